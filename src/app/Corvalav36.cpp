@@ -1,0 +1,4 @@
+// Release 3.6 of the scour and deposition model.
+#include "driver/corvala.h"
+
+int main() { return corvala::run_program(corvala::Release::v36); }

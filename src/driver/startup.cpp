@@ -1,0 +1,97 @@
+#include "driver/startup.h"
+
+#include <string>
+#include <xmmintrin.h>
+
+#include "textio/record.h"
+#include "textio/units.h"
+
+namespace corvala {
+
+using textio::Status;
+
+void set_float_mode() {
+  // FTZ (bit 15) and DAZ (bit 6) of MXCSR: tiny results become zero, tiny operands count as zero.
+  _mm_setcsr(_mm_getcsr() | 0x8040u);
+}
+
+namespace {
+
+// A name of the control file or the file list: columns 1-20, trailing blanks dropped.
+std::string read_name(Model& m, int unit) {
+  Text<20> name;
+  textio::read(*m.io, unit, "(A20)", name);
+  return std::string(name.trimmed());
+}
+
+}  // namespace
+
+void open_from_list(Model& m, int unit, bool must_exist, const char* role) {
+  const std::string name = read_name(m, kFileList);
+  m.io->open(unit, name, must_exist ? Status::old : Status::unknown, role);
+}
+
+void start_up(Model& m) {
+  set_float_mode();
+
+  m.NERR = 0;
+  m.NWARN = 0;
+  m.ITM1 = 0;
+  m.GACC = 32.174f;
+  m.TBND = -9999.0f;
+
+  textio::UnitTable& io = *m.io;
+  io.open(kControlFile, "corv.dat", Status::old, "control file");
+  const std::string list = read_name(m, kControlFile);
+  io.close(kControlFile);
+  io.open(kFileList, list, Status::old, "file list");
+
+  open_from_list(m, kMainDeck, true, "main deck");
+  open_from_list(m, kMainListing, false, "main listing");
+  open_from_list(m, kSedimentDeck, true, "sediment deck");
+  open_from_list(m, kSedimentListing, false, "sediment listing");
+  open_from_list(m, kEchoLog, false, "echo log");
+  open_from_list(m, kSectionListing, false, "cross-section listing");
+  io.open(kGeometryOut, "geometry.out", Status::unknown, "updated cross sections");
+  io.open(kWsDepthOut, "ws_depth.out", Status::unknown, "updated water depths");
+
+  write_banner(m);
+}
+
+void write_banner(Model& m) {
+  static constexpr const char* left[8] = {
+      " *************************************************",
+      " *  SCOUR AND DEPOSITION IN RIVER AND RESERVOIRS *",
+      " *          Version: 1.0 --- JUE 1995            *",
+      " * INPUT FILE: corv05.hyd, corv02.sed            *",
+      " *             corv11.sus, corv88.lat            *",
+      " * INPUT FILE:corv05.out, corv02.out, corv08.out *",
+      " *            corv11.out, corv03.out, corl01.out *",
+      " *************************************************"};
+  // The right box names the program; 24 characters between its frame's asterisks.
+  const char* release = m.release == Release::v36 ? "    *      RELEASE 3.6       *"
+                                                  : "    *      RELEASE 3.8       *";
+  const char* right[8] = {"    **************************", "    *                        *",
+                          "    *    CORVALA  MODEL      *", release,
+                          "    *   RIVER AND RESERVOIR  *", "    *   SCOUR / DEPOSITION   *",
+                          "    *                        *", "    **************************"};
+  // The model's name in block letters, 72 characters a record.
+  static constexpr const char* letters[7][2] = {
+      {"       ####    ###   ####   #   #    #    #        #           ", "          "},
+      {"      #    #  #   #  #   #  #   #   # #   #       # #          ", "          "},
+      {"      #       #   #  #   #  #   #  #   #  #      #   #         ", "          "},
+      {"      #       #   #  ####   #   #  #####  #      #####         ", "          "},
+      {"      #       #   #  # #     # #   #   #  #      #   #         ", "          "},
+      {"      #    #  #   #  #  #    # #   #   #  #      #   #         ", "          "},
+      {"       ####    ###   #   #    #    #   #  #####  #   #         ", "          "}};
+
+  textio::UnitTable& io = *m.io;
+  textio::write(io, kMainListing, "(/,1X)");
+  for (int k = 0; k < 8; ++k) textio::write(io, kMainListing, "(A50,A30)", left[k], right[k]);
+  textio::write(io, kMainListing, "(/,1X)");
+  for (const auto& row : letters) textio::write(io, kMainListing, "((A62,A10))", row[0], row[1]);
+  textio::write(io, kMainListing, "(/,1X)");
+  textio::write(io, kMainListing, "(15X,50('*'))");
+}
+
+}  // namespace corvala

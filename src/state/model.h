@@ -1,0 +1,75 @@
+// The run-wide model state: one object holding every shared variable of a run, composed
+// of one plain record per role so that names stay flat (m.TALWEG(I, L), m.NODES).
+// At capacity it is about 1.45 GiB; it comes from zeroed pages (new_model) and is never
+// value-initialised, cleared or copied whole.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include "state/bedrock.h"
+#include "state/boundary_series.h"
+#include "state/bridges.h"
+#include "state/constants.h"
+#include "state/dimensions.h"
+#include "state/driver_vars.h"
+#include "state/link_work.h"
+#include "state/output_control.h"
+#include "state/section_state.h"
+#include "state/selectors.h"
+#include "state/size_classes.h"
+#include "state/stream_tubes.h"
+#include "state/suspended.h"
+#include "state/switches.h"
+#include "state/time_control.h"
+#include "state/topology.h"
+
+namespace corvala::textio {
+class UnitTable;
+}
+
+namespace corvala {
+
+// The program build that runs the model; set by each program's main.
+enum class Release : int32_t { none = 0, v36 = 36, v38 = 38 };
+
+struct Model : Dimensions,
+               TimeControl,
+               Constants,
+               Switches,
+               Selectors,
+               Topology,
+               SectionState,
+               LinkWork,
+               StreamTubes,
+               SizeClasses,
+               Suspended,
+               Bridges,
+               Bedrock,
+               BoundarySeries,
+               OutputControl,
+               DriverVars
+// routine-owned values: a subsystem whose routines keep values between calls adds one
+// plain struct of its own here as a further base (", SedimentKeep"), declared in its header
+{
+  Release release;        // v38 or v36, by the program that runs
+  textio::UnitTable* io;  // the run's file units; set by the driver, not owned
+};
+
+static_assert(std::is_aggregate_v<Model>);
+static_assert(std::is_trivially_default_constructible_v<Model>);
+static_assert(std::is_trivially_destructible_v<Model>);
+// Implicit-lifetime: the zeroed block from calloc is a Model without any constructor run.
+static_assert(std::is_trivially_copyable_v<Model>);
+
+struct ModelFree {
+  void operator()(Model* m) const noexcept;
+};
+using ModelPtr = std::unique_ptr<Model, ModelFree>;
+
+// A fresh state: every element zero (integers 0, reals 0.0, logicals false, texts of zero
+// codes) except the stored viscosity table VISC. Throws std::bad_alloc when no memory.
+ModelPtr new_model();
+
+}  // namespace corvala

@@ -1,0 +1,27 @@
+// Record 11 of the model state: suspended sediment per network section, link, size class
+// and stream tube (I,L,k,t).
+#pragma once
+
+#include "state/farray.h"
+#include "state/limits.h"
+
+namespace corvala {
+
+template <class T>
+using PerSectionClassTube = FArray<T, JIMAX, JLINKS, JNFRAC, JNTUBE>;  // (I,L,k,t)
+
+struct Suspended {
+  PerSectionClassTube<float> CON;    // concentration
+  PerSectionClassTube<float> CONX;   // longitudinal gradient of CON
+  PerSectionClassTube<float> CONP;   // CON before the current operator
+  PerSectionClassTube<float> CONXP;  // CONX before the current operator
+  PerSectionClassTube<float> ACOF;   // bed-exchange source term
+  PerSectionClassTube<float> BCOF;   // bed-exchange sink coefficient
+
+  // Also shared: new concentration and gradient of the current class and tube at (I,L),
+  // passed from the node rules to the advection operator.
+  FArray<float, JIMAX, JLINKS> CONTE;
+  FArray<float, JIMAX, JLINKS> CONXTE;
+};
+
+}  // namespace corvala

@@ -1,0 +1,327 @@
+#include "textio/edit.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace corvala::textio::edit {
+
+namespace {
+
+void stars(char* out, int32_t w) { std::memset(out, '*', static_cast<std::size_t>(w)); }
+
+// Right-justifies s (of length n) in w columns, or w asterisks when it is longer.
+void justify(char* out, int32_t w, const char* s, int32_t n) {
+  if (n > w) {
+    stars(out, w);
+    return;
+  }
+  std::memset(out, ' ', static_cast<std::size_t>(w - n));
+  std::memcpy(out + (w - n), s, static_cast<std::size_t>(n));
+}
+
+// NaN and infinities, as the fixed and exponent forms write them.
+void special(char* out, int32_t w, double v) {
+  if (std::isnan(v)) {
+    justify(out, w, "NaN", 3);
+  } else if (v > 0) {
+    if (w >= 8) {
+      justify(out, w, "Infinity", 8);
+    } else {
+      justify(out, w, "Inf", 3);
+    }
+  } else {
+    if (w >= 9) {
+      justify(out, w, "-Infinity", 9);
+    } else {
+      justify(out, w, "-Inf", 4);
+    }
+  }
+}
+
+// Writes s, which holds a zero before its decimal point when `opt_zero` is set: the zero is
+// dropped when only that makes the text fit.
+void fit(char* out, int32_t w, char* s, int32_t n, int32_t zero_at, bool opt_zero) {
+  if (n > w && opt_zero) {
+    std::memmove(s + zero_at, s + zero_at + 1, static_cast<std::size_t>(n - zero_at - 1));
+    --n;
+  }
+  justify(out, w, s, n);
+}
+
+// Sign, decimal digits and exponent of v != 0 rounded to d significant digits:
+// v ~ 0.D1..Dd x 10^k.
+struct Sci {
+  bool neg;
+  char digits[64];
+  int32_t k;
+};
+void scientific(double v, int32_t d, Sci& s) {
+  char buf[128];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, d - 1);
+  const char* p = buf;
+  s.neg = *p == '-';
+  if (s.neg) ++p;
+  int32_t n = 0;
+  for (; p < r.ptr && *p != 'e'; ++p) {
+    if (*p != '.') s.digits[n++] = *p;
+  }
+  ++p;  // 'e'
+  int32_t e = 0;
+  std::from_chars(*p == '+' ? p + 1 : p, r.ptr, e);
+  s.k = e + 1;
+}
+
+}  // namespace
+
+void int_field(char* out, int32_t w, int64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  justify(out, w, buf, static_cast<int32_t>(r.ptr - buf));
+}
+
+void f_field(char* out, int32_t w, int32_t d, double v) {
+  if (!std::isfinite(v)) {
+    special(out, w, v);
+    return;
+  }
+  // A value of w or more integer digits can never fit; this also bounds the text below.
+  if (w <= d || std::fabs(v) >= std::pow(10.0, w)) {
+    stars(out, w);
+    return;
+  }
+  char buf[2 * 256 + 16];
+  auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);
+  if (r.ec != std::errc()) {
+    stars(out, w);
+    return;
+  }
+  int32_t n = static_cast<int32_t>(r.ptr - buf);
+  if (d == 0) buf[n++] = '.';
+  const int32_t zero_at = buf[0] == '-' ? 1 : 0;
+  // The zero before the point is optional, except when nothing would follow the point.
+  const bool opt_zero = d > 0 && buf[zero_at] == '0' && buf[zero_at + 1] == '.';
+  fit(out, w, buf, n, zero_at, opt_zero);
+}
+
+void e_field(char* out, int32_t w, int32_t d, double v) {
+  if (!std::isfinite(v)) {
+    special(out, w, v);
+    return;
+  }
+  if (d < 1 || d > 40) {
+    stars(out, w);
+    return;
+  }
+  Sci s;
+  if (v == 0) {
+    s.neg = std::signbit(v);
+    std::memset(s.digits, '0', static_cast<std::size_t>(d));
+    s.k = 0;
+  } else {
+    scientific(v, d, s);
+  }
+  char buf[64];
+  int32_t n = 0;
+  if (s.neg) buf[n++] = '-';
+  const int32_t zero_at = n;
+  buf[n++] = '0';
+  buf[n++] = '.';
+  std::memcpy(buf + n, s.digits, static_cast<std::size_t>(d));
+  n += d;
+  const int32_t ae = s.k < 0 ? -s.k : s.k;
+  if (ae > 999) {
+    stars(out, w);
+    return;
+  }
+  if (ae <= 99) buf[n++] = 'E';
+  buf[n++] = s.k < 0 ? '-' : '+';
+  if (ae > 99) buf[n++] = static_cast<char>('0' + ae / 100);
+  buf[n++] = static_cast<char>('0' + ae / 10 % 10);
+  buf[n++] = static_cast<char>('0' + ae % 10);
+  fit(out, w, buf, n, zero_at, true);
+}
+
+void g_field(char* out, int32_t w, int32_t d, double v) {
+  if (!std::isfinite(v)) {
+    special(out, w, v);
+    return;
+  }
+  if (d < 1 || d > 40) {
+    stars(out, w);
+    return;
+  }
+  int32_t k = 1;  // a zero takes the fixed form with d-1 decimals
+  if (v != 0) {
+    Sci s;
+    scientific(v, d, s);
+    k = s.k;
+  }
+  if (k < 0 || k > d || w <= 4) {
+    e_field(out, w, d, v);
+    return;
+  }
+  f_field(out, w - 4, d - k, v);
+  std::memset(out + (w - 4), ' ', 4);
+}
+
+bool parse_int(std::string_view field, int64_t& v, const char*& why) {
+  bool neg = false, sign = false, digit = false;
+  uint64_t x = 0;
+  for (char c : field) {
+    if (c == ' ') continue;
+    if ((c == '-' || c == '+') && !sign && !digit) {
+      sign = true;
+      neg = c == '-';
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+      x = x * 10 + static_cast<uint64_t>(c - '0');
+      if (x > (uint64_t{1} << 62)) {
+        why = "integer out of range";
+        return false;
+      }
+    } else {
+      why = "not an integer";
+      return false;
+    }
+  }
+  if (sign && !digit) {
+    why = "a sign without digits";
+    return false;
+  }
+  v = neg ? -static_cast<int64_t>(x) : static_cast<int64_t>(x);
+  return true;
+}
+
+namespace {
+
+// Splits a real field into a decimal text from_chars can take: [-]digits e exponent.
+bool real_text(std::string_view field, int32_t d, char* buf, std::size_t cap, std::size_t& len,
+               bool& zero, const char*& why) {
+  std::size_t n = 0;
+  bool neg = false, sign = false, point = false;
+  int32_t mant = 0, frac = 0;
+  std::size_t i = 0;
+  const std::size_t m = field.size();
+  auto skip = [&] {
+    while (i < m && field[i] == ' ') ++i;
+  };
+  skip();
+  if (i < m && (field[i] == '+' || field[i] == '-')) {
+    neg = field[i] == '-';
+    sign = true;
+    ++i;
+  }
+  if (neg) buf[n++] = '-';
+  for (; i < m; ++i) {
+    const char c = field[i];
+    if (c == ' ') continue;
+    if (c >= '0' && c <= '9') {
+      if (n + 32 >= cap) {
+        why = "field too long";
+        return false;
+      }
+      buf[n++] = c;
+      ++mant;
+      if (point) ++frac;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (mant == 0) {
+    skip();
+    if (i == m && !sign && !point) {  // all blank
+      zero = true;
+      return true;
+    }
+    why = "not a number";
+    return false;
+  }
+  // Exponent: a letter E, D or Q with an optional sign, or a sign alone, then digits.
+  int64_t e = 0;
+  if (i < m) {
+    const char c = field[i];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
+      ++i;
+      skip();
+    } else if (c != '+' && c != '-') {
+      why = "not a number";
+      return false;
+    }
+    bool eneg = false;
+    if (i < m && (field[i] == '+' || field[i] == '-')) {
+      eneg = field[i] == '-';
+      ++i;
+    }
+    bool edigit = false;
+    for (; i < m; ++i) {
+      const char ch = field[i];
+      if (ch == ' ') continue;
+      if (ch < '0' || ch > '9') {
+        why = "not a number";
+        return false;
+      }
+      edigit = true;
+      if (e < 100000) e = e * 10 + (ch - '0');
+    }
+    if (!edigit) {
+      why = "an exponent without digits";
+      return false;
+    }
+    if (eneg) e = -e;
+  }
+  e -= point ? frac : d;
+  buf[n++] = 'e';
+  auto r = std::to_chars(buf + n, buf + cap, e);
+  len = static_cast<std::size_t>(r.ptr - buf);
+  zero = false;
+  return true;
+}
+
+template <class T>
+bool parse_real_t(std::string_view field, int32_t d, T& v, const char*& why) {
+  char buf[512];
+  std::size_t len = 0;
+  bool zero = false;
+  if (!real_text(field, d, buf, sizeof buf, len, zero, why)) return false;
+  if (zero) {
+    v = 0;
+    return true;
+  }
+  T x{};
+  auto r = std::from_chars(buf, buf + len, x, std::chars_format::scientific);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Tiny values become zero; values beyond the type's range are an error.
+    const char* ep = static_cast<const char*>(std::memchr(buf, 'e', len));
+    int64_t e = 0;
+    std::from_chars(ep + 1, buf + len, e);
+    int64_t digits = ep - buf - (buf[0] == '-' ? 1 : 0);
+    if (e + digits < 0) {
+      v = buf[0] == '-' ? -T(0) : T(0);
+      return true;
+    }
+    why = "number out of range";
+    return false;
+  }
+  if (r.ec != std::errc()) {
+    why = "not a number";
+    return false;
+  }
+  v = x;
+  return true;
+}
+
+}  // namespace
+
+bool parse_real(std::string_view field, int32_t d, double& v, const char*& why) {
+  return parse_real_t(field, d, v, why);
+}
+bool parse_real(std::string_view field, int32_t d, float& v, const char*& why) {
+  return parse_real_t(field, d, v, why);
+}
+
+}  // namespace corvala::textio::edit

@@ -1,0 +1,433 @@
+#include "textio/record.h"
+
+#include <charconv>
+#include <cstring>
+#include <exception>
+
+#include "textio/edit.h"
+#include "textio/stop.h"
+#include "textio/unit_detail.h"
+
+namespace corvala::textio {
+
+namespace {
+
+const char* descriptor_name(Op op) {
+  switch (op) {
+    case Op::I:
+      return "an I";
+    case Op::F:
+      return "an F";
+    case Op::E:
+      return "an E";
+    case Op::G:
+      return "a G";
+    case Op::A:
+      return "an A";
+    default:
+      return "a";
+  }
+}
+
+[[noreturn]] void mismatch(const Layout& lay, Op op, const char* item) {
+  fail(std::string("layout ") + lay.text() + " has " + descriptor_name(op) + " field for " + item);
+}
+
+// Steps through the layout up to its next field (returns true) or, when no item is left, up
+// to its next field or its end (returns false). Space, tab, record and literal actions
+// are the caller's; `at_stop` reports the end of the layout while items remain.
+template <class Act>
+bool step(const Layout& lay, Cursor& c, bool have_item, Act&& act) {
+  for (;;) {
+    const Ins& in = lay.at(c.pc);
+    switch (in.op) {
+      case Op::I:
+      case Op::F:
+      case Op::E:
+      case Op::G:
+      case Op::A:
+        return have_item;
+      case Op::Begin:
+        if (in.w <= 0) {
+          c.pc = in.a + 1;
+        } else {
+          c.begin[c.depth] = c.pc;
+          c.left[c.depth] = in.w;
+          ++c.depth;
+          ++c.pc;
+        }
+        break;
+      case Op::End:
+        if (--c.left[c.depth - 1] > 0) {
+          c.pc = c.begin[c.depth - 1] + 1;
+        } else {
+          --c.depth;
+          ++c.pc;
+        }
+        break;
+      case Op::Stop:
+        if (!have_item) return false;
+        if (!lay.reversion_has_data()) {
+          fail("layout " + lay.text() + " has no field for the items written or read");
+        }
+        act(in);
+        c.depth = 0;
+        c.pc = lay.reversion();
+        break;
+      default:
+        act(in);
+        ++c.pc;
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Writer -----------------------------------------------------------------------------
+
+Writer::Writer(UnitTable& io, int unit, std::string_view fmt)
+    : lay_(&io.layout(fmt)), io_(&io), uncaught_(std::uncaught_exceptions()) {
+  unit_ = &io.output_unit(unit);
+  buf_ = &unit_->out;
+  start_ = buf_->size();
+}
+
+Writer::Writer(const Layout& layout, std::vector<std::string>& out)
+    : lay_(&layout), lines_(&out), buf_(&own_), uncaught_(std::uncaught_exceptions()) {}
+
+Writer::~Writer() noexcept(false) {
+  if (!done_ && std::uncaught_exceptions() == uncaught_) done();
+}
+
+bool Writer::advance(bool have_item) {
+  return step(*lay_, cur_, have_item, [this](const Ins& in) {
+    switch (in.op) {
+      case Op::X: {
+        pos_ += in.w;
+        const std::size_t need = start_ + static_cast<std::size_t>(pos_);
+        if (buf_->size() < need) buf_->resize(need, ' ');
+        break;
+      }
+      case Op::T:
+        pos_ = in.w - 1;
+        break;
+      case Op::Lit: {
+        const std::string_view s = lay_->literal(in);
+        for (int32_t k = 0; k < in.d; ++k) {
+          std::memcpy(field(in.w), s.data(), s.size());
+        }
+        break;
+      }
+      case Op::Slash:
+      case Op::Stop:
+        end_record();
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+const Ins& Writer::next_field() {
+  if (!lay_->has_data()) fail("layout " + lay_->text() + " has no field for the items written");
+  advance(true);
+  return lay_->at(cur_.pc++);
+}
+
+char* Writer::field(int32_t w) {
+  const std::size_t at = start_ + static_cast<std::size_t>(pos_);
+  const std::size_t need = at + static_cast<std::size_t>(w);
+  if (buf_->size() < need) buf_->resize(need, ' ');
+  pos_ += w;
+  return buf_->data() + at;
+}
+
+void Writer::end_record() {
+  if (lines_ != nullptr) {
+    lines_->push_back(*buf_);
+    buf_->clear();
+  } else {
+    buf_->push_back('\n');
+    ++unit_->records;
+    if (buf_->size() >= detail::Unit::flush_at) detail::flush_output(*unit_);
+  }
+  start_ = buf_->size();
+  pos_ = 0;
+}
+
+void Writer::put_int(int64_t v) {
+  const Ins& in = next_field();
+  if (in.op == Op::I || in.op == Op::G) {
+    edit::int_field(field(in.w), in.w, v);
+  } else {
+    mismatch(*lay_, in.op, "an integer");
+  }
+}
+
+void Writer::put_real(double v) {
+  const Ins& in = next_field();
+  switch (in.op) {
+    case Op::F:
+      edit::f_field(field(in.w), in.w, in.d, v);
+      break;
+    case Op::E:
+      edit::e_field(field(in.w), in.w, in.d, v);
+      break;
+    case Op::G:
+      edit::g_field(field(in.w), in.w, in.d, v);
+      break;
+    default:
+      mismatch(*lay_, in.op, "a real");
+  }
+}
+
+void Writer::put_text(std::string_view s) {
+  const Ins& in = next_field();
+  if (in.op != Op::A) mismatch(*lay_, in.op, "a text");
+  const int32_t n = static_cast<int32_t>(s.size());
+  if (in.w == 0) {
+    std::memcpy(field(n), s.data(), s.size());
+  } else if (in.w <= n) {
+    std::memcpy(field(in.w), s.data(), static_cast<std::size_t>(in.w));
+  } else {
+    char* p = field(in.w);
+    std::memset(p, ' ', static_cast<std::size_t>(in.w - n));
+    std::memcpy(p + (in.w - n), s.data(), s.size());
+  }
+}
+
+void Writer::done() {
+  if (done_) return;
+  done_ = true;
+  advance(false);
+  end_record();
+}
+
+// ---- Reader -----------------------------------------------------------------------------
+
+Reader::Reader(UnitTable& io, int unit, std::string_view fmt, ReadOptions opt)
+    : io_(io),
+      unit_(&io.input_unit(unit)),
+      lay_(&io.layout(fmt)),
+      opt_(opt),
+      echo_(opt.echo),
+      uncaught_(std::uncaught_exceptions()) {
+  next_record();
+}
+
+Reader::~Reader() noexcept(false) {
+  if (!done_ && std::uncaught_exceptions() == uncaught_) done();
+}
+
+bool Reader::next_record() {
+  detail::Unit& u = *unit_;
+  if (u.in_pos >= u.in.size()) {
+    if (opt_.eof_ok) {
+      eof_ = true;
+      return false;
+    }
+    fail("end of " + detail::describe(u) + " after record " + std::to_string(u.records) +
+         ": a record was expected for layout " + lay_->text());
+  }
+  std::size_t e = u.in.find('\n', u.in_pos);
+  if (e == std::string::npos) e = u.in.size();
+  std::size_t end = e;
+  if (end > u.in_pos && u.in[end - 1] == '\r') --end;
+  rec_ = std::string_view(u.in).substr(u.in_pos, end - u.in_pos);
+  u.in_pos = e + 1;
+  ++u.records;
+  pos_ = 0;
+  return true;
+}
+
+bool Reader::advance(bool have_item) {
+  return step(*lay_, cur_, have_item, [this](const Ins& in) {
+    if (eof_) return;
+    switch (in.op) {
+      case Op::X:
+        pos_ += in.w;
+        break;
+      case Op::T:
+        pos_ = in.w - 1;
+        break;
+      case Op::Lit:
+        pos_ += in.w * in.d;
+        break;
+      case Op::Slash:
+      case Op::Stop:
+        next_record();
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+const Ins& Reader::next_field() {
+  if (!lay_->has_data()) fail("layout " + lay_->text() + " has no field for the items read");
+  advance(true);
+  return lay_->at(cur_.pc++);
+}
+
+std::string_view Reader::take(int32_t w) {
+  const int32_t len = static_cast<int32_t>(rec_.size());
+  fcol_ = pos_;
+  const int32_t a = std::min(pos_, len);
+  const int32_t b = std::min(pos_ + w, len);
+  pos_ += w;
+  ftext_ = rec_.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
+  fwidth_ = w;
+  return ftext_;
+}
+
+void Reader::bad_field(std::string_view what) {
+  fail(std::string(what) + " in " + detail::describe(*unit_) + ", record " +
+       std::to_string(unit_->records) + ", columns " + std::to_string(fcol_ + 1) + "-" +
+       std::to_string(fcol_ + fwidth_) + ": \"" + std::string(ftext_) + "\" (layout " +
+       lay_->text() + ")");
+}
+
+void Reader::get_int(int64_t& v) {
+  const Ins& in = next_field();
+  if (eof_) return;
+  if (in.op != Op::I && in.op != Op::G) mismatch(*lay_, in.op, "an integer");
+  const char* why = "";
+  if (!edit::parse_int(take(in.w), v, why))
+    bad_field(std::string("bad integer field (") + why + ")");
+}
+
+void Reader::get_real(float& v) {
+  const Ins& in = next_field();
+  if (eof_) return;
+  if (in.op != Op::F && in.op != Op::E && in.op != Op::G) mismatch(*lay_, in.op, "a real");
+  const char* why = "";
+  if (!edit::parse_real(take(in.w), in.d, v, why))
+    bad_field(std::string("bad real field (") + why + ")");
+}
+
+void Reader::get_real(double& v) {
+  const Ins& in = next_field();
+  if (eof_) return;
+  if (in.op != Op::F && in.op != Op::E && in.op != Op::G) mismatch(*lay_, in.op, "a real");
+  const char* why = "";
+  if (!edit::parse_real(take(in.w), in.d, v, why))
+    bad_field(std::string("bad real field (") + why + ")");
+}
+
+void Reader::get_text(char* p, int32_t n) {
+  const Ins& in = next_field();
+  if (eof_) return;
+  if (in.op != Op::A) mismatch(*lay_, in.op, "a text");
+  const int32_t w = in.w == 0 ? n : in.w;
+  const std::string_view f = take(w);  // may be short: the rest reads as blanks
+  const int32_t flen = static_cast<int32_t>(f.size());
+  // w >= n keeps the rightmost n columns; w < n fills the first w and pads with blanks.
+  const int32_t from = w >= n ? w - n : 0;
+  const int32_t count = w >= n ? n : w;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t col = from + k;
+    p[k] = (k < count && col < flen) ? f[static_cast<std::size_t>(col)] : ' ';
+  }
+}
+
+void Reader::get_string(std::string& s) {
+  const Ins& in = next_field();
+  if (eof_) return;
+  if (in.op != Op::A) mismatch(*lay_, in.op, "a text");
+  if (in.w == 0) {
+    // A alone: the rest of the record.
+    s.assign(take(std::max<int32_t>(0, static_cast<int32_t>(rec_.size()) - pos_)));
+    return;
+  }
+  const std::string_view f = take(in.w);
+  s.assign(f);
+  s.resize(static_cast<std::size_t>(in.w), ' ');
+}
+
+bool Reader::done() {
+  if (done_) return !eof_;
+  done_ = true;
+  if (!eof_) advance(false);
+  if (!eof_ && echo_) write_echo();
+  return !eof_;
+}
+
+void Reader::write_echo() {
+  Writer w(io_, opt_.echo_to,
+           opt_.echo_fmt.empty() ? std::string_view(lay_->text()) : opt_.echo_fmt);
+  using K = detail::EchoItem;
+  for (const K& e : echo_items_) {
+    for (int32_t k = 0; k < e.n; ++k) {
+      const std::ptrdiff_t off = k * e.stride;
+      switch (e.kind) {
+        case K::i8:
+          w.put_int(static_cast<const int8_t*>(e.p)[off]);
+          break;
+        case K::i16:
+          w.put_int(static_cast<const int16_t*>(e.p)[off]);
+          break;
+        case K::i32:
+          w.put_int(static_cast<const int32_t*>(e.p)[off]);
+          break;
+        case K::i64:
+          w.put_int(static_cast<const int64_t*>(e.p)[off]);
+          break;
+        case K::f32:
+          w.put_real(static_cast<const float*>(e.p)[off]);
+          break;
+        case K::f64:
+          w.put_real(static_cast<const double*>(e.p)[off]);
+          break;
+        case K::text:
+          w.put_text(std::string_view(static_cast<const char*>(e.p) + off,
+                                      static_cast<std::size_t>(e.len)));
+          break;
+        case K::str:
+          w.put_text(static_cast<const std::string*>(e.p)[off]);
+          break;
+      }
+    }
+  }
+  w.done();
+}
+
+void skip_comment(UnitTable& io, int unit) {
+  Reader r(io, unit, "(1X)");
+  r.done();
+}
+
+// ---- list-form lines --------------------------------------------------------------------
+
+namespace {
+void right(std::string& s, const char* p, std::size_t n, std::size_t w) {
+  s.push_back(' ');
+  if (n < w) s.append(w - n, ' ');
+  s.append(p, n);
+}
+}  // namespace
+
+void ListLine::put_int(int64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  right(s_, buf, static_cast<std::size_t>(r.ptr - buf), 11);
+}
+
+void ListLine::put_float(float v) {
+  char buf[48];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  right(s_, buf, static_cast<std::size_t>(r.ptr - buf), 15);
+}
+
+void ListLine::put_double(double v) {
+  char buf[48];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  right(s_, buf, static_cast<std::size_t>(r.ptr - buf), 15);
+}
+
+void ListLine::put_text(std::string_view t) {
+  s_.push_back(' ');
+  s_.append(t);
+}
+
+}  // namespace corvala::textio

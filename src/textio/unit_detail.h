@@ -1,0 +1,36 @@
+// One open unit of the UnitTable, shared by the table and the record reader and writer.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "textio/units.h"
+
+namespace corvala::textio::detail {
+
+struct Unit {
+  enum class Mode : uint8_t { idle, reading, writing };
+
+  int number = 0;
+  std::string name;
+  std::string role;
+  Status status = Status::unknown;
+  Mode mode = Mode::idle;
+  std::string* mem = nullptr;  // the in-memory file behind the unit, or null for a disk file
+  std::FILE* fp = nullptr;     // the disk file being written
+
+  std::string in;          // input: the whole file
+  std::size_t in_pos = 0;  // start of the next record in `in`
+  std::string out;         // output not yet written to the file
+  int64_t records = 0;     // records read or written
+
+  static constexpr std::size_t flush_at = std::size_t{1} << 16;
+};
+
+// Writes the unit's buffered output to its file (or in-memory file).
+void flush_output(Unit& u);
+// "main deck "deck.dat" (unit 5)": the unit for messages.
+std::string describe(const Unit& u);
+
+}  // namespace corvala::textio::detail

@@ -1,0 +1,295 @@
+#include "textio/units.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "textio/layout.h"
+#include "textio/stop.h"
+#include "textio/unit_detail.h"
+
+namespace corvala::textio {
+
+namespace detail {
+
+std::size_t StringHash::operator()(std::string_view s) const noexcept {
+  return std::hash<std::string_view>{}(s);
+}
+
+void flush_output(Unit& u) {
+  if (u.out.empty()) return;
+  if (u.mem != nullptr) {
+    u.mem->append(u.out);
+  } else if (u.fp != nullptr) {
+    if (std::fwrite(u.out.data(), 1, u.out.size(), u.fp) != u.out.size()) {
+      u.out.clear();
+      fail("cannot write " + describe(u));
+    }
+  }
+  u.out.clear();
+}
+
+std::string describe(const Unit& u) {
+  return (u.role.empty() ? std::string("file") : u.role) + " \"" + u.name + "\" (unit " +
+         std::to_string(u.number) + ")";
+}
+
+}  // namespace detail
+
+using detail::Unit;
+
+namespace {
+
+bool read_file(const std::string& name, std::string& out) {
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (f == nullptr) return false;
+  out.clear();
+  char buf[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace
+
+UnitTable::UnitTable() : console_(&std::cout) {}
+
+UnitTable::~UnitTable() {
+  // Files are closed by the program's end; a table that is simply dropped still keeps
+  // everything written so far.
+  for (auto& [n, u] : units_) {
+    try {
+      detail::flush_output(*u);
+    } catch (const StopRun&) {
+    }
+    if (u->fp != nullptr) std::fclose(u->fp);
+  }
+}
+
+Unit* UnitTable::find(int unit) const {
+  auto it = units_.find(unit);
+  return it == units_.end() ? nullptr : it->second.get();
+}
+
+Unit& UnitTable::must_find(int unit) const {
+  Unit* u = find(unit);
+  if (u == nullptr) fail("unit " + std::to_string(unit) + " is used but no file is open on it");
+  return *u;
+}
+
+void UnitTable::open(int unit, std::string_view name, Status status, std::string_view role) {
+  if (Unit* old = find(unit)) {
+    if (old->name == name) return;
+    close(unit);
+  }
+  auto u = std::make_unique<Unit>();
+  u->number = unit;
+  u->name = std::string(name);
+  u->role = std::string(role);
+  u->status = status;
+  auto mem = memory_.find(name);
+  if (mem == memory_.end() && memory_only_ && status == Status::unknown) {
+    mem = memory_.emplace(std::string(name), std::string()).first;
+  }
+  if (mem != memory_.end()) {
+    u->mem = &mem->second;
+    memory_names_[unit] = u->name;
+  } else if (memory_only_) {
+    fail("the " + (role.empty() ? std::string("input") : std::string(role)) + " file \"" +
+         std::string(name) + "\" does not exist");
+  } else if (status == Status::old) {
+    if (!read_file(u->name, u->in)) {
+      fail("the " + (role.empty() ? std::string("input") : std::string(role)) + " file \"" +
+           std::string(name) + "\" (unit " + std::to_string(unit) + ") does not exist");
+    }
+    u->mode = Unit::Mode::reading;
+  } else {
+    // Created when missing; an existing file is kept until the first write replaces it.
+    std::FILE* f = std::fopen(u->name.c_str(), "ab");
+    if (f == nullptr) fail("cannot create " + detail::describe(*u));
+    std::fclose(f);
+  }
+  units_[unit] = std::move(u);
+}
+
+void UnitTable::release(Unit& u) {
+  if (u.mode == Unit::Mode::idle && u.status == Status::unknown) {
+    // An output never written is left empty, as a replaced file.
+    if (u.mem != nullptr) {
+      u.mem->clear();
+    } else if (std::FILE* f = std::fopen(u.name.c_str(), "wb")) {
+      std::fclose(f);
+    }
+  }
+  detail::flush_output(u);
+  if (u.fp != nullptr) {
+    const bool bad = std::fclose(u.fp) != 0;
+    u.fp = nullptr;
+    if (bad) fail("cannot write " + detail::describe(u));
+  }
+}
+
+void UnitTable::close(int unit) {
+  auto it = units_.find(unit);
+  if (it == units_.end()) return;
+  std::unique_ptr<Unit> u = std::move(it->second);
+  units_.erase(it);
+  release(*u);
+}
+
+bool UnitTable::is_open(int unit) const { return find(unit) != nullptr; }
+
+void UnitTable::close_all() {
+  // Every unit is closed even when one of them fails; the first failure is reported.
+  std::unordered_map<int, std::unique_ptr<Unit>> all;
+  all.swap(units_);
+  bool failed = false;
+  StopRun first;
+  for (auto& [n, u] : all) {
+    try {
+      release(*u);
+    } catch (const StopRun& s) {
+      if (!failed) first = s;
+      failed = true;
+    }
+  }
+  if (failed) throw first;
+}
+
+void UnitTable::flush_all() {
+  for (auto& [n, u] : units_) {
+    detail::flush_output(*u);
+    if (u->fp != nullptr) std::fflush(u->fp);
+  }
+}
+
+const std::string& UnitTable::name(int unit) const {
+  const Unit* u = find(unit);
+  return u == nullptr ? empty_ : u->name;
+}
+
+const std::string& UnitTable::role(int unit) const {
+  const Unit* u = find(unit);
+  return u == nullptr ? empty_ : u->role;
+}
+
+int64_t UnitTable::records(int unit) const {
+  const Unit* u = find(unit);
+  return u == nullptr ? 0 : u->records;
+}
+
+void UnitTable::add_memory_file(std::string_view name, std::string_view content) {
+  memory_.insert_or_assign(std::string(name), std::string(content));
+}
+
+const std::string* UnitTable::memory_file(std::string_view name) {
+  for (auto& [n, u] : units_) {
+    if (u->name == name) detail::flush_output(*u);
+  }
+  auto it = memory_.find(name);
+  return it == memory_.end() ? nullptr : &it->second;
+}
+
+void UnitTable::open_string(int unit, std::string_view text, std::string_view name) {
+  std::string n = name.empty() ? "(input " + std::to_string(unit) + ")" : std::string(name);
+  close(unit);
+  add_memory_file(n, text);
+  open(unit, n, Status::old);
+}
+
+void UnitTable::open_memory(int unit, std::string_view name) {
+  std::string n = name.empty() ? "(output " + std::to_string(unit) + ")" : std::string(name);
+  close(unit);
+  add_memory_file(n, {});
+  open(unit, n, Status::unknown);
+}
+
+std::string UnitTable::output(int unit) {
+  if (Unit* u = find(unit)) {
+    detail::flush_output(*u);
+    if (u->mem != nullptr) return *u->mem;
+    if (u->fp != nullptr) std::fflush(u->fp);
+    std::string s;
+    read_file(u->name, s);
+    return s;
+  }
+  auto it = memory_names_.find(unit);
+  if (it == memory_names_.end()) return {};
+  const std::string* s = memory_file(it->second);
+  return s == nullptr ? std::string() : *s;
+}
+
+const Layout& UnitTable::layout(std::string_view fmt) {
+  if (last_layout_ != nullptr && last_layout_->text() == fmt) return *last_layout_;
+  auto it = layouts_.find(fmt);
+  if (it == layouts_.end()) {
+    auto l = std::make_unique<Layout>(Layout::parse(fmt));
+    it = layouts_.emplace(std::string(fmt), std::move(l)).first;
+  }
+  last_layout_ = it->second.get();
+  return *last_layout_;
+}
+
+Unit& UnitTable::input_unit(int unit) {
+  Unit& u = must_find(unit);
+  switch (u.mode) {
+    case Unit::Mode::reading:
+      break;
+    case Unit::Mode::idle:
+      if (u.mem != nullptr) {
+        u.in = *u.mem;
+      } else {
+        read_file(u.name, u.in);
+      }
+      u.in_pos = 0;
+      u.mode = Unit::Mode::reading;
+      break;
+    case Unit::Mode::writing:
+      fail("cannot read " + detail::describe(u) + ": it is being written");
+  }
+  return u;
+}
+
+Unit& UnitTable::output_unit(int unit) {
+  Unit& u = must_find(unit);
+  if (u.mode == Unit::Mode::writing) return u;
+  // The first write replaces the file from the current record on: all of it for a unit
+  // not yet read, the records not yet read for one that was.
+  const std::string keep =
+      u.mode == Unit::Mode::reading ? u.in.substr(0, std::min(u.in_pos, u.in.size())) : "";
+  u.in.clear();
+  u.in.shrink_to_fit();
+  if (u.mem != nullptr) {
+    *u.mem = keep;
+  } else {
+    u.fp = std::fopen(u.name.c_str(), "wb");
+    if (u.fp == nullptr) fail("cannot write " + detail::describe(u));
+    u.out = keep;
+  }
+  u.mode = Unit::Mode::writing;
+  return u;
+}
+
+bool UnitTable::read_record(int unit, std::string& line) {
+  Unit& u = input_unit(unit);
+  if (u.in_pos >= u.in.size()) return false;
+  std::size_t e = u.in.find('\n', u.in_pos);
+  if (e == std::string::npos) e = u.in.size();
+  std::size_t end = e;
+  if (end > u.in_pos && u.in[end - 1] == '\r') --end;
+  line.assign(u.in, u.in_pos, end - u.in_pos);
+  u.in_pos = e + 1;
+  ++u.records;
+  return true;
+}
+
+void UnitTable::write_record(int unit, std::string_view line) {
+  Unit& u = output_unit(unit);
+  u.out.append(line);
+  u.out.push_back('\n');
+  ++u.records;
+  if (u.out.size() >= Unit::flush_at) detail::flush_output(u);
+}
+
+}  // namespace corvala::textio

@@ -1,0 +1,107 @@
+// The table of file units: unit number -> open file, its name, role and record count, the
+// console stream and the cache of parsed layouts. Every reader and writer goes through it.
+//
+// Inputs are loaded whole when first read; outputs are buffered and written in large blocks.
+// A unit can also be backed by an in-memory file, so tests need no files on disk.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace corvala::textio {
+
+class Layout;
+
+enum class Status {
+  old,      // an input that must exist
+  unknown,  // an output, created or replaced (an existing file that is read first is kept)
+};
+
+namespace detail {
+struct Unit;
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept;
+};
+}  // namespace detail
+
+class UnitTable {
+ public:
+  UnitTable();
+  ~UnitTable();
+  UnitTable(const UnitTable&) = delete;
+  UnitTable& operator=(const UnitTable&) = delete;
+
+  // Opens `name` on `unit`. Status::old: the file must exist, else the run ends through fail()
+  // with a message naming the file and its `role` ("main deck"). Status::unknown: created
+  // when missing; an existing file is replaced by the first write (or emptied when the unit is
+  // closed unwritten) but can be read back when the first use is a read. Opening a unit that
+  // is already open on another file closes that file first.
+  void open(int unit, std::string_view name, Status status, std::string_view role = {});
+  // Closes the unit (flushing its output); closing a unit that is not open does nothing.
+  void close(int unit);
+  bool is_open(int unit) const;
+  // Flushes and closes every unit (the end of a run).
+  void close_all();
+  // Writes every buffered output to its file (the units stay open).
+  void flush_all();
+
+  // Name and role the unit was opened with ("" when it is not open).
+  const std::string& name(int unit) const;
+  const std::string& role(int unit) const;
+  // Records read from (or written to) the unit so far.
+  int64_t records(int unit) const;
+
+  // In-memory files. A name registered here is opened from memory instead of the disk; with
+  // memory_only set every open() uses memory (a missing old file still fails).
+  void add_memory_file(std::string_view name, std::string_view content = {});
+  void set_memory_only(bool on) { memory_only_ = on; }
+  // Content of an in-memory file (nullptr when there is none). Output still buffered for it
+  // is flushed first.
+  const std::string* memory_file(std::string_view name);
+  // Shorthands for tests: an input unit reading `text`, an output unit kept in memory, and
+  // what a unit (open or already closed) has written.
+  void open_string(int unit, std::string_view text, std::string_view name = {});
+  void open_memory(int unit, std::string_view name = {});
+  std::string output(int unit);
+
+  // Console lines (std::cout unless replaced, e.g. by a test's std::ostringstream).
+  std::ostream& console() { return *console_; }
+  void set_console(std::ostream& os) { console_ = &os; }
+
+  // The parsed form of a layout such as "(A2,I6,1(T9,9I8))", parsed once and cached.
+  // A malformed layout ends the run through fail().
+  const Layout& layout(std::string_view fmt);
+
+  // One raw record: the next input record without its line end (false at end of file), and
+  // a whole output record. Readers and writers use the unit directly; these are for the rest.
+  bool read_record(int unit, std::string& line);
+  void write_record(int unit, std::string_view line);
+
+  // For the record reader and writer: the unit, opened or switched to reading or writing.
+  // A unit that is not open ends the run through fail().
+  detail::Unit& input_unit(int unit);
+  detail::Unit& output_unit(int unit);
+
+ private:
+  detail::Unit* find(int unit) const;
+  detail::Unit& must_find(int unit) const;
+  void release(detail::Unit& u);
+
+  std::unordered_map<int, std::unique_ptr<detail::Unit>> units_;
+  std::map<int, std::string> memory_names_;  // unit -> in-memory file it last used
+  std::unordered_map<std::string, std::string, detail::StringHash, std::equal_to<>> memory_;
+  std::unordered_map<std::string, std::unique_ptr<Layout>, detail::StringHash, std::equal_to<>>
+      layouts_;
+  const Layout* last_layout_ = nullptr;  // the layout used last: loops use one layout many times
+  std::ostream* console_;
+  bool memory_only_ = false;
+  std::string empty_;
+};
+
+}  // namespace corvala::textio

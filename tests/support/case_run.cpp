@@ -1,0 +1,54 @@
+#include "support/case_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace corvala::testing {
+
+std::string CaseRun::file(const std::string& name) const {
+  std::ifstream in(fs::path(dir) / name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool CaseRun::has(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
+
+std::string scratch_dir() {
+  std::string tmpl = (fs::temp_directory_path() / "corvala-case-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder");
+  return tmpl;
+}
+
+void write_file(const std::string& dir, const std::string& name, const std::string& text) {
+  std::ofstream out(fs::path(dir) / name, std::ios::binary);
+  out << text;
+}
+
+CaseRun run_in(const std::string& dir, int release) {
+  CaseRun r;
+  r.dir = dir;
+  const std::string program = release == 36 ? CORVALA_V36 : CORVALA_V38;
+  const std::string cmd = "cd '" + dir + "' && '" + program + "' </dev/null >console.txt 2>&1";
+  const int rc = std::system(cmd.c_str());
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.console = r.file("console.txt");
+  return r;
+}
+
+CaseRun run_case(const std::string& name, int release) {
+  fs::path src = name;
+  if (src.is_relative()) src = fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / name;
+  const std::string dir = scratch_dir();
+  fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  return run_in(dir, release);
+}
+
+}  // namespace corvala::testing

@@ -1,0 +1,31 @@
+// Runs one of the programs in a scratch copy of a case folder and reads back what it wrote.
+#pragma once
+
+#include <string>
+
+namespace corvala::testing {
+
+struct CaseRun {
+  std::string dir;      // the scratch folder the run worked in
+  int status = -1;      // the program's exit status
+  std::string console;  // what it printed on the console (stdout and stderr)
+
+  // Text of a file the run left in its folder ("" when there is none).
+  std::string file(const std::string& name) const;
+  bool has(const std::string& name) const;
+};
+
+// Copies tests/cases/<name> (or an absolute folder) to a fresh scratch folder and runs
+// Corvalav38 (release 38) or Corvalav36 (release 36) there.
+CaseRun run_case(const std::string& name, int release = 38);
+
+// Writes `text` to `dir`/`name` (for decks made inside a test).
+void write_file(const std::string& dir, const std::string& name, const std::string& text);
+
+// A fresh empty scratch folder.
+std::string scratch_dir();
+
+// Runs a program in an existing folder.
+CaseRun run_in(const std::string& dir, int release = 38);
+
+}  // namespace corvala::testing

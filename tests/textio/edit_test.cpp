@@ -1,0 +1,166 @@
+#include "textio/edit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "textio/record.h"
+
+namespace corvala::textio {
+namespace {
+
+struct OutCase {
+  const char* fmt;
+  double value;
+  const char* want;
+};
+
+// Real output: fixed, exponent and general forms, rounding of the exact binary value.
+TEST(OutputEditing, Reals) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const OutCase cases[] = {
+      {"(F5.3)", -0.5, "-.500"},  // the zero goes where it does not fit
+      {"(F6.3)", -0.5, "-0.500"},
+      {"(F4.3)", 0.5, ".500"},
+      {"(F6.2)", -0.001, " -0.00"},  // negative zero after rounding keeps its minus
+      {"(F5.2)", 0.125, " 0.12"},    // ties to even on the exact value
+      {"(F5.2)", 0.375, " 0.38"},
+      {"(F5.2)", 2.675, " 2.67"},  // 2.675 is 2.67499999... in binary
+      {"(F8.2)", 1.25, "    1.25"},
+      {"(F8.2)", -1234.567, "-1234.57"},
+      {"(F5.0)", 0.4, "   0."},
+      {"(F5.0)", -0.4, "  -0."},
+      {"(F5.0)", 12.5, "  12."},
+      {"(F4.1)", 99.94, "99.9"},
+      {"(F4.1)", 99.96, "****"},  // too wide once rounded
+      {"(F4.1)", -9.9, "-9.9"},
+      {"(F4.1)", -10.0, "****"},
+      {"(F6.2)", 1e300, "******"},
+      {"(F40.2)", 1e30, "      1000000000000000019884624838656.00"},
+      {"(F6.2)", nan, "   NaN"},
+      {"(F9.2)", -inf, "-Infinity"},
+      {"(F4.1)", inf, " Inf"},
+      {"(E9.3)", -1234.5, "-.123E+04"},
+      {"(E10.3)", -1234.5, "-0.123E+04"},
+      {"(E16.3)", 1234.5, "       0.123E+04"},
+      {"(E10.3)", 0.0, " 0.000E+00"},
+      {"(E11.4)", 9.9996e-5, " 0.1000E-03"},
+      {"(E10.3)", 1.0e100, " 0.100+101"},  // three-digit exponents drop the E
+      {"(E10.3)", 1.234e-101, " 0.123-100"},
+      {"(E10.3)", 1.234e-99, " 0.123E-98"},
+      {"(E8.3)", 1234.5, ".123E+04"},
+      {"(E7.3)", 1234.5, "*******"},
+      {"(G10.3)", 999.96, " 0.100E+04"},  // the form is chosen on the rounded value
+      {"(G10.3)", 0.099996, " 0.100    "},
+      {"(G10.3)", 12.345, "  12.3    "},
+      {"(G10.3)", 1234.5, " 0.123E+04"},
+      {"(G10.3)", 999.4, "  999.    "},
+      {"(G10.3)", 0.05, " 0.500E-01"},
+      {"(G10.3)", -0.25, "-0.250    "},
+      {"(G10.3)", 0.0, "  0.00    "},  // zero: the fixed form with d-1 decimals
+      {"(G8.2)", 3.0, " 3.0    "},
+  };
+  for (const OutCase& c : cases) {
+    const auto rec = format_record(c.fmt, c.value);
+    ASSERT_EQ(rec.size(), 1u) << c.fmt;
+    EXPECT_EQ(rec[0], c.want) << c.fmt << " of " << c.value;
+  }
+}
+
+TEST(OutputEditing, FloatIsWrittenFromItsExactValue) {
+  EXPECT_EQ(format_record("(F12.9)", 0.1f)[0], " 0.100000001");
+  EXPECT_EQ(format_record("(F10.4)", 0.1f)[0], "    0.1000");
+  EXPECT_EQ(format_record("(E14.8)", 1.1f)[0], "0.11000000E+01");
+  EXPECT_EQ(format_record("(E15.9)", 1.1f)[0], "0.110000002E+01");
+}
+
+TEST(OutputEditing, IntegersAndTexts) {
+  struct Case {
+    const char* fmt;
+    int32_t v;
+    const char* want;
+  };
+  const Case ints[] = {
+      {"(I5)", 42, "   42"}, {"(I3)", -99, "-99"}, {"(I3)", -100, "***"},
+      {"(I3)", 1000, "***"}, {"(I1)", 0, "0"},     {"(G6.2)", 7, "     7"},
+  };
+  for (const Case& c : ints) EXPECT_EQ(format_record(c.fmt, c.v)[0], c.want) << c.fmt;
+
+  const std::string header39 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abc";
+  EXPECT_EQ(format_record("(A38)", header39)[0], header39.substr(0, 38));
+  EXPECT_EQ(format_record("(A5)", "ab")[0], "   ab");
+  EXPECT_EQ(format_record("(A)", std::string_view("abc"))[0], "abc");
+  Text<4> t;
+  t.assign("ab");
+  EXPECT_EQ(format_record("(A,'|',A6,'|',A2)", t, t, t)[0], "ab  |  ab  |ab");
+  const char bytes[3] = {'\xa4', '\xa4', '\xa5'};  // byte text without a terminating zero
+  EXPECT_EQ(format_record("(A)", bytes)[0], std::string(bytes, 3));
+}
+
+struct InCase {
+  const char* field;
+  int32_t d;
+  double want;
+};
+
+// Real input: blanks ignored, implied decimals, exponents in every written form.
+TEST(InputEditing, Reals) {
+  const InCase cases[] = {
+      {"     125", 2, 1.25},      {"  1.25  ", 2, 1.25}, {"   12 5 ", 2, 1.25},
+      {"     125", 0, 125.0},     {"        ", 2, 0.0},  {"", 2, 0.0},
+      {"   -.5", 2, -0.5},        {"+3.", 4, 3.0},       {"1.5E3", 1, 1500.0},
+      {"1.5+3", 1, 1500.0},       {"1.5e-2", 1, 0.015},  {"1.5D+02", 0, 150.0},
+      {" 15E2 ", 1, 150.0},       {"1.5E 3", 0, 1500.0}, {"- 1 2 5", 2, -1.25},
+      {"00000000125", 4, 0.0125}, {"1e-400", 0, 0.0},
+  };
+  for (const InCase& c : cases) {
+    double v = -1;
+    const char* why = "";
+    ASSERT_TRUE(edit::parse_real(c.field, c.d, v, why)) << '"' << c.field << "\": " << why;
+    EXPECT_DOUBLE_EQ(v, c.want) << '"' << c.field << '"';
+  }
+}
+
+TEST(InputEditing, FloatsAreRoundedOnceFromTheDecimalText) {
+  float f = 0;
+  const char* why = "";
+  ASSERT_TRUE(edit::parse_real("0.1", 0, f, why));
+  EXPECT_EQ(f, 0.1f);
+  // Just above the midpoint between 1 and the next float: rounding through double would
+  // land on the midpoint and then round down to 1.
+  ASSERT_TRUE(edit::parse_real("1.00000005960464477539062500001", 0, f, why));
+  EXPECT_EQ(f, std::nextafter(1.0f, 2.0f));
+}
+
+TEST(InputEditing, Integers) {
+  const std::pair<const char*, int64_t> ok[] = {
+      {"     -12", -12}, {"  -1 2", -12}, {"        ", 0}, {"+7", 7}, {"  1 0 0", 100}};
+  for (auto [f, want] : ok) {
+    int64_t v = -1;
+    const char* why = "";
+    ASSERT_TRUE(edit::parse_int(f, v, why)) << f;
+    EXPECT_EQ(v, want) << f;
+  }
+}
+
+TEST(InputEditing, MalformedFieldsAreRejected) {
+  for (const char* f : {"12x", "1.2.3", "--1", "1E", "-", ".", "1.5E+", "E5", "1,5"}) {
+    double v = 0;
+    const char* why = "";
+    EXPECT_FALSE(edit::parse_real(f, 2, v, why)) << '"' << f << '"';
+  }
+  for (const char* f : {"1.0", "12-", "- ", "99999999999999999999", "1 2x"}) {
+    int64_t v = 0;
+    const char* why = "";
+    EXPECT_FALSE(edit::parse_int(f, v, why)) << '"' << f << '"';
+  }
+  float f = 0;
+  const char* why = "";
+  EXPECT_FALSE(edit::parse_real("1E39", 0, f, why));  // beyond the range of a float
+}
+
+}  // namespace
+}  // namespace corvala::textio

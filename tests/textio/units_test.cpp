@@ -1,0 +1,153 @@
+#include "textio/units.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "textio/layout.h"
+#include "textio/record.h"
+#include "textio/stop_helpers.h"
+
+namespace corvala::textio {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::stop_of;
+
+// A fresh working folder for each test.
+class DiskUnits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("corvala_textio_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string path(const char* name) const { return (dir / name).string(); }
+  static std::string slurp(const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  static void put(const std::string& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  fs::path dir;
+};
+
+TEST_F(DiskUnits, MissingOldFileStopsNamingFileAndRole) {
+  UnitTable io;
+  const StopRun s = stop_of([&] { io.open(5, path("deck.dat"), Status::old, "main deck"); });
+  EXPECT_EQ(s.code, 1);
+  EXPECT_NE(s.message.find("main deck"), std::string::npos);
+  EXPECT_NE(s.message.find("deck.dat"), std::string::npos);
+  EXPECT_FALSE(io.is_open(5));
+}
+
+TEST_F(DiskUnits, OutputsAreCreatedOrReplacedAndFlushedOnClose) {
+  put(path("old.out"), "stale\nlines\n");
+  put(path("kept.out"), "stale\n");
+  UnitTable io;
+  io.open(4, path("list.out"), Status::unknown, "main listing");
+  io.open(8, path("old.out"), Status::unknown);
+  io.open(9, path("kept.out"), Status::unknown);
+  EXPECT_TRUE(fs::exists(path("list.out")));  // created at once
+  // Enough records to pass through the output buffer several times.
+  for (int32_t k = 1; k <= 20000; ++k) write(io, 4, "(I6,F8.2)", k, 0.5f);
+  write(io, 8, "('new')");
+  EXPECT_EQ(io.records(4), 20000);
+  EXPECT_EQ(io.name(8), path("old.out"));
+  io.close(9);  // never written: left empty
+  io.close_all();
+  EXPECT_FALSE(io.is_open(4));
+  const std::string list = slurp(path("list.out"));
+  EXPECT_EQ(list.size(), 20000u * 15u);
+  EXPECT_EQ(list.substr(list.size() - 15), " 20000    0.50\n");
+  EXPECT_EQ(slurp(path("old.out")), "new\n");
+  EXPECT_EQ(slurp(path("kept.out")), "");
+}
+
+TEST_F(DiskUnits, WorkFileRoundTripThroughUnknownStatus) {
+  UnitTable io;
+  io.open(715, path("bridge.out"), Status::unknown, "bridge work file");
+  write(io, 715, "(A2,I6,2F8.2)", "XS", 3, 1.0, 2.5);
+  io.close(715);
+  io.open(715, path("bridge.out"), Status::unknown, "bridge work file");
+  Text<2> tag;
+  int32_t n = 0;
+  float a = 0, b = 0;
+  read(io, 715, "(A2,I6,2F8.2)", tag, n, a, b);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(b, 2.5f);
+  io.close(715);
+  EXPECT_EQ(slurp(path("bridge.out")), "XS     3    1.00    2.50\n");
+}
+
+TEST_F(DiskUnits, CrlfRecordsAndAFinalRecordWithoutLineEnd) {
+  put(path("deck.dat"), "  12\r\n  34");
+  UnitTable io;
+  io.open(5, path("deck.dat"), Status::old, "main deck");
+  int32_t a = 0, b = 0;
+  std::string line;
+  read(io, 5, "(I4)", a);
+  ASSERT_TRUE(io.read_record(5, line));
+  EXPECT_EQ(line, "  34");
+  EXPECT_FALSE(io.read_record(5, line));
+  EXPECT_EQ(a, 12);
+  (void)b;
+}
+
+TEST(MemoryUnits, FilesInMemoryAndUnitsThatAreNotOpen) {
+  UnitTable io;
+  io.set_memory_only(true);
+  io.add_memory_file("corv.dat", "files.lst\n");
+  std::string name;
+  io.open(98, "corv.dat", Status::old, "control file");
+  read(io, 98, "(A20)", name);
+  EXPECT_EQ(name, "files.lst           ");
+  io.close(98);
+  EXPECT_EQ(stop_of([&] { io.open(23, "files.lst", Status::old, "file list"); }).code, 1);
+  io.open(4, "main.out", Status::unknown, "main listing");
+  write(io, 4, "(A)", "line");
+  io.close_all();
+  ASSERT_NE(io.memory_file("main.out"), nullptr);
+  EXPECT_EQ(*io.memory_file("main.out"), "line\n");
+  EXPECT_EQ(io.output(4), "line\n");  // still readable after the unit closed
+  EXPECT_NE(stop_of([&] { write(io, 17, "(I2)", 1); }).message.find("unit 17"), std::string::npos);
+}
+
+TEST(LayoutCache, ParsedOnceAndReusedByText) {
+  UnitTable io;
+  const std::string a = "(A2,I6,9I8)";
+  const std::string b = "(A2,I6,9I8)";
+  const Layout& la = io.layout(a);
+  io.layout("(I5)");
+  EXPECT_EQ(&io.layout(b), &la);
+  EXPECT_EQ(la.text(), a);
+}
+
+TEST(Stops, CodesTextsAndExitStatus) {
+  const StopRun n = stop_of([] { stop(1984); });
+  EXPECT_EQ(n.code, 1984);
+  const StopRun t = stop_of([] { stop_text("nu1.gt.itexil"); });
+  EXPECT_EQ(t.text, "nu1.gt.itexil");
+  const StopRun f = stop_of([] { fail("bad deck"); });
+  EXPECT_EQ(f.code, 1);
+  EXPECT_EQ(f.message, "bad deck");
+  EXPECT_EQ(exit_status(StopRun{9999, {}, {}}), 0);
+  EXPECT_EQ(exit_status(n), 1);
+  EXPECT_EQ(exit_status(t), 1);
+  std::ostringstream os;
+  report_stop(os, f);
+  report_stop(os, t);
+  EXPECT_EQ(os.str(), " bad deck\nSTOP 1\nSTOP nu1.gt.itexil\n");
+}
+
+}  // namespace
+}  // namespace corvala::textio
