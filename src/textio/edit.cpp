@@ -10,6 +10,14 @@ namespace corvala::textio::edit {
 
 namespace {
 
+// 10^n, exact up to 10^22 (the common widths) without calling pow for every field.
+double pow10(int32_t n) {
+  static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  return n <= 22 ? exact[n] : std::pow(10.0, n);
+}
+
 void stars(char* out, int32_t w) { std::memset(out, '*', static_cast<std::size_t>(w)); }
 
 // Right-justifies s (of length n) in w columns, or w asterisks when it is longer.
@@ -88,7 +96,7 @@ void f_field(char* out, int32_t w, int32_t d, double v) {
     return;
   }
   // A value of w or more integer digits can never fit; this also bounds the text below.
-  if (w <= d || std::fabs(v) >= std::pow(10.0, w)) {
+  if (w <= d || std::fabs(v) >= pow10(w)) {
     stars(out, w);
     return;
   }

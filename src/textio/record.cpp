@@ -1,5 +1,6 @@
 #include "textio/record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <exception>

@@ -213,7 +213,7 @@ TEST_F(ReadTest, CardsAreEchoedAsReadUnderTheirLayout) {
       "comment line\n"
       "AB     3     125  2.5E1 ignored\n"
       "CD     4       5       6\n"
-      "EF    12\n"
+      "      12\n"
       "GH     1.5\n");
   skip_comment(io, 5);  // not echoed
   Text<2> tag;
@@ -228,6 +228,7 @@ TEST_F(ReadTest, CardsAreEchoedAsReadUnderTheirLayout) {
     Reader r(io, 5, "(A2,I6)", ReadOptions{.echo = true});
     r >> tag >> n;
     EXPECT_TRUE(r.done());
+    EXPECT_EQ(tag, "  ");  // any two characters are a tag, blanks too
   }
   double d = 0;
   EXPECT_TRUE(try_read_card(io, 5, "(A2,F8.1)", tag, d));
@@ -235,7 +236,7 @@ TEST_F(ReadTest, CardsAreEchoedAsReadUnderTheirLayout) {
   EXPECT_EQ(io.output(echo_unit),
             "AB     3    1.25   25.00\n"
             "CD   4   5   6\n"
-            "EF    12\n"
+            "      12\n"
             "GH     1.5\n");
 }
 
