@@ -1,0 +1,74 @@
+#include "hydraulics/section/dist.h"
+
+namespace corvala {
+
+namespace {
+constexpr float kFtPerMm = 0.0032808396f;
+constexpr int32_t kSizes = 7;
+constexpr float kPercentile[kSizes] = {0.16f, 0.5f, 0.65f, 0.75f, 0.84f, 0.9f, 0.95f};
+}  // namespace
+
+void DIST(Model& m, float& D90, int32_t I) {
+  const int32_t L = m.CURLINK;
+  const int32_t n = m.II(L) - I + 1;  // network section of working section I
+  const int32_t sizes = m.release == Release::v36 ? kSizes - 1 : kSizes;
+
+  auto store = [&](int32_t j, float size) {
+    switch (j) {
+      case 0:
+        m.D16(n, L) = size;
+        m.D16S = size;
+        break;
+      case 1:
+        m.D50(I) = size;
+        m.D50M(n, L) = size;
+        break;
+      case 2:
+        m.D65(n, L) = size;
+        break;
+      case 3:
+        m.D75(n, L) = size;
+        break;
+      case 4:
+        m.D84(n, L) = size;
+        m.D84S = size;
+        break;
+      case 5:
+        D90 = size;
+        m.D90M(n, L) = size;
+        break;
+      default:
+        m.D95(I) = size;
+        m.D95M(n, L) = size;
+        break;
+    }
+  };
+
+  bool found[kSizes] = {};
+  int32_t left = sizes;
+  float cum = 0.0f;
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    const float pk = m.PN(I, k);
+    cum = cum + pk;
+    for (int32_t j = 0; j < sizes; ++j) {
+      if (found[j] || kPercentile[j] > cum) continue;
+      float size;
+      if (cum == 1.0f && cum - pk == 0.0f) {
+        size = m.DD(k);  // the whole material in this class
+      } else {
+        const float within = ((kPercentile[j] - cum) + pk) / pk;
+        size = (m.DS(k) + (m.DS(k + 1) - m.DS(k)) * within) * kFtPerMm;
+      }
+      store(j, size);
+      found[j] = true;
+      --left;
+    }
+    if (left == 0) return;
+  }
+  const float top = m.DS(m.NFRAC + 1) * kFtPerMm;
+  for (int32_t j = 0; j < sizes; ++j) {
+    if (!found[j]) store(j, top);
+  }
+}
+
+}  // namespace corvala

@@ -1,0 +1,98 @@
+#include "sediment/formulas/laursen1958.h"
+
+#include <cmath>
+
+#include "sediment/formulas/errorf.h"
+#include "sediment/formulas/fvel.h"
+#include "sediment/formulas/transport.h"
+
+namespace corvala {
+
+using namespace transport;
+
+namespace {
+
+// Fall velocities of the classes from the table (ft/s), written to FV for the caller too.
+void table_fall_velocities(Model& m) {
+  const float tc = celsius(m);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) m.FV(k) = FVEL(m.DX(k), tc, FVTAB) / kCmPerFt;
+}
+
+}  // namespace
+
+float laursen1958_f(float G) {
+  const float L = std::log10(G);
+  if (G <= 0.3f) return 10.781f * std::pow(G, 0.243f);
+  if (G <= 3.0f) return std::pow(10.0f, (0.62f * L + 0.855f) * L + 1.2f);
+  if (G <= 20.0f) return 4.773f * std::pow(G, 2.304f);
+  if (G <= 200.0f) return std::pow(10.0f, (3.764f - 0.803f * L) * L + 0.147f);
+  return 9680.5f * std::pow(G, 0.2531f);
+}
+
+float laursen_madden_f(float G) {
+  if (G > 2.0f) return std::exp(9.64f * ERRORF(0.307f * std::log(G)) + 2.12f);
+  return std::exp((0.094f * G + 1.17f) * G + 1.69f);
+}
+
+void LAURSEN1958(Model& m, int32_t I) {
+  table_fall_velocities(m);
+  const float R = m.RTUBE;
+  const float ustar = std::sqrt(kGravity * R * m.SFTUBE);
+  CapacityTail tail(m, I);
+  // A tube without hydraulic radius carries nothing (the fit would give 0/0 there).
+  const bool dry = !(R > 0.0f);
+  // Grain shear stress (lb/ft2), not limited by the total bed shear.
+  const float V = m.VTUBE;
+  const float tau_grain =
+      dry ? 0.0f : kDensity * (V * V) / 58.0f * std::pow(m.D50(I) / R, 0.3333333f);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    if (dry) {
+      m.QTI(k) = 0.0f;
+    } else {
+      const float d = m.DX(k);  // mm, set against RTUBE in ft as the fit was made
+      const float f = laursen1958_f(ustar / m.FV(k));
+      const float tau_c = 2.0704613e-6f * d;
+      const float C = std::pow(d / R, 1.166667f) * 0.01f * f *
+                      std::fmax(tau_grain / tau_c - 1.0f, 0.0f) / 2.65f;
+      m.QTI(k) = concentration_load(m, I, k, C);
+    }
+    tail(k);
+  }
+  print_table(m, Heading::B, "Laursen 1958 TOTAL BED MATERIAL LOAD =    ");
+}
+
+void LAURSEN_MADDEN1993(Model& m, int32_t I) {
+  if (m.WTUBE <= 0.0f || m.RTUBE <= 0.0f) {
+    // A tube without width or depth carries nothing: clear the capacities rather than leave
+    // the previous tube's in QTI for the caller.
+    for (int32_t k = 1; k <= m.NFRAC; ++k) m.QTI(k) = 0.0f;
+    m.QTISUM = 0.0f;
+    return;
+  }
+  const float R = m.RTUBE;
+  const float S = m.SFTUBE;
+  const float V = m.VTUBE;
+  const float ustar = std::sqrt(kGravity * R * S);
+  const float froude = std::fabs(V) / std::sqrt(kGravity * m.ATUBE / m.WTUBE);
+  const float tau0 = kUnitWeight * R * S;
+  const float p = std::fmin(0.1616f / std::pow(froude, 0.904f), 2.0f);
+  table_fall_velocities(m);
+  const float D50 = m.D50(I);
+  const float x = R * S / (kSubmerged * D50) / 0.04f;
+  const float x2 = x * x;
+  const float e = 0.9f / (1.0f + x2 * x2 * x);
+  const float tau_grain = std::fmin(kDensity * (V * V) / 58.0f * std::pow(D50 / R, 0.33333f), tau0);
+  CapacityTail tail(m, I);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    const float d = m.DX(k);  // mm, set against RTUBE and D50 in ft as the fit was made
+    const float f = laursen_madden_f(ustar / m.FV(k));
+    const float tau_c = 4.0154405e-6f * d;
+    const float C = f * (0.01f * p) * std::fmax(tau_grain / tau_c - 1.0f, 0.0f) *
+                    std::pow(d / R, 1.16667f) / 2.65f * std::pow(d / D50, e);
+    m.QTI(k) = concentration_load(m, I, k, C);
+    tail(k);
+  }
+  print_table(m, Heading::A, "laursen_madden 1993 Total LOAD = ");
+}
+
+}  // namespace corvala

@@ -1,0 +1,85 @@
+#include "sediment/formulas/transport.h"
+
+#include "driver/startup.h"
+#include "sediment/formulas/laursen1958.h"
+#include "sediment/formulas/yang1973_1984.h"
+#include "textio/record.h"
+
+namespace corvala {
+
+namespace {
+
+// Routine of each transport code; codes whose formulas are not built map to nullptr.
+constexpr TransportFormula kFormulas[kTransportCodes + 1] = {
+    nullptr,             // 0: no formula
+    YANG1973_1984,       // 1
+    nullptr,             // 2  ACKERS1973
+    nullptr,             // 3  ENGHANS1967
+    nullptr,             // 4  MYPTMU1948
+    nullptr,             // 5  VANRIJN1984_1985
+    nullptr,             // 6  VANRIJN1984
+    nullptr,             // 7  SCHOKLITCH1935
+    nullptr,             // 8  TOFFALETI1968
+    LAURSEN1958,         // 9
+    nullptr,             // 10 BROWNLIE1981
+    nullptr,             // 11 PARKER1990
+    nullptr,             // 12 WU2000_TOTAL
+    nullptr,             // 13 PARKERENGHANS
+    YANG1979_1984,       // 14
+    nullptr,             // 15 ENGHANS1972
+    nullptr,             // 16 ACKERS_HR1990
+    nullptr,             // 17 SCHOKLITCH1943
+    nullptr,             // 18 ASHIDA1983
+    nullptr,             // 19 SCHOK
+    nullptr,             // 20 WU2000_BED
+    nullptr,             // 21 WILCOCKCROWE2003
+    YELLOW1996,          // 22
+    nullptr,             // 23 KALINSKE1947
+    nullptr,             // 24 ROTTNER1959
+    nullptr,             // 25 WANGPARKER_MYPTMU2006
+    LAURSEN_MADDEN1993,  // 26
+};
+
+constexpr std::string_view kHeadingA =
+    "I     DRL(I)      DRU(I)       dD(I)     FRACTIONBED MAT LOAD                          ";
+constexpr std::string_view kHeadingB =
+    "I     DRL(I)      DRU(I)       dD(I)      FRACTION    BED MAT LOAD                          ";
+constexpr std::string_view kHeadingC =
+    "I     DRL(I)      DRU(I)       dD(I)      FRACTION    BED MAT LOAD                           ";
+
+}  // namespace
+
+TransportFormula transport_formula(int32_t code) {
+  if (code < 1 || code > kTransportCodes) return nullptr;
+  return kFormulas[code];
+}
+
+namespace transport {
+
+bool tables_due(const Model& m) {
+  if (m.ISEDPR == 0) return false;
+  return m.release != Release::v36 || m.IPRT >= 2;
+}
+
+void print_table(Model& m, Heading heading, std::string_view label, bool two_blank_after) {
+  if (!tables_due(m)) return;
+  textio::UnitTable& io = *m.io;
+  const std::string_view text = heading == Heading::A   ? kHeadingA
+                                : heading == Heading::B ? kHeadingB
+                                                        : kHeadingC;
+  textio::write(io, kSedimentListing, "(7X,A,/,/)", text);
+  const std::string_view row =
+      heading == Heading::C ? "(I5,3F12.7,F12.3,F12.2)" : "(I8,3F12.7,F12.3,F12.2)";
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    textio::write(io, kSedimentListing, row, k, m.UFAC * m.DRL(k), m.UFAC * m.DRU(k),
+                  m.UFAC * m.DD(k), m.FB(k), m.QTI(k));
+  }
+  if (two_blank_after) {
+    textio::write(io, kSedimentListing, "(5X,A,E20.8,'TONS/DAY',/,/)", label, m.QTISUM);
+  } else {
+    textio::write(io, kSedimentListing, "(5X,A,E20.8,'TONS/DAY')", label, m.QTISUM);
+  }
+}
+
+}  // namespace transport
+}  // namespace corvala

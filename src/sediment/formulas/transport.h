@@ -1,0 +1,106 @@
+// What every transport-capacity formula shares: the routine type and its selection by code,
+// the constants, the conversion of a concentration to tons per day, the common tail applied
+// to each size class (negative clip, rating-curve cap, running total) and the printed table.
+//
+// A formula computes, for the current stream tube of working section I, the capacity QTI(k)
+// of every size class k = 1..NFRAC in short tons per day. The caller sets VTUBE, RTUBE,
+// WTUBE, ATUBE, SFTUBE, FB(1..NFRAC) and calls FALLVEL just before; the formula also reads
+// the class sizes, D50(I), Q1(I) and the rating curve AC, BC of link CURLINK.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "state/model.h"
+
+namespace corvala {
+
+using TransportFormula = void (*)(Model& m, int32_t I);
+
+inline constexpr int32_t kTransportCodes = 26;
+
+// The routine of transport code `code` (ISEDL of a link); nullptr for a code outside 1..26,
+// which selects no formula, and for a code whose formula is not part of the build.
+TransportFormula transport_formula(int32_t code);
+
+namespace transport {
+
+// English-unit constants of the formulas.
+inline constexpr float kGravity = 32.175f;        // ft/s2
+inline constexpr float kUnitWeight = 62.4f;       // lb/ft3, water
+inline constexpr float kDensity = 1.94f;          // slug/ft3, water
+inline constexpr float kSubmerged = 1.65f;        // submerged specific gravity of the sediment
+inline constexpr float kSubmergedG = 53.088753f;  // (s - 1) g, ft/s2
+inline constexpr float kMmPerFt = 304.8f;
+inline constexpr float kCmPerFt = 30.48f;
+// A concentration in ppm by weight times a discharge in cfs gives tons per day:
+// 62.4 x 86400 / 2000 / 1e6.
+inline constexpr float kPpmToTons = 0.0027f;
+// Tube discharge (cfs) into the rating curve: the factor of the rating coefficients.
+inline constexpr float kRatingFactor = 0.027680643f;
+
+// Water temperature of the formulas in degrees C.
+inline float celsius(const Model& m) { return (m.TEMPW - 32.0f) / 1.8f; }
+
+// Concentration form: class k carrying C ppm of the tube discharge, in tons per day.
+inline float concentration_load(const Model& m, int32_t I, int32_t k, float C) {
+  return kPpmToTons * std::fabs(m.Q1(I)) * m.FB(k) * C;
+}
+
+// Unit-width form: `tons_rate` is the member's rate per unit width already converted to tons
+// per second (e.g. rate x 0.454 / 1e6 for pounds), spread over the tube width and a day.
+inline float unit_width_load(const Model& m, int32_t k, float tons_rate) {
+  return m.WTUBE * 86400.0f * m.FB(k) * tons_rate;
+}
+
+// The common tail. Constructed at the start of a capacity call (it clears QTISUM); applied
+// to each class right after its capacity is computed: a negative capacity becomes 0; in
+// release 3.8 a capacity above 100 times the class's share of the link's rating-curve load
+// QR = AC (0.027680643 |Q1|)^BC is replaced by that share QR / NFRAC; then the capacity is
+// added to QTISUM.
+class CapacityTail {
+ public:
+  CapacityTail(Model& m, int32_t I) : m_(m) {
+    m.QTISUM = 0.0f;
+    capped_ = m.release != Release::v36;
+    if (capped_) {
+      const int32_t L = m.CURLINK;
+      const float qr = m.AC(L) * std::pow(kRatingFactor * std::fabs(m.Q1(I)), m.BC(L));
+      share_ = qr / static_cast<float>(m.NFRAC);
+      limit_ = share_ * 100.0f;
+    }
+  }
+  void operator()(int32_t k) {
+    float q = m_.QTI(k);
+    if (q < 0.0f) q = 0.0f;
+    if (capped_ && q > limit_) q = share_;
+    m_.QTI(k) = q;
+    m_.QTISUM = m_.QTISUM + q;
+  }
+
+ private:
+  Model& m_;
+  bool capped_;
+  float share_ = 0.0f;
+  float limit_ = 0.0f;
+};
+
+// Column headings of the printed table (the formulas each use one of them).
+enum class Heading {
+  A,  // "...FRACTIONBED MAT LOAD", 8-digit class numbers
+  B,  // "...FRACTION    BED MAT LOAD", 8-digit class numbers
+  C,  // as B with one more trailing blank, 5-digit class numbers
+};
+
+// Whether the formulas print their tables now: ISEDPR set (and in release 3.6 also the
+// print level IPRT at least 2).
+bool tables_due(const Model& m);
+
+// The table of a capacity call on the sediment listing, when tables_due(): heading and two
+// empty records, one record per size class, and the total line with the formula's label.
+// `two_blank_after` adds two empty records after the total.
+void print_table(Model& m, Heading heading, std::string_view label, bool two_blank_after = false);
+
+}  // namespace transport
+}  // namespace corvala

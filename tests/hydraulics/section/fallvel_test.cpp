@@ -1,0 +1,90 @@
+// Water viscosity and Rubey's fall velocities at the temperature of the latest record.
+#include "hydraulics/section/fallvel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "state/model.h"
+
+namespace corvala {
+namespace {
+
+// Rubey's settling velocity (ft/s) of a grain of d ft in water of viscosity nu (ft2/s).
+double rubey(double d, double nu) {
+  return (std::sqrt(35.387 * d * d * d + 36 * nu * nu) - 6 * nu) / d;
+}
+
+constexpr float kDiameterFt[] = {0.0002f, 0.001f, 0.005f, 0.03f};
+
+class Fallvel : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!model_) model_ = new_model();
+  }
+  static Model& at(float tempf, float viscw = 1.0f) {
+    Model& m = *model_;
+    m.TEMPF = tempf;
+    m.TEMPW = -1.0f;
+    m.VISCW = viscw;
+    m.NFRAC = 4;
+    for (int32_t k = 1; k <= 4; ++k) {
+      m.DD(k) = kDiameterFt[k - 1];
+      m.FV(k) = -1.0f;
+    }
+    return m;
+  }
+  inline static ModelPtr model_;
+};
+
+TEST_F(Fallvel, ViscosityPiecesAndFallVelocities) {
+  struct Case {
+    float tempf;
+    double viscw;
+  };
+  const Case cases[] = {
+      {41.0f, 1.93e-5 * std::exp(-0.03 * 5)},            // 5 C
+      {68.0f, 1.41e-5 * std::exp(0.02666 * (10 - 20))},  // 20 C
+      {95.0f, 9.6e-6 * std::exp(0.0207 * (25 - 35))},    // 35 C
+      {32.0f, 1.93e-5},                                  // 0 C
+      {50.0f, 1.93e-5 * std::exp(-0.3)},                 // 10 C: the first piece
+      {77.0f, 1.41e-5 * std::exp(0.02666 * (10 - 25))},  // 25 C: the second
+      {104.0f, 9.6e-6 * std::exp(0.0207 * (25 - 40))},   // 40 C: the third
+      {14.0f, 1.93e-5 * std::exp(0.3)},                  // -10 C: no lower limit
+  };
+  for (const Case& c : cases) {
+    Model& m = at(c.tempf);
+    FALLVEL(m);
+    EXPECT_EQ(m.TEMPW, c.tempf);
+    EXPECT_NEAR(m.VISCW, c.viscw, 1e-6 * c.viscw) << c.tempf;
+    // Single precision: the fine grains lose digits to the difference of two close terms.
+    for (int32_t k = 1; k <= 4; ++k) {
+      const double want = rubey(kDiameterFt[k - 1], c.viscw);
+      EXPECT_NEAR(m.FV(k), want, 1e-4 * want) << c.tempf << " F, class " << k;
+    }
+  }
+}
+
+TEST_F(Fallvel, AboveFortyDegreesKeepsTheViscosity) {
+  Model& m = at(110.0f, 8.0e-6f);
+  FALLVEL(m);
+  EXPECT_EQ(m.VISCW, 8.0e-6f);
+  EXPECT_EQ(m.TEMPW, 110.0f);
+  EXPECT_NEAR(m.FV(2), rubey(0.001, 8.0e-6), 1e-5 * rubey(0.001, 8.0e-6));
+}
+
+TEST_F(Fallvel, NoClassesAndZeroDiameter) {
+  Model& m = at(68.0f);
+  m.NFRAC = 0;
+  FALLVEL(m);
+  EXPECT_EQ(m.FV(1), -1.0f);  // untouched
+  EXPECT_EQ(m.TEMPW, 68.0f);
+  m.NFRAC = 2;
+  m.DD(1) = 0.0f;
+  FALLVEL(m);
+  EXPECT_EQ(m.FV(1), 0.0f);  // the limit of the formula, not 0/0
+  EXPECT_GT(m.FV(2), 0.0f);
+}
+
+}  // namespace
+}  // namespace corvala
