@@ -4,6 +4,7 @@
 #include <iostream>
 #include <new>
 
+#include "driver/main_deck.h"
 #include "driver/startup.h"
 #include "textio/record.h"
 #include "textio/stop.h"
@@ -16,7 +17,10 @@ namespace {
 // The whole run; every way out is a stop.
 [[noreturn]] void simulate(Model& m) {
   start_up(m);
-  textio::fail("the main deck reader is not yet part of this build: the run ends after start-up");
+  read_main_deck(m);
+  textio::fail(
+      "the network and section readers are not yet part of this build: the run ends after "
+      "the option cards of the main deck");
 }
 
 }  // namespace
@@ -33,7 +37,11 @@ int run_model(Model& m) {
   } catch (const std::exception& e) {
     s = textio::StopRun{1, {}, std::string("internal error: ") + e.what()};
   }
-  io.close_all();
+  try {
+    io.close_all();
+  } catch (const textio::StopRun& failed_close) {
+    if (textio::exit_status(s) == 0) s = failed_close;  // a lost listing is no normal end
+  }
   textio::report_stop(io.console(), s);
   io.console().flush();
   return textio::exit_status(s);

@@ -1,0 +1,382 @@
+#include "driver/main_deck.h"
+
+#include <cstdint>
+#include <string>
+
+#include "driver/startup.h"
+#include "input/errwar.h"
+#include "state/limits.h"
+#include "textio/record.h"
+#include "textio/stop.h"
+#include "textio/units.h"
+
+namespace corvala {
+
+namespace {
+
+using textio::Status;
+using textio::UnitTable;
+
+constexpr const char* kIntCard = "(A2,I6,9I8)";
+constexpr const char* kTitleCard = "(A2,7A8)";
+constexpr const char* kTitleLine = "(20X,7A8)";
+constexpr const char* kRealCard = "(A2,F6.3,G8.2,8F8.3)";
+
+// What the option cards hand on from one group to a later one and nothing else reads.
+struct Head {
+  int32_t friction_code;  // switch card: 0 Manning, 1 Chezy, 2 Darcy
+  bool over_capacity;     // a count that later readers loop over exceeds its capacity
+};
+
+// Reports error NO (KIND 2, step 0, no location) with the offending value.
+void input_error(Model& m, int32_t no, float value) { ERRWAR(m, 2, no, 0, 0, 0, value); }
+
+void report_if(Model& m, bool bad, int32_t no, int32_t value) {
+  if (bad) input_error(m, no, static_cast<float>(value));
+}
+
+// The ITITLE words of title t, as items of a record.
+textio::Seq<Text<8>> title_words(Model& m, int t) { return textio::seq(&m.ITITLE(t, 1), 7, 3); }
+
+// Three title cards of the main deck, each on the main listing.
+void read_titles(Model& m) {
+  UnitTable& io = *m.io;
+  Text<2> tag;
+  for (int t = 1; t <= 3; ++t) {
+    textio::read_card(io, kMainDeck, kTitleCard, tag, title_words(m, t));
+    textio::write(io, kMainListing, kTitleLine, title_words(m, t));
+  }
+  textio::write(io, kMainListing, "(15X,50('*'))");
+}
+
+// The output points, each with its point series file named by the file list.
+void read_output_points(Model& m) {
+  UnitTable& io = *m.io;
+  Text<2> tag;
+  textio::skip_comment(io, kMainDeck);
+  textio::read_card(io, kMainDeck, "(A2,I6)", tag, m.NTEXT);
+  if (m.NTEXT > JNTEXT) textio::stop_text("nu1.gt.itexil");
+  textio::skip_comment(io, kMainDeck);
+  for (int k = 1; k <= m.NTEXT; ++k) {
+    textio::read_card(io, kMainDeck, kIntCard, tag, m.ITEXL(k), m.ITEXI(k));
+    textio::read(io, kFileList, "(A20)", m.FILN(k));
+    io.open(kPointSeries + k, m.FILN(k).trimmed(), Status::unknown, "point series file");
+  }
+}
+
+// A card echoed to the echo log and to both section files.
+template <class... T>
+void read_card_to_section_files(Model& m, T&... items) {
+  textio::read_card(*m.io, kMainDeck, kIntCard, items...);
+  textio::write(*m.io, kGeometryOut, kIntCard, items...);
+  textio::write(*m.io, kWsDepthOut, kIntCard, items...);
+}
+
+// Dimension and switch cards, the bedrock files and the switch checks.
+void read_dimensions_and_switches(Model& m, Head& h) {
+  UnitTable& io = *m.io;
+  Text<2> tag;
+  textio::skip_comment(io, kMainDeck);
+  read_card_to_section_files(m, tag, m.NODES, m.KMAX, m.LINKS, m.IMAX, m.MAXG, m.NGROUP, m.NSECS,
+                             m.FIXBED, m.IROCK, m.ROCKSW);
+  textio::skip_comment(io, kMainDeck);
+  read_card_to_section_files(m, tag, m.NITOUT, m.NBDT, m.IUNIT, m.iso, m.IPROC, m.IDISP, m.ILATIN,
+                             m.IBEDLV, h.friction_code);
+
+  if (m.IROCK != 0) {
+    io.open(kRockScour, "rockscour.dat", Status::old, "bedrock file");
+    if (m.release != Release::v36) io.open(kRockLine, "rockline.out", Status::unknown);
+    io.open(kRockLineStart, "rockline_start.out", Status::unknown);
+    io.open(kRockLineEnd, "rockline_end.out", Status::unknown);
+  }
+
+  report_if(m, m.NITOUT < 1, 49, m.NITOUT);
+  report_if(m, m.NBDT < 1, 50, m.NBDT);
+  report_if(m, m.IPROC < 1 || m.IPROC > 15, 51, m.IPROC);
+  report_if(m, m.IBEDLV < 0 || m.IBEDLV > 3, 52, m.IBEDLV);
+  report_if(m, h.friction_code < 0 || h.friction_code > 2, 53, h.friction_code);
+  m.IMODE = 2;
+}
+
+// Time card (echoed after its defaults, in a layout of its own) and print card.
+void read_time_and_print_cards(Model& m) {
+  UnitTable& io = *m.io;
+  const bool v36 = m.release == Release::v36;
+  Text<2> tag;
+  textio::skip_comment(io, kMainDeck);
+  {
+    textio::Reader r(io, kMainDeck, "(A2,(T3,F6.0,9F8.0))");
+    r >> tag >> m.TBEG >> m.TEND >> m.DELT >> m.conmax >> m.conxmax >> m.stupid >> m.SUSALL;
+    if (!v36) r >> m.RATMAX;
+    r.done();
+  }
+  if (m.stupid == 0.0f) m.stupid = 3.0f;
+  if (!v36 && m.RATMAX == 0.0f) m.RATMAX = 2.0f;
+  {
+    textio::Writer w(io, kEchoLog, "(A2,F6.2,2F8.2,F8.5,E16.3,4F8.2)");
+    w << tag << m.TBEG << m.TEND << m.DELT << m.conmax << m.conxmax << m.stupid << m.SUSALL;
+    if (!v36) w << m.RATMAX;
+    w.done();
+  }
+  m.DTHR = m.DELT;
+
+  textio::skip_comment(io, kMainDeck);
+  if (v36)
+    textio::read_card(io, kMainDeck, kIntCard, tag, m.IPLINK, m.IPNODE, m.IPOINT, m.IPSECT,
+                      m.ISEDPR, m.ICONPR, m.IXSPR, m.ITUBPR);
+  else
+    textio::read_card(io, kMainDeck, kIntCard, tag, m.IPLINK, m.IPNODE, m.IPOINT, m.IPSECT,
+                      m.ISEDPR, m.ICONPR, m.IXSPR, m.ITUBPR, m.NOCLIP, m.IPRTALL);
+}
+
+// The suspended-load deck and the concentration file; the deck's titles when iso = 1.
+void open_suspended_load(Model& m) {
+  UnitTable& io = *m.io;
+  open_from_list(m, kSuspendedDeck, true, "suspended-load deck");
+  open_from_list(m, kConcentrationFile, false, "concentration file");
+  if (m.iso != 1) return;
+  Text<2> tag;
+  for (int t = 1; t <= 3; ++t) {
+    textio::read_card(io, kSuspendedDeck, kTitleCard, tag, title_words(m, t));
+    if (m.ICONPR != 0) textio::write(io, kConcentrationFile, kTitleLine, title_words(m, t));
+  }
+  if (m.ICONPR != 0) textio::write(io, kConcentrationFile, "(15X,60('*'))");
+}
+
+// The lateral-inflow deck; its titles and lateral table when ILATIN = 1. Laterals beyond
+// the table's capacity are read and echoed but not kept, so the deck stays in step.
+void open_lateral_inflow(Model& m) {
+  UnitTable& io = *m.io;
+  open_from_list(m, kLateralDeck, true, "lateral-inflow deck");
+  if (m.ILATIN != 1) return;
+  Text<2> tag;
+  for (int t = 1; t <= 3; ++t)
+    textio::read_card(io, kLateralDeck, kTitleCard, tag, title_words(m, t));
+  textio::skip_comment(io, kLateralDeck);
+  textio::read_card(io, kLateralDeck, kIntCard, tag, m.NLAT);
+  if (m.NLAT > JNLAT) ERRWAR(m, 2, kErrNlatOverCapacity, 0, JNLAT, 0, static_cast<float>(m.NLAT));
+  textio::skip_comment(io, kLateralDeck);
+  constexpr const char* kLateral = "(A2,I6,I8,8F8.4)";
+  for (int k = 1; k <= m.NLAT; ++k) {
+    if (k <= JNLAT) {
+      textio::read_card(io, kLateralDeck, kLateral, tag, m.LATL(k), m.LATI(k), m.AC1(k), m.BC1(k),
+                        m.RATELAT(k));
+      if (m.RATELAT(k) <= 0.0f) m.RATELAT(k) = 1.0f;
+    } else {
+      int32_t link = 0, section = 0;
+      float ac = 0.0f, bc = 0.0f, rate = 0.0f;
+      textio::read_card(io, kLateralDeck, kLateral, tag, link, section, ac, bc, rate);
+    }
+  }
+  textio::skip_comment(io, kLateralDeck);
+}
+
+// Unit factors, derived counts, the limit lines and the allocation line of the listing.
+void set_factors_and_counts(Model& m, Head& h) {
+  UnitTable& io = *m.io;
+  const bool metric = m.IUNIT != 0;
+  m.UFAC = metric ? 0.3048f : 1.0f;
+  m.DFAC = metric ? 1609.344f : 1.0f;
+  m.QFAC = metric ? 0.028316848f : 1.0f;
+
+  m.NBDT = 2 * m.NBDT;
+  m.NODESI = m.NODES + 1;
+  m.NODES2 = 2 * m.NODES;
+  m.IMAXM1 = m.IMAX - 1;
+
+  // Error 0: a console line only (the count bounds no array of its own).
+  struct Limit {
+    const char* text;
+    int32_t value;
+    int32_t limit;
+    int32_t error;
+    bool stops;  // later readers loop over the count: the run cannot go on past the options
+  };
+  const Limit limits[] = {
+      {"JNODES.gt.NODES", m.NODES, JNODES, kErrNodesOverCapacity, true},
+      {"JKMAX.gt.KMAX", m.KMAX, JKMAX, kErrKmaxOverCapacity, true},
+      {"JLINKS.gt.LINKS", m.LINKS, JLINKS, kErrLinksOverCapacity, true},
+      {"JIMAX.gt.IMAX", m.IMAX, JIMAX, kErrImaxOverCapacity, true},
+      {"JMAXG.gt.MAXG", m.MAXG, JMAXG, kErrMaxgOverCapacity, true},
+      {"JNGROUP.gt.NGROUP", m.NGROUP, JNGROUP, kErrNgroupOverCapacity, true},
+      {"JNSECS.gt.NSECS", m.NSECS, JNSECS, 0, false},
+      {"JNITOUT.gt.NITOUT", m.NITOUT, JNITOUT, kErrNitoutOverCapacity, false},
+      {"JNBDT.gt.NBDT", m.NBDT, JNBDT, kErrNbdtOverCapacity, false},
+      {"JNODESI.gt.NODESI", m.NODESI, JNODESI, 0, false},
+      {"JNODES2.gt.NODES2", m.NODES2, JNODES2, 0, false},
+      {"JIMAXM1.gt.IMAXM1", m.IMAXM1, JIMAXM1, 0, false},
+  };
+  for (const Limit& l : limits)
+    if (l.value > l.limit) textio::console(io, l.text, l.value);
+  for (const Limit& l : limits) {
+    if (l.value <= l.limit || l.error == 0) continue;
+    ERRWAR(m, 2, l.error, 0, l.limit, 0, static_cast<float>(l.value));
+    if (l.stops) h.over_capacity = true;
+  }
+
+  textio::write(io, kMainListing,
+                "(/,T5,'DYNAMIC ALLOCATION PARAMETERS: NODES=',I4,' KMAX=',I4,' LINKS=',I4,"
+                "' IMAX=',I4,' MAXG=',I4,' NGROUP=',I4,' NSECS=',I4,/,T45,' NITOUT=',I4,"
+                "' NBDT=',I4)",
+                m.NODES, m.KMAX, m.LINKS, m.IMAX, m.MAXG, m.NGROUP, m.NSECS, m.NITOUT, m.NBDT);
+}
+
+// Integer part (towards zero) of a single-precision value; values beyond the range of an
+// int32 are held at its ends rather than converted into undefined behaviour.
+int32_t truncate_to_int(float v) {
+  if (!(v < 2147483648.0f)) return INT32_MAX;
+  if (!(v > -2147483648.0f)) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+// Control card, step count, boundary card, time unit and the time option line.
+void read_control_and_boundary(Model& m) {
+  UnitTable& io = *m.io;
+  const bool v36 = m.release == Release::v36;
+  Text<2> tag;
+  textio::skip_comment(io, kMainDeck);
+  if (v36) {
+    textio::read_card(io, kMainDeck, kIntCard, tag, m.ITRIB, m.indti, m.iunst, m.ICARD, m.ISTMOD,
+                      m.NPIERC);
+  } else {
+    textio::read_card(io, kMainDeck, kIntCard, tag, m.ITRIB, m.indti, m.iunst, m.ICARD, m.ISTMOD,
+                      m.IPIER, m.NSCDIV);
+    if (m.NSCDIV == 0) m.NSCDIV = 48;
+  }
+  report_if(m, m.indti < 0 || m.indti > 3, 47, m.indti);
+  report_if(m, m.iunst < 0 || m.iunst > 4, 48, m.iunst);
+
+  // The step count from the values as read, in single precision. A step that is not
+  // positive would divide by zero here and stall the time loop: it is an input error.
+  if (m.DELT > 0.0f) {
+    m.ITMAX = truncate_to_int((m.TEND - m.TBEG) / m.DELT + 2.0f);
+  } else {
+    m.ITMAX = 0;
+    input_error(m, kErrStepNotPositive, m.DELT);
+  }
+
+  textio::skip_comment(io, kMainDeck);
+  if (v36) {
+    int32_t unused1 = 0, unused2 = 0, unused3 = 0;
+    textio::read_card(io, kMainDeck, kIntCard, tag, m.IDSBC, m.ISUSBC, unused1, unused2, unused3,
+                      m.IBRSW);
+  } else {
+    textio::read_card(io, kMainDeck, kIntCard, tag, m.IDSBC, m.ISUSBC, m.ISPLIT, m.ICONFRM,
+                      m.IDEPCAP, m.IBRSW);
+  }
+  report_if(m, m.IDSBC < 0 || m.IDSBC > 4, 45, m.IDSBC);
+  report_if(m, m.ISUSBC < 0 || m.ISUSBC > 4, 46, m.ISUSBC);
+
+  const char* unit_name = "   day";
+  m.UPD = 1.0f;
+  struct TimeUnit {
+    const char* name;
+    float upd;
+    float spu;
+  };
+  static constexpr TimeUnit kUnits[4] = {{"   day", 1.0f, 86400.0f},
+                                         {"  hour", 24.0f, 3600.0f},
+                                         {"minute", 1440.0f, 60.0f},
+                                         {"second", 86400.0f, 1.0f}};
+  if (m.indti >= 0 && m.indti <= 3) {
+    const TimeUnit& u = kUnits[m.indti];
+    unit_name = u.name;
+    m.UPD = u.upd;
+    m.SPU = u.spu;
+  } else {
+    m.SPU = 0.0f;  // an unknown unit (error 47) keeps days and no seconds per unit
+  }
+  textio::write(io, kMainListing, "(10X,'input and output time unit= ',A6)", unit_name);
+
+  if (m.ITMAX < 3) m.ITMAX = 10;
+  textio::write(io, kMainListing,
+                "(/,/,T3,'tTBEG=',F5.0,' tTEND=',F5.0,' tDELT=',F5.2,' ITMAX=',I5,' IPLINK=',"
+                "I5,' IPNODE=',I5,' IPOINT=',I5,/,T5,' IPSECT=',I5,' ITRIB=',I5,' indti=',I5,"
+                "' iunst=',I5)",
+                m.TBEG, m.TEND, m.DELT, m.ITMAX, m.IPLINK, m.IPNODE, m.IPOINT, m.IPSECT, m.ITRIB,
+                m.indti, m.iunst);
+
+  m.TBEG = m.TBEG / m.UPD;
+  m.TEND = m.TEND / m.UPD;
+  m.DELT = m.DELT / m.UPD;
+}
+
+// Iteration, tolerance and constants cards with their conversions, defaults and lines.
+void read_iterations_and_constants(Model& m, const Head& h) {
+  UnitTable& io = *m.io;
+  Text<2> tag;
+  int32_t unused = 0;
+  textio::skip_comment(io, kMainDeck);
+  textio::read_card(io, kMainDeck, kIntCard, tag, m.MITHYD, m.IFFACT, m.ISEDI, m.MITUNS, m.MITDYT,
+                    m.NDTSTP, m.NDTSTG, unused, m.MITWS);
+  if (m.MITHYD < 1) m.MITHYD = 1;
+  report_if(m, m.IFFACT < 0 || m.IFFACT > 21, 44, m.IFFACT);
+
+  textio::skip_comment(io, kMainDeck);
+  if (m.IDSBC == 2 || m.IDSBC == 4)
+    textio::read_card(io, kMainDeck, kRealCard, tag, m.EPSHYD, m.EPSQ, m.DRYQ, m.DYNTOL, m.DYTOL0,
+                      m.DT0, m.DSA, m.DSB);
+  else
+    textio::read_card(io, kMainDeck, kRealCard, tag, m.EPSHYD, m.EPSQ, m.DRYQ, m.DYNTOL, m.DYTOL0,
+                      m.DT0);
+  m.EPSHYD = m.EPSHYD / m.UFAC;
+  m.DYTOL0 = m.DYTOL0 / m.UFAC;
+  m.EPSQ = m.EPSQ / m.QFAC;
+  m.DRYQ = m.DRYQ / m.QFAC;
+
+  textio::skip_comment(io, kMainDeck);
+  textio::read_card(io, kMainDeck, kRealCard, tag, m.SGRAV, m.POROS, m.THETA, m.PSI, m.SLOPEDS,
+                    m.EPSWS, m.CFRIC, m.EFRIC);
+  m.EPSWS = m.EPSWS / m.UFAC;
+  if (m.CFRIC == 0.0f) m.CFRIC = 1.0f;
+  if (m.EFRIC == 0.0f) m.EFRIC = 1.0f;
+  if (m.EPSHYD <= 0.0f) m.EPSHYD = 0.01f;
+  if (m.EPSQ <= 0.0f) m.EPSQ = 1.0f;
+  if (m.DRYQ <= 0.0f) m.DRYQ = 100.0f;
+  if (m.SGRAV <= 0.0f) m.SGRAV = 2.65f;
+  if (m.POROS <= 0.0f) m.POROS = 0.4f;
+  if (m.THETA <= 0.0f) m.THETA = 1.0f;
+  m.FFIMP = 0.025f;
+  m.FXIMP = 5.93f;
+  if (m.PSI <= 0.0f) m.PSI = 0.5f;
+  m.ALIMP = 1.0f;
+  m.BEIMP = 1.0f;
+  m.FZIMP = 0.23f;
+
+  if (h.friction_code == 0) m.FRLAW.assign("MANNING ");
+  if (h.friction_code == 1) m.FRLAW.assign("CHEZY   ");
+  if (h.friction_code == 2) m.FRLAW.assign("DARCY   ");
+  if (m.FRLAW == "MANNING ") m.IFRLAW = 1;
+  if (m.FRLAW == "CHEZY   ") m.IFRLAW = 2;
+  if (m.FRLAW == "DARCY   ") m.IFRLAW = 3;
+
+  textio::write(io, kMainListing, "(/,/,T5,' MITHYD=',I5,' IFFACT=',I5,' ISEDI=',I5)", m.MITHYD,
+                m.IFFACT, m.ISEDI);
+  textio::write(io, kMainListing, "(/,/,T5,'EPSHYD=',F10.5,' EPSQ=',F10.5,' DRYQ=',F10.2)",
+                m.EPSHYD * m.UFAC, m.EPSQ * m.QFAC, m.DRYQ * m.QFAC);
+  textio::write(io, kMainListing,
+                "(/,/,T5,'SGRAV=',F10.4,T25,'POROS=',F10.4,T45,'THETA=',F5.2,T60,' FFIMP=',"
+                "F5.3,' ALIMP=',F5.2,' BEIMP=',F5.2)",
+                m.SGRAV, m.POROS, m.THETA, m.FFIMP, m.ALIMP, m.BEIMP);
+}
+
+}  // namespace
+
+void read_main_deck(Model& m) {
+  Head h{};
+  read_titles(m);
+  read_output_points(m);
+  read_dimensions_and_switches(m, h);
+  read_time_and_print_cards(m);
+  open_suspended_load(m);
+  open_lateral_inflow(m);
+  set_factors_and_counts(m, h);
+  read_control_and_boundary(m);
+  read_iterations_and_constants(m, h);
+  if (h.over_capacity) {
+    textio::console(*m.io, "COUNTS OF THE DIMENSION CARD EXCEED THE MODEL CAPACITY");
+    textio::stop(1000);
+  }
+}
+
+}  // namespace corvala

@@ -1,0 +1,19 @@
+// The option cards at the head of the main deck: titles, output points, dimensions, switches,
+// time control, print and control switches, boundary options, iterations, tolerances and
+// physical constants. On the way it opens the point series files, the suspended-load deck,
+// the concentration file, the lateral-inflow deck (reading their titles and the lateral
+// table) and, under the bedrock switch, the bedrock files.
+#pragma once
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Reads the option cards from the main deck (unit 5), leaving it after the constants card.
+// Errors 44..53 and 60..69 are reported through ERRWAR and counted; a dimension count above
+// the model's capacity stops the run (code 1000) once the option cards are read, since every
+// later reader loops over those counts. More than 100 output points stop it at once with the
+// text "nu1.gt.itexil".
+void read_main_deck(Model& m);
+
+}  // namespace corvala

@@ -1,0 +1,16 @@
+// The print-time cards and the time-step-change card of the main deck, read near the end of
+// the preparation (after the physical-data checks).
+#pragma once
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Reads NITOUT print times into TOUT (input time units) and NBDT time-step-change values
+// into DTCHG (converted to days), with their echoes and main-listing lines. A group whose
+// count is below 1 is not read at all. Counts beyond the capacity of TOUT (500) or DTCHG
+// (10), already reported with the option cards, keep only what fits; a change to a step
+// that is not positive is reported as error 70.
+void read_print_times(Model& m);
+
+}  // namespace corvala

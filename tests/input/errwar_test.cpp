@@ -1,0 +1,82 @@
+#include "input/errwar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/model_fixture.h"
+#include "driver/startup.h"
+#include "textio/stop.h"
+
+namespace corvala {
+namespace {
+
+using ErrWar = testing::SharedModel;
+
+TEST_F(ErrWar, WritesCountsAndStopsByKind) {
+  struct Case {
+    int32_t kind, no, it, id1, id2;
+    float param;
+    std::string lines;  // what the report adds to the main listing
+    int32_t errors, warnings;
+    bool stops;
+  };
+  const Case cases[] = {
+      // A warning: one record, no empty record before it; KIND 0 counts as a warning.
+      {1, 8, 0, 12, 3, 0.0f,
+       " -------------------- WARNING NO.  8 IT=  0 ID1=   12 ID2=    3 PARAM=     0.000000000    "
+       "\n",
+       0, 1, false},
+      {0, 5, 0, 101, 7, -0.5f,
+       " -------------------- WARNING NO.  5 IT=  0 ID1=  101 ID2=    7 PARAM=   -0.5000000000    "
+       "\n",
+       0, 1, false},
+      // An error: an empty record, then its line.
+      {2, 53, 0, 0, 0, 3.0f,
+       "\n ******************** ERROR NO. 53 IT=  0 ID1=    0 ID2=    0 PARAM=     3.000000000    "
+       "\n",
+       1, 0, false},
+      // Fields too wide print as asterisks and the line still counts.
+      {2, 2, 1000, 123456, -10000, 1.0e12f,
+       "\n ******************** ERROR NO.  2 IT=*** ID1=***** ID2=***** PARAM=    "
+       "0.9999999959E+12\n",
+       1, 0, false},
+      // A fatal kind writes and counts the error line, then stops with 1002.
+      {3, 2, 7, 1, 0, 0.25f,
+       "\n ******************** ERROR NO.  2 IT=  7 ID1=    1 ID2=    0 PARAM=    0.2500000000    "
+       "\n",
+       1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Model& m = fresh(Release::v38);
+    testing::MemoryUnits u;
+    u.io.open_memory(kMainListing);
+    m.io = &u.io;
+    bool stopped = false;
+    try {
+      ERRWAR(m, c.kind, c.no, c.it, c.id1, c.id2, c.param);
+    } catch (const textio::StopRun& s) {
+      stopped = true;
+      EXPECT_EQ(s.code, 1002);
+    }
+    EXPECT_EQ(stopped, c.stops);
+    EXPECT_EQ(u.io.output(kMainListing), c.lines);
+    EXPECT_EQ(m.NERR, c.errors);
+    EXPECT_EQ(m.NWARN, c.warnings);
+  }
+}
+
+TEST_F(ErrWar, CountersAddUp) {
+  Model& m = fresh(Release::v36);
+  testing::MemoryUnits u;
+  u.io.open_memory(kMainListing);
+  m.io = &u.io;
+  for (int k = 0; k < 3; ++k) ERRWAR(m, 2, 44, 0, 0, 0, 22.0f);
+  ERRWAR(m, 1, 3, 0, 4, 2, 0.4f);
+  EXPECT_EQ(m.NERR, 3);
+  EXPECT_EQ(m.NWARN, 1);
+}
+
+}  // namespace
+}  // namespace corvala
