@@ -1,0 +1,192 @@
+#include "hydraulics/section/datatr.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "hydraulics/section/dist.h"
+
+namespace corvala {
+
+namespace {
+
+// Division lines a working section holds; the tube split and the stream tubes read no more.
+constexpr int32_t kWorkDivLines = 10;
+
+// Width-averaged bed elevation of a section in the point layout, x(c) and b(c) giving the
+// station and elevation of cell c: the area under the bed between the second and the
+// second-to-last point over the distance between them, so the bank segments take no part.
+// Where that span is empty (three points, or inner points at one station) the mean of the
+// inner points' elevations stands in, and with one or two points the mean of the points;
+// a section without points takes `none`.
+template <class X, class B>
+float mean_bed(int32_t NP, X x, B b, float none) {
+  if (NP >= 4) {
+    const float x0 = x(4);
+    const float x1 = x(NP + 1);
+    if (x1 - x0 != 0.0f) {
+      float a = 0.0f;
+      for (int32_t c = 5; c <= NP + 1; ++c) a = a + (b(c) + b(c - 1)) * 0.5f * (x(c) - x(c - 1));
+      return a / (x1 - x0);
+    }
+  }
+  int32_t first = 4, last = NP + 1;  // inner points
+  if (NP < 3) first = 3, last = NP + 2;
+  if (last < first) return none;
+  float s = 0.0f;
+  for (int32_t c = first; c <= last; ++c) s = s + b(c);
+  return s / static_cast<float>(last - first + 1);
+}
+
+void load(Model& m, int32_t L) {
+  const int32_t n = m.II(L);
+  m.NSECW = loaded_sections(m, L);
+
+  for (int32_t I = 1; I <= n; ++I) {
+    m.AVTALW1(I, L) = mean_bed(
+        m.NPOS(I, L), [&](int32_t c) { return m.CROBRA(I, L, c); },
+        [&](int32_t c) { return m.BOTBRA(I, L, c); }, m.TALWEG(I, L));
+  }
+
+  const int32_t nfrac = m.NFRAC;
+  const int32_t ntube = m.nstube;
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t J = n - k + 1;
+    const int32_t NP = m.NPOS(k, L);
+    m.NPOINTS(J) = NP;
+    m.YSE(J) = m.YSEA(k, L);
+    m.YSEB(J) = m.YSEBI(k, L);
+
+    for (int32_t s = 1; s <= nfrac; ++s) {
+      if (m.ITM1 == 1) {
+        // First sediment pass: the per-point bed store starts from the input composition.
+        const float p = m.PTPT(k, s, L);
+        m.P(J, s) = p;
+        for (int32_t c = 1; c <= NP + 2; ++c) m.PNNP(k, c, s, L) = p;
+      } else {
+        m.P(J, s) = m.PNNP(k, 1, s, L);
+        m.PN(J, s) = m.PNNP(k, 1, s, L);
+        for (int32_t c = 1; c <= NP + 2; ++c) {
+          m.PNN(J, c, s) = m.PNNP(k, c, s, L);
+          m.TKAN(J, c, s) = m.TKANP(k, c, s, L);
+          m.TKIN(J, c, s) = m.TKINP(k, c, s, L);
+        }
+      }
+    }
+
+    const float rough = m.FFACT(k, L);
+    for (int32_t c = 1; c <= NP + 3; ++c) {
+      m.CROSLOC(J, c) = m.CROBRA(k, L, c);
+      m.BOTTOM(J, c) = m.BOTBRA(k, L, c);
+      m.RN(J, c) = rough;
+    }
+
+    for (int32_t t = 1; t <= ntube; ++t) {
+      for (int32_t s = 1; s <= nfrac; ++s) {
+        m.QLT(J, t, s) = m.QLTR(k, L) * m.PNNP(k, 1, s, L) / static_cast<float>(ntube);
+      }
+    }
+
+    const int32_t ndiv = std::clamp(m.NDIV1(k, L), 0, kWorkDivLines);
+    m.NDIV(J) = ndiv;
+    m.NDIVI(J) = ndiv;
+    for (int32_t d = 1; d <= ndiv; ++d) m.DL(J, d) = m.DL1(k, L, d);
+
+    m.D50(J) = m.D50PP(k, L);
+    m.WSE(J) = m.Y(k, L);
+    m.STA(J) = m.RM(k, L) * 5280.0f;
+    m.Z(J) = m.TALWEG(k, L);
+    m.CLOSS(J) = m.CLOSS1(k, L);
+    m.ITYP(J) = m.ITYP1(k, L);
+    m.ISWITCH(J) = m.ISWIT1(k, L);
+
+    if (k < n) {
+      // Fall of the mean bed from the next section upstream, per foot.
+      const float reach = m.REACH(k, L);
+      const float slope = reach != 0.0f ? (m.AVTALW1(k + 1, L) - m.AVTALW1(k, L)) / reach : 0.0f;
+      m.S0(J) = slope;
+      m.S00(k, L) = slope;
+    }
+
+    if (m.IT >= 2) {
+      m.XLTI(J) = m.XLF(k, L);
+      m.XRGHTI(J) = m.XRT(k, L);
+      m.CBLI(J) = m.XBT(k, L);
+      m.CBHI(J) = m.XTP(k, L);
+    }
+  }
+
+  // The upstream end has no section above it: it takes its neighbour's slope.
+  if (n >= 2) {
+    m.S0(1) = m.S0(2);
+    m.S00(n, L) = m.S00(n - 1, L);
+  } else if (n == 1) {
+    m.S0(1) = 0.0f;
+    m.S00(1, L) = 0.0f;
+  }
+}
+
+void store(Model& m, int32_t L) {
+  const int32_t n = m.II(L);
+  const int32_t used = loaded_sections(m, L);  // before any TALWEG is rewritten
+  m.NSECW = n;
+
+  const int32_t nfrac = m.NFRAC;
+  for (int32_t J = 1; J <= used; ++J) {
+    const int32_t I = n - J + 1;
+    const int32_t NP = m.NPOS(I, L);
+    m.YSEA(I, L) = m.YSE(J);
+    m.YSEBI(I, L) = m.YSEB(J);
+
+    float low = m.BOTTOM(J, 3);
+    for (int32_t c = 1; c <= NP + 3; ++c) {
+      m.CROBRA(I, L, c) = m.CROSLOC(J, c);
+      m.BOTBRA(I, L, c) = m.BOTTOM(J, c);
+      if (c >= 3 && m.BOTTOM(J, c) < low) low = m.BOTTOM(J, c);
+    }
+    m.TALWEG(I, L) = low;
+    if (m.IBEDLV == 3) {
+      m.AVTALW(I, L) = mean_bed(
+          NP, [&](int32_t c) { return m.CROSLOC(J, c); }, [&](int32_t c) { return m.BOTTOM(J, c); },
+          low);
+    }
+
+    float d90 = 0.0f;
+    DIST(m, d90, J);
+    m.D50PP(I, L) = m.D50(J);
+    if (m.ITM1 <= 1) {
+      m.D50P(I, L) = m.D50R(I, L);
+      m.D50PP(I, L) = m.D50R(I, L);
+    }
+
+    for (int32_t s = 1; s <= nfrac; ++s) {
+      for (int32_t c = 1; c <= NP + 2; ++c) {
+        m.PNNP(I, c, s, L) = m.PNN(J, c, s);
+        m.TKANP(I, c, s, L) = m.TKAN(J, c, s);
+        m.TKINP(I, c, s, L) = m.TKIN(J, c, s);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool junction_shortened(const Model& m, int32_t L) {
+  const int32_t N = m.MD(L);
+  if (N < 1 || N > JNODES || m.KK(N) != 2) return false;
+  const int32_t l1 = std::abs(m.LL(N, 1));
+  const int32_t l2 = std::abs(m.LL(N, 2));
+  if (l1 < 1 || l1 > JLINKS || l2 < 1 || l2 > JLINKS || m.II(l2) < 1) return false;
+  return m.TALWEG(1, l1) == m.TALWEG(m.II(l2), l2);
+}
+
+void DATATR(Model& m, int32_t DIR) {
+  const int32_t L = m.CURLINK;
+  m.ITM1 = m.IT - 1;
+  if (DIR == -1) {
+    store(m, L);
+  } else {
+    load(m, L);
+  }
+}
+
+}  // namespace corvala

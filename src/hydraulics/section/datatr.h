@@ -1,0 +1,47 @@
+// Load and store of one link between the network store and the one-link working arrays, and
+// the one mapping between working and network section numbers that every routine working
+// on a loaded link uses.
+#pragma once
+
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Working section J of the loaded link CURLINK holds network section II(CURLINK) - J + 1:
+// working section 1 is the upstream end. The mapping is the same for a link shortened at a
+// junction (see DATATR), so every routine converts with these two and never from NSECW.
+inline int32_t net_section(const Model& m, int32_t J) { return m.II(m.CURLINK) - J + 1; }
+inline int32_t work_section(const Model& m, int32_t I) { return m.II(m.CURLINK) - I + 1; }
+
+// True when link L ends downstream at a node joining exactly two links whose listed
+// junction bed levels match exactly: TALWEG(1, |LL(N,1)|) == TALWEG(II(l2), l2) with
+// l2 = |LL(N,2)|. The downstream end section of L then duplicates the section of its
+// neighbour and is left out of L's working range.
+bool junction_shortened(const Model& m, int32_t L);
+
+// Working sections a load of link L exposes: II(L), or II(L) - 1 at a shortened junction.
+inline int32_t loaded_sections(const Model& m, int32_t L) {
+  return m.II(L) - (junction_shortened(m, L) ? 1 : 0);
+}
+
+// DIR = -1 stores link CURLINK back into the network store; any other value loads it.
+//
+// Load: every network section I of the link goes to working section II - I + 1 with its
+// points (roughness FFACT at every cell), division lines (at most 10), stage, station, bed,
+// limits (from the second step on), bed composition and lateral sediment inflow; the mean
+// bed AVTALW1 of every section and the bed slope S0 are derived. NSECW becomes
+// loaded_sections(): a link shortened at a junction leaves its downstream end section
+// (network section 1, shared with the neighbour) out of the working range, although its slot
+// II is filled too, so no slot ever holds another section's data.
+//
+// Store: only the working range of the load (working sections 1..loaded_sections()) goes
+// back: points, pier-scour values, per-point bed layers; TALWEG becomes the lowest point,
+// AVTALW the mean bed (bed-level option 3), the grain sizes are refreshed by DIST and
+// D50PP from D50 (D50R in the first two passes). NSECW is II(L) afterwards. The junction rule
+// is evaluated again before anything is written; it gives the load's answer because
+// TALWEG is written only by the readers and by stores.
+void DATATR(Model& m, int32_t DIR);
+
+}  // namespace corvala

@@ -1,0 +1,26 @@
+// Hydraulic properties of one working cross section at a water-surface elevation: the
+// geometric kernel that every trial stage of every section goes through.
+#pragma once
+
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Working section I of the loaded link CURLINK at stage WS (ft). The section is walked from
+// the left wall to the right wall; every bed segment under water is a trapezoid, every
+// segment cut by the surface a triangular wedge. Returns the flow area A (0.01 when nothing
+// is wet), the hydraulic radius R = A/P (2.0 with no wetted perimeter), the hydraulic depth
+// D = A/T(I) (0 for a section without width), the wetted top width W and the conveyance K
+// (0.01 when zero), summed strip by strip under the friction law IFRLAW:
+//   Manning 1.486 a r^0.666667 / n,  Chezy a C r^(1/2),  Darcy a (257.6 r / f)^(1/2),
+// r being the strip's own area over its own wetted perimeter.
+// Leaves for slot I: XSAREA (area before its floor), HYDRAD, XWIDTH, CONVY, the edge-to-edge
+// width T, the water edges BEGIN and END1, the centroid depth YBAR, the energy coefficient
+// ALPHA1 and, under bed-level options 1 and 2, the bed level TALW. A zero point roughness is
+// replaced in place by the section's FFACT. Coincident points under water are noted on the
+// main listing and count with a wetted perimeter of 0.1 ft.
+void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS);
+
+}  // namespace corvala

@@ -1,0 +1,117 @@
+#include "hydraulics/section/geobra.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "hydraulics/section/section_fixture.h"
+
+namespace corvala {
+namespace {
+
+using testing::rectangle;
+using testing::set_net_section;
+
+constexpr int32_t kL = 2;
+
+// Link 2 with three sections; section I is a rectangle 20 ft wide with its bed at 100 ft.
+class Geobra : public testing::SharedModel {
+ protected:
+  Model& setup(int32_t bedlv = 0) {
+    Model& m = fresh(Release::v38);
+    testing::clear_selectors_and_topology(m);
+    m.CURLINK = kL;
+    m.II(kL) = 3;
+    m.IFRLAW = 1;
+    m.IBEDLV = bedlv;
+    for (int32_t I = 1; I <= 3; ++I) {
+      set_net_section(m, I, kL, rectangle(20, 10, 100), 0.1f * static_cast<float>(I - 1));
+      m.FFACT(I, kL) = 0.03f;
+      m.Y(I, kL) = 104.0f;
+      m.Q(I, kL) = 400.0f;
+      m.REACH(I, kL) = 528.0f;
+      m.QP(I, kL) = m.YP(I, kL) = m.AREAP(I, kL) = m.WIDTHP(I, kL) = 0.0f;
+      m.RKP(I, kL) = m.RPKP(I, kL) = m.RHP(I, kL) = 0.0f;
+      m.VEL(I, kL) = m.AVTALW(I, kL) = 0.0f;
+      m.VELP(I, kL) = 0.0f;
+    }
+    return m;
+  }
+};
+
+double conveyance(double b, double y) { return 1.486 * b * y * std::pow(y, 0.666667) / 0.03; }
+
+// A rectangle: dA/dY is the top width, the wetted perimeter grows by its two banks, the
+// bed level of option 2 is the bed; the section goes to its own working slot.
+TEST_F(Geobra, RectangleStateAndStageDerivatives) {
+  Model& m = setup(2);
+  m.VEL(1, kL) = 2.5f;  // the section downstream, evaluated before
+  GEOBRA(m, 2);
+  EXPECT_FLOAT_EQ(m.AREA(2, kL), 80.0f);
+  EXPECT_FLOAT_EQ(m.WIDTH(2, kL), 20.0f);
+  EXPECT_FLOAT_EQ(m.D(2, kL), 4.0f);
+  EXPECT_FLOAT_EQ(m.RH(2, kL), 80.0f / 28.0f);
+  EXPECT_NEAR(m.RK(2, kL), conveyance(20, 4), 2e-5 * conveyance(20, 4));
+  EXPECT_NEAR(m.RPK(2, kL), 2 * (conveyance(20, 4) - conveyance(20, 3.5)), 0.5);
+  EXPECT_FLOAT_EQ(m.DADY(2, kL), 20.0f);
+  EXPECT_NEAR(m.DPDY(2, kL), 2.0f, 1e-4f);
+  EXPECT_NEAR(m.DRDY(2, kL), 2.0 * (80.0 / 28.0 - 70.0 / 27.0), 1e-5);
+  EXPECT_EQ(m.RKSEC, m.RK(2, kL));
+  EXPECT_EQ(m.RPKSEC, m.RPK(2, kL));
+  EXPECT_FLOAT_EQ(m.VEL(2, kL), 5.0f);
+  EXPECT_FLOAT_EQ(m.VELP(1, kL), (2.5f - 5.0f) / 528.0f);
+  EXPECT_FLOAT_EQ(m.AVTALW(2, kL), 100.0f);
+  // The previous-step copies start from the first values.
+  EXPECT_EQ(m.QP(2, kL), 400.0f);
+  EXPECT_EQ(m.YP(2, kL), 104.0f);
+  EXPECT_EQ(m.AREAP(2, kL), m.AREA(2, kL));
+  EXPECT_EQ(m.RHP(2, kL), m.RH(2, kL));
+  // Working slot II - I + 1 = 2 holds the section and its discharge.
+  EXPECT_EQ(m.QTEM(2), 400.0f);
+  EXPECT_EQ(m.BOTTOM(2, 4), 100.0f);
+  EXPECT_EQ(m.RN(2, 5), 0.03f);
+}
+
+// The downstream end has no reach below it: VELP and AVTALW keep their values.
+TEST_F(Geobra, DownstreamEndLeavesReachValues) {
+  Model& m = setup(2);
+  m.VELP(1, kL) = 7.0f;
+  m.AVTALW(1, kL) = 55.0f;
+  GEOBRA(m, 1);
+  EXPECT_EQ(m.VELP(1, kL), 7.0f);
+  EXPECT_EQ(m.AVTALW(1, kL), 55.0f);
+  EXPECT_FLOAT_EQ(m.AREA(1, kL), 80.0f);
+}
+
+// A stage below the bed: zero width takes the previous-step width; with none both stay 0.
+TEST_F(Geobra, ZeroRuleUsesPreviousStepValues) {
+  Model& m = setup();
+  m.Y(3, kL) = 99.0f;
+  m.WIDTHP(3, kL) = 18.0f;
+  GEOBRA(m, 3);
+  EXPECT_EQ(m.WIDTH(3, kL), 18.0f);
+  EXPECT_EQ(m.AREA(3, kL), 0.01f);
+  m.WIDTHP(2, kL) = 0.0f;
+  m.Y(2, kL) = 99.0f;
+  GEOBRA(m, 2);
+  EXPECT_EQ(m.WIDTH(2, kL), 0.0f);
+  EXPECT_EQ(m.WIDTHP(2, kL), 0.0f);
+}
+
+// Wet faces without area at both stages and no earlier radius, and a reach of zero length:
+// every derivative stays finite.
+TEST_F(Geobra, DegenerateSectionGivesFiniteValues) {
+  Model& m = setup(1);
+  set_net_section(m, 2, kL, {{5, 110}, {5, 100}, {5, 110}}, 0.1f);
+  m.Y(2, kL) = 105.0f;
+  m.REACH(1, kL) = 0.0f;
+  GEOBRA(m, 2);
+  for (float v : {m.DPDY(2, kL), m.DRDY(2, kL), m.RH(2, kL), m.D(2, kL), m.VEL(2, kL),
+                  m.VELP(1, kL), m.AVTALW(2, kL)}) {
+    EXPECT_TRUE(std::isfinite(v)) << v;
+  }
+  EXPECT_EQ(m.VELP(1, kL), 0.0f);
+}
+
+}  // namespace
+}  // namespace corvala
