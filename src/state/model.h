@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "hydraulics/section/profile_state.h"
 #include "state/bedrock.h"
 #include "state/boundary_series.h"
 #include "state/bridges.h"
@@ -49,7 +50,8 @@ struct Model : Dimensions,
                Bedrock,
                BoundarySeries,
                OutputControl,
-               DriverVars
+               DriverVars,
+               ProfileKeep
 // routine-owned values: a subsystem whose routines keep values between calls adds one
 // plain struct of its own here as a further base (", SedimentKeep"), declared in its header
 {

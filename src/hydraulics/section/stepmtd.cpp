@@ -1,0 +1,338 @@
+#include "hydraulics/section/stepmtd.h"
+
+#include <cmath>
+#include <string>
+
+#include "driver/startup.h"
+#include "hydraulics/section/backwtr.h"
+#include "hydraulics/section/critcld.h"
+#include "hydraulics/section/datatr.h"
+#include "hydraulics/section/geomtry.h"
+#include "hydraulics/section/readdat.h"
+#include "hydraulics/section/sequent.h"
+#include "hydraulics/section/wselimt.h"
+#include "textio/record.h"
+#include "textio/units.h"
+
+namespace corvala {
+
+namespace {
+
+constexpr int32_t kMaxIt = 60;  // iteration limit of every standard step
+constexpr std::string_view kDownstream = "DOWNSTREAM      ";
+constexpr std::string_view kUpstream = "UPSTREAM        ";
+
+// The mixed-regime sweep over the working sections of the loaded link, upstream end first.
+class Sweep {
+ public:
+  explicit Sweep(Model& m) : m_(m) {}
+
+  void run() {
+    for (int32_t J = 1; J <= m_.NSECW; ++J) {
+      if (jump_) {
+        control_or_march(J);
+      } else if (J == 1) {
+        first_section();
+      } else if (mild_) {
+        control_or_march(J);
+      } else if (m_.FROUDEN(J - 1) < 1.0f) {
+        subcritical_start(J);
+      } else {
+        control_or_march(J);
+      }
+    }
+  }
+
+ private:
+  // Section J at stage WS; the per-stage arrays of J are left at that stage.
+  void evaluate(int32_t J, float WS, float& A, float& D) {
+    float R, W, K;
+    GEOMTRY(m_, J, A, R, D, W, K, WS);
+  }
+  void evaluate(int32_t J, float WS) {
+    float A, D;
+    evaluate(J, WS, A, D);
+  }
+  float froude_at(int32_t J, float WS) {
+    float A, D;
+    evaluate(J, WS, A, D);
+    return profile_froude(m_, m_.QTEM(J), A, D, m_.ALPHA1(J));
+  }
+  void clear_flags() { mild_ = jump_ = false; }
+  // The given stage of control section J, kept before a downstream step overwrites it.
+  void save_control(int32_t J) {
+    saved_ = m_.WSE(J);
+    saved_for_ = J;
+  }
+
+  void first_section() {
+    if (m_.ISWITCH(1) == 1) evaluate(1, m_.WSE(1));
+    march(1);
+  }
+
+  void control_or_march(int32_t J) {
+    if (m_.ISWITCH(J) == 1) {
+      control_section(J);
+    } else if (jump_) {
+      jump_marked(J);
+    } else {
+      march(J);
+    }
+  }
+
+  void control_section(int32_t J) {
+    if (jump_ && m_.WSE(J) != m_.WSEDC(J)) save_control(J);
+    jump_ = false;
+    // A control section takes back the stage saved for it; one that no step has reached
+    // still holds its own.
+    if (saved_for_ == J) m_.WSE(J) = saved_;
+    m_.FROUDEN(J) = froude_at(J, m_.WSE(J));
+    if (m_.FROUDEN(J) > 1.01f) return;
+    upstream_sweep(J);
+  }
+
+  void jump_marked(int32_t J) {
+    m_.WSE(J) = m_.WSEDC(J);
+    m_.FROUDEN(J) = 1.0f;
+    evaluate(J, m_.WSE(J));
+    m_.SEQELEV(J) = m_.WSEDC(J);
+    m_.SEQNT(J) = m_.WSEDC(J) - m_.Z(J);
+    if (J == m_.NSECW) return;
+    if (m_.FROUDEN(J - 1) < 0.99f) {
+      if (m_.FROUDEN(J + 1) >= 1.01f) critical_control(J);
+    } else {
+      if (m_.FROUDEN(J + 1) >= 0.99f && m_.ISWITCH(J + 1) != 1) critical_control(J);
+    }
+  }
+
+  void critical_control(int32_t J) {
+    m_.WSE(J) = m_.WSEDC(J);
+    m_.FROUDEN(J) = 1.0f;
+    evaluate(J, m_.WSE(J));
+    m_.ISWITCH(J) = 1;
+    upstream_sweep(J);
+  }
+
+  // Subcritical profile upstream from the control at J until it meets the supercritical
+  // profile (a jump at the sequent stage) or runs down to critical flow.
+  void upstream_sweep(int32_t J) {
+    bool stopped = false;
+    for (int32_t I2 = J; I2 >= 2; --I2) {
+      const int32_t I1 = I2 - 1;
+      const float WSO = m_.WSE(I1);
+      m_.DXR = std::fabs(m_.STA(I1) - m_.STA(I2));
+      BACKWTR(m_, kUpstream, I1, I2, kMaxIt);
+      if (std::fabs(m_.WSE(I1) - (m_.WSEDC(I1) + 0.005f)) <= 0.005f) {
+        restore(I1, WSO);
+        stopped = true;
+        break;
+      }
+      if (std::fabs(m_.WSE(I1) - m_.SEQELEV(I1)) <= 0.005f) {
+        m_.WSE(I1) = m_.SEQELEV(I1);  // the jump stands at I1
+        clear_flags();
+        stopped = true;
+        break;
+      }
+      if (m_.SEQELEV(I1) > m_.WSE(I1)) {
+        restore(I1, WSO);  // the supercritical flow holds at I1
+        stopped = true;
+        break;
+      }
+    }
+    if (!stopped) clear_flags();
+    continue_downstream(J);
+  }
+
+  void restore(int32_t I1, float WSO) {
+    m_.WSE(I1) = WSO;
+    clear_flags();
+    m_.FROUDEN(I1) = froude_at(I1, WSO);
+  }
+
+  void march(int32_t J) {
+    if (J == 1) {
+      if (m_.FROUDEN(1) < 0.99f) return;
+    } else if (m_.FROUDEN(J) < 0.99f) {
+      mild_ = true;
+    }
+    if (J == m_.NSECW) return;
+    if (m_.FROUDEN(J + 1) < 0.99f) mild_ = true;
+    if (m_.ISWITCH(J + 1) == 1) {
+      save_control(J + 1);
+      evaluate(J + 1, saved_);
+    }
+    downstream_step(J);
+    if (m_.WSEDC(J + 1) < m_.WSEDN(J + 1) &&
+        std::fabs(m_.SEQELEV(J + 1) - m_.WSEDC(J + 1)) <= 0.05f) {
+      jump_ = true;
+    }
+  }
+
+  void subcritical_start(int32_t J) {
+    if (m_.ISWITCH(J) == 1) {
+      if (saved_for_ == J) m_.WSE(J) = saved_;  // its own stage, not the step's
+    } else {
+      if (J == m_.NSECW || m_.FROUDEN(J + 1) < 0.99f) return;
+      m_.WSE(J) = m_.WSEDC(J);  // a natural control at the break to a steep reach
+      m_.FROUDEN(J) = 1.0f;
+      m_.ISWITCH(J) = 1;
+    }
+    evaluate(J, m_.WSE(J));
+    for (int32_t I2 = J; I2 >= 2; --I2) {
+      const int32_t I1 = I2 - 1;
+      m_.DXR = std::fabs(m_.STA(I1) - m_.STA(I2));
+      BACKWTR(m_, kUpstream, I1, I2, kMaxIt);
+      if (m_.ISWITCH(I1) == 1) break;
+      if (m_.SEQELEV(I1) - m_.WSE(I1) >= 0.1f) {
+        clear_flags();
+        break;
+      }
+    }
+    continue_downstream(J);
+  }
+
+  void continue_downstream(int32_t J) {
+    if (m_.FROUDEN(J) < 0.99f || J == m_.NSECW || m_.FROUDEN(J + 1) < 0.99f) return;
+    if (m_.ISWITCH(J + 1) == 1) save_control(J + 1);
+    clear_flags();
+    downstream_step(J);
+  }
+
+  void downstream_step(int32_t J) {
+    m_.DXR = std::fabs(m_.STA(J + 1) - m_.STA(J));
+    BACKWTR(m_, kDownstream, J + 1, J, kMaxIt);
+    SEQUENT(m_, J + 1, J);
+    evaluate(J + 1, m_.WSE(J + 1));
+    evaluate(J, m_.WSE(J));
+  }
+
+  Model& m_;
+  bool mild_ = false;  // the downstream march has met subcritical flow
+  bool jump_ = false;  // the supercritical profile has run down to critical: a jump is at hand
+  float saved_ = 0.0f;
+  int32_t saved_for_ = 0;  // the control section whose stage saved_ holds (0: none)
+};
+
+// A link without discharge holds still water: the downstream stage carried upstream, and
+// the water surface at the bed wherever the bed stands higher.
+void level_pool(Model& m) {
+  for (int32_t J = m.NSECW; J >= 1; --J) {
+    float S = J == m.NSECW ? m.WSE(J) : m.WSE(J + 1);
+    if (!(S >= m.Z(J))) S = m.Z(J);
+    m.WSE(J) = S;
+    m.FROUDEN(J) = 0.0f;
+  }
+}
+
+void console_record(Model& m, const std::vector<std::string>& lines) {
+  for (const std::string& s : lines) m.io->console() << s << '\n';
+}
+
+}  // namespace
+
+void STEPMTD(Model& m, int32_t ITER) {
+  const int32_t L = m.CURLINK;
+  m.TOLWS = 0.01f;
+  m.GRAV = 32.2f;
+
+  m.NSECW = m.II(L);
+  for (int32_t J = 1; J <= m.NSECW; ++J) {
+    m.QTEM(J) = m.Q(net_section(m, J), L);
+    m.WSE(J) = m.Y(net_section(m, J), L);
+  }
+  DATATR(m, 1);
+  // The load fills every slot of the link, also the end section that a junction leaves
+  // out of the sediment range; the profile needs all of them (that section carries the
+  // stage handed over from the link downstream).
+  m.NSECW = m.II(L);
+  CROSSEC(m);
+  ROUGHNS(m);
+  WSELIMT(m);
+  BOTSLOP(m);
+
+  for (int32_t J = 1; J <= m.NSECW; ++J) {
+    m.WSMX(J) = m.WSEMAX(J);
+    m.WSMN(J) = m.WSEMIN(J);
+  }
+  CRITCLD(m);
+  for (int32_t J = 1; J <= m.NSECW; ++J) {
+    m.WSMX(J) = m.WSEMAX(J);
+    m.WSMN(J) = m.WSEMIN(J);
+  }
+  NORMALD(m);
+
+  bool dry = m.NSECW >= 1;
+  for (int32_t J = 1; J <= m.NSECW; ++J) dry = dry && m.QTEM(J) == 0.0f;
+
+  if (!dry && m.NSECW >= 1 && m.FROUDEN(1) > 1.0f && m.ISWITCH(1) != 1) {
+    // Supercritical at the upstream end: critical flow controls there.
+    m.WSE(1) = m.WSEDC(1);
+    m.ISWITCH(1) = 1;
+    m.ITYP(1) = 1;
+    m.FROUDEN(1) = 1.0f;
+  }
+  if (m.IPRT > 0) {
+    textio::write(*m.io, kMainListing, "(/,/,'  ISWITCH  STA.        Z      WSE     ITYP',/)");
+    for (int32_t J = 1; J <= m.NSECW; ++J) {
+      textio::write(*m.io, kMainListing, "(5X,I2,3F10.3,I5)", m.ISWITCH(J), m.STA(J), m.Z(J),
+                    m.WSE(J), m.ITYP(J));
+    }
+  }
+
+  if (dry) {
+    level_pool(m);
+  } else {
+    Sweep(m).run();
+  }
+
+  for (int32_t J = 1; J <= m.NSECW; ++J) {
+    const int32_t I = net_section(m, J);
+    m.Y(I, L) = m.WSE(J);
+    float A, R, D, W, K;
+    GEOMTRY(m, J, A, R, D, W, K, m.WSE(J));
+    m.XSAREA(J) = A;
+    m.HYDRAD(J) = R;
+    m.XWIDTH(J) = W;
+    m.CONVY(J) = K;
+    const float V = m.QTEM(J) / A;
+    m.VEL(I, L) = V;
+    m.AREA(I, L) = A;
+    m.RH(I, L) = R;
+    m.D(I, L) = D;
+    m.WIDTH(I, L) = W;
+    m.RK(I, L) = K;
+    if (m.IBEDLV == 2 || m.IBEDLV == 1) m.AVTALW(I, L) = m.TALW(J);
+    m.EGL(J) = m.ALPHA1(J) * (V * V) / (2.0f * m.GRAV) + m.WSE(J);
+  }
+
+  DATATR(m, -1);
+
+  // A link without discharge is said so at every print level, like the searches' warnings.
+  if (dry && m.IPRT >= 0) {
+    textio::write(*m.io, kMainListing,
+                  "(5X,'NO DISCHARGE IN LINK',I3,': STILL WATER AT THE DOWNSTREAM STAGE, AT "
+                  "THE BED WHERE THE BED STANDS HIGHER')",
+                  L);
+  }
+  if (m.IPRT > 0) {
+    textio::write(*m.io, kSedimentListing, "('1',/,/)");
+    textio::write(*m.io, kMainListing,
+                  "(/,/,20X,'*******************************************',/,20X,'*',"
+                  "'    RESULTS OF BACKWATER COMPUTATIONS    ','*',/,20X,'*',"
+                  "'      DISCHARGE =',F10.2,'  C.F.S.      ','*',/,20X,"
+                  "'*******************************************',/,/)",
+                  m.NSECW >= 1 ? m.QTEM(m.NSECW) : 0.0f);
+    textio::write(*m.io, kMainListing,
+                  "(6X,'STA NO.     STATION     W.S. ELV     AREA      E.G.','ELV   FROUDE NO.',/,"
+                  "5X,74('*'),/,/)");
+    for (int32_t J = 1; J <= m.NSECW; ++J) {
+      textio::write(*m.io, kMainListing, "(5X,I5,8X,F7.1,4X,F7.2,4X,E11.5,1X,E11.5,1X,F7.2)", J,
+                    m.STA(J), m.WSE(J), m.XSAREA(J), m.EGL(J), m.FROUDEN(J));
+    }
+  }
+  console_record(m, textio::format_record(
+                        "(' Corvala Backwater computation at links ',I3,'sec.=',I4,'iter.=',I4)", L,
+                        m.NSECW, ITER));
+}
+
+}  // namespace corvala

@@ -1,0 +1,19 @@
+// Steady water-surface profile of one link by the standard-step method with mixed regimes.
+#pragma once
+
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Profile of link CURLINK for the discharges Q it holds, from its stages Y: subcritical
+// profiles carried upstream from control sections, supercritical ones downstream from
+// critical or given controls, a hydraulic jump where the subcritical stage meets the
+// sequent stage. Writes Y, VEL, AREA, RH, D, WIDTH, RK (and AVTALW under bed-level options 1
+// and 2) of every section of the link, lists the profile when IPRT > 0 and writes a progress
+// line with ITER on the console. A link without discharge is a level pool: the stage carried
+// up from its downstream end, at the bed where the bed stands higher.
+void STEPMTD(Model& m, int32_t ITER);
+
+}  // namespace corvala
