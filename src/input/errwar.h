@@ -88,15 +88,15 @@
 //   31  | SEARCH1,  | the recursion meets a node on its own path  | link name | node     | 0
 //       | SEARCH2   | (a directed cycle); that link not followed  |           | name     |
 //
-// The preparation (IT 0; numbers above 99 print as "**" in the two-column field, the
-// identifiers and the value still name the case):
+// The preparation (IT 0; error 25 and warning 32 fill gaps of the two series, whose
+// numbers must fit the two-column field of the line):
 //
 //   no. | kind    | reporter    | condition                                 | ID1    | ID2   | PARAM
 //   ----+---------+-------------+-------------------------------------------+--------+-------+------
-//   150 | warning | geometry    | section with a record and roughness but   | link   | I     | RK
+//   32  | warning | geometry    | section with a record and roughness but   | link   | I     | RK
 //       |         | checks      | no conveyance at its initial stage (no    | name   |       |
 //       |         |             | points); its friction slope starts at 0   |        |       |
-//   151 | error   | 3.6 pier    | "scour.bri" card whose link index is      | link   | I as  | 0
+//   25  | error   | 3.6 pier    | "scour.bri" card whose link index is      | link   | I as  | 0
 //       |         | cards       | outside 1..LINKS or section outside       | as read| read  |
 //       |         |             | 1..II(L); the card is dropped             |        |       |
 // clang-format on

@@ -1,0 +1,189 @@
+#include "input/points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "driver/startup.h"
+#include "input/errwar.h"
+#include "state/limits.h"
+#include "textio/record.h"
+
+namespace corvala {
+
+namespace {
+
+constexpr int32_t kEndOfList = -9999;
+
+// The two section cards and, when iso = 1, the suspended-load card, as read.
+struct SectionCards {
+  int32_t name = 0, I = 0, nsec = 0, nsed = 0, ityp = 0, iswit = 0;
+  float rm = 0.0f, talweg = 0.0f, y = 0.0f, q = 0.0f, ffact = 0.0f, alpha = 0.0f, beta = 0.0f,
+        altsec = 0.0f;
+  float cbod = 0.0f, fx = 0.0f, fz = 0.0f;
+};
+
+// Reads and echoes the cards of one section, then converts them to internal units.
+SectionCards read_section(Model& m) {
+  textio::UnitTable& io = *m.io;
+  SectionCards c;
+  Text<2> tag;
+  textio::read_card(io, kMainDeck, "(A2,I6,9I8)", tag, c.name, c.I, c.nsec, c.nsed, c.ityp,
+                    c.iswit);
+  textio::read_card(io, kMainDeck, "(A2,F6.0,2F8.3,F8.1,7F8.3)", tag, c.rm, c.talweg, c.y, c.q,
+                    c.ffact, c.alpha, c.beta, c.altsec);
+  if (m.iso == 1) {
+    int32_t link = 0, section = 0;
+    textio::read_card(io, kSuspendedDeck, "(A2,I6,I8,8F8.2)", tag, link, section, c.cbod, c.fx,
+                      c.fz);
+    c.cbod = c.cbod / 1000000.0f;
+    if (m.IUNIT != 0) {
+      c.fx = c.fx / (m.UFAC * m.UFAC);
+      c.fz = c.fz / (m.UFAC * m.UFAC);
+    }
+  }
+  c.rm = c.rm / m.DFAC;
+  c.talweg = c.talweg / m.UFAC;
+  c.y = c.y / m.UFAC;
+  c.q = c.q / m.QFAC;
+  return c;
+}
+
+// Stores the cards at (I,L), takes the defaults of missing coefficients with their warnings
+// and writes the section-table line.
+void store_section(Model& m, const SectionCards& c, int32_t I, int32_t L,
+                   FArray<float, JIMAX, JLINKS>& TALWGI) {
+  m.NSEC(I, L) = c.nsec;
+  m.NSED(I, L) = c.nsed;
+  m.ITYP1(I, L) = c.ityp;
+  m.ISWIT1(I, L) = c.iswit;
+  m.RM(I, L) = c.rm;
+  m.TALWEG(I, L) = c.talweg;
+  TALWGI(I, L) = c.talweg;
+  m.CBOD(I, L) = c.cbod;
+  m.FX(I, L) = c.fx;
+  m.FZ(I, L) = c.fz;
+  m.Y(I, L) = c.y;
+  m.Q(I, L) = c.q;
+  m.FFACT(I, L) = c.ffact;
+  m.ALPHA(I, L) = c.alpha;
+  m.BETA(I, L) = c.beta;
+  m.ALTSEC(I, L) = c.altsec;
+
+  const int32_t link = m.LNKNAM(L);
+  if (m.FX(I, L) <= 0.0f) m.FX(I, L) = m.FXIMP;
+  if (m.FZ(I, L) <= 0.0f) m.FZ(I, L) = m.FZIMP;
+  if (m.FFACT(I, L) <= 0.0f) {
+    ERRWAR(m, 1, 5, 0, I, link, c.ffact);
+    m.FFACT(I, L) = m.FFIMP;
+  }
+  if (m.ALPHA(I, L) <= 0.0f) {
+    ERRWAR(m, 1, 6, 0, I, link, c.alpha);
+    m.ALPHA(I, L) = m.ALIMP;
+  }
+  if (m.BETA(I, L) <= 0.0f) {
+    ERRWAR(m, 1, 7, 0, I, link, c.beta);
+    m.BETA(I, L) = m.BEIMP;
+  }
+  if (m.BETA(I, L) < 0.5f) ERRWAR(m, 1, 3, 0, I, link, m.BETA(I, L));
+
+  if (m.IPOINT != 0)
+    textio::write(*m.io, kMainListing, "(4I5,2F10.3,3F5.2,2F10.3)", c.name, I, c.nsec, c.nsed,
+                  m.RM(I, L) * m.DFAC, m.TALWEG(I, L) * m.UFAC, m.FFACT(I, L), m.ALPHA(I, L),
+                  m.BETA(I, L), m.Y(I, L) * m.UFAC, m.Q(I, L) * m.QFAC);
+  m.NSEC(I, L) = -m.NSEC(I, L);
+  if (m.release == Release::v36)
+    textio::list_line(*m.io, kEchoLog, "nsec(", I, L, ")=", m.NSEC(I, L));
+}
+
+// The first link (in index order) bearing the name, 0 when none does.
+int32_t link_named(const Model& m, int32_t name) {
+  for (int32_t L = 1; L <= std::clamp(m.LINKS, 0, JLINKS); ++L)
+    if (m.LNKNAM(L) == name) return L;
+  return 0;
+}
+
+// The end of a node's link entry at the node: link g and section s (II(g) for a link that
+// leaves the node, 1 for one that enters it).
+struct LinkEnd {
+  int32_t g, s;
+};
+
+// Junction pass: the stages of the link ends at every node become their mean.
+void make_node_stages_continuous(Model& m) {
+  for (int32_t N = 1; N <= std::clamp(m.NODES, 0, JNODES); ++N) {
+    std::vector<LinkEnd> ends;
+    for (int32_t j = 1; j <= m.KK(N); ++j) {
+      const int32_t entry = m.LL(N, j);
+      const int32_t g = std::abs(entry);
+      if (g < 1 || g > JLINKS) continue;  // an entry that named no link (error 15)
+      const int32_t s = entry >= 0 ? m.II(g) : 1;
+      if (s >= 1) ends.push_back({g, s});
+    }
+    if (ends.empty()) continue;
+    const float reference = m.Y(ends[0].s, ends[0].g);
+    float sum = 0.0f;
+    for (const LinkEnd& e : ends) {
+      const float y = m.Y(e.s, e.g);
+      if (y != reference) ERRWAR(m, 1, 4, 0, m.NODNAM(N), m.LNKNAM(e.g), y);
+      sum = sum + y;
+    }
+    const float mean = sum / static_cast<float>(ends.size());
+    for (const LinkEnd& e : ends) m.Y(e.s, e.g) = mean;
+    if (m.KK(N) == 2 && ends.size() == 2 &&
+        m.NSEC(ends[0].s, ends[0].g) != m.NSEC(ends[1].s, ends[1].g))
+      ERRWAR(m, 1, 2, 0, m.NODNAM(N), 0, 0.0f);
+  }
+}
+
+}  // namespace
+
+void POINTS(Model& m, FArray<float, JIMAX, JLINKS>& TALWGI) {
+  textio::UnitTable& io = *m.io;
+  for (int32_t L = 1; L <= std::clamp(m.LINKS, 0, JLINKS); ++L)
+    for (int32_t I = 1; I <= std::clamp(m.IMAX, 0, JIMAX); ++I) m.FFACT(I, L) = 0.0f;
+  if (m.IPOINT != 0) {
+    textio::write(io, kMainListing,
+                  "('1',T30,'POINT PROPERTIES',/,T30,18('-'),/,T2,'LINK',T10,'PT.',T12,'NSEC',"
+                  "T17,'NSED',T25,'RM',T35,'TALWG',T40,' FACT',T45,' APHA',T50,' BETA',T60,'Y',"
+                  "T70,'Q',/,T2,75('-'))");
+    if (m.iso == 1)
+      textio::write(io, kEchoLog,
+                    "('1',T30,'POINT PROPERTIES',/,T29,18('-'),/,1X,'LINK',3X,'PT.',2X,"
+                    "'con(m**3/m**3)')");
+  }
+  textio::skip_comment(io, kMainDeck);
+  textio::skip_comment(io, kMainDeck);
+  if (m.iso == 1) textio::skip_comment(io, kSuspendedDeck);
+
+  int32_t name = 0;
+  do {
+    const SectionCards c = read_section(m);
+    name = c.name;
+    if (name == kEndOfList) return;
+    const int32_t L = link_named(m, std::abs(name));
+    if (L == 0) {
+      ERRWAR(m, 2, 8, 0, name, 0, 0.0f);
+    } else if (c.I < 1 || c.I > JIMAX) {
+      ERRWAR(m, 2, kErrSectionIndexOutside, 0, name, c.I, 0.0f);
+    } else {
+      store_section(m, c, c.I, L, TALWGI);
+    }
+  } while (name > 0);
+  make_node_stages_continuous(m);
+}
+
+void set_reach_lengths(Model& m) {
+  for (int32_t L = 1; L <= std::clamp(m.LINKS, 0, JLINKS); ++L) {
+    const int32_t ii = m.II(L);
+    if (ii == 1) ERRWAR(m, 2, kErrLinkWithoutReach, 0, m.LNKNAM(L), ii, 0.0f);
+    if (ii < 2) continue;
+    for (int32_t I = 1; I <= ii - 1; ++I)
+      m.REACH(I, L) = std::fabs(m.RM(I + 1, L) - m.RM(I, L)) * 5280.0f;
+    if (ii <= JIMAXM1) m.REACH(ii, L) = m.REACH(ii - 1, L);
+  }
+}
+
+}  // namespace corvala

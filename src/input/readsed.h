@@ -1,0 +1,24 @@
+// Head of the sediment deck: titles, print level, stream tubes, sub-steps, default transport
+// formula and active layer, size classes; then the size distributions (SEDRED).
+#pragma once
+
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Error numbers of the sediment-deck reader beyond the system's own series (see errwar.h).
+inline constexpr int32_t kErrTubeCountOutside = 82;
+inline constexpr int32_t kErrSubStepsBelowOne = 83;
+inline constexpr int32_t kErrSizeClassesOutside = 84;
+
+// Reads the sediment deck (unit 2) from its beginning up to the rating-coefficient group.
+// Fills the zero active-layer values of the links and sections, derives the class bounds
+// and representative diameters and, with sediment routing on (ISEDI >= 1), reads the size
+// distributions and writes the title box of the sediment listing. nstube outside 1..10 is
+// reported and held at the nearer end; NFRAC outside 0..20 is reported and stops the run
+// (code 1000) at once, since the rest of the deck is laid out by it.
+void READSED(Model& m);
+
+}  // namespace corvala

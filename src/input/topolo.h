@@ -1,0 +1,34 @@
+// The network of the model: link and node records of the main deck, their consistency
+// checks, and the conversion of node and link names into indices.
+#pragma once
+
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Error numbers of the network reader beyond the system's own series (see errwar.h).
+inline constexpr int32_t kErrLinkRecordOverCapacity = 71;
+inline constexpr int32_t kErrNodeRecordOverCapacity = 72;
+inline constexpr int32_t kErrLinkWithoutSections = 73;
+inline constexpr int32_t kErrNodePositionBelowOne = 74;
+inline constexpr int32_t kErrNodeGroupBelowOne = 75;
+inline constexpr int32_t kErrBoundarySeriesOverCapacity = 76;
+inline constexpr int32_t kErrSuspendedPointOverCapacity = 77;
+inline constexpr int32_t kErrDirectedCycle = 78;
+inline constexpr int32_t kErrOutputPointOutsideNetwork = 79;
+
+// Reads the link group and the node group of the main deck (unit 5) from the comment line
+// in front of the link records, echoes every record (link records also to "geometry.out"
+// and "ws_depth.out"), prints the optional link and node tables, checks the network and
+// leaves MU, MD and LL holding indices. Errors are counted through ERRWAR; reading goes on.
+// Records beyond the 30 links or nodes the model holds are read and echoed but not kept;
+// a name that matches nothing converts to index 0.
+void TOPOLO(Model& m);
+
+// Output points ITEXL(k)/ITEXI(k) of the option cards: each must name a link 1..LINKS and
+// a section 1..II of that link, since the time loop indexes the section arrays with them.
+void check_output_points(Model& m);
+
+}  // namespace corvala
