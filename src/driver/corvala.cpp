@@ -5,6 +5,7 @@
 #include <new>
 
 #include "driver/main_deck.h"
+#include "driver/prepare.h"
 #include "driver/startup.h"
 #include "textio/record.h"
 #include "textio/stop.h"
@@ -18,9 +19,11 @@ namespace {
 [[noreturn]] void simulate(Model& m) {
   start_up(m);
   read_main_deck(m);
+  prepare_model(m);
+  // The preparation has printed its summary (or stopped with 1000 on input errors).
   textio::fail(
-      "the network and section readers are not yet part of this build: the run ends after "
-      "the option cards of the main deck");
+      "the time loop is not yet part of this build: the run ends after the preparatory "
+      "summary");
 }
 
 }  // namespace

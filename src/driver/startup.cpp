@@ -1,7 +1,8 @@
 #include "driver/startup.h"
 
-#include <string>
 #include <xmmintrin.h>
+
+#include <string>
 
 #include "textio/record.h"
 #include "textio/units.h"
@@ -59,15 +60,14 @@ void start_up(Model& m) {
 }
 
 void write_banner(Model& m) {
-  static constexpr const char* left[8] = {
-      " *************************************************",
-      " *  SCOUR AND DEPOSITION IN RIVER AND RESERVOIRS *",
-      " *          Version: 1.0 --- JUE 1995            *",
-      " * INPUT FILE: corv05.hyd, corv02.sed            *",
-      " *             corv11.sus, corv88.lat            *",
-      " * INPUT FILE:corv05.out, corv02.out, corv08.out *",
-      " *            corv11.out, corv03.out, corl01.out *",
-      " *************************************************"};
+  static constexpr const char* left[8] = {" *************************************************",
+                                          " *  SCOUR AND DEPOSITION IN RIVER AND RESERVOIRS *",
+                                          " *          Version: 1.0 --- JUE 1995            *",
+                                          " * INPUT FILE: corv05.hyd, corv02.sed            *",
+                                          " *             corv11.sus, corv88.lat            *",
+                                          " * INPUT FILE:corv05.out, corv02.out, corv08.out *",
+                                          " *            corv11.out, corv03.out, corl01.out *",
+                                          " *************************************************"};
   // The right box names the program; 24 characters between its frame's asterisks.
   const char* release = m.release == Release::v36 ? "    *      RELEASE 3.6       *"
                                                   : "    *      RELEASE 3.8       *";

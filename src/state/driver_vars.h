@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "state/farray.h"
+#include "state/limits.h"
+
 namespace corvala {
 
 struct DriverVars {
@@ -12,6 +15,10 @@ struct DriverVars {
   float DYNTOL;    // ft as read: node-correction level that completes an iunst = 0 step
   float EPSWS;     // ft: stage tolerance of the water-surface computation
   int32_t NPIERC;  // release 3.6: pier cards to read from "scour.bri" (control card)
+  FArray<float, JIMAX, JLINKS> TALWGI;  // ft: thalweg as read, kept for the print tables
+  int32_t IDTRPT;                       // unsteady step: solutions made at the current ramp stage
+  int32_t ITUNS;                        // unsteady step: iterations of the current solution
+  float DQTHR;  // cfs (not scaled): discharge correction that asks for another iteration
 };
 
 }  // namespace corvala

@@ -37,8 +37,8 @@ TEST(StartUp, OpensTheListedFilesAndWritesTheBanner) {
   write_file(dir, "sed.dat", "");
   write_file(dir, "main.out", "an old listing that must be replaced\n");
   const auto r = run_in(dir, 36);
-  for (const char* f : {"main.out", "sed.out", "echo.out", "xsec.out", "geometry.out",
-                        "ws_depth.out"})
+  for (const char* f :
+       {"main.out", "sed.out", "echo.out", "xsec.out", "geometry.out", "ws_depth.out"})
     EXPECT_TRUE(r.has(f)) << f;
   const std::string listing = r.file("main.out");
   EXPECT_EQ(listing.find("an old listing"), std::string::npos);

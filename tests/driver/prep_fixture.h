@@ -1,0 +1,77 @@
+// A shared model for the tests of the preparation steps: the arrays those steps read and
+// write cleared, English unit factors, and the listings in memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/model_fixture.h"
+#include "driver/startup.h"
+
+namespace corvala::testing {
+
+class PrepFixture : public SharedModel {
+ protected:
+  Model& setup(Release release = Release::v38) {
+    Model& m = fresh(release);
+    clear<Topology>(m);
+    clear<Selectors>(m);
+    clear<SizeClasses>(m);
+    for (auto* a :
+         {&m.Q,    &m.Y,     &m.QP,   &m.YP,    &m.AREA, &m.WIDTH,  &m.D,      &m.DP,  &m.RH,
+          &m.RK,   &m.RPK,   &m.DADY, &m.DRDY,  &m.DPDY, &m.AREAP,  &m.WIDTHP, &m.RHP, &m.RKP,
+          &m.RPKP, &m.VEL,   &m.SF,   &m.FFACT, &m.RM,   &m.TALWEG, &m.AVTALW, &m.ACF, &m.D50R,
+          &m.D50P, &m.D50PP, &m.CBOD, &m.DIA,   &m.ANG,  &m.XX})
+      zero(*a);
+    for (auto* a : {&m.NSEC, &m.NPOS, &m.IBRID, &m.IDIA, &m.IKS}) zero(*a);
+    zero(m.REACH);
+    zero(m.VELP);
+    zero(m.PT);
+    zero(m.PTPT);
+    zero(m.YN);
+    m.UFAC = m.DFAC = m.QFAC = 1.0f;
+    m.IFRLAW = 1;
+    m.io = &units_.io;
+    for (int u : {kEchoLog, kMainListing, kSedimentListing, kSectionListing, kConcentrationFile})
+      units_.io.open_memory(u);
+    return m;
+  }
+
+  std::string out(int unit) { return units_.io.output(unit); }
+  textio::UnitTable& units() { return units_.io; }
+
+  template <class A>
+  static void zero(A& a) {
+    std::fill(a.data(), a.data() + A::size,
+              typename std::remove_reference_t<decltype(*a.data())>{});
+  }
+  template <class Record>
+  static void clear(Model& m) {
+    std::memset(static_cast<void*>(static_cast<Record*>(&m)), 0, sizeof(Record));
+  }
+
+ private:
+  MemoryUnits units_;
+};
+
+// The records of a text, without their line ends.
+inline std::vector<std::string> records_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t p = 0;
+  while (p < text.size()) {
+    const std::size_t e = text.find('\n', p);
+    if (e == std::string::npos) {
+      out.push_back(text.substr(p));
+      break;
+    }
+    out.push_back(text.substr(p, e - p));
+    p = e + 1;
+  }
+  return out;
+}
+
+}  // namespace corvala::testing
