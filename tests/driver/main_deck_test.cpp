@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/model_fixture.h"
+#include "support/model_fixture.h"
 #include "driver/startup.h"
 #include "input/errwar.h"
 #include "textio/stop.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/model_fixture.h"
+#include "support/model_fixture.h"
 #include "driver/startup.h"
 
 namespace corvala::testing {
@@ -43,16 +43,6 @@ class PrepFixture : public SharedModel {
 
   std::string out(int unit) { return units_.io.output(unit); }
   textio::UnitTable& units() { return units_.io; }
-
-  template <class A>
-  static void zero(A& a) {
-    std::fill(a.data(), a.data() + A::size,
-              typename std::remove_reference_t<decltype(*a.data())>{});
-  }
-  template <class Record>
-  static void clear(Model& m) {
-    std::memset(static_cast<void*>(static_cast<Record*>(&m)), 0, sizeof(Record));
-  }
 
  private:
   MemoryUnits units_;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "driver/model_fixture.h"
+#include "support/model_fixture.h"
 #include "driver/startup.h"
 
 namespace corvala {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/model_fixture.h"
+#include "support/model_fixture.h"
 #include "driver/startup.h"
 #include "textio/stop.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/model_fixture.h"
+#include "support/model_fixture.h"
 #include "driver/startup.h"
 #include "textio/record.h"
 
@@ -178,16 +178,6 @@ class NetworkFixture : public SharedModel {
   textio::UnitTable& units() { return units_.io; }
   std::string console() const { return units_.console.str(); }
   std::vector<Report> listed() { return reports(out(kMainListing)); }
-
-  template <class A>
-  static void zero(A& a) {
-    std::fill(a.data(), a.data() + A::size,
-              typename std::remove_reference_t<decltype(*a.data())>{});
-  }
-  template <class Record>
-  static void clear(Model& m) {
-    std::memset(static_cast<void*>(static_cast<Record*>(&m)), 0, sizeof(Record));
-  }
 
  private:
   MemoryUnits units_;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/model_fixture.h"
+#include "support/model_fixture.h"
 #include "driver/startup.h"
 #include "input/readcro.h"
 #include "textio/record.h"

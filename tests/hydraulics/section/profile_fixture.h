@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "driver/model_fixture.h"
+#include "support/model_fixture.h"
 #include "driver/startup.h"
 #include "hydraulics/section/section_fixture.h"
 #include "state/model.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/model_fixture.h"
+#include "support/model_fixture.h"
 #include "state/model.h"
 
 namespace corvala::testing {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <sstream>
 #include <string>
 
@@ -35,11 +37,19 @@ class SharedModel : public ::testing::Test {
     return m;
   }
 
- private:
+  // One record of the state back to zero, as a fresh state has it.
   template <class Record>
   static void clear(Model& m) {
     std::memset(static_cast<void*>(static_cast<Record*>(&m)), 0, sizeof(Record));
   }
+  // One array of the state back to zero.
+  template <class A>
+  static void zero(A& a) {
+    std::fill(a.data(), a.data() + A::size,
+              typename std::remove_reference_t<decltype(*a.data())>{});
+  }
+
+ private:
   inline static ModelPtr model_;
 };
 
