@@ -166,7 +166,10 @@ void BACKWTR(Model& m, std::string_view COMPDIR, int32_t I1, int32_t I2, int32_t
       failed = true;
       break;
     }
+    // A trial stage so far below the bed that a raise of 10 ft no longer moves it (the
+    // correction's divisor nearly vanished) would never pass the guard: a failed step too.
     const float DW = 0.1f * static_cast<float>(NIT) + 0.1f;
+    bool stuck = false;
     for (;;) {
       if (cls == Profile::M1M2 && WST < m.WSEDC(I1)) WST = m.WSEDC(I1) + DW;
       if (cls == Profile::A2 && WST < m.WSEDC(I1)) WST = WST + 10.0f;
@@ -175,7 +178,15 @@ void BACKWTR(Model& m, std::string_view COMPDIR, int32_t I1, int32_t I2, int32_t
         return;
       }
       if (WST > m.Z(I1)) break;
+      if (WST + 10.0f == WST) {
+        stuck = true;
+        break;
+      }
       WST = WST + 10.0f;
+    }
+    if (stuck) {
+      failed = true;
+      break;
     }
     // 4.
     NIT = NIT + 1;

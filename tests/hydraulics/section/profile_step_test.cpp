@@ -215,6 +215,31 @@ TEST_F(ProfileStep, UpstreamStepFromACriticalSlopeSection) {
   EXPECT_GT(equal, 106.0f);
 }
 
+// A trial stage so far below the bed that raising it by 10 ft leaves it unchanged in single
+// precision (what the correction gives when its divisor nearly vanishes; here the first A2
+// trial, 10 ft above such a known stage) can never be raised above the bed: the step ends as
+// a failed step after no iteration instead of raising it for ever.
+TEST_F(ProfileStep, TrialStageBeyondReachOfTheBedGuardFailsTheStep) {
+  const Prism shape{20, 0, 0.03};
+  const float S0 = 0.001f, dx = 500.0f;
+  one_link(
+      3, dx, [&](int32_t I) { return 100.0f + S0 * static_cast<float>(I - 1) * dx; }, shape, 400.0f,
+      5.0f);
+  Model& m = model();
+  m.ISWIT1(1, 1) = 1;
+  STEPMTD(m, 1);
+  m.DN(3) = 999.9f;  // no normal depth at the known section: class A2
+  m.WSEDN(3) = 99999.0f;
+  m.WSE(3) = -3.0e8f;
+  ASSERT_EQ(m.WSE(3) + 10.0f, m.WSE(3));
+  m.DXR = dx;
+  m.IPRT = 1;
+  units_.io.open_memory(kMainListing);
+  BACKWTR(m, "UPSTREAM", 2, 3, 60);
+  EXPECT_NE(listing().find("     NO CONVERGENCE AFTER   0   ITERATIONS"), std::string::npos)
+      << listing();
+}
+
 // A link that ends at a series junction on the same section as the next link (the load
 // leaves that shared section out of its working range) still gets its profile at every
 // section, the shared one included, from the stage handed over there.
