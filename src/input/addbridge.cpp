@@ -285,8 +285,9 @@ void ADDBRIDGE(Model& m) {
     }
     if (!v36) scour_zones(m, k);
 
+    // The number is compared as read with |INSEC|: a negative one names no section.
     int32_t I = 0, L = 0;
-    const bool found = find_section_by_insec(m, m.NO_SEC(k), I, L);
+    const bool found = m.NO_SEC(k) > 0 && find_section_by_insec(m, m.NO_SEC(k), I, L);
     textio::list_line(io, textio::echo_unit, "i=", I, ",l=", L);
     if (!found) {
       ERRWAR(m, 2, kErrBridgeWithoutSection, 0, k, m.NO_SEC(k), 0.0f);

@@ -266,6 +266,7 @@ TEST_F(AddBridge, RecordsThatCannotBeBuiltAreReportedAndLeaveTheirSection) {
       {5, 10.0f, 151, 0.1f, 0.2f},      // more piers than the edge points can hold
       {7, 100.5f, 1, 0.5f},             // 597 points and four edges
       {0, 10.0f, 1, 2.0f},              // a blank number: no section's
+      {-5, 10.0f, 1, 2.0f},             // |INSEC| never equals a negative number
       {5, 25.0f, 1, 2.0f, 0.0f, 1.0f},  // built
   };
   bridge_file(Release::v38, records);
@@ -276,12 +277,14 @@ TEST_F(AddBridge, RecordsThatCannotBeBuiltAreReportedAndLeaveTheirSection) {
                                   error_line(kErrPierFaceOutsideSection, 3, 5, -0.5f),
                                   error_line(kErrBridgeOverCapacity, 150, 5, 151.0f),
                                   error_line(kErrBridgeOverCapacity, 597, 7, 601.0f),
-                                  error_line(kErrBridgeWithoutSection, 6, 0, 0.0f)}) {
+                                  error_line(kErrBridgeWithoutSection, 6, 0, 0.0f),
+                                  error_line(kErrBridgeWithoutSection, 7, -5, 0.0f)}) {
     EXPECT_NE(out.find(want), std::string::npos) << want << "\n" << out;
   }
-  EXPECT_EQ(m.NERR, 6);
+  EXPECT_EQ(m.NERR, 7);
   EXPECT_EQ(m.NO_I(1), 0);
   EXPECT_EQ(m.NO_I(6), 0);
+  EXPECT_EQ(m.NO_I(7), 0);
   EXPECT_EQ(m.NPOS(2, 1), 0);    // a section that holds INSEC 0 got nothing
   EXPECT_EQ(m.NPOS(1, 2), 597);  // left as it was
   EXPECT_EQ(m.BOTBRA(1, 2, 103), 1.0f);
