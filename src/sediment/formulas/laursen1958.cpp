@@ -87,8 +87,12 @@ void LAURSEN_MADDEN1993(Model& m, int32_t I) {
     const float d = m.DX(k);  // mm, set against RTUBE and D50 in ft as the fit was made
     const float f = laursen_madden_f(ustar / m.FV(k));
     const float tau_c = 4.0154405e-6f * d;
-    const float C = f * (0.01f * p) * std::fmax(tau_grain / tau_c - 1.0f, 0.0f) *
-                    std::pow(d / R, 1.16667f) / 2.65f * std::pow(d / D50, e);
+    const float excess = std::fmax(tau_grain / tau_c - 1.0f, 0.0f);
+    // Without excess shear the class carries nothing: the hiding factor has no value on a bed
+    // without a median size in a tube without slope (0/0), and 0 x NaN would pass it on.
+    const float C = excess > 0.0f ? f * (0.01f * p) * excess * std::pow(d / R, 1.16667f) / 2.65f *
+                                        std::pow(d / D50, e)
+                                  : 0.0f;
     m.QTI(k) = concentration_load(m, I, k, C);
     tail(k);
   }

@@ -174,6 +174,9 @@ TEST_F(TransportFormulas, StagnantAndDryTubesCarryNothing) {
       {"no width",
        {sand.Q1, sand.V, sand.R, 0.0f, sand.A, sand.S, sand.TEMPW, sand.VISCW, sand.D50}},
       {"dry", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, sand.TEMPW, sand.VISCW, sand.D50}},
+      // Madden's hiding exponent is 0/0 here; the classes carry nothing rather than NaN.
+      {"no slope, no median size",
+       {sand.Q1, sand.V, sand.R, sand.W, sand.A, 0.0f, sand.TEMPW, sand.VISCW, 0.0f}},
   };
   for (const Case& c : cases) {
     for (const int32_t code : kCodes) {
