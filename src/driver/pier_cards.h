@@ -15,9 +15,9 @@ inline constexpr int32_t kErrPierCardOutsideNetwork = 25;
 
 // Release 3.6 with a positive pier-card count NPIERC (control card): opens "scour.bri",
 // skips its comment line and reads NPIERC cards, each echoed, giving section I of link L
-// (indices) IDIA, IKS, DIA (deck length unit), ANG, XX and IBRID = 1; then closes the file.
-// A card whose link or section lies outside the network is reported and dropped. Nothing
-// is read in release 3.8 or without a positive count.
+// (indices) IDIA, IKS, DIA (deck length unit, stored in ft), ANG, XX and IBRID = 1; then
+// closes the file. A card whose link or section lies outside the network is reported and
+// dropped. Nothing is read in release 3.8 or without a positive count.
 void read_pier_cards(Model& m);
 
 }  // namespace corvala
