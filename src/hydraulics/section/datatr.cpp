@@ -12,39 +12,12 @@ namespace {
 // Division lines a working section holds; the tube split and the stream tubes read no more.
 constexpr int32_t kWorkDivLines = 10;
 
-// Width-averaged bed elevation of a section in the point layout, x(c) and b(c) giving the
-// station and elevation of cell c: the area under the bed between the second and the
-// second-to-last point over the distance between them, so the bank segments take no part.
-// Where that span is empty (three points, or inner points at one station) the mean of the
-// inner points' elevations stands in, and with one or two points the mean of the points;
-// a section without points takes `none`.
-template <class X, class B>
-float mean_bed(int32_t NP, X x, B b, float none) {
-  if (NP >= 4) {
-    const float x0 = x(4);
-    const float x1 = x(NP + 1);
-    if (x1 - x0 != 0.0f) {
-      float a = 0.0f;
-      for (int32_t c = 5; c <= NP + 1; ++c) a = a + (b(c) + b(c - 1)) * 0.5f * (x(c) - x(c - 1));
-      return a / (x1 - x0);
-    }
-  }
-  int32_t first = 4, last = NP + 1;  // inner points
-  if (NP < 3) first = 3, last = NP + 2;
-  if (last < first) return none;
-  float s = 0.0f;
-  for (int32_t c = first; c <= last; ++c) s = s + b(c);
-  return s / static_cast<float>(last - first + 1);
-}
-
 void load(Model& m, int32_t L) {
   const int32_t n = m.II(L);
   m.NSECW = loaded_sections(m, L);
 
   for (int32_t I = 1; I <= n; ++I) {
-    m.AVTALW1(I, L) = mean_bed(
-        m.NPOS(I, L), [&](int32_t c) { return m.CROBRA(I, L, c); },
-        [&](int32_t c) { return m.BOTBRA(I, L, c); }, m.TALWEG(I, L));
+    m.AVTALW1(I, L) = network_mean_bed(m, I, L);
   }
 
   const int32_t nfrac = m.NFRAC;

@@ -60,30 +60,6 @@ float critical_depth(Model& m, int32_t k) {
   return hi;
 }
 
-// Width-averaged bed elevation of network section k: the area under the bed between the
-// second and the last-but-one point over their distance; with fewer than four points, or
-// no span between those two, the mean elevation of the inner points (or of all points).
-float mean_bed(const Model& m, int32_t k, int32_t L) {
-  const int32_t NP = m.NPOS(k, L);
-  if (NP >= 4) {
-    const float span = m.CROBRA(k, L, NP + 1) - m.CROBRA(k, L, 4);
-    if (span != 0.0f) {
-      float S = 0.0f;
-      for (int32_t c = 5; c <= NP + 1; ++c) {
-        S = S + 0.5f * (m.BOTBRA(k, L, c) + m.BOTBRA(k, L, c - 1)) *
-                    (m.CROBRA(k, L, c) - m.CROBRA(k, L, c - 1));
-      }
-      return S / span;
-    }
-  }
-  int32_t first = 4, last = NP + 1;
-  if (NP < 3) first = 3, last = NP + 2;
-  if (last < first) return m.TALWEG(k, L);
-  float s = 0.0f;
-  for (int32_t c = first; c <= last; ++c) s = s + m.BOTBRA(k, L, c);
-  return s / static_cast<float>(last - first + 1);
-}
-
 void write_console(Model& m, const std::vector<std::string>& lines) {
   for (const std::string& s : lines) m.io->console() << s << '\n';
 }
@@ -158,7 +134,7 @@ void INITIL(Model& m, int32_t DIR, int32_t ITER) {
                                m.ISEC(1), n, ITER));
 
   if (m.IBEDLV == 3) {
-    for (int32_t k = n; k >= 1; --k) m.AVTALW(k, L) = mean_bed(m, k, L);
+    for (int32_t k = n; k >= 1; --k) m.AVTALW(k, L) = network_mean_bed(m, k, L);
   }
 }
 
