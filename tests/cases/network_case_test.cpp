@@ -16,9 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CaseRun;
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using testing::has;
 
 std::vector<std::string> trimmed_lines(const std::string& text) {
   std::vector<std::string> out;

@@ -16,9 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CaseRun;
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using testing::has;
 
 // A scratch copy of a case folder in which `file` has `from` (the first one after `after`)
 // replaced by `to`, run by the given release.

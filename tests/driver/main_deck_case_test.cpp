@@ -11,9 +11,7 @@ namespace {
 using testing::CaseRun;
 using testing::run_case;
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using testing::has;
 
 // The option cards were read through to the constants card without an error. These decks
 // hold the option cards only, so the run then stops (status 1) where the preparation looks

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/model_fixture.h"
 #include "driver/startup.h"
 #include "input/errwar.h"
+#include "support/case_run.h"
+#include "support/model_fixture.h"
 #include "textio/stop.h"
 
 namespace corvala {
@@ -144,9 +145,7 @@ class MainDeck : public testing::SharedModel {
   std::optional<testing::MemoryUnits> units_;
 };
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using testing::has;
 
 // The error numbers written on a listing, in order.
 std::vector<int> errors_in(const std::string& listing) {

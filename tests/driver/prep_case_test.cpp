@@ -24,9 +24,7 @@ using testing::Report;
 using testing::reports;
 using testing::run_case;
 
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using testing::has;
 
 // A link whose sections lack a distribution (5), a reach (19), a cross-section record (17)
 // and roughness (4): every error is listed with the link name and section, the summary

@@ -19,6 +19,11 @@ struct CaseRun {
 // Corvalav38 (release 38) or Corvalav36 (release 36) there.
 CaseRun run_case(const std::string& name, int release = 38);
 
+// True when `text` holds `part` somewhere (a line of a listing, a message).
+inline bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 // Writes `text` to `dir`/`name` (for decks made inside a test).
 void write_file(const std::string& dir, const std::string& name, const std::string& text);
 

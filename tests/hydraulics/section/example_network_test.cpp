@@ -48,29 +48,27 @@ class ExampleNetwork : public ::testing::Test {
   ModelPtr model_;
 };
 
+// Thalweg and point cells of every section of link L, in one list.
+std::vector<float> link_geometry(const Model& md, int32_t L) {
+  std::vector<float> g;
+  for (int32_t I = 1; I <= md.II(L); ++I) {
+    g.push_back(md.TALWEG(I, L));
+    for (int32_t p = 1; p <= md.NPOS(I, L) + 3; ++p) {
+      g.push_back(md.CROBRA(I, L, p));
+      g.push_back(md.BOTBRA(I, L, p));
+    }
+  }
+  return g;
+}
+
 TEST_F(ExampleNetwork, LoadAndStoreKeepEveryLinksGeometry) {
   Model& md = m();
   for (int32_t L = 1; L <= md.LINKS; ++L) {
-    std::vector<float> before;
-    for (int32_t I = 1; I <= md.II(L); ++I) {
-      before.push_back(md.TALWEG(I, L));
-      for (int32_t p = 1; p <= md.NPOS(I, L) + 3; ++p) {
-        before.push_back(md.CROBRA(I, L, p));
-        before.push_back(md.BOTBRA(I, L, p));
-      }
-    }
+    const std::vector<float> before = link_geometry(md, L);
     md.CURLINK = L;
     DATATR(md, 1);
     DATATR(md, -1);
-    std::vector<float> after;
-    for (int32_t I = 1; I <= md.II(L); ++I) {
-      after.push_back(md.TALWEG(I, L));
-      for (int32_t p = 1; p <= md.NPOS(I, L) + 3; ++p) {
-        after.push_back(md.CROBRA(I, L, p));
-        after.push_back(md.BOTBRA(I, L, p));
-      }
-    }
-    EXPECT_EQ(after, before) << "link " << L;
+    EXPECT_EQ(link_geometry(md, L), before) << "link " << L;
     EXPECT_EQ(md.NSECW, md.II(L));
   }
 }
