@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "input/errwar.h"
 #include "input/readcro.h"
 #include "state/limits.h"
@@ -93,7 +93,7 @@ bool build_piers(Model& m, int32_t k, int32_t I, int32_t L, const Text<2>& tag) 
   }
   const double YC = std::max(s.YD[iL], s.YD[iR]);
   if (m.release == Release::v36) {
-    textio::write(*m.io, textio::echo_unit, kRecord36, tag, m.NO_SEC(k), s.XD[iR] - s.XD[iL] - 25.0,
+    textio::write(*m.io, kEchoLog, kRecord36, tag, m.NO_SEC(k), s.XD[iR] - s.XD[iL] - 25.0,
                   m.NO_BRIDGE(k), m.WIDTH_BRIDGE(k), m.DIS_CROSS(k));
   }
 
@@ -162,7 +162,7 @@ void scour_zones(Model& m, int32_t k) {
   } else if (m.IBRINO(k) >= 20) {
     m.IBRINO(k) = 19;
   }
-  textio::list_line(io, textio::echo_unit, "startpt_L ,endpt_L, startpt_R,  endpt_R");
+  textio::list_line(io, kEchoLog, "startpt_L ,endpt_L, startpt_R,  endpt_R");
   const double W = m.WIDTH_BRIDGE(k);
   for (int32_t j = 1; j <= m.NO_BRIDGE(k); ++j) {
     const double c = m.DIS_BEGIN(k) + (j - 1) * m.DIS_CROSS(k);
@@ -170,7 +170,7 @@ void scour_zones(Model& m, int32_t k) {
     m.ENDPT_L(k, j) = c - 0.5 * W;
     m.STARTPT_R(k, j) = c + 0.5 * W;
     m.ENDPT_R(k, j) = c + (m.COEF_BW(k) + 0.5) * W;
-    textio::write(io, textio::echo_unit, "(4F10.2)", m.STARTPT_L(k, j), m.ENDPT_L(k, j),
+    textio::write(io, kEchoLog, "(4F10.2)", m.STARTPT_L(k, j), m.ENDPT_L(k, j),
                   m.STARTPT_R(k, j), m.ENDPT_R(k, j));
   }
 }
@@ -191,11 +191,11 @@ void give_pier_data(Model& m) {
     }
   }
   for (int32_t k = 1; k <= m.NBRIDGE; ++k) {
-    textio::list_line(io, textio::echo_unit, "no_isdn=", k);
+    textio::list_line(io, kEchoLog, "no_isdn=", k);
     const int32_t I = m.NO_I(k), L = m.NO_L(k);
     const int32_t piers = I == 0 ? 0 : std::clamp(m.IDIA(I, L), 0, JCELLS / 2);
     {
-      textio::Writer w(io, textio::echo_unit, "(10F8.2)");
+      textio::Writer w(io, kEchoLog, "(10F8.2)");
       for (int32_t j = 1; j <= piers; ++j) {
         m.POSB(I, L, 2 * j - 1) = static_cast<float>(m.ENDPT_L(k, j));
         m.POSB(I, L, 2 * j) = static_cast<float>(m.STARTPT_R(k, j));
@@ -255,9 +255,9 @@ void ADDBRIDGE(Model& m) {
 
   Text<2> tag;
   textio::skip_comment(io, kBridgeFile);
-  textio::list_line(io, textio::echo_unit, kLabelHowMany);
+  textio::list_line(io, kEchoLog, kLabelHowMany);
   textio::read_card(io, kBridgeFile, "(A2,I6)", tag, m.NBRIDGE);
-  textio::list_line(io, textio::echo_unit, kLabelEnter);
+  textio::list_line(io, kEchoLog, kLabelEnter);
   textio::skip_comment(io, kBridgeFile);
   const int32_t capacity = v36 ? kMaxRecords36 : JNBRIDGE;
   if (m.NBRIDGE > capacity) {
@@ -267,7 +267,7 @@ void ADDBRIDGE(Model& m) {
 
   bool built[JNBRIDGE + 1] = {};
   for (int32_t k = 1; k <= m.NBRIDGE; ++k) {
-    textio::list_line(io, textio::echo_unit, kLabelFields, kLabelOrdinal, k, kLabelBridgeSection);
+    textio::list_line(io, kEchoLog, kLabelFields, kLabelOrdinal, k, kLabelBridgeSection);
     if (v36) {
       textio::read_card(io, kBridgeFile, kRecord36, tag, m.NO_SEC(k), m.DIS_BEGIN(k),
                         m.NO_BRIDGE(k), m.WIDTH_BRIDGE(k), m.DIS_CROSS(k));
@@ -288,7 +288,7 @@ void ADDBRIDGE(Model& m) {
     // The number is compared as read with |INSEC|: a negative one names no section.
     int32_t I = 0, L = 0;
     const bool found = m.NO_SEC(k) > 0 && find_section_by_insec(m, m.NO_SEC(k), I, L);
-    textio::list_line(io, textio::echo_unit, "i=", I, ",l=", L);
+    textio::list_line(io, kEchoLog, "i=", I, ",l=", L);
     if (!found) {
       ERRWAR(m, 2, kErrBridgeWithoutSection, 0, k, m.NO_SEC(k), 0.0f);
       continue;

@@ -1,6 +1,6 @@
 #include "input/errwar.h"
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 #include "textio/stop.h"
 

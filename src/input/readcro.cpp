@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "input/errwar.h"
 #include "state/limits.h"
 #include "textio/record.h"
@@ -142,7 +142,7 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
     if (deck_lines) read_deck_division_lines(m, t, row, number);
     if (v36) {
       if (named && m.IBRID(I, L) == 1) read_deck_pier_faces(m, I, L, number);
-      textio::list_line(io, textio::echo_unit, "insec(", I, " ", L,
+      textio::list_line(io, kEchoLog, "insec(", I, " ", L,
                         ")=", named ? m.INSEC(I, L) : 0);
     }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "input/errwar.h"
 #include "input/readcro.h"
 #include "state/limits.h"
@@ -92,7 +92,7 @@ void READROCK(Model& m) {
     textio::console(io, "rock number error!");
     textio::stop(1500);
   }
-  textio::list_line(io, textio::echo_unit, "numrock=", m.NROCK);
+  textio::list_line(io, kEchoLog, "numrock=", m.NROCK);
   m.NROCK = lines;  // later loops over the lines stay within the records kept
   io.close(kRockScour);
   if (station_errors > 0) textio::stop(9000);

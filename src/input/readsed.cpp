@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "input/errwar.h"
 #include "input/sedred.h"
 #include "state/limits.h"

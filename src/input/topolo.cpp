@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "input/errwar.h"
 #include "state/limits.h"
 #include "textio/record.h"

@@ -18,14 +18,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "state/file_units.h"
 #include "state/text.h"
 #include "textio/layout.h"
 #include "textio/units.h"
 
 namespace corvala::textio {
-
-// The unit of the echo log.
-inline constexpr int echo_unit = 3;
 
 // n items from p, p + stride, p + 2*stride, ...
 template <class T>
@@ -131,7 +129,7 @@ struct ReadOptions {
   bool eof_ok = false;             // end of file is a status (eof()) instead of a stop
   bool echo = false;               // write the items to the echo log at done()
   std::string_view echo_fmt = {};  // the echo layout; empty: the layout read with
-  int echo_to = echo_unit;
+  int echo_to = kEchoLog;
 };
 
 class Reader {

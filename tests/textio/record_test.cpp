@@ -95,7 +95,7 @@ TEST(WriteLayout, MalformedLayoutsStop) {
 
 class ReadTest : public ::testing::Test {
  protected:
-  void SetUp() override { io.open_memory(echo_unit, "echo.log"); }
+  void SetUp() override { io.open_memory(kEchoLog, "echo.log"); }
   void deck(const std::string& text) { io.open_string(5, text, "deck.dat"); }
   UnitTable io;
 };
@@ -233,7 +233,7 @@ TEST_F(ReadTest, CardsAreEchoedAsReadUnderTheirLayout) {
   double d = 0;
   EXPECT_TRUE(try_read_card(io, 5, "(A2,F8.1)", tag, d));
   EXPECT_FALSE(try_read_card(io, 5, "(A2,F8.1)", tag, d));  // end of file: no echo
-  EXPECT_EQ(io.output(echo_unit),
+  EXPECT_EQ(io.output(kEchoLog),
             "AB     3    1.25   25.00\n"
             "CD   4   5   6\n"
             "      12\n"

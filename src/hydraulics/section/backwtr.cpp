@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "hydraulics/section/critcld.h"
 #include "hydraulics/section/frloss.h"
 #include "hydraulics/section/geomtry.h"

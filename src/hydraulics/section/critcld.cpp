@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geomtry.h"
 #include "textio/record.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geobra.h"
 #include "hydraulics/section/geomtry.h"

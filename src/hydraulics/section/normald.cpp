@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "hydraulics/section/critcld.h"
 #include "hydraulics/section/geomtry.h"
 #include "textio/record.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "hydraulics/section/backwtr.h"
 #include "hydraulics/section/critcld.h"
 #include "hydraulics/section/datatr.h"

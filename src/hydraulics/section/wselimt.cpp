@@ -1,6 +1,6 @@
 #include "hydraulics/section/wselimt.h"
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 
 namespace corvala {

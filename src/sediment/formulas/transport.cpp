@@ -1,6 +1,6 @@
 #include "sediment/formulas/transport.h"
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "sediment/formulas/laursen1958.h"
 #include "sediment/formulas/yang1973_1984.h"
 #include "textio/record.h"

@@ -1,0 +1,31 @@
+// The unit numbers of the run's files, named once for every layer.
+#pragma once
+
+namespace corvala {
+
+// The units of the files the file list names, in the order the list names them.
+inline constexpr int kMainDeck = 5;
+inline constexpr int kMainListing = 4;
+inline constexpr int kSedimentDeck = 2;
+inline constexpr int kSedimentListing = 18;
+inline constexpr int kEchoLog = 3;
+inline constexpr int kSectionListing = 8;
+inline constexpr int kControlFile = 98;
+inline constexpr int kFileList = 23;
+inline constexpr int kGeometryOut = 13;
+inline constexpr int kWsDepthOut = 14;
+
+// Files the main deck opens as it reaches their cards.
+inline constexpr int kSuspendedDeck = 11;
+inline constexpr int kConcentrationFile = 21;
+inline constexpr int kLateralDeck = 88;
+inline constexpr int kRockScour = 313;      // "rockscour.dat", bedrock switch
+inline constexpr int kRockLine = 513;       // "rockline.out" (release 3.8 only)
+inline constexpr int kRockLineStart = 514;  // "rockline_start.out"
+inline constexpr int kRockLineEnd = 515;    // "rockline_end.out"
+// Point series file of output point k (k = 1..100) is keyed kPointSeries + k. Numbered
+// 40 + k they would share units with the gradation (50, 60), envelope (55) and lateral
+// inflow (88) files, so they take keys of their own.
+inline constexpr int kPointSeries = 1000;
+
+}  // namespace corvala
