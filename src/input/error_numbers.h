@@ -36,11 +36,19 @@ namespace err {
 inline constexpr ErrorNumber NodesOverCapacity{60, Severity::Error,
                                                "NODES above its capacity (dimension card)"};
 
+// Warnings of the roughness formulas during the run.
+inline constexpr ErrorNumber RoughnessKept{
+    55, Severity::Warning,
+    "roughness formula gave no positive finite value for a section (ID1 link name, ID2 "
+    "section, PARAM the value); the section keeps its previous roughness (reported once per "
+    "section and run)"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series.
 inline constexpr ErrorNumber kErrorNumbers[] = {
     err::NodesOverCapacity,
+    err::RoughnessKept,
 };
 
 }  // namespace corvala
