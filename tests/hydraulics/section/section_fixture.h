@@ -58,20 +58,4 @@ inline std::vector<Pt> rectangle(float b, float h, float z0 = 0.0f) {
   return {{0.0f, z0 + h}, {0.0f, z0}, {b, z0}, {b, z0 + h}};
 }
 
-// Selectors, topology and switches a section test relies on, as a fresh state has them.
-inline void clear_selectors_and_topology(Model& m) {
-  m.CURLINK = 0;
-  m.NSECW = 0;
-  m.TUBESW = 0.0f;
-  for (int32_t L = 1; L <= JLINKS; ++L) {
-    m.II(L) = 0;
-    m.MU(L) = 0;
-    m.MD(L) = 0;
-  }
-  for (int32_t N = 1; N <= JNODES; ++N) {
-    m.KK(N) = 0;
-    for (int32_t j = 1; j <= JKMAX; ++j) m.LL(N, j) = 0;
-  }
-}
-
 }  // namespace corvala::testing

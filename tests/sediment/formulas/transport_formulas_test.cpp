@@ -12,6 +12,7 @@
 #include "sediment/formulas/laursen1958.h"
 #include "sediment/formulas/transport.h"
 #include "sediment/formulas/yang1973_1984.h"
+#include "support/model_fixture.h"
 #include "state/model.h"
 #include "textio/units.h"
 
@@ -82,18 +83,13 @@ constexpr Expected kExpected[] = {
 
 constexpr int32_t kCodes[] = {9, 26, 1, 14, 22};
 
-class TransportFormulas : public ::testing::Test {
+class TransportFormulas : public testing::SharedModel {
  protected:
-  static void SetUpTestSuite() {
-    if (!model_) model_ = new_model();
-  }
 
   // The shared state set to one tube: six classes, no rating cap in effect (AC huge, BC 0),
   // no tables, previous capacities set to a marker.
   static Model& tube(const Tube& t, Release release = Release::v38) {
-    Model& m = *model_;
-    m.release = release;
-    m.io = nullptr;
+    Model& m = fresh(release);
     m.ISEDPR = 0;
     m.IPRT = 0;
     m.UFAC = 1.0f;
@@ -137,7 +133,6 @@ class TransportFormulas : public ::testing::Test {
     return s;
   }
 
-  inline static ModelPtr model_;
 };
 
 TEST_F(TransportFormulas, CapacitiesAgainstIndependentValues) {
