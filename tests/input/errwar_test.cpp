@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/model_fixture.h"
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "textio/stop.h"
 
 namespace corvala {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/model_fixture.h"
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 
 namespace corvala::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "hydraulics/section/section_fixture.h"
 
 namespace corvala {

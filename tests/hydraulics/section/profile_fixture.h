@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/model_fixture.h"
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "hydraulics/section/section_fixture.h"
 #include "state/model.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/startup.h"
+#include "state/file_units.h"
 #include "hydraulics/section/section_fixture.h"
 
 namespace corvala {
