@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/model_fixture.h"
 #include "driver/startup.h"
+#include "support/model_fixture.h"
 
 namespace corvala::testing {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "support/model_fixture.h"
 #include "driver/startup.h"
+#include "support/model_fixture.h"
 
 namespace corvala {
 namespace {

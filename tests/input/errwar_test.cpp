@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/model_fixture.h"
 #include "state/file_units.h"
+#include "support/model_fixture.h"
 #include "textio/stop.h"
 
 namespace corvala {

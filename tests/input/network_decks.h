@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/model_fixture.h"
 #include "state/file_units.h"
+#include "support/model_fixture.h"
 #include "textio/record.h"
 
 namespace corvala::testing {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "state/file_units.h"
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geomtry.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 
 namespace corvala {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "state/file_units.h"
 #include "hydraulics/section/section_fixture.h"
+#include "state/file_units.h"
 
 namespace corvala {
 namespace {

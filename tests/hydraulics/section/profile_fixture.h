@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "support/model_fixture.h"
-#include "state/file_units.h"
 #include "hydraulics/section/section_fixture.h"
+#include "state/file_units.h"
 #include "state/model.h"
+#include "support/model_fixture.h"
 
 namespace corvala::testing {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/model_fixture.h"
 #include "state/model.h"
+#include "support/model_fixture.h"
 
 namespace corvala::testing {
 

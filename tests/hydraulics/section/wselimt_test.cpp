@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "state/file_units.h"
 #include "hydraulics/section/section_fixture.h"
+#include "state/file_units.h"
 
 namespace corvala {
 namespace {
