@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,21 +161,63 @@ Kind kind_of_type(const std::string& type) {
   return Kind::one;
 }
 
-// The variables declared in the records of the model state (m.NAME), from their headers.
+bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The identifier at `at` (empty when none) and the position after it.
+std::string word_at(const std::string& s, std::size_t& at) {
+  const std::size_t from = at;
+  while (at < s.size() && is_word_char(s[at])) ++at;
+  return s.substr(from, at - from);
+}
+
+// A value type of the state ("float", "int32_t", "Text<8>", ...) at `at`, or empty.
+std::string value_type_at(const std::string& s, std::size_t& at) {
+  for (const char* t : {"float", "double", "int32_t", "bool"}) {
+    const std::size_t n = std::strlen(t);
+    if (s.compare(at, n, t) == 0 && (at + n >= s.size() || !is_word_char(s[at + n]))) {
+      at += n;
+      return t;
+    }
+  }
+  if (s.compare(at, 5, "Text<") == 0) {
+    const std::size_t e = s.find('>', at);
+    if (e == std::string::npos) return {};
+    const std::string t = s.substr(at, e + 1 - at);
+    at = e + 1;
+    return t;
+  }
+  return {};
+}
+
+// The variables declared in the records of the model state (m.NAME), from their headers:
+// "T NAME;" a scalar, "Array<T, ...> NAME;" an array of T.
 StateVars state_vars(const std::vector<fs::path>& headers) {
   StateVars vars;
-  const std::regex array(
-      R"(^\s*\w+<(float|double|int32_t|bool|Text<\d+>)[,>]([^;]*>)?\s+(\w+)\s*;)");
-  const std::regex scalar(R"(^\s*(float|double|int32_t|bool|Text<\d+>)\s+(\w+)\s*;)");
   for (const fs::path& h : headers) {
     std::ifstream in(h);
     std::string line;
-    std::smatch mt;
     while (std::getline(in, line)) {
-      if (std::regex_search(line, mt, array))
-        vars[mt[3]] = {kind_of_type(mt[1]), true};
-      else if (std::regex_search(line, mt, scalar))
-        vars[mt[2]] = {kind_of_type(mt[1]), false};
+      std::size_t i = line.find_first_not_of(' ');
+      if (i == std::string::npos) continue;
+      std::string type = value_type_at(line, i);
+      bool array = false;
+      if (type.empty()) {
+        if (word_at(line, i).empty() || i >= line.size() || line[i] != '<') continue;
+        ++i;
+        type = value_type_at(line, i);
+        if (type.empty()) continue;
+        int depth = 1;  // to the '>' that closes the array's template
+        for (; i < line.size() && depth > 0; ++i)
+          depth += line[i] == '<' ? 1 : line[i] == '>' ? -1 : 0;
+        if (depth != 0) continue;
+        array = true;
+      }
+      if (i >= line.size() || line[i] != ' ') continue;
+      i = line.find_first_not_of(' ', i);
+      if (i == std::string::npos) continue;
+      const std::string name = word_at(line, i);
+      if (name.empty() || i >= line.size() || line[i] != ';') continue;
+      vars[name] = {kind_of_type(type), array};
     }
   }
   return vars;
@@ -184,13 +226,13 @@ StateVars state_vars(const std::vector<fs::path>& headers) {
 // What an item plainly is, from its spelling and the declarations of the state; `one` a
 // single value of a kind not told here, `unknown` anything that may stand for several.
 Kind kind_of(const std::string& item, const StateVars& vars = {}) {
-  static const std::regex member(R"(^m\.(\w+)(\(.*\))?$)");
-  std::smatch mt;
-  if (std::regex_match(item, mt, member)) {
-    const auto v = vars.find(mt[1]);
+  if (item.rfind("m.", 0) == 0) {
+    std::size_t i = 2;
+    const auto v = vars.find(word_at(item, i));
     if (v == vars.end()) return Kind::unknown;
-    const bool element = mt[2].matched;
-    if (v->second.array != element) return Kind::unknown;  // a whole array, or a call
+    const bool element = i < item.size() && item[i] == '(' && item.back() == ')';
+    if (!element && i != item.size()) return Kind::unknown;  // a call on it, or more
+    if (v->second.array != element) return Kind::unknown;    // a whole array: several items
     return v->second.kind;
   }
   if (item.rfind("static_cast<float>(", 0) == 0 || item.rfind("static_cast<double>(", 0) == 0)
