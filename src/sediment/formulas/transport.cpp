@@ -1,8 +1,8 @@
 #include "sediment/formulas/transport.h"
 
-#include "state/file_units.h"
 #include "sediment/formulas/laursen1958.h"
 #include "sediment/formulas/yang1973_1984.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 
 namespace corvala {
