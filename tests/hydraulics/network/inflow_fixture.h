@@ -12,6 +12,7 @@
 
 #include "state/file_units.h"
 #include "state/model.h"
+#include "support/case_run.h"
 #include "support/model_fixture.h"
 #include "textio/stop.h"
 #include "textio/units.h"
