@@ -77,7 +77,8 @@ TEST_F(Inflow, TimeUnitsAndEndOfData) {
   m.ITM1 = 2;
   const textio::StopRun s = stop_of([&] { INFLOW(m); });
   EXPECT_EQ(s.code, 777);
-  const std::string tail = "\n******************** ERROR: tTIME=  12.0 EXCEEDS LAST INFLOW DATA TDAT=  12.0\n";
+  const std::string tail =
+      "\n******************** ERROR: tTIME=  12.0 EXCEEDS LAST INFLOW DATA TDAT=  12.0\n";
   EXPECT_EQ(listing().substr(listing().size() - tail.size()), tail);
 }
 
@@ -125,7 +126,8 @@ TEST_F(Inflow, MetricConversions) {
   EXPECT_EQ(m.QTR(4), 2.0f);  // named by no node: as read
   // Listing: QFAC x series 1, QFAC x series 3 (a stage, shown so all the same), UFAC x
   // series 4.
-  EXPECT_NE(listing().find("    TIME-DEPENDENT DATAREAD FOR TDAT=   0.0:   68.0    1.00   2.83168     0.609600    \n"),
+  EXPECT_NE(listing().find("    TIME-DEPENDENT DATAREAD FOR TDAT=   0.0:   68.0    1.00   2.83168  "
+                           "   0.609600    \n"),
             std::string::npos)
       << listing();
 }
@@ -145,7 +147,8 @@ TEST_F(Inflow, PassLinesBothReleases) {
        " qtrib(ft**3)= 0.10000E+03 0.50000E+01 0.50000E+02-0.15000E+01\n"
        "dtime(hr)=   24.0000\n"
        "   nf    input con() from node no.1...jNODES\n",
-       "\n    TIME-DEPENDENT DATAREAD FOR TDAT=  10.0:   60.0  100.00   50.0000     -1.50000    \n"},
+       "\n    TIME-DEPENDENT DATAREAD FOR TDAT=  10.0:   60.0  100.00   50.0000     -1.50000    "
+       "\n"},
       {Release::v36, 1,
        "\n    SIMULATE TIME=        0.50000\n"
        "BD   10.    60.0  100.00\n"
@@ -203,7 +206,8 @@ TEST_F(Inflow, BadRecordsStopTheRun) {
   }
   for (const float t2 : {10.0f, 5.0f}) {  // equal and decreasing times
     Model& m = base();
-    deck(kMainDeck, bd(0.0f, 60.0f, {1, 2, 3}) + bd(10.0f, 60.0f, {1, 2, 3}) + bd(t2, 60.0f, {1, 2, 3}),
+    deck(kMainDeck,
+         bd(0.0f, 60.0f, {1, 2, 3}) + bd(10.0f, 60.0f, {1, 2, 3}) + bd(t2, 60.0f, {1, 2, 3}),
          "times" + std::to_string(t2));
     m.TTIME = 10.0f;
     const textio::StopRun s = stop_of([&] { INFLOW(m); });

@@ -58,8 +58,9 @@ TEST_F(LateralInflow, RatesPerLateral) {
   EXPECT_EQ(m.RILI2(4), 0.0f);
   EXPECT_EQ(m.RILI2(5), 0.0f);  // rating of no discharge
   const std::string e = echo();
-  EXPECT_EQ(e, "LR  0.00   10.00  100.00   20.00   50.00   40.00  999.00   10.00    5.00    0.00\n"
-               "          999.00\n");
+  EXPECT_EQ(e,
+            "LR  0.00   10.00  100.00   20.00   50.00   40.00  999.00   10.00    5.00    0.00\n"
+            "          999.00\n");
 }
 
 TEST_F(LateralInflow, MetricDeck) {
@@ -72,7 +73,7 @@ TEST_F(LateralInflow, MetricDeck) {
   deck(kLateralDeck, rec9("LR", 0.0f, {1.0f, 0.0f}), "latm.dat", "lateral-inflow deck");
   lateral_inflow(m, 0.0f);
   EXPECT_NEAR(m.RILI1(1), 1.0 / 500.0 / std::pow(0.3048, 3), 1e-6);  // m3/s to cfs per ft
-  EXPECT_NEAR(m.RILI2(1), 0.02 * 32.04 / 2.65 / 0.9072, 1e-5);        // rating on the m3/s read
+  EXPECT_NEAR(m.RILI2(1), 0.02 * 32.04 / 2.65 / 0.9072, 1e-5);       // rating on the m3/s read
 }
 
 TEST_F(LateralInflow, LateralsOutsideTheNetworkStop) {
@@ -93,7 +94,8 @@ TEST_F(LateralInflow, LateralsOutsideTheNetworkStop) {
     m.LATL(1) = c.latl;
     m.LATI(1) = c.lati;
     m.REACH(2, 1) = c.reach;
-    deck(kMainDeck, bd(0.0f, 60.0f, {1, 0, 1}), "m" + std::to_string(c.lati) + std::to_string(c.latl));
+    deck(kMainDeck, bd(0.0f, 60.0f, {1, 0, 1}),
+         "m" + std::to_string(c.lati) + std::to_string(c.latl));
     EXPECT_EQ(stop_of([&] { INFLOW(m); }).code, 1002);
     EXPECT_TRUE(testing::has(listing(), c.line)) << listing();
   }
@@ -111,7 +113,8 @@ TEST_F(LateralInflow, VolumesOverAPeriod) {
   deck(kMainDeck, bd(0.0f, 60.0f, {100, 50, 5}) + bd(10.0f, 60.0f, {100, 150, 5}) +
                       bd(20.0f, 60.0f, {100, 150, 5}));
   deck(kLateralDeck,
-       rec9("LR", 0.0f, {10, 100, 10, 100, 10, 100}) + rec9("LR", 10.0f, {30, 300, 30, 300, 30, 300}) +
+       rec9("LR", 0.0f, {10, 100, 10, 100, 10, 100}) +
+           rec9("LR", 10.0f, {30, 300, 30, 300, 30, 300}) +
            rec9("LR", 20.0f, {30, 300, 30, 300, 30, 300}),
        "lat.dat", "lateral-inflow deck");
   double water1 = 0, water3 = 0, sed1 = 0, sed3 = 0, trib = 0;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "hydraulics/network/inflow.h"
-#include "hydraulics/network/tributary_inflow.h"
 #include "hydraulics/network/inflow_fixture.h"
+#include "hydraulics/network/tributary_inflow.h"
 
 namespace corvala {
 namespace {
@@ -165,8 +165,9 @@ TEST_F(SuspendedInflow, EchoLines) {
   g.NINQS(1) = 1;
   g.QTRIB(1) = 100.0f;
   run(g, 0.0f);
-  EXPECT_TRUE(testing::has(echo(), " \xA5\xD1\xC5\xAA\xA8\xFA\xBF\xE9\xAC\xE2\xB6\x71"
-                                   "qtrib()(tons/day)  \xAD\x70"));
+  EXPECT_TRUE(testing::has(echo(),
+                           " \xA5\xD1\xC5\xAA\xA8\xFA\xBF\xE9\xAC\xE2\xB6\x71"
+                           "qtrib()(tons/day)  \xAD\x70"));
 }
 
 // Through the whole operation: a record time of "    24" reads 0.24 on the suspended-load
