@@ -27,8 +27,14 @@ Model& bench_model() {
       m.DX(k) = kClassMm[k - 1];
       m.DD(k) = m.DX(k) * 0.0032808396f;
       m.FB(k) = 0.125f;
+      m.DS(k) = m.DRL(k);
+      m.PN(kSection, k) = m.FB(k);  // the bed of the section, for its grain sizes
     }
+    m.DS(m.NFRAC + 1) = m.DRU(m.NFRAC);
     m.CURLINK = 1;
+    m.II(1) = m.NSECW = 20;
+    m.HYDRAD(kSection) = 6.5f;
+    m.S0(kSection) = 7e-4f;
     m.AC(1) = 50.0f;
     m.BC(1) = 1.8f;
     m.Q1(kSection) = 800.0f;

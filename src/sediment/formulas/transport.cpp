@@ -1,6 +1,12 @@
 #include "sediment/formulas/transport.h"
 
+#include "state/file_units.h"
+#include "sediment/formulas/ackers1973.h"
+#include "sediment/formulas/ashida1983.h"
+#include "sediment/formulas/brownlie1981.h"
+#include "sediment/formulas/enghans1967.h"
 #include "sediment/formulas/laursen1958.h"
+#include "sediment/formulas/toffaleti1968.h"
 #include "sediment/formulas/yang1973_1984.h"
 #include "state/file_units.h"
 #include "textio/record.h"
@@ -13,23 +19,23 @@ namespace {
 constexpr TransportFormula kFormulas[kTransportCodes + 1] = {
     nullptr,             // 0: no formula
     YANG1973_1984,       // 1
-    nullptr,             // 2  ACKERS1973
-    nullptr,             // 3  ENGHANS1967
+    ACKERS1973,          // 2
+    ENGHANS1967,         // 3
     nullptr,             // 4  MYPTMU1948
     nullptr,             // 5  VANRIJN1984_1985
     nullptr,             // 6  VANRIJN1984
     nullptr,             // 7  SCHOKLITCH1935
-    nullptr,             // 8  TOFFALETI1968
+    TOFFALETI1968,       // 8
     LAURSEN1958,         // 9
-    nullptr,             // 10 BROWNLIE1981
+    BROWNLIE1981,        // 10
     nullptr,             // 11 PARKER1990
     nullptr,             // 12 WU2000_TOTAL
     nullptr,             // 13 PARKERENGHANS
     YANG1979_1984,       // 14
-    nullptr,             // 15 ENGHANS1972
-    nullptr,             // 16 ACKERS_HR1990
+    ENGHANS1972,         // 15
+    ACKERS_HR1990,       // 16
     nullptr,             // 17 SCHOKLITCH1943
-    nullptr,             // 18 ASHIDA1983
+    ASHIDA1983,          // 18
     nullptr,             // 19 SCHOK
     nullptr,             // 20 WU2000_BED
     nullptr,             // 21 WILCOCKCROWE2003
