@@ -1,0 +1,26 @@
+// van Rijn's (1984) relations on the median size, spread over the classes by the active-layer
+// fractions: bed load (code 6) and bed plus suspended load (code 5). They are evaluated in SI
+// units on copies of the tube values, so the shared state stays in English units.
+#pragma once
+
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Code 6. Calls DIST and FALLVEL for the section. A radius that is not positive is taken as
+// 0.1 m and left in RTUBE (in ft). Where the bed forms leave no positive Chezy number
+// (12 h <= ks) the tube carries nothing.
+void VANRIJN1984(Model& m, int32_t I);
+// Code 5: bed load plus the suspended load of the reference concentration; the tail acts on
+// the sum. No suspended load without shear velocity or with the reference level at the
+// surface.
+void VANRIJN1984_1985(Model& m, int32_t I);
+
+// Critical Shields number of the dimensionless particle diameter D*.
+float vanrijn_critical_shields(float Dstar);
+// van Rijn's shape factor F of the suspended load for a / h and the suspension number Z.
+float vanrijn_shape_factor(float a_over_h, float Z);
+
+}  // namespace corvala
