@@ -30,18 +30,20 @@ struct Flow {
   bool moves;                // false where the relations leave no load
 };
 
-// Bed-form height and steepness at bed-form stage T1 over depth h, and the roughness of
-// grains and forms. At T1 = 0 or 25 the forms vanish and so does their roughness.
-float roughness(Flow& f, float T1, float h) {
+}  // namespace
+
+float vanrijn_roughness(float T1, float h, float D50, float D90, float& Db) {
   const float stage = 25.0f - T1;
-  const float rel = std::pow(f.D50 / h, 0.3f);
+  const float rel = std::pow(D50 / h, 0.3f);
   const float grow = 1.0f - std::exp(-0.5f * T1);
-  f.Db = 0.11f * stage * h * rel * grow;
+  Db = 0.11f * stage * h * rel * grow;
   const float ps = 0.015f * stage * rel * grow;
-  if (f.Db == 0.0f || ps == 0.0f) return 3.0f * f.D90;
-  const float Lb = f.Db / ps;
-  return 3.0f * f.D90 + 1.1f * f.Db * (1.0f - std::exp(-25.0f * f.Db / Lb));
+  if (Db == 0.0f || ps == 0.0f) return 3.0f * D90;  // no forms: their length would be 0/0
+  const float Lb = Db / ps;
+  return 3.0f * D90 + 1.1f * Db * (1.0f - std::exp(-25.0f * Db / Lb));
 }
+
+namespace {
 
 // The common part of both members: conversion, sizes, viscosity, thresholds, bed forms and
 // the transport stage. Leaves RTUBE at 0.1 m when it held no positive radius.
@@ -76,7 +78,7 @@ Flow flow_of(Model& m, int32_t I) {
   if (!f.moves) return f;
   const float T1 = std::fabs(f.ustar * f.ustar - f.ucr2) / f.ucr2;
   const float h = f.R;
-  const float ks = roughness(f, T1, h);
+  const float ks = vanrijn_roughness(T1, h, f.D50, f.D90, f.Db);
   const float C = 18.0f * std::log10(12.0f * (f.A / f.W) / ks);
   // Bed forms as high as the roughness reaches past a twelfth of the depth leave the log law
   // without a positive Chezy number: the relations say nothing there.
@@ -113,7 +115,6 @@ float suspended_load(const Model& m, const Flow& f) {
   if (!f.moves || !(f.ustar > 0.0f)) return 0.0f;
   const float h = f.R;
   const float a = std::fmax(0.01f * h, 0.5f * f.Db);
-  if (a == h) return 0.0f;
   const float ca = 0.015f * (f.D50 / a) * std::pow(f.T, 1.5f) / std::pow(f.Dstar, 0.3f);
   const float ss = 0.5f * (f.D84 / f.D50 + f.D16 / f.D50);
   const float Ds = f.D50 * std::fabs(1.0f + 0.011f * (ss - 1.0f) * (f.T - 25.0f));
@@ -136,6 +137,7 @@ float vanrijn_critical_shields(float Dstar) {
 }
 
 float vanrijn_shape_factor(float x, float Z) {
+  if (x == 1.0f) return 0.0f;  // reference level at the surface: no column to suspend in
   const float gap = std::fabs(1.0f - x);
   // At Z = 1.2 the factor is 0/0; its limit there keeps it continuous in Z.
   if (Z == 1.2f) return -std::pow(x, 1.2f) * std::log(x) / std::pow(gap, 1.2f);

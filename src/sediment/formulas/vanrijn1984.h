@@ -18,9 +18,13 @@ void VANRIJN1984(Model& m, int32_t I);
 // surface.
 void VANRIJN1984_1985(Model& m, int32_t I);
 
+// Roughness ks of grains (3 d90) and bed forms at bed-form stage T1 over depth h, all in m,
+// with the bed-form height in Db. The forms vanish at T1 = 0 and 25, and so does their part.
+float vanrijn_roughness(float T1, float h, float D50, float D90, float& Db);
 // Critical Shields number of the dimensionless particle diameter D*.
 float vanrijn_critical_shields(float Dstar);
-// van Rijn's shape factor F of the suspended load for a / h and the suspension number Z.
+// van Rijn's shape factor F of the suspended load for a / h and the suspension number Z: its
+// limit at Z = 1.2, and 0 with the reference level at the surface (a / h = 1).
 float vanrijn_shape_factor(float a_over_h, float Z);
 
 }  // namespace corvala

@@ -44,10 +44,10 @@ def viscosity(tf):
     return f32(9.6e-6 * math.exp(0.0207 * (25 - t)))
 
 
-def percentile_ft(p):
+def percentile_ft(p, fractions=None):
     """The size (ft) finer than which the fraction p of the bed lies, linear within a class."""
     cum = 0.0
-    for k, pk in enumerate(FRACTIONS):
+    for k, pk in enumerate(fractions or FRACTIONS):
         if cum + pk >= p:
             lo, hi = BOUNDS_MM[k], BOUNDS_MM[k + 1]
             return (lo + (hi - lo) * (p - cum) / pk) * FT_PER_MM
