@@ -123,7 +123,9 @@ float suspended_load(const Model& m, const Flow& f) {
   const float b = r <= 0.1f ? 1.0f : (r < 1.0f ? 1.0f + 2.0f * (r * r) : 3.0f);
   const float Z = ws / (0.4f * f.ustar * b) + 2.5f * std::pow(r, 0.8f) * std::pow(ca / 0.65f, 0.4f);
   const float F = vanrijn_shape_factor(a / h, Z);
-  return std::fabs(f.V) * 86400.0f * f.R * f.W * m.SGRAV * ca * F;
+  const float load = std::fabs(f.V) * 86400.0f * f.R * f.W * m.SGRAV * ca * F;
+  // A suspension number so large that the factor overflows: the grains stay at the bed.
+  return std::isfinite(load) ? load : 0.0f;
 }
 
 }  // namespace
@@ -137,11 +139,11 @@ float vanrijn_critical_shields(float Dstar) {
 }
 
 float vanrijn_shape_factor(float x, float Z) {
-  if (x == 1.0f) return 0.0f;  // reference level at the surface: no column to suspend in
-  const float gap = std::fabs(1.0f - x);
+  // A reference level at or above the surface leaves no column to suspend in.
+  if (!(x < 1.0f)) return 0.0f;
   // At Z = 1.2 the factor is 0/0; its limit there keeps it continuous in Z.
-  if (Z == 1.2f) return -std::pow(x, 1.2f) * std::log(x) / std::pow(gap, 1.2f);
-  return (std::pow(x, Z) - std::pow(x, 1.2f)) / (std::pow(gap, Z) * (1.2f - Z));
+  if (Z == 1.2f) return -std::pow(x, 1.2f) * std::log(x) / std::pow(1.0f - x, 1.2f);
+  return (std::pow(x, Z) - std::pow(x, 1.2f)) / (std::pow(1.0f - x, Z) * (1.2f - Z));
 }
 
 void VANRIJN1984(Model& m, int32_t I) {

@@ -14,8 +14,8 @@ namespace corvala {
 // (12 h <= ks) the tube carries nothing.
 void VANRIJN1984(Model& m, int32_t I);
 // Code 5: bed load plus the suspended load of the reference concentration; the tail acts on
-// the sum. No suspended load without shear velocity or with the reference level at the
-// surface.
+// the sum. No suspended load without shear velocity, with the reference level at or above the
+// surface, or where the shape factor overflows.
 void VANRIJN1984_1985(Model& m, int32_t I);
 
 // Roughness ks of grains (3 d90) and bed forms at bed-form stage T1 over depth h, all in m,
@@ -24,7 +24,7 @@ float vanrijn_roughness(float T1, float h, float D50, float D90, float& Db);
 // Critical Shields number of the dimensionless particle diameter D*.
 float vanrijn_critical_shields(float Dstar);
 // van Rijn's shape factor F of the suspended load for a / h and the suspension number Z: its
-// limit at Z = 1.2, and 0 with the reference level at the surface (a / h = 1).
+// limit at Z = 1.2, and 0 with the reference level at or above the surface (a / h >= 1).
 float vanrijn_shape_factor(float a_over_h, float Z);
 
 }  // namespace corvala

@@ -15,7 +15,7 @@
 namespace corvala::testing {
 
 inline constexpr int32_t kClasses = 8;
-inline constexpr float kBoundsMm[kClasses + 1] = {0.125f, 0.25f, 0.5f, 1.0f, 2.0f,
+inline constexpr float kBoundsMm[kClasses + 1] = {0.125f, 0.25f, 0.5f,  1.0f, 2.0f,
                                                   4.0f,   8.0f,  16.0f, 32.0f};
 inline constexpr float kFractions[kClasses] = {0.05f, 0.1f,  0.15f, 0.15f,
                                                0.2f,  0.15f, 0.12f, 0.08f};
@@ -26,10 +26,10 @@ struct Tube {
 
 // The states of data/bed_load_tubes.py, in its order.
 inline constexpr Tube kTubes[] = {
-    {400.0f, 5.0f, 4.0f, 20.0f, 80.0f, 4e-3f, 59.0f, 0.0065f, 0.035f},     // gravel river
-    {150.0f, 2.5f, 6.0f, 10.0f, 60.0f, 2e-4f, 77.0f, 0.002f, 0.02f},       // sand flat
-    {900.0f, 9.0f, 8.0f, 12.5f, 100.0f, 2e-2f, 41.0f, 0.02f, 0.01f},       // mountain torrent
-    {-200.0f, -3.0f, 3.0f, 25.0f, 75.0f, 1e-3f, 95.0f, 0.004f, 0.03f},     // reversed
+    {400.0f, 5.0f, 4.0f, 20.0f, 80.0f, 4e-3f, 59.0f, 0.0065f, 0.035f},  // gravel river
+    {150.0f, 2.5f, 6.0f, 10.0f, 60.0f, 2e-4f, 77.0f, 0.002f, 0.02f},    // sand flat
+    {900.0f, 9.0f, 8.0f, 12.5f, 100.0f, 2e-2f, 41.0f, 0.02f, 0.01f},    // mountain torrent
+    {-200.0f, -3.0f, 3.0f, 25.0f, 75.0f, 1e-3f, 95.0f, 0.004f, 0.03f},  // reversed
 };
 
 // Capacities of one code in one state, from a reference script.

@@ -1,13 +1,14 @@
 // Meyer-Peter Mueller 1948 and the Wong-Parker recalibration against values worked out
 // independently (data/myptmu1948_reference.py), the bands of the log-law constant, what the
 // routine writes back into the tube values, and tubes that move nothing.
+#include "sediment/formulas/myptmu1948.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 
 #include "sediment/formulas/bed_load_fixture.h"
-#include "sediment/formulas/myptmu1948.h"
 
 namespace corvala::testing {
 namespace {
@@ -47,7 +48,8 @@ TEST_F(MeyerPeterMueller, GrainReynoldsBands) {
     m.VISCW = c.VISCW;
     run(m, 4);
     for (int32_t k = 1; k <= kClasses; ++k) {
-      EXPECT_NEAR(m.QTI(k), c.qti[k - 1], 1e-4f * c.qti[k - 1]) << "nu " << c.VISCW << " class " << k;
+      EXPECT_NEAR(m.QTI(k), c.qti[k - 1], 1e-4f * c.qti[k - 1])
+          << "nu " << c.VISCW << " class " << k;
     }
   }
 }
@@ -74,11 +76,8 @@ TEST_F(MeyerPeterMueller, WritesBackTheRadiusAndSlopeItComputedWith) {
     float R_after, S_after;
   };
   const Case cases[] = {
-      {0.0f, 4e-3f, 0.001f, 4e-3f},
-      {-2.0f, 4e-3f, 0.001f, 4e-3f},
-      {4.0f, 0.0f, 4.0f, 0.001f},
-      {4.0f, -1e-3f, 4.0f, 0.001f},
-      {4.0f, 4e-3f, 4.0f, 4e-3f},
+      {0.0f, 4e-3f, 0.001f, 4e-3f}, {-2.0f, 4e-3f, 0.001f, 4e-3f}, {4.0f, 0.0f, 4.0f, 0.001f},
+      {4.0f, -1e-3f, 4.0f, 0.001f}, {4.0f, 4e-3f, 4.0f, 4e-3f},
   };
   for (const Case& c : cases) {
     Model& m = tube(kTubes[0]);

@@ -1,6 +1,8 @@
 // van Rijn's bed load and total load against values worked out independently
 // (data/vanrijn1984_reference.py), the tube values left in English units on every path out,
 // the bands and limits of the relations, and tubes the relations leave without a load.
+#include "sediment/formulas/vanrijn1984.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "hydraulics/section/dist.h"
 #include "sediment/formulas/bed_load_fixture.h"
-#include "sediment/formulas/vanrijn1984.h"
 
 namespace corvala::testing {
 namespace {
@@ -16,11 +17,20 @@ namespace {
 // The mountain torrent's bed-form stage is far past 25: the unbounded forms make the roughness
 // exceed twelve depths, and the tube carries nothing.
 constexpr Reference kReference[] = {
-    {6, 0, {21.93972f, 43.87944f, 65.81916f, 65.81916f, 87.75888f, 65.81916f, 52.65533f, 35.10355f}},
-    {6, 1, {0.330912f, 0.6618241f, 0.9927362f, 0.9927362f, 1.323648f, 0.9927362f, 0.7941889f, 0.5294593f}},
+    {6,
+     0,
+     {21.93972f, 43.87944f, 65.81916f, 65.81916f, 87.75888f, 65.81916f, 52.65533f, 35.10355f}},
+    {6,
+     1,
+     {0.330912f, 0.6618241f, 0.9927362f, 0.9927362f, 1.323648f, 0.9927362f, 0.7941889f,
+      0.5294593f}},
     {6, 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {6, 3, {13.53926f, 27.07852f, 40.61778f, 40.61778f, 54.15703f, 40.61778f, 32.49422f, 21.66281f}},
-    {5, 0, {44.99717f, 89.99434f, 134.9915f, 134.9915f, 179.9887f, 134.9915f, 107.9932f, 71.99547f}},
+    {6,
+     3,
+     {13.53926f, 27.07852f, 40.61778f, 40.61778f, 54.15703f, 40.61778f, 32.49422f, 21.66281f}},
+    {5,
+     0,
+     {44.99717f, 89.99434f, 134.9915f, 134.9915f, 179.9887f, 134.9915f, 107.9932f, 71.99547f}},
     {5, 1, {0.4869301f, 0.9738602f, 1.46079f, 1.46079f, 1.94772f, 1.46079f, 1.168632f, 0.7790881f}},
     {5, 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
     {5, 3, {20.8349f, 41.66979f, 62.50469f, 62.50469f, 83.33959f, 62.50469f, 50.00375f, 33.33583f}},
@@ -165,7 +175,8 @@ TEST(VanRijnRelations, CriticalShieldsBands) {
       {std::nextafter(150.0f, 151.0f), 0.055},
       {1000.0f, 0.055},
   };
-  for (const Case& c : cases) EXPECT_NEAR(vanrijn_critical_shields(c.Dstar), c.want, 1e-5 * c.want) << c.Dstar;
+  for (const Case& c : cases)
+    EXPECT_NEAR(vanrijn_critical_shields(c.Dstar), c.want, 1e-5 * c.want) << c.Dstar;
 }
 
 // The bed forms vanish at stages 0 and 25 and leave the grain roughness; near them the form
@@ -206,8 +217,10 @@ TEST(VanRijnRelations, ShapeFactor) {
     EXPECT_NEAR(published(x, 1.2001), limit, 1e-3 * limit) << x;
     EXPECT_NEAR(published(x, 1.1999), limit, 1e-3 * limit) << x;
   }
-  EXPECT_EQ(vanrijn_shape_factor(1.0f, 0.8f), 0.0f);  // reference level at the surface
-  EXPECT_EQ(vanrijn_shape_factor(1.0f, 1.2f), 0.0f);
+  // The reference level at or above the surface: nothing in suspension.
+  for (const float x : {1.0f, 1.5f, 3.0f}) {
+    for (const float Z : {0.8f, 1.2f, 500.0f}) EXPECT_EQ(vanrijn_shape_factor(x, Z), 0.0f) << x;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // Wu, Wang and Jia's bed and total load against values worked out independently
 // (data/wu2000_bed_reference.py), the hiding-exposure factor and form factor at their limits,
 // and tubes that move nothing.
+#include "sediment/formulas/wu2000_bed.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 
 #include "sediment/formulas/bed_load_fixture.h"
-#include "sediment/formulas/wu2000_bed.h"
 
 namespace corvala::testing {
 namespace {
@@ -15,11 +16,15 @@ namespace {
 // Form factors below 1 and (mountain torrent: section roughness under the grains') equal to 1;
 // stress ratios on both sides of 1.
 constexpr Reference kReference[] = {
-    {20, 0, {3.499449f, 8.57723f, 14.59947f, 15.21657f, 19.04641f, 11.4401f, 5.340752f, 0.7638955f}},
+    {20,
+     0,
+     {3.499449f, 8.57723f, 14.59947f, 15.21657f, 19.04641f, 11.4401f, 5.340752f, 0.7638955f}},
     {20, 1, {0.005900347f, 0.005940285f, 0.0002586469f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
     {20, 2, {1934.101f, 5013.96f, 9322.193f, 11194.54f, 17672.2f, 15756.31f, 15301.14f, 12814.48f}},
     {20, 3, {0.07777134f, 0.1361306f, 0.1162741f, 0.01423968f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {12, 0, {38.72814f, 30.95283f, 28.85653f, 22.7993f, 25.53316f, 14.78316f, 7.338689f, 1.774244f}},
+    {12,
+     0,
+     {38.72814f, 30.95283f, 28.85653f, 22.7993f, 25.53316f, 14.78316f, 7.338689f, 1.774244f}},
     {12, 1, {0.02689851f, 0.01471692f, 0.001932496f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
     {12, 2, {6690.989f, 7845.426f, 11045.8f, 12096.74f, 18458.1f, 16202.65f, 15618.61f, 13028.19f}},
     {12, 3, {0.5647769f, 0.4605011f, 0.3080674f, 0.09183903f, 0.03007589f, 0.0f, 0.0f, 0.0f}},
