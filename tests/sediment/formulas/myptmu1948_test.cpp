@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "hydraulics/section/dist.h"
 #include "sediment/formulas/bed_load_fixture.h"
 
 namespace corvala::testing {
@@ -144,6 +145,52 @@ TEST_F(MeyerPeterMueller, WongParkerThreshold) {
   run(m, 25);
   const double qb = 20.0 * 3.97 * std::pow(0.0495, 1.5) * std::sqrt(53.088753);
   EXPECT_NEAR(m.QTI(1), m.FB(1) * 86400.0 * qb * 0.454e-6, 1e-4 * m.QTI(1));
+}
+
+// Where the roughness ratio is 1 (the velocity equal to u* times the grain Chezy number) the
+// routine is the textbook relation q* = 8 (theta - 0.047)^1.5 as a dry-weight rate,
+// gamma_s q* sqrt((s - 1) g d^3), to single-precision rounding.
+TEST_F(MeyerPeterMueller, TextbookFormWithoutBedForms) {
+  Model& m = tube(kTubes[2]);
+  float D90 = 0.0f;
+  DIST(m, D90, kSection);
+  const double R = 8.0, S = double(2e-2f);
+  const double ustar = std::sqrt(32.175 * R * S);
+  const double Cg = 2.5 * std::log(R / D90) + 8.5;  // rough band: Re far above 70
+  m.VTUBE = static_cast<float>(ustar * Cg);
+  run(m, 4);
+  for (int32_t k = 1; k <= kClasses; ++k) {
+    const double d = m.DD(k);
+    const double theta = R * S / (1.65 * d);
+    const double qstar = theta > 0.047 ? 8.0 * std::pow(theta - 0.047, 1.5) : 0.0;
+    const double dry = 2.65 * 62.4 * qstar * std::sqrt(1.65 * 32.175 * d * d * d);  // lb/s/ft
+    const double want = 12.5 * 86400.0 / 2000.0 * kFractions[k - 1] * dry;
+    EXPECT_NEAR(m.QTI(k), want, 1e-4 * want + 1e-6) << k;
+  }
+}
+
+// Wong-Parker's textbook relation takes theta = R S / ((s - 1) d) and the Einstein scale with
+// d in ft; the routine takes the tube's area over its radius for R and d in mm in both. On a
+// tube whose A / R^2 is 304.8 the two thetas agree, and the routine's load is then 304.8^1.5
+// (about 5321) times the textbook's.
+TEST_F(MeyerPeterMueller, WongParkerAgainstTheTextbookForm) {
+  Model& m = tube(kTubes[0]);
+  m.RTUBE = 0.5f;
+  m.ATUBE = 304.8f * 0.25f;
+  m.SFTUBE = 0.002f;
+  run(m, 25);
+  int32_t compared = 0;
+  for (int32_t k = 1; k <= kClasses; ++k) {
+    const double d_ft = m.DX(k) / 304.8;
+    const double theta = 0.5 * 0.002 / (1.65 * d_ft);
+    if (theta <= 0.0495) continue;
+    const double qs =
+        3.97 * std::pow(theta - 0.0495, 1.5) * std::sqrt(53.088753 * d_ft * d_ft * d_ft);
+    const double textbook = kFractions[k - 1] * 86400.0 * 20.0 * qs * 0.454e-6;
+    EXPECT_NEAR(m.QTI(k) / textbook, std::pow(304.8, 1.5), 1e-3 * std::pow(304.8, 1.5)) << k;
+    ++compared;
+  }
+  EXPECT_GE(compared, 3);
 }
 
 }  // namespace
