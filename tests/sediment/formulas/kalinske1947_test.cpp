@@ -56,10 +56,19 @@ TEST(KalinskeCurve, PointsIntervalsAndEnds) {
     float y;
   };
   const Case cases[] = {
-      {-1.0f, 2.4f},  {0.0f, 2.4f},    {0.1f, 1.9f},       {0.2f, 1.4f},  // 0.2 closes the first
-                                                                          // interval
-      {0.3f, 1.1f},   {1.0f, 0.24f},   {1.5f, 0.07f},      {2.45f, 0.0015f}, {2.5f, 0.001f},
-      {2.6f, 0.001f}, {1e30f, 0.001f}, {INFINITY, 0.001f},
+      {-1.0f, 2.4f},
+      {0.0f, 2.4f},
+      {0.1f, 1.9f},
+      {0.2f, 1.4f},  // 0.2 closes the first
+                     // interval
+      {0.3f, 1.1f},
+      {1.0f, 0.24f},
+      {1.5f, 0.07f},
+      {2.45f, 0.0015f},
+      {2.5f, 0.001f},
+      {2.6f, 0.001f},
+      {1e30f, 0.001f},
+      {INFINITY, 0.001f},
   };
   for (const Case& c : cases) EXPECT_NEAR(kalinske_curve(c.x), c.y, 1e-6f) << c.x;
   EXPECT_EQ(kalinske_curve(std::nextafter(2.5f, 3.0f)), 0.001f);
