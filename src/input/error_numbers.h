@@ -54,8 +54,12 @@ inline constexpr ErrorNumber PierScourNegative{
 
 // Every number above, for the checks of the series.
 inline constexpr ErrorNumber kErrorNumbers[] = {
-    err::NodesOverCapacity,    err::PierDepthNotPositive, err::PierVelocityNotPositive,
-    err::PierWidthNotPositive, err::PierBedNotUsable,     err::PierScourNegative,
+    err::NodesOverCapacity,
+    err::PierDepthNotPositive,
+    err::PierVelocityNotPositive,
+    err::PierWidthNotPositive,
+    err::PierBedNotUsable,
+    err::PierScourNegative,
 };
 
 }  // namespace corvala
