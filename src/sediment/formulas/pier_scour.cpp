@@ -95,13 +95,12 @@ float critical_velocity(Model& m, int32_t I, int32_t J, bool default_viscosity) 
   if (default_viscosity && m.VISCW == 0.0f) m.VISCW = 1e-6f;
   const float re = ustar * m.D50(I) / (m.VISCW * 304.8f);
   if (std::isnan(re)) return 0.0f;
-  float phi;
-  if (re > 70.0f || re < 1.5f) {
-    phi = 2.05f;
-  } else {
-    phi = 2.5f / (std::log10(re) - 0.06f) + 0.66f;
-  }
-  return phi * m.UFAC;
+  return critical_phi(re) * m.UFAC;
+}
+
+float critical_phi(float re) {
+  if (re > 70.0f || re < 1.5f) return 2.05f;
+  return 2.5f / (std::log10(re) - 0.06f) + 0.66f;
 }
 
 bool usable(Model& m, int32_t I, std::initializer_list<Need> needs) {

@@ -58,6 +58,9 @@ float angle_factor(const Tube& t, float Dp);
 float depth_factor(const Tube& t);
 // The bed grain sizes of working section I (D50(I), D95(I), D16S, D84S), through DIST.
 void grain_sizes(Model& m, int32_t I);
+// Yang's dimensionless critical velocity at the shear Reynolds number Re*: 2.05 above 70
+// and below 1.5, else 2.5 / (log10 Re* - 0.06) + 0.66.
+float critical_phi(float re);
 // Yang's dimensionless critical velocity taken as a velocity (deck unit), from the tube's
 // depth and slope and D50(I). With `default_viscosity` a viscosity of exactly 0 becomes
 // 1e-6 in the model state first. 0 when the tube gives no shear velocity or Reynolds number
