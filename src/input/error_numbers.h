@@ -287,6 +287,20 @@ inline constexpr ErrorNumber LateralOutsideNetwork{
 inline constexpr ErrorNumber LateralReachNoLength{28, Severity::Fatal,
                                                   "lateral inflow on a reach of zero length"};
 
+// Warnings of the pier-scour methods, during the run (IT the time step, ID1 the network
+// section, ID2 the link, PARAM the offending value). The tube then gets no pier scour.
+inline constexpr ErrorNumber PierDepthNotPositive{
+    75, Severity::Warning, "pier scour: tube depth zero or negative; scour depth 0"};
+inline constexpr ErrorNumber PierVelocityNotPositive{
+    76, Severity::Warning, "pier scour: tube or critical velocity zero or negative; scour depth 0"};
+inline constexpr ErrorNumber PierWidthNotPositive{
+    77, Severity::Warning,
+    "pier scour: pier, projected or tube width zero or negative; scour depth 0"};
+inline constexpr ErrorNumber PierBedNotUsable{
+    78, Severity::Warning, "pier scour: grain size zero or negative, or slope negative; depth 0"};
+inline constexpr ErrorNumber PierScourNegative{
+    79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series; new entries are appended.
@@ -336,6 +350,11 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::NodeKindOutside,
     err::FrictionLawOutside,
     err::NodesOverCapacity,
+    err::PierDepthNotPositive,
+    err::PierVelocityNotPositive,
+    err::PierWidthNotPositive,
+    err::PierBedNotUsable,
+    err::PierScourNegative,
     err::BoundaryTimeNotIncreasing,
     err::LateralOutsideNetwork,
     err::LateralReachNoLength,
