@@ -35,10 +35,6 @@ Model& bench_model() {
     }
     m.RN(kSection, 1) = 0.025f;
     m.CURLINK = 1;
-    m.II(1) = 40;
-      m.DS(k) = m.DRL(k);
-      m.PN(kSection, k) = m.FB(k);  // the bed of the section, for its grain sizes
-    m.DS(m.NFRAC + 1) = m.DRU(m.NFRAC);
     m.II(1) = m.NSECW = 20;
     m.HYDRAD(kSection) = 6.5f;
     m.S0(kSection) = 7e-4f;
