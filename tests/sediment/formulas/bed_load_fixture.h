@@ -13,6 +13,8 @@
 #include "state/model.h"
 
 namespace corvala::testing {
+// Its own names, so they never collide with the other tube fixtures in one test program.
+inline namespace bed_load_tubes {
 
 inline constexpr int32_t kClasses = 8;
 inline constexpr float kBoundsMm[kClasses + 1] = {0.125f, 0.25f, 0.5f,  1.0f, 2.0f,
@@ -125,4 +127,5 @@ class BedLoadTube : public ::testing::Test {
   inline static ModelPtr model_;
 };
 
+}  // namespace bed_load_tubes
 }  // namespace corvala::testing

@@ -14,6 +14,8 @@
 #include "textio/units.h"
 
 namespace corvala::testing {
+// Its own names, so they never collide with the other tube fixtures in one test program.
+inline namespace capacity_tubes {
 
 inline constexpr int32_t kClasses = 7;
 inline constexpr float kBoundsMm[kClasses + 1] = {0.03f, 0.06f, 0.12f, 0.24f,
@@ -140,4 +142,5 @@ class CapacityCall : public ::testing::Test {
   inline static ModelPtr model_;
 };
 
+}  // namespace capacity_tubes
 }  // namespace corvala::testing
