@@ -36,11 +36,29 @@ namespace err {
 inline constexpr ErrorNumber NodesOverCapacity{60, Severity::Error,
                                                "NODES above its capacity (dimension card)"};
 
+// Warnings of the time loop and its water-surface computation (each reported once a run).
+inline constexpr ErrorNumber WsInflowShared{
+    45, Severity::Warning,
+    "discharge distribution: leaving links without earlier flow share a link's inflow equally"};
+inline constexpr ErrorNumber WsRatingNoStage{
+    46, Severity::Warning,
+    "outlet rating or normal-flow relation without a stage (zero or negative discharge, or a "
+    "zero coefficient, slope, width or depth); the previous stage kept"};
+inline constexpr ErrorNumber WsSplitCorrectionZero{
+    47, Severity::Warning, "split correction of a link without upstream discharge halved to zero"};
+inline constexpr ErrorNumber WsNoBestIterate{
+    48, Severity::Warning,
+    "water-surface computation without a best iteration; the last iteration kept"};
+inline constexpr ErrorNumber LimiterDryDepth{
+    49, Severity::Warning,
+    "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series.
 inline constexpr ErrorNumber kErrorNumbers[] = {
-    err::NodesOverCapacity,
+    err::NodesOverCapacity,     err::WsInflowShared,  err::WsRatingNoStage,
+    err::WsSplitCorrectionZero, err::WsNoBestIterate, err::LimiterDryDepth,
 };
 
 }  // namespace corvala

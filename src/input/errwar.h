@@ -104,6 +104,7 @@
 
 #include <cstdint>
 
+#include "input/error_numbers.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -124,5 +125,11 @@ inline constexpr int32_t kErrStepChangeNotPositive = 70;
 // NERR + 1. KIND above 2: as an error, then stop 1002. IT is the time step (0 during input);
 // ID1, ID2 locate the fault; PARAM is the offending value.
 void ERRWAR(Model& m, int32_t KIND, int32_t NO, int32_t IT, int32_t ID1, int32_t ID2, float PARAM);
+
+// The same report with its number and kind from the table of error numbers.
+inline void ERRWAR(Model& m, const ErrorNumber& e, int32_t IT, int32_t ID1, int32_t ID2,
+                   float PARAM) {
+  ERRWAR(m, static_cast<int32_t>(e.kind), e.no, IT, ID1, ID2, PARAM);
+}
 
 }  // namespace corvala
