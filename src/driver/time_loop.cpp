@@ -94,7 +94,19 @@ void run_time_loop(Model& m) {
     m.IT = m.IT + 1;
     if (loop_ended(m)) return;
     m.ISTART = start_flag(m);
-    run_pass(m);
+    try {
+      run_pass(m);
+    } catch (textio::StopRun& s) {
+      // The end-of-data line counts elapsed passes; the console also names the simulated
+      // time that needed a further boundary record.
+      if (s.code == 777 && s.message.empty()) {
+        textio::ListLine l;
+        l << "the boundary records end before the simulated time" << m.TTIME * m.UPD
+          << "(input time units)";
+        s.message = l.str().substr(1);
+      }
+      throw;
+    }
   }
 }
 
