@@ -53,12 +53,20 @@ inline constexpr ErrorNumber LimiterDryDepth{
     49, Severity::Warning,
     "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
 
+// Warnings of the roughness formulas during the run.
+inline constexpr ErrorNumber RoughnessKept{
+    55, Severity::Warning,
+    "roughness formula gave no positive finite value for a section (ID1 link name, ID2 "
+    "section, PARAM the value); the section keeps its previous roughness (reported once per "
+    "section and run)"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series.
 inline constexpr ErrorNumber kErrorNumbers[] = {
     err::NodesOverCapacity,     err::WsInflowShared,  err::WsRatingNoStage,
     err::WsSplitCorrectionZero, err::WsNoBestIterate, err::LimiterDryDepth,
+    err::RoughnessKept,
 };
 
 }  // namespace corvala

@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "hydraulics/network/roughness_keep.h"
 #include "hydraulics/section/profile_state.h"
 #include "state/bedrock.h"
 #include "state/boundary_series.h"
@@ -51,7 +52,8 @@ struct Model : Dimensions,
                BoundarySeries,
                OutputControl,
                DriverVars,
-               ProfileKeep
+               ProfileKeep,
+               RoughnessKeep
 // routine-owned values: a subsystem whose routines keep values between calls adds one
 // plain struct of its own here as a further base (", SedimentKeep"), declared in its header
 {
