@@ -1,15 +1,12 @@
-// TEMPORARY: stands in for the boundary-record routines until they are part of the build;
-// same declarations. Delete with boundary_stub.cpp when they land.
+// TEMPORARY: the boundary records are part of the build now; the time-loop tests still ask
+// this header whether a stand-in is in place. Delete together with those checks.
 #pragma once
 
-#include "state/model.h"
+#include "hydraulics/network/inflow.h"
 
 namespace corvala {
 
-// True while the stand-in is in place: the tests that need boundary records skip.
-inline constexpr bool kBoundaryRecordsStandIn = true;
-
-// Brings the boundary series QTR, the water temperature and the lateral inflows to TTIME.
-void INFLOW(Model& m);
+// False: the boundary records are read.
+inline constexpr bool kBoundaryRecordsStandIn = false;
 
 }  // namespace corvala

@@ -68,6 +68,43 @@ inline constexpr ErrorNumber LateralOutsideNetwork{
 inline constexpr ErrorNumber LateralReachNoLength{28, Severity::Fatal,
                                                   "lateral inflow on a reach of zero length"};
 
+// The node step of both network solvers: a singular node-group block (ID1 the group, PARAM
+// the solver status 0.0); the run stops with 1984 after the pass.
+inline constexpr ErrorNumber NodeGroupSingular{
+    2, Severity::Error, "the equations of a node group are singular (solver status 0)"};
+
+// Errors of the node groups, checked once before the first network solution (ID1 the node
+// or group, ID2 the offending value).
+inline constexpr ErrorNumber GroupOverMaxg{
+    34, Severity::Error, "node group with more nodes than MAXG (ID1 group, ID2 nodes)"};
+inline constexpr ErrorNumber GroupOutOfOrder{
+    35, Severity::Error,
+    "node listed after a node of a later group; the nodes of a group must follow each other "
+    "(ID1 node name, ID2 its group)"};
+inline constexpr ErrorNumber GroupPositionTaken{
+    36, Severity::Error,
+    "node position taken twice in its group or beyond the group's size (ID1 node name, ID2 "
+    "position)"};
+
+// Warnings of the steady network solver (each reported once a run).
+inline constexpr ErrorNumber OutletLinkNotEnding{
+    50, Severity::Warning,
+    "downstream relation at a stage node whose first listed link does not end there; the "
+    "first link ending there is used, without one the stage series stands (ID1 node name, ID2 "
+    "first listed link name, PARAM the name of the link used)"};
+inline constexpr ErrorNumber SweepSectionFloored{
+    51, Severity::Warning,
+    "link sweep: section without area or conveyance taken at 0.01, or a dry section beside a "
+    "change through critical flow without the jump terms (ID1 link name, ID2 section)"};
+inline constexpr ErrorNumber OutletRelationUndefined{
+    52, Severity::Warning,
+    "downstream relation without a stage (zero H of the first reach, zero rating derivative, "
+    "or a rating undefined at the stage); the node stage held (ID1 node name, PARAM stage)"};
+inline constexpr ErrorNumber SweepNoDischargeTerm{
+    53, Severity::Warning,
+    "link sweep: first reach without a discharge term; the link's discharge and stages held "
+    "for the iteration (ID1 link name)"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series.
@@ -78,6 +115,14 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BoundaryTimeNotIncreasing,
     err::LateralOutsideNetwork,
     err::LateralReachNoLength,
+    err::NodeGroupSingular,
+    err::GroupOverMaxg,
+    err::GroupOutOfOrder,
+    err::GroupPositionTaken,
+    err::OutletLinkNotEnding,
+    err::SweepSectionFloored,
+    err::OutletRelationUndefined,
+    err::SweepNoDischargeTerm,
 };
 
 }  // namespace corvala

@@ -11,6 +11,7 @@
 #include "hydraulics/network/inflow.h"
 #include "state/model.h"
 #include "support/case_run.h"
+#include "textio/record.h"
 #include "textio/stop.h"
 #include "textio/units.h"
 
@@ -35,6 +36,7 @@ TEST(ExampleInflow, HydrographsOverTheWholeRun) {
   prepare_model(m);
   ASSERT_EQ(m.NERR, 0);
   ASSERT_EQ(m.ILATIN, 1);
+  textio::skip_comment(io, kMainDeck);  // the comment line before the boundary records
 
   // Quarter-day steps over the 30 days: records every 5 days up to day 30, one at day 40.
   for (int s = 0; s <= 120; ++s) {
@@ -50,8 +52,8 @@ TEST(ExampleInflow, HydrographsOverTheWholeRun) {
   }
   EXPECT_EQ(m.TBND, 40.0f);
   EXPECT_FLOAT_EQ(m.QTR(1), 2000.0f);
-  // Day 40 has no record after it.
-  m.TTIME = 40.0f;
+  // The records end at day 60: a time beyond it has no record after it.
+  m.TTIME = 60.0f;
   try {
     INFLOW(m);
     ADD_FAILURE() << "no stop";
