@@ -266,5 +266,25 @@ TEST(SteadyCase, LoopSplitEqualisesTheEnergyLossInAnyGrouping) {
   }
 }
 
+// A node without links or series has no equation: its group block is singular. The block
+// goes to the listing as it stood, error 2 names the group, and the run stops with 1984.
+TEST(SteadyCase, SingularNodeGroupStopsTheRun) {
+  Deck d = one_link(5, 0.1, 0.001, 1000.0, 103.04);
+  d.nodes.push_back(DeckNode{3, 1, 0, 1, 3, {}});
+  d.maxg = 3;
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const testing::CaseRun r = testing::run_in(testing::write_deck(d), release);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has(r.console, "STOP 1984")) << r.console;
+    const std::string listing = r.file("main.out");
+    EXPECT_TRUE(has(listing, " ******************** ERROR NO.  2 IT=  2 ID1=    1 ID2=    0 PARAM="))
+        << listing;
+    // The dump: the block's order, then its partly eliminated values, ten to a line.
+    EXPECT_TRUE(has(listing, "\n     3\n")) << listing;
+    EXPECT_FALSE(has(listing, "END OF SIMULATION"));
+  }
+}
+
 }  // namespace
 }  // namespace corvala
