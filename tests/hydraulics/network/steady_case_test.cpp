@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -283,6 +284,35 @@ TEST(SteadyCase, SingularNodeGroupStopsTheRun) {
     // The dump: the block's order, then its partly eliminated values, ten to a line.
     EXPECT_TRUE(has(listing, "\n     3\n")) << listing;
     EXPECT_FALSE(has(listing, "END OF SIMULATION"));
+  }
+}
+
+// The bundled example's steady variant (normal-flow outlet, a lateral gain on the main stem)
+// runs to its end under both programs; its junctions pass on what arrives and share stages.
+TEST(SteadyCase, BundledExampleSteadyVariant) {
+  namespace fs = std::filesystem;
+  const fs::path example = fs::path(CORVALA_SOURCE_DIR) / "examples" / "river_steady";
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const testing::CaseRun r = testing::run_case(example.string(), release);
+    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_TRUE(has(r.console, "STOP 9999"));
+    EXPECT_TRUE(has(r.file("river.out"), "END OF SIMULATION"));
+    EXPECT_TRUE(has(r.console, " hydraulic routine (steady)"));
+  }
+  const std::string dir = testing::scratch_dir();
+  fs::copy(example, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  InProcessRun r;
+  testing::run_in_process(r, dir);
+  expect_normal_end(r);
+  Model& m = r.m();
+  expect_node_continuity(m, 0.01);
+  for (int32_t N = 1; N <= m.NODES; ++N) {
+    if (m.KK(N) < 2) continue;
+    for (int32_t j = 1; j <= m.KK(N); ++j) {
+      const int32_t L = std::abs(m.LL(N, j));
+      EXPECT_NEAR(m.LL(N, j) > 0 ? m.Y(m.II(L), L) : m.Y(1, L), m.YN(N), 1e-3) << N << " " << L;
+    }
   }
 }
 
