@@ -177,8 +177,9 @@ void BM_SteadySolution(benchmark::State& state) {
     benchmark::DoNotOptimize(net.model->Y(kSections, kLinks));
   }
   state.counters["iterations"] = iterations;
-  state.counters["section_iteration"] = benchmark::Counter(
-      static_cast<double>(section_iterations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["section_iteration"] =
+      benchmark::Counter(static_cast<double>(section_iterations),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SteadySolution)->Unit(benchmark::kMicrosecond);
 

@@ -97,7 +97,8 @@ float apply_node_corrections(Model& m, NodeWork& w, int32_t MAXG) {
 void check_node_groups(Model& m) {
   const int32_t nodes = node_count(m);
   for (int32_t N = 2; N <= nodes; ++N)
-    if (m.MGROUP(N) < m.MGROUP(N - 1)) ERRWAR(m, err::GroupOutOfOrder, 0, m.NODNAM(N), m.MGROUP(N), 0.0f);
+    if (m.MGROUP(N) < m.MGROUP(N - 1))
+      ERRWAR(m, err::GroupOutOfOrder, 0, m.NODNAM(N), m.MGROUP(N), 0.0f);
   const int32_t groups = std::clamp(m.NGROUP, 0, JNGROUP);
   for (int32_t g = 1; g <= groups; ++g)
     if (m.NGSIZE(g) > m.MAXG)

@@ -59,8 +59,7 @@ void store(Model& m, int32_t I, int32_t L, float value) {
   }
   if (m.roughness_warned(I, L) != 0) return;
   m.roughness_warned(I, L) = 1;
-  const ErrorNumber& w = err::RoughnessKept;
-  ERRWAR(m, static_cast<int32_t>(w.kind), w.no, m.IT, m.LNKNAM(L), I, value);
+  ERRWAR(m, err::RoughnessKept, m.IT, m.LNKNAM(L), I, value);
 }
 
 }  // namespace roughness

@@ -49,8 +49,7 @@ void jump_terms(const Reach& r, ReachEquation& eq) {
   const float Q = r.u.Q;
   const bool up_super = r.u.aF >= 1.0f, down_super = r.d.aF >= 1.0f;
   const bool jump = (up_super && !down_super && Q >= 0.0f) ||
-                    (!up_super && down_super && Q <= 0.0f) ||
-                    (up_super && down_super && Q == 0.0f);
+                    (!up_super && down_super && Q <= 0.0f) || (up_super && down_super && Q == 0.0f);
   if (!jump) return;
   if (!(r.u.T > 0.0f) || !(r.d.T > 0.0f)) {
     eq.dry_jump = true;  // a dry section holds no jump

@@ -23,8 +23,7 @@ void TLINKS2(Model& m) {
       m.VEL(I, L) = m.Q(I, L) / m.AREA(I, L);
       if (I < n) {
         const int32_t k = I;
-        const float dY =
-            m.H(k, L) == 0.0f ? 0.0f : (dQ - m.E(k, L) * dD - m.F(k, L)) / m.H(k, L);
+        const float dY = m.H(k, L) == 0.0f ? 0.0f : (dQ - m.E(k, L) * dD - m.F(k, L)) / m.H(k, L);
         m.Y(k + 1, L) = m.Y(k + 1, L) + dY;
         m.Q(k + 1, L) = m.Q(k + 1, L) + dQ;
       }

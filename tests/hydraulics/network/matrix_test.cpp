@@ -41,7 +41,10 @@ TEST_F(Matrix, SmallInversesAndDeterminants) {
       {1, {2.0}, {0.5}, 2.0f},
       {2, {0.0, 1.0, 1.0, 0.0}, {0.0, 1.0, 1.0, 0.0}, -1.0f},  // one interchange
       {2, {4.0, 2.0, 7.0, 6.0}, {0.6, -0.2, -0.7, 0.4}, 10.0f},
-      {3, {2.0, 0.0, 0.0, 0.0, 0.0, 3.0, 0.0, 5.0, 0.0}, {0.5, 0.0, 0.0, 0.0, 0.0, 0.2, 0.0, 1.0 / 3.0, 0.0}, -30.0f},
+      {3,
+       {2.0, 0.0, 0.0, 0.0, 0.0, 3.0, 0.0, 5.0, 0.0},
+       {0.5, 0.0, 0.0, 0.0, 0.0, 0.2, 0.0, 1.0 / 3.0, 0.0},
+       -30.0f},
   };
   Model& m = fresh(Release::v38);
   testing::MemoryUnits u;
@@ -72,9 +75,10 @@ TEST_F(Matrix, SingularBlockIsDumped) {
   INVERT(m, b, 3, det, w.y, w.irow, w.jcol, w.jord);
   EXPECT_EQ(det, 0.0f);
   // After the first pivot the other rows are eliminated and the second pivot is 0.
-  EXPECT_EQ(u.io.output(kEchoLog),
-            "     3\n  1.00     -1.00     -1.00      1.00      0.00      0.00      1.00      0.00    \n"
-            "  0.00    \n");
+  EXPECT_EQ(
+      u.io.output(kEchoLog),
+      "     3\n  1.00     -1.00     -1.00      1.00      0.00      0.00      1.00      0.00    \n"
+      "  0.00    \n");
 }
 
 // Random regular blocks of every size up to 15 give the identity with their inverse; a

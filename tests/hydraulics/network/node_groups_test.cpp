@@ -26,8 +26,7 @@ struct System {
 };
 System* current = nullptr;
 
-void load_from_system(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND,
-                      int32_t g) {
+void load_from_system(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND, int32_t g) {
   for (int32_t N = NSTART; N <= NEND; ++N) {
     const int32_t p = m.MPOS(N);
     w.VVECT(p) = current->b[N - 1];
@@ -79,7 +78,8 @@ TEST_F(NodeGroups, GroupsSolveAsTheDenseSystem) {
   m.io = &u.io;
   std::mt19937 gen(3);
   std::uniform_real_distribution<double> r(-1.0, 1.0);
-  const std::vector<std::vector<int>> layouts = {{15}, {15, 15}, {10, 10, 10}, {1, 15, 14}, {4, 7, 3}};
+  const std::vector<std::vector<int>> layouts = {
+      {15}, {15, 15}, {10, 10, 10}, {1, 15, 14}, {4, 7, 3}};
   for (const std::vector<int>& sizes : layouts) {
     const int32_t groups = static_cast<int32_t>(sizes.size());
     SCOPED_TRACE(groups);
@@ -103,7 +103,8 @@ TEST_F(NodeGroups, GroupsSolveAsTheDenseSystem) {
     for (int i = 0; i < s.n; ++i) {
       s.b[i] = r(gen);
       for (int j = 0; j < s.n; ++j)
-        if (std::abs(group_of[i] - group_of[j]) <= 1) s.a[i * s.n + j] = r(gen) + (i == j ? 8.0 : 0.0);
+        if (std::abs(group_of[i] - group_of[j]) <= 1)
+          s.a[i * s.n + j] = r(gen) + (i == j ? 8.0 : 0.0);
     }
     current = &s;
     float status = 1.0f;
@@ -172,7 +173,8 @@ TEST_F(NodeGroups, GroupingCheckedBeforeTheFirstSolution) {
     check_node_groups(m);
     EXPECT_EQ(m.NERR, static_cast<int32_t>(c.errors.size())) << u.io.output(kMainListing);
     for (int no : c.errors)
-      EXPECT_NE(u.io.output(kMainListing).find("ERROR NO. " + std::to_string(no)), std::string::npos);
+      EXPECT_NE(u.io.output(kMainListing).find("ERROR NO. " + std::to_string(no)),
+                std::string::npos);
   }
 }
 
@@ -202,7 +204,8 @@ TEST_F(NodeGroups, OutletRelationLinkReported) {
   check_node_groups(m);
   EXPECT_EQ(m.NWARN, 1);
   EXPECT_EQ(u.io.output(kMainListing),
-            " -------------------- WARNING NO. 50 IT=  0 ID1=    7 ID2=   32 PARAM=     31.00000000    \n");
+            " -------------------- WARNING NO. 50 IT=  0 ID1=    7 ID2=   32 PARAM=     "
+            "31.00000000    \n");
   m.IDSBC = 0;
   check_node_groups(m);
   EXPECT_EQ(m.NWARN, 1);

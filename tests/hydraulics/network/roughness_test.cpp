@@ -119,7 +119,6 @@ class Roughness : public testing::SharedModel {
   Model& network(const State& s, int32_t code, int32_t law, int32_t sections = 1,
                  Release release = Release::v38) {
     Model& m = fresh(release);
-    clear<RoughnessKeep>(m);
     m.io = &units_.io;
     units_.io.open_memory(kMainListing);
     m.LINKS = 1;

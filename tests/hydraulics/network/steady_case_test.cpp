@@ -112,7 +112,8 @@ TEST(SteadyCase, UniformFlowAtTheNormalDepth) {
 
 // Depths of the independent M1 integration (data/m1_reference.py), by miles from the outlet.
 std::vector<std::pair<double, double>> m1_reference() {
-  std::ifstream in(std::string(CORVALA_SOURCE_DIR) + "/tests/hydraulics/network/data/m1_reference.txt");
+  std::ifstream in(std::string(CORVALA_SOURCE_DIR) +
+                   "/tests/hydraulics/network/data/m1_reference.txt");
   std::vector<std::pair<double, double>> rows;
   std::string line;
   while (std::getline(in, line)) {
@@ -253,7 +254,8 @@ TEST(SteadyCase, LoopSplitEqualisesTheEnergyLossInAnyGrouping) {
     EXPECT_NEAR(loss2, loss3, 1e-3);
     // Uniform flow in both: the split follows the conveyances at the common depth.
     const double y = m.Y(5, 2) - m.TALWEG(5, 2);
-    const double share = conveyance(y, 70.0, 0.03) / (conveyance(y, 70.0, 0.03) + conveyance(y, 30.0, 0.03));
+    const double share =
+        conveyance(y, 70.0, 0.03) / (conveyance(y, 70.0, 0.03) + conveyance(y, 30.0, 0.03));
     EXPECT_NEAR(m.Q(5, 2) / (m.Q(5, 2) + m.Q(5, 3)), share, 0.002);
     EXPECT_NEAR(m.Q(5, 2) + m.Q(5, 3), 1000.0, m.EPSQ);
     std::vector<float> all;
@@ -279,7 +281,8 @@ TEST(SteadyCase, SingularNodeGroupStopsTheRun) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(has(r.console, "STOP 1984")) << r.console;
     const std::string listing = r.file("main.out");
-    EXPECT_TRUE(has(listing, " ******************** ERROR NO.  2 IT=  2 ID1=    1 ID2=    0 PARAM="))
+    EXPECT_TRUE(
+        has(listing, " ******************** ERROR NO.  2 IT=  2 ID1=    1 ID2=    0 PARAM="))
         << listing;
     // The dump: the block's order, then its partly eliminated values, ten to a line.
     EXPECT_TRUE(has(listing, "\n     3\n")) << listing;

@@ -11,18 +11,19 @@
 #include "support/case_run.h"
 
 namespace corvala::testing {
+inline namespace steady_deck {
 
 struct DeckLink {
-  int name, up, down;   // node names
-  int sections;         // II
-  double miles;         // section spacing, miles
-  double bed_down;      // bed at section 1, ft
-  double slope;         // bed slope (positive: falls downstream)
-  double width = 100.0; // ft
-  double n = 0.03;      // Manning n
-  double q0 = 0.0;      // starting discharge, cfs
-  double depth0 = 3.0;  // starting depth, ft
-  double beta = 1.0;    // upwind weight of friction
+  int name, up, down;    // node names
+  int sections;          // II
+  double miles;          // section spacing, miles
+  double bed_down;       // bed at section 1, ft
+  double slope;          // bed slope (positive: falls downstream)
+  double width = 100.0;  // ft
+  double n = 0.03;       // Manning n
+  double q0 = 0.0;       // starting discharge, cfs
+  double depth0 = 3.0;   // starting depth, ft
+  double beta = 1.0;     // upwind weight of friction
 };
 
 struct DeckNode {
@@ -97,10 +98,11 @@ inline std::string main_deck(const Deck& d) {
        "C  IDSBC  ISUSBC  ISPLIT ICONFRM IDEPCAP   IBRSW\n";
   s += "BC" + ifmt(6, d.idsbc) + "       0       0       0       0       0\n";
   s += "C MITHYD  IFFACT   ISEDI  MITUNS  MITDYT  NDTSTP  NDTSTG   (N/U)   MITWS\n";
-  s += "IT" + ifmt(6, d.mithyd) + "       0       0      10       5       2       5       0      20\n";
+  s += "IT" + ifmt(6, d.mithyd) +
+       "       0       0      10       5       2       5       0      20\n";
   s += "C EPSHYD    EPSQ    DRYQ  DYNTOL  DYTOL0     DT0     DSA     DSB\n";
-  s += "TL" + fmt("%6.4f", d.epshyd) + fmt("%8.4f", d.epsq) +
-       "  50.000   0.010   0.050   0.250" + fmt("%8.6f", d.dsa) + fmt("%8.4f", d.dsb) + "\n";
+  s += "TL" + fmt("%6.4f", d.epshyd) + fmt("%8.4f", d.epsq) + "  50.000   0.010   0.050   0.250" +
+       fmt("%8.6f", d.dsa) + fmt("%8.4f", d.dsb) + "\n";
   s += "C  SGRAV   POROS   THETA     PSI SLOPEDS   EPSWS   CFRIC   EFRIC\n";
   s += "CN 2.650    0.40   0.700   0.500" + fmt("%8.5f", d.slopeds) + "   0.010   1.000   1.000\n";
   s += "C  LINKS: NAME, SECTIONS, UPSTREAM NODE, DOWNSTREAM NODE, RATE, LAYER, FORMULA\n";
@@ -177,4 +179,5 @@ inline std::string write_deck(const Deck& d) {
   return dir;
 }
 
+}  // namespace steady_deck
 }  // namespace corvala::testing

@@ -12,6 +12,7 @@
 #include "textio/units.h"
 
 namespace corvala::testing {
+inline namespace steady_run {
 
 struct InProcessRun {
   ModelPtr model = new_model();
@@ -20,7 +21,8 @@ struct InProcessRun {
   Model& m() { return *model; }
 };
 
-inline void run_in_process(InProcessRun& r, const std::string& dir, Release release = Release::v38) {
+inline void run_in_process(InProcessRun& r, const std::string& dir,
+                           Release release = Release::v38) {
   char here[4096];
   const bool have_here = getcwd(here, sizeof here) != nullptr;
   if (chdir(dir.c_str()) != 0) return;
@@ -35,4 +37,5 @@ inline void run_in_process(InProcessRun& r, const std::string& dir, Release rele
   if (have_here && chdir(here) != 0) r.status = -2;
 }
 
+}  // namespace steady_run
 }  // namespace corvala::testing

@@ -41,8 +41,10 @@ TEST(ReachEquation, DischargeCoefficientIsTheResidualsDerivative) {
       SCOPED_TRACE(beta);
       const double h = 50.0;  // the residual is quadratic in Q: central differences are exact
       const float a3 = reach_equation(reach(Q, 300.0f, 280.0f, 100.0f, beta, 103.0f, 103.6f)).a3;
-      const double up = reach_equation(reach(Q + h, 300.0f, 280.0f, 100.0f, beta, 103.0f, 103.6f)).a4;
-      const double down = reach_equation(reach(Q - h, 300.0f, 280.0f, 100.0f, beta, 103.0f, 103.6f)).a4;
+      const double up =
+          reach_equation(reach(Q + h, 300.0f, 280.0f, 100.0f, beta, 103.0f, 103.6f)).a4;
+      const double down =
+          reach_equation(reach(Q - h, 300.0f, 280.0f, 100.0f, beta, 103.0f, 103.6f)).a4;
       EXPECT_NEAR(a3, (up - down) / (2.0 * h), 1e-2 * std::fabs(a3));
     }
   }
