@@ -127,7 +127,7 @@ void copy_q_to_qp1(Model& m) {
 
 }  // namespace
 
-void distribute_discharges(Model& m) {
+void distribute_discharges(Model& m, bool copy_after_laterals) {
   const int32_t links = loop_links(m);
   for (int32_t L = 1; L <= links; ++L)
     for (int32_t I = 1; I <= m.II(L); ++I) m.Q(I, L) = 0.0f;
@@ -151,7 +151,7 @@ void distribute_discharges(Model& m) {
   set_flags(m);
   sweep_until_done(
       m, [&](bool) { lateral_sweep(m); }, false);
-  copy_q_to_qp1(m);
+  if (copy_after_laterals) copy_q_to_qp1(m);
 }
 
 }  // namespace corvala

@@ -1,6 +1,7 @@
 #include "driver/network_step.h"
 
 #include "driver/loop_common.h"
+#include "driver/steady_step.h"
 
 namespace corvala {
 
@@ -12,8 +13,9 @@ void network_step(Model& m) {
   time_line(m);
   m.ITHYD = 0;
   m.IFIRST = 0;
-  // The steady and unsteady network solvers are not part of this build yet: the stages
-  // and discharges of the previous pass stand.
+  if (m.iunst == 2) steady_network_step(m);
+  // The unsteady network solver is not part of this build yet: the stages and discharges
+  // of the previous pass stand.
 }
 
 }  // namespace corvala

@@ -17,8 +17,9 @@ void keep_previous_step(Model& m);
 void water_surface(Model& m);
 
 // Boundary discharges and then lateral gains carried from the sources to the outlets; QP1
-// holds the result. Also the first stage of the steady network step.
-void distribute_discharges(Model& m);
+// holds the result. Also the first stage of the steady network step, which keeps in QP1 the
+// discharges before the lateral gains (copy_after_laterals false).
+void distribute_discharges(Model& m, bool copy_after_laterals = true);
 
 // AVTALW of every section from its points (bed-level option 3).
 void mean_bed_levels(Model& m);

@@ -318,6 +318,41 @@ inline constexpr ErrorNumber LimiterDryDepth{
     49, Severity::Warning,
     "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
 
+// Errors of the node groups, checked once before the first network solution (IT 0).
+// ID1 group, ID2 its nodes, PARAM MAXG.
+inline constexpr ErrorNumber GroupOverMaxg{34, Severity::Error,
+                                           "node group with more nodes than MAXG"};
+// ID1 node name, ID2 its group, PARAM 0.
+inline constexpr ErrorNumber GroupOutOfOrder{
+    35, Severity::Error,
+    "node listed after a node of a later group; the nodes of a group must follow each other"};
+// ID1 node name, ID2 position, PARAM 0.
+inline constexpr ErrorNumber GroupPositionTaken{
+    36, Severity::Error, "node position taken twice in its group or beyond the group's size"};
+
+// Warnings of the steady network solver.
+// Preparation (IT 0), once per node: ID1 node name, ID2 first listed link name, PARAM the
+// name of the link used (0: none, the stage series stands).
+inline constexpr ErrorNumber OutletLinkNotEnding{
+    50, Severity::Warning,
+    "downstream relation at a stage node whose first listed link does not end there; the "
+    "first link ending there is used"};
+// Link sweep, once a run: ID1 link name, ID2 section, PARAM the value replaced (0 for a jump).
+inline constexpr ErrorNumber SweepSectionFloored{
+    51, Severity::Warning,
+    "link sweep: section without area or conveyance taken at 0.01, or a dry section beside a "
+    "change through critical flow without the jump terms"};
+// Node step, once a run: ID1 node name, ID2 outlet link name, PARAM the node stage held.
+inline constexpr ErrorNumber OutletRelationUndefined{
+    52, Severity::Warning,
+    "downstream relation without a stage (zero H of the first reach, zero rating derivative, "
+    "or a rating undefined at the stage); the node stage held"};
+// Link sweep, once a run: ID1 link name, ID2 1, PARAM 0.
+inline constexpr ErrorNumber SweepNoDischargeTerm{
+    53, Severity::Warning,
+    "link sweep: first reach without a discharge term; the link's discharge and stages held "
+    "for the iteration"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series; new entries are appended.
@@ -414,6 +449,13 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::WsSplitCorrectionZero,
     err::WsNoBestIterate,
     err::LimiterDryDepth,
+    err::GroupOverMaxg,
+    err::GroupOutOfOrder,
+    err::GroupPositionTaken,
+    err::OutletLinkNotEnding,
+    err::SweepSectionFloored,
+    err::OutletRelationUndefined,
+    err::SweepNoDischargeTerm,
 };
 
 }  // namespace corvala

@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "hydraulics/network/network_keep.h"
 #include "hydraulics/network/roughness_keep.h"
 #include "hydraulics/section/profile_state.h"
 #include "state/bedrock.h"
@@ -17,6 +18,7 @@
 #include "state/dimensions.h"
 #include "state/driver_vars.h"
 #include "state/link_work.h"
+#include "state/node_work.h"
 #include "state/output_control.h"
 #include "state/section_state.h"
 #include "state/selectors.h"
@@ -53,7 +55,9 @@ struct Model : Dimensions,
                OutputControl,
                DriverVars,
                ProfileKeep,
-               RoughnessKeep
+               RoughnessKeep,
+               NodeWork,
+               NetworkKeep
 // routine-owned values: a subsystem whose routines keep values between calls adds one
 // plain struct of its own here as a further base (", SedimentKeep"), declared in its header
 {
