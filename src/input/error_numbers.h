@@ -301,6 +301,22 @@ inline constexpr ErrorNumber PierBedNotUsable{
 inline constexpr ErrorNumber PierScourNegative{
     79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
 
+// Warnings of the unsteady network solution, during the run (IT the time step), each listed
+// the first time it arises in a run.
+// ID1 link name, ID2 section, PARAM the value replaced.
+inline constexpr ErrorNumber UnsteadyZeroDivisor{
+    60, Severity::Warning,
+    "unsteady reach: zero area, conveyance, reach length or step; 0.01 (or the current "
+    "value for a previous-step one) is taken"};
+// ID1 link name, ID2 section, PARAM the determinant.
+inline constexpr ErrorNumber UnsteadyReachSingular{
+    61, Severity::Warning,
+    "unsteady reach equations with a zero determinant; that relation is taken as zero"};
+// ID1 node name, ID2 link name, PARAM the node stage held.
+inline constexpr ErrorNumber UnsteadyOutletRelation{
+    62, Severity::Warning,
+    "unsteady outlet relation gives no stage (zero rating derivative or undefined rating); "
+    "the node stage is held"};
 // ---- Warnings of the time loop and its water-surface computation (once a run each) -----
 inline constexpr ErrorNumber WsInflowShared{
     45, Severity::Warning,
@@ -407,6 +423,9 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::PierWidthNotPositive,
     err::PierBedNotUsable,
     err::PierScourNegative,
+    err::UnsteadyZeroDivisor,
+    err::UnsteadyReachSingular,
+    err::UnsteadyOutletRelation,
     err::BoundaryTimeNotIncreasing,
     err::LateralOutsideNetwork,
     err::LateralReachNoLength,
