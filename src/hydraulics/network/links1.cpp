@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "hydraulics/network/coeff.h"
-#include "input/errwar.h"
+#include "hydraulics/network/network_report.h"
 #include "state/limits.h"
 
 namespace corvala {
@@ -14,7 +14,7 @@ namespace {
 bool usable(Model& m, double det, float& rounded, int32_t L, int32_t I) {
   rounded = static_cast<float>(det);
   if (rounded != 0.0f) return true;
-  ERRWAR(m, err::UnsteadyReachSingular, m.IT, m.LNKNAM(L), I, 0.0f);
+  network_warn_once(m, err::UnsteadyReachSingular, m.LNKNAM(L), I, 0.0f);
   return false;
 }
 
