@@ -53,12 +53,23 @@ inline constexpr ErrorNumber LimiterDryDepth{
     49, Severity::Warning,
     "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
 
+// Errors of the boundary records read during the run.
+inline constexpr ErrorNumber BoundaryTimeNotIncreasing{
+    26, Severity::Error, "boundary record time not after the record before (run stops)"};
+inline constexpr ErrorNumber LateralOutsideNetwork{
+    27, Severity::Fatal, "lateral inflow names no reach of the network (link, section)"};
+inline constexpr ErrorNumber LateralReachNoLength{28, Severity::Fatal,
+                                                  "lateral inflow on a reach of zero length"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series.
 inline constexpr ErrorNumber kErrorNumbers[] = {
     err::NodesOverCapacity,     err::WsInflowShared,  err::WsRatingNoStage,
     err::WsSplitCorrectionZero, err::WsNoBestIterate, err::LimiterDryDepth,
+    err::BoundaryTimeNotIncreasing,
+    err::LateralOutsideNetwork,
+    err::LateralReachNoLength,
 };
 
 }  // namespace corvala

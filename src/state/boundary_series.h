@@ -14,9 +14,9 @@ struct BoundarySeries {
   FArray<float, JNSER> QTR3;             // copy of QTRIB kept for the steady step
   FArray<float, JNODES, JNFRAC> QTRIN;   // (N,k) inflow sediment value of the latest record
   FArray<float, JNODES, JNFRAC> QTRNPS;  // (N,k) boundary concentration at TTIME
-  FArray<int32_t, JNODES> KZ;            // classes in suspension at an inflow node
-  FArray<float, JNODES> USTAR;           // ft/s: shear velocity at an inflow node
-  FArray<float, JNODES> SUMKZ;           // sum over the suspended classes at an inflow node
+  FArray<int32_t, JNODES> KZ;            // per link leaving an inflow node: suspended classes
+  FArray<float, JNODES> USTAR;           // ft/s: per such link: shear velocity upstream
+  FArray<float, JNODES> SUMKZ;           // per such link: inflow fraction of classes 1..KZ
   FArray<int32_t, JNLAT> LATL;           // link of lateral inflow k
   FArray<int32_t, JNLAT> LATI;           // network section of lateral inflow k
   FArray<float, JNLAT> AC1;              // rating coefficient of lateral inflow k

@@ -1,0 +1,205 @@
+#include "hydraulics/network/inflow.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hydraulics/network/inflow_pass.h"
+#include "hydraulics/network/lateral_inflow.h"
+#include "hydraulics/network/suspended_inflow.h"
+#include "hydraulics/network/tributary_inflow.h"
+#include "hydraulics/section/fallvel.h"
+#include "input/error_numbers.h"
+#include "input/errwar.h"
+#include "state/file_units.h"
+#include "state/limits.h"
+#include "state/text.h"
+#include "textio/record.h"
+#include "textio/stop.h"
+
+namespace corvala {
+
+namespace {
+
+constexpr float kNoRecord = -9999.0f;  // TBND before the first record
+
+int32_t series_count(const Model& m) { return std::clamp(m.NBSER, 0, JNSER); }
+int32_t node_count(const Model& m) { return std::clamp(m.NODES, 0, JNODES); }
+int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
+bool valid_point(int32_t P) { return P >= 1 && P <= JNODES; }
+
+// A section named by several laterals takes their sum. Marks each section once.
+class SectionMarks {
+ public:
+  bool first(int32_t I, int32_t L) {
+    const auto k = static_cast<std::size_t>((L - 1) * JIMAX + (I - 1));
+    if (seen_[k]) return false;
+    seen_[k] = true;
+    return true;
+  }
+
+ private:
+  std::array<bool, static_cast<std::size_t>(JIMAX) * JLINKS> seen_{};
+};
+
+// Pass steps 1 to 5: the time line, then the latest record's values become the previous.
+void keep_latest(Model& m) {
+  textio::UnitTable& io = *m.io;
+  if (m.release == Release::v36) {
+    textio::write(io, kEchoLog, "(/,T5,'SIMULATE TIME=',F15.5)", m.TTIME);
+    if (m.iso == 1) textio::write(io, kEchoLog, "(T5,'SIMULATE TIME=',F15.5)", m.TTIME);
+  } else {
+    textio::write(io, kEchoLog, "(/,T5,'SIMULATE TIME(hr)=',F15.5)", m.TTIME * 24.0f);
+    if (m.iso == 1) textio::write(io, kEchoLog, "(T5,'SIMULATE TIME(hr)=',F15.5)", m.TTIME * 24.0f);
+  }
+  for (int32_t j = 1; j <= series_count(m); ++j) m.QTR1(j) = m.QTRIB(j);
+  if (m.iso == 1)
+    for (int32_t N = 1; N <= node_count(m); ++N) {
+      const int32_t P = std::abs(m.NINC(N));
+      if (m.NINC(N) == 0 || !valid_point(P)) continue;
+      for (int32_t k = 1; k <= class_count(m); ++k) m.QTR2(P, k) = m.QTRIN(P, k);
+    }
+  if (m.ILATIN == 1) {
+    check_laterals(m);
+    const int32_t n = lateral_count(m);
+    for (int32_t i = 1; i <= n; ++i) {
+      m.RI1(m.LATI(i), m.LATL(i)) = 0.0f;
+      m.RI2(m.LATI(i), m.LATL(i)) = 0.0f;
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+      m.RI1(m.LATI(i), m.LATL(i)) = m.RI1(m.LATI(i), m.LATL(i)) + m.RILI1(i);
+      m.RI2(m.LATI(i), m.LATL(i)) = m.RI2(m.LATI(i), m.LATL(i)) + m.RILI2(i);
+    }
+  }
+  m.TEMPP = m.TEMPF;
+  m.TBNDP = m.TBND;
+}
+
+// Pass steps 6 to 9: the next main-deck record, echoed as read; its time (input units) is
+// returned. A series named by several nodes is converted once.
+float read_main_record(Model& m) {
+  textio::UnitTable& io = *m.io;
+  Text<2> tag;
+  float tdat = 0.0f;
+  float temp = 0.0f;
+  if (!textio::try_read_card(io, kMainDeck, "(A2,F6.0,F8.1,(T17,8F8.2))", tag, tdat, temp,
+                             textio::seq(&m.QTRIB(1), series_count(m))))
+    end_of_inflow_data(m, m.TBND == kNoRecord ? m.TBND : m.TBND * m.UPD);
+  m.TEMPF = temp;
+  if (m.IUNIT != 0) m.TEMPF = 1.8f * m.TEMPF + 32.0f;
+  std::array<bool, JNSER + 1> converted{};
+  for (int32_t N = 1; N <= node_count(m); ++N) {
+    const int32_t J = std::abs(m.NINQ(N));
+    if (J < 1 || J > series_count(m) || converted[static_cast<std::size_t>(J)]) continue;
+    converted[static_cast<std::size_t>(J)] = true;
+    m.QTRIB(J) = m.QTRIB(J) / (m.NINQ(N) > 0 ? m.QFAC : m.UFAC);
+  }
+  return tdat;
+}
+
+// Pass steps 12 and 13: the converted series on the echo log, and the record on the main
+// listing with the odd series and the last one.
+void write_record_lines(Model& m, float tdat) {
+  textio::UnitTable& io = *m.io;
+  const int32_t n = series_count(m);
+  textio::write(io, kEchoLog, "(A14,(10E12.5))", "qtrib(ft**3)=", textio::seq(&m.QTRIB(1), n));
+  if (m.release == Release::v36)
+    textio::write(io, kEchoLog, "(A6,F10.4)", "dtime=", m.DTSED);
+  else
+    textio::write(io, kEchoLog, "(A10,F10.4)", "dtime(hr)=", m.DTSED * 24.0f);
+  std::vector<float> shown;
+  for (int32_t j = 1; j <= n - 1; j += 2) shown.push_back(m.QFAC * m.QTRIB(j));
+  if (n >= 1) shown.push_back(m.UFAC * m.QTRIB(n));
+  textio::write(io, kMainListing,
+                "(/,T5,'TIME-DEPENDENT DATAREAD FOR TDAT=',F6.1,':',T46,F6.1,F8.2,(T61,5G13.6))",
+                tdat, m.TEMPF, textio::seq(shown.data(), static_cast<int32_t>(shown.size())));
+}
+
+// Pass step 18: the record time in days, after the time of the record before.
+void set_record_time(Model& m, float tdat, int64_t record) {
+  m.TBND = tdat / m.UPD;
+  if (m.TBND > m.TBNDP) return;
+  textio::UnitTable& io = *m.io;
+  const auto& e = err::BoundaryTimeNotIncreasing;
+  ERRWAR(m, static_cast<int32_t>(e.kind), e.no, m.IT, static_cast<int32_t>(record), 0, tdat);
+  std::ostringstream msg;
+  msg << "boundary record " << record << " of the " << io.role(kMainDeck) << " \""
+      << io.name(kMainDeck) << "\" has the time " << tdat
+      << ", which is not after the time of the record before (" << m.TBNDP * m.UPD
+      << "); boundary record times must increase";
+  textio::fail(msg.str());
+}
+
+void record_pass(Model& m) {
+  InflowPass pass;
+  keep_latest(m);
+  const int64_t record = m.io->records(kMainDeck) + 1;
+  const float tdat = read_main_record(m);
+  FALLVEL(m);
+  tributary_inflow(m, pass);
+  write_record_lines(m, tdat);
+  float tsus = tdat;
+  float tlat = tdat;
+  if (m.iso == 1) tsus = suspended_inflow(m, pass, tdat);
+  concentration_table(m);
+  if (m.ILATIN == 1) tlat = lateral_inflow(m, tdat);
+  if (m.iso == 1 && tsus != tdat) textio::stop(1993);
+  if (m.ILATIN == 1 && tlat != tdat) textio::stop(1892);
+  set_record_time(m, tdat, record);
+}
+
+// Every output between the record before the latest and the latest, at weight w.
+void interpolate(Model& m) {
+  const float w = (m.TTIME - m.TBNDP) / (m.TBND - m.TBNDP);
+  for (int32_t j = 1; j <= series_count(m); ++j)
+    m.QTR(j) = m.QTR1(j) + (m.QTRIB(j) - m.QTR1(j)) * w;
+  if (m.iso == 1)
+    for (int32_t N = 1; N <= node_count(m); ++N) {
+      const int32_t P = std::abs(m.NINC(N));
+      if (m.NINC(N) == 0 || !valid_point(P)) continue;
+      for (int32_t k = 1; k <= class_count(m); ++k)
+        m.QTRNPS(P, k) = m.QTR2(P, k) + (m.QTRIN(P, k) - m.QTR2(P, k)) * w;
+    }
+  if (m.ILATIN == 1) {
+    const int32_t n = lateral_count(m);
+    // The latest record's sum per section, then one interpolation per section.
+    for (int32_t i = 1; i <= n; ++i) {
+      m.RI(m.LATI(i), m.LATL(i)) = 0.0f;
+      m.QLTR(m.LATI(i), m.LATL(i)) = 0.0f;
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+      m.RI(m.LATI(i), m.LATL(i)) = m.RI(m.LATI(i), m.LATL(i)) + m.RILI1(i);
+      m.QLTR(m.LATI(i), m.LATL(i)) = m.QLTR(m.LATI(i), m.LATL(i)) + m.RILI2(i);
+    }
+    SectionMarks marks;
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t I = m.LATI(i);
+      const int32_t L = m.LATL(i);
+      if (!marks.first(I, L)) continue;
+      m.RI(I, L) = m.RI1(I, L) + (m.RI(I, L) - m.RI1(I, L)) * w;
+      m.QLTR(I, L) = m.RI2(I, L) + (m.QLTR(I, L) - m.RI2(I, L)) * w;
+    }
+  }
+  m.TEMPI = m.TEMPP + (m.TEMPF - m.TEMPP) * w;
+}
+
+}  // namespace
+
+void end_of_inflow_data(Model& m, float tdat) {
+  textio::write(*m.io, kMainListing,
+                "(/,20('*'),' ERROR: tTIME=',F6.1,' EXCEEDS LAST INFLOW DATA TDAT=',F6.1)",
+                static_cast<float>(m.ITM1) * m.DTHR, tdat);
+  textio::stop(777);
+}
+
+void INFLOW(Model& m) {
+  while (m.TBND <= m.TTIME) record_pass(m);
+  interpolate(m);
+}
+
+}  // namespace corvala

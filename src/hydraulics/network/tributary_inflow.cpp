@@ -1,0 +1,132 @@
+#include "hydraulics/network/tributary_inflow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "state/file_units.h"
+#include "state/fmath.h"
+#include "state/limits.h"
+#include "textio/record.h"
+
+namespace corvala {
+
+namespace {
+
+int32_t node_count(const Model& m) { return std::clamp(m.NODES, 0, JNODES); }
+int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
+
+// Shear velocity at the upstream section of L and the first class whose Rouse number
+// exceeds 5. A friction slope against the flow still shears the bed: its magnitude is used.
+void rouse_split(Model& m, InflowPass& pass, int32_t N, int32_t L) {
+  const int32_t I = m.II(L);
+  m.USTAR(L) = std::sqrt(std::fabs(m.RH(I, L) * 32.2f * m.SF(I, L)));
+  const int32_t nf = class_count(m);
+  bool ended = false;
+  m.KZ(L) = nf;
+  for (int32_t k = 1; k <= nf; ++k) {
+    // A class that does not settle has Rouse number 0, even in still water.
+    pass.rouse = m.FV(k) == 0.0f ? 0.0f : m.FV(k) / 0.4f / m.USTAR(L);
+    if (pass.rouse > 5.0f) {
+      m.KZ(L) = k;
+      ended = true;
+      break;
+    }
+  }
+  if (m.SUSALL != 0.0f) {
+    m.KZ(L) = nf;
+    ended = false;
+  }
+  pass.kz_suspended[static_cast<std::size_t>(L)] = !ended;
+  float sum = 0.0f;
+  for (int32_t k = 1; k <= m.KZ(L); ++k) sum = sum + m.PTRIB(k, N);
+  m.SUMKZ(L) = sum;
+  // Both shares stay present; fractions summing a rounding above 1 keep the bed's share too.
+  m.RATE(L) = sum <= 0.0f ? 0.01f : (sum >= 1.0f ? 0.99f : sum);
+}
+
+// Inflow fraction of the classes link L carries in suspension.
+float suspended_fraction(const Model& m, const InflowPass& pass, int32_t N, int32_t L) {
+  float sum = 0.0f;
+  for (int32_t k = 1; k <= class_count(m); ++k)
+    if (suspended_class(m, pass, L, k)) sum = sum + m.PTRIB(k, N);
+  return sum;
+}
+
+// Whether the suspended transport takes a share of node N's load: from the record's own
+// concentration (a given concentration stands for it), or as the load's share RATE spread
+// over the suspended classes, which needs water to carry it and a class to hold it.
+enum class Share { none, given, split };
+Share suspended_share(const Model& m, const InflowPass& pass, int32_t N, int32_t L, int32_t J) {
+  if (m.iso != 1 || m.NINC(N) == 0) return Share::none;
+  if (m.NINC(N) > 0 || m.ITRIB < 0) return Share::given;
+  if (m.QTRIB(J) > 0.0f && m.DTSED > 0.0f && suspended_fraction(m, pass, N, L) > 0.0f)
+    return Share::split;
+  return Share::none;
+}
+
+}  // namespace
+
+int32_t first_leaving_link(const Model& m, int32_t N) {
+  const int32_t kk = std::clamp(m.KK(N), 0, JKMAX);
+  for (int32_t j = 1; j <= kk; ++j) {
+    const int32_t L = m.LL(N, j);
+    if (L > 0 && L <= std::min(m.LINKS, JLINKS)) return L;
+  }
+  return 0;
+}
+
+float tributary_rating_load(const Model& m, int32_t L, float q) {
+  if (m.TEST(L) != 0.0f) return m.AC(L) + m.BC(L) * q + m.TEST(L) * q * q;
+  if (q <= 0.0f) return 0.0f;
+  return m.AC(L) * fpow(q, m.BC(L));
+}
+
+void tributary_inflow(Model& m, InflowPass& pass) {
+  textio::UnitTable& io = *m.io;
+  const int32_t nodes = node_count(m);
+  const int32_t links = std::min(m.LINKS, JLINKS);
+
+  for (int32_t N = 1; N <= nodes; ++N) {
+    if (m.NINQ(N) <= 0) continue;
+    const int32_t kk = std::clamp(m.KK(N), 0, JKMAX);
+    for (int32_t j = 1; j <= kk; ++j) {
+      const int32_t L = m.LL(N, j);
+      if (L > 0 && L <= links) rouse_split(m, pass, N, L);
+    }
+  }
+
+  if (m.ITRIB > 0)
+    textio::list_line(io, kEchoLog, "concentration from rating curve", " computation");
+  for (int32_t N = 1; N <= nodes; ++N) {
+    const int32_t J = m.NINQ(N);
+    pass.split[static_cast<std::size_t>(N)] = false;
+    if (J <= 0 || J + 1 > JNSER) continue;
+    const bool rating = m.ITRIB > 0 && m.NINQS(N) < 0;
+    const bool given = m.ITRIB <= 0 && m.NINQS(N) > 0;
+    const int32_t L = first_leaving_link(m, N);
+    if ((!rating && !given) || L == 0) continue;
+    float load = 0.0f;  // ft3 of sediment per sediment step
+    if (rating) {
+      const float q = m.IUNIT != 0 ? m.QFAC * m.QTRIB(J) : m.QTRIB(J);
+      load = tributary_rating_load(m, L, q) * 32.04f * m.RATEP(L) / m.SGRAV * m.DTSED / 0.9072f;
+    } else {
+      load = m.QTRIB(J + 1) * 32.04f / m.SGRAV * m.DTSED * m.RATEP(L) / 0.9072f;
+    }
+    const Share share = suspended_share(m, pass, N, L, J);
+    m.QTRIB(J + 1) = share == Share::none ? load : load * (1.0f - m.RATE(L));
+    if (share == Share::split) {
+      pass.split[static_cast<std::size_t>(N)] = true;
+      pass.suspended_rate[static_cast<std::size_t>(N)] =
+          (load - m.QTRIB(J + 1)) / (m.DTSED * 86400.0f);
+    }
+  }
+
+  for (int32_t N = 1; N <= nodes; ++N) {
+    const int32_t J = m.NINQ(N);
+    if (J > 0 && J <= JNSER) m.QTR3(J) = m.QTRIB(J);
+  }
+}
+
+}  // namespace corvala
