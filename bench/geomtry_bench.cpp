@@ -1,11 +1,13 @@
 // Time of one section evaluation on a natural cross section of 50 surveyed points, at a low
-// stage (a few wet points), a bankfull stage and a flood stage over the whole section.
+// stage (a few wet points), a bankfull stage and a flood stage over the whole section,
+// without and with the stream-tube split, and of the division of the section into tubes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 
 #include "hydraulics/section/geomtry.h"
+#include "hydraulics/section/stubee.h"
 #include "state/model.h"
 
 namespace {
@@ -63,5 +65,40 @@ void BM_Geomtry(benchmark::State& state) {
   state.counters["area"] = A;
 }
 BENCHMARK(BM_Geomtry)->Arg(102)->Arg(110)->Arg(115);
+
+// The same evaluations with the stream-tube split on over ten division lines, as the
+// stream-tube division runs them (ten strips between the water edges at bankfull).
+void BM_GeomtryTubes(benchmark::State& state) {
+  Model& m = model();
+  const float ws = static_cast<float>(state.range(0));
+  for (int32_t k = 1; k <= 10; ++k) m.DL(1, k) = 40.0f * static_cast<float>(k);
+  m.NDIV(1) = 10;
+  m.QTEM(1) = 1000.0f;
+  m.TUBESW = 1.0f;
+  float A, R, D, W, K;
+  for (auto _ : state) {
+    corvala::GEOMTRY(m, 1, A, R, D, W, K, ws);
+    benchmark::DoNotOptimize(K);
+    benchmark::DoNotOptimize(m.DISCHAR(10));
+  }
+  m.TUBESW = 0.0f;
+  state.counters["area"] = A;
+}
+BENCHMARK(BM_GeomtryTubes)->Arg(102)->Arg(110)->Arg(115);
+
+// The division of one section into nstube tubes of equal discharge (three evaluations).
+void BM_Stubee(benchmark::State& state) {
+  Model& m = model();
+  m.nstube = static_cast<int32_t>(state.range(0));
+  m.WSE(1) = 110.0f;
+  m.Q(1, 1) = 1000.0f;
+  m.AREA(1, 1) = 1.0f;
+  for (auto _ : state) {
+    corvala::STUBEE(m);
+    benchmark::DoNotOptimize(m.VELST(1, 1));
+  }
+  m.NDIV(1) = 0;
+}
+BENCHMARK(BM_Stubee)->Arg(1)->Arg(3)->Arg(10);
 
 }  // namespace

@@ -2,22 +2,14 @@
 
 #include <cmath>
 
-#include "state/file_units.h"
 #include "hydraulics/section/datatr.h"
+#include "hydraulics/section/tube_split.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 
 namespace corvala {
 
 namespace {
-
-// Conveyance of one strip of area a and hydraulic radius r with the roughness n of the
-// friction law in force (n, C or f).
-inline float strip_conveyance(int32_t law, float a, float r, float n) {
-  if (law == 1) return 1.486f * a * std::pow(r, 0.666667f) / n;
-  if (law == 2) return a * n * std::sqrt(r);
-  if (law == 3) return a * std::sqrt(257.6f * r / n);
-  return 0.0f;
-}
 
 [[gnu::cold]] void report_repeated(Model& m, int32_t L, int32_t LSEC, int32_t point) {
   if (m.io == nullptr) return;
@@ -49,6 +41,7 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
   int32_t nwet = 0, nedge = 0;
   float xl = 0.0f, xr = 0.0f;
   float ylast = 0.0f, y = 0.0f;  // depths of the last two wet points met
+  TubeSplit split(m, I);
 
   // Strip conveyance with the roughness of the segment's right-hand cell; a zero roughness
   // takes the section's value and keeps it.
@@ -81,6 +74,8 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
       ylast = y;
       y = std::fabs(WS - b);
     }
+    TubeSegment seg;
+    bool closes = false;  // the segment may close stream tubes
 
     if (!wet) {
       if (J > 3 && wetl) {
@@ -92,6 +87,7 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
         const float dxw = dyf == 0.0f ? 0.0f : dxf * dy / dyf;
         xr = xlft + dxw;
         edges = edges + std::fabs(xl - xr);
+        split.right_wedge(dxw, dy, xr);
         const float dper = J == NPP3 ? 0.0f : std::sqrt(dy * dy + dxw * dxw);
         per = per + dper;
         const float da = 0.5f * dy * dxw;
@@ -101,9 +97,14 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
           wid = wid + dxw;
           moment = moment + dy / 3.0f * da;
           strip(J, da, dper);
+          closes = true;
         }
+        closes = closes || J == NPP3;
+      } else {
+        // A dry segment adds nothing; once water has been met it still closes the tubes of
+        // its lines with everything wet since the last line.
+        closes = nwet > 0;
       }
-      // Otherwise a dry segment: nothing is added.
     } else if (bl < WS) {
       // Trapezoid: both ends under water.
       const float dxw = std::fabs(x - xlft);
@@ -125,6 +126,8 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
           wt23 = wt23 + std::pow(ym, 2.0f / 3.0f) * da;
         }
         strip(J, da, dper);
+        seg = {TubeSegment::Kind::trapezoid, dxw, dy, da, dper, ylast, y};
+        closes = true;
       }
     } else {
       // Left wedge: the water edge lies between the dry (or surface) point J-1 and the wet
@@ -145,13 +148,13 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
           moment = moment + dy / 3.0f * da;
           area = area + da;
           strip(J, da, dper);
+          seg = {TubeSegment::Kind::left_wedge, dxw, dy, da, dper, 0.0f, 0.0f};
+          closes = true;
         }
         left_edge();
       }
     }
-    // Stream-tube split (TUBESW = 1.0 and NDIV(I) > 0): the division lines that fall in this
-    // segment close their tubes here, after a segment that added area, after the segment
-    // against the right wall and after a dry segment once a wet point has been met.
+    if (closes && split.on()) split.close(m, J, seg, area, per, wid);
 
     bl = b;
     xlft = x;
@@ -162,7 +165,7 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
   if (xl == 0.0f) m.BEGIN(I) = m.CROSLOC(I, 3);
   if (xr == 0.0f) xr = m.CROSLOC(I, NP2);
   m.END1(I) = xr;
-  // Stream-tube split (TUBESW = 1.0 and NDIV(I) > 0): the tube discharges are shared here.
+  split.share(m);
 
   float top = edges;
   if (top == 0.0f) top = std::fabs(m.END1(I) - m.BEGIN(I));

@@ -21,6 +21,9 @@ namespace corvala {
 // ALPHA1 and, under bed-level options 1 and 2, the bed level TALW. A zero point roughness is
 // replaced in place by the section's FFACT. Coincident points under water are noted on the
 // main listing and count with a wetted perimeter of 0.1 ft.
+// The tube arrays AA, RR, WW, CONV, DISCHAR are cleared at every call; with TUBESW = 1.0 the
+// walk also splits the section into tubes at its division lines DL(I, 1..NDIV(I)) (see
+// TubeSplit): flow right of the last line belongs to no tube.
 void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS);
 
 }  // namespace corvala

@@ -1,0 +1,71 @@
+// Stream-tube split inside the section walk: the flow between neighbouring division lines of
+// a section becomes one tube with its own area, radius, width and conveyance, and the
+// section discharge is shared among the tubes by conveyance.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Conveyance of one strip of area a and hydraulic radius r with the roughness n of the
+// friction law in force (Manning n, Chezy C or Darcy-Weisbach f).
+inline float strip_conveyance(int32_t law, float a, float r, float n) {
+  if (law == 1) return 1.486f * a * std::pow(r, 0.666667f) / n;
+  if (law == 2) return a * n * std::sqrt(r);
+  if (law == 3) return a * std::sqrt(257.6f * r / n);
+  return 0.0f;
+}
+
+// The bed segment from cell J-1 to cell J as the walk has just added it.
+struct TubeSegment {
+  enum class Kind { trapezoid, left_wedge, right_side };  // right_side: right wedge, the wall
+  Kind kind = Kind::right_side;                           // segment or a dry segment
+  float dxw = 0.0f;                                       // ft: wet horizontal extent
+  float dy = 0.0f;    // ft: vertical extent (trapezoid) or edge depth (wedge)
+  float da = 0.0f;    // ft2: area added
+  float dper = 0.0f;  // ft: wetted perimeter added
+  float y1 = 0.0f;    // ft: depth at cell J-1 (trapezoid)
+  float y2 = 0.0f;    // ft: depth at cell J (trapezoid)
+};
+
+// Running state of the split of one evaluation of working section I. A right-hand segment
+// (wedge, wall or dry) measures the part right of a line on the most recent right wedge.
+class TubeSplit {
+ public:
+  // Splits when TUBESW = 1.0 and the section has division lines; at most 10 lines (the tube
+  // arrays hold 10), the rest are passed over.
+  TubeSplit(const Model& m, int32_t I);
+  bool on() const { return ndiv_ > 0; }
+
+  // Remembers the right wedge just met (edge depth, wet extent, right water edge XR).
+  void right_wedge(float dxw, float dy, float xr) {
+    rdxw_ = dxw;
+    rdy_ = dy;
+    rxr_ = xr;
+  }
+
+  // Closes tube K for every line K with CROSLOC(J-1) < DL(K) <= CROSLOC(J): the tube takes
+  // what the walk has added since the last closed tube (area, width, perimeter), less the
+  // part of this segment right of the line. A tube without positive area or perimeter gets
+  // radius and conveyance 0 and closes nothing. Zero roughness of the segment's two cells is
+  // replaced by the section's FFACT; the tube roughness is their mean.
+  void close(Model& m, int32_t J, const TubeSegment& s, float area, float per, float wid);
+
+  // After the walk: DISCHAR(K) = CONV(K) QTEM(I) / sum of CONV, or QTEM(I) / lines when the
+  // tubes have no conveyance.
+  void share(Model& m) const;
+
+ private:
+  void right_part(const TubeSegment& s, float x, float dl, float& dwr, float& dar,
+                  float& dpr) const;
+
+  int32_t I_;
+  int32_t ndiv_;
+  float closed_area_ = 0.0f, closed_per_ = 0.0f, closed_wid_ = 0.0f;
+  float rdxw_ = 0.0f, rdy_ = 0.0f, rxr_ = 0.0f;
+};
+
+}  // namespace corvala
