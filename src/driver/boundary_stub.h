@@ -1,15 +1,10 @@
-// TEMPORARY: stands in for the boundary-record routines until they are part of the build;
-// same declarations. Delete with boundary_stub.cpp when they land.
+// The boundary records are read by INFLOW; the tests that once skipped without them run.
 #pragma once
 
-#include "state/model.h"
+#include "hydraulics/network/inflow.h"
 
 namespace corvala {
 
-// True while the stand-in is in place: the tests that need boundary records skip.
-inline constexpr bool kBoundaryRecordsStandIn = true;
-
-// Brings the boundary series QTR, the water temperature and the lateral inflows to TTIME.
-void INFLOW(Model& m);
+inline constexpr bool kBoundaryRecordsStandIn = false;
 
 }  // namespace corvala
