@@ -21,14 +21,23 @@ Model& bench_model() {
     Model& m = *p;
     m.release = Release::v38;
     m.NFRAC = 8;
+    m.SGRAV = 2.65f;
+    m.DS(1) = kClassMm[0] / 1.41421356f;
     for (int32_t k = 1; k <= m.NFRAC; ++k) {
       m.DRL(k) = kClassMm[k - 1] / 1.41421356f;
       m.DRU(k) = kClassMm[k - 1] * 1.41421356f;
       m.DX(k) = kClassMm[k - 1];
       m.DD(k) = m.DX(k) * 0.0032808396f;
       m.FB(k) = 0.125f;
+      m.DS(k + 1) = m.DRU(k);
+      m.PN(kSection, k) = m.FB(k);  // the working bed: grain sizes and the doubling form
+      m.P(kSection, k) = m.FB(k);
     }
+    m.RN(kSection, 1) = 0.025f;
     m.CURLINK = 1;
+    m.II(1) = m.NSECW = 20;
+    m.HYDRAD(kSection) = 6.5f;
+    m.S0(kSection) = 7e-4f;
     m.AC(1) = 50.0f;
     m.BC(1) = 1.8f;
     m.Q1(kSection) = 800.0f;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds and tests twice: a Release build, and a Debug build with index checks,
-# AddressSanitizer and UBSan.
+# Checks that src/ and tests/ match .clang-format, then builds and tests twice: a Release
+# build, and a Debug build with index checks, AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
+echo "=== format"
+find src tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 jobs=$(nproc)
 for preset in release debug; do
   echo "=== $preset build"

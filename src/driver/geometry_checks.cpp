@@ -64,15 +64,17 @@ PhysicalRanges check_section_geometry(Model& m) {
 
       const bool no_geometry = m.NSEC(I, L) <= 0;
       const bool no_roughness = m.FFACT(I, L) == 0.0f;
-      if (no_geometry) ERRWAR(m, 2, 17, 0, name, I, 0.0f);
-      if (no_roughness) ERRWAR(m, 2, 4, 0, name, I, 0.0f);
-      if (I < N && m.D50R(I, L) == 0.0f && m.ISEDI >= 1) ERRWAR(m, 2, 5, 0, name, I, 0.0f);
-      if (I < N && m.REACH(I, L) <= 0.0f) ERRWAR(m, 2, 19, 0, name, I, m.REACH(I, L));
+      if (no_geometry) ERRWAR(m, err::SectionWithoutRecord, 0, name, I, 0.0f);
+      if (no_roughness) ERRWAR(m, err::ZeroRoughness, 0, name, I, 0.0f);
+      if (I < N && m.D50R(I, L) == 0.0f && m.ISEDI >= 1)
+        ERRWAR(m, err::NoMedianBedSize, 0, name, I, 0.0f);
+      if (I < N && m.REACH(I, L) <= 0.0f)
+        ERRWAR(m, err::ReachNotPositive, 0, name, I, m.REACH(I, L));
       // A record without points leaves the section without conveyance: no friction slope
       // to start from, which 17 and 4 do not explain.
       const float rk = m.RK(I, L);
       if (!(rk > 0.0f && std::isfinite(rk)) && !no_geometry && !no_roughness)
-        ERRWAR(m, 1, kWarnNoConveyance, 0, name, I, rk);
+        ERRWAR(m, err::NoConveyance, 0, name, I, rk);
 
       widen(m.TALWEG(I, L), r.talweg_min, r.talweg_max);
       widen(m.FFACT(I, L), r.friction_min, r.friction_max);

@@ -9,9 +9,6 @@
 
 namespace corvala {
 
-// Warning number of the geometry pass beyond the system's own series (see errwar.h).
-inline constexpr int32_t kWarnNoConveyance = 32;
-
 // Minimum and maximum of the physical data over every section (reach: below the upstream
 // end only), started from the marks that any real value replaces.
 struct PhysicalRanges {

@@ -28,11 +28,11 @@ struct Head {
   bool over_capacity;     // a count that later readers loop over exceeds its capacity
 };
 
-// Reports error NO (KIND 2, step 0, no location) with the offending value.
-void input_error(Model& m, int32_t no, float value) { ERRWAR(m, 2, no, 0, 0, 0, value); }
+// Reports error e (step 0, no location) with the offending value.
+void input_error(Model& m, const ErrorNumber& e, float value) { ERRWAR(m, e, 0, 0, 0, value); }
 
-void report_if(Model& m, bool bad, int32_t no, int32_t value) {
-  if (bad) input_error(m, no, static_cast<float>(value));
+void report_if(Model& m, bool bad, const ErrorNumber& e, int32_t value) {
+  if (bad) input_error(m, e, static_cast<float>(value));
 }
 
 // The ITITLE words of title t, as items of a record.
@@ -90,11 +90,12 @@ void read_dimensions_and_switches(Model& m, Head& h) {
     io.open(kRockLineEnd, "rockline_end.out", Status::unknown);
   }
 
-  report_if(m, m.NITOUT < 1, 49, m.NITOUT);
-  report_if(m, m.NBDT < 1, 50, m.NBDT);
-  report_if(m, m.IPROC < 1 || m.IPROC > 15, 51, m.IPROC);
-  report_if(m, m.IBEDLV < 0 || m.IBEDLV > 3, 52, m.IBEDLV);
-  report_if(m, h.friction_code < 0 || h.friction_code > 2, 53, h.friction_code);
+  report_if(m, m.NITOUT < 1, err::PrintTimesBelowOne, m.NITOUT);
+  report_if(m, m.NBDT < 1, err::StepChangesBelowOne, m.NBDT);
+  report_if(m, m.IPROC < 1 || m.IPROC > 15, err::ProcessOptionOutside, m.IPROC);
+  report_if(m, m.IBEDLV < 0 || m.IBEDLV > 3, err::BedLevelOptionOutside, m.IBEDLV);
+  report_if(m, h.friction_code < 0 || h.friction_code > 2, err::FrictionLawOutside,
+            h.friction_code);
   m.IMODE = 2;
 }
 
@@ -154,7 +155,7 @@ void open_lateral_inflow(Model& m) {
     textio::read_card(io, kLateralDeck, kTitleCard, tag, title_words(m, t));
   textio::skip_comment(io, kLateralDeck);
   textio::read_card(io, kLateralDeck, kIntCard, tag, m.NLAT);
-  if (m.NLAT > JNLAT) ERRWAR(m, 2, kErrNlatOverCapacity, 0, JNLAT, 0, static_cast<float>(m.NLAT));
+  if (m.NLAT > JNLAT) ERRWAR(m, err::NlatOverCapacity, 0, JNLAT, 0, static_cast<float>(m.NLAT));
   textio::skip_comment(io, kLateralDeck);
   constexpr const char* kLateral = "(A2,I6,I8,8F8.4)";
   for (int k = 1; k <= m.NLAT; ++k) {
@@ -189,28 +190,28 @@ void set_factors_and_counts(Model& m, Head& h) {
     const char* text;
     int32_t value;
     int32_t limit;
-    int32_t error;
+    const ErrorNumber* error;  // none: a console line only
     bool stops;  // later readers loop over the count: the run cannot go on past the options
   };
   const Limit limits[] = {
-      {"JNODES.gt.NODES", m.NODES, JNODES, kErrNodesOverCapacity, true},
-      {"JKMAX.gt.KMAX", m.KMAX, JKMAX, kErrKmaxOverCapacity, true},
-      {"JLINKS.gt.LINKS", m.LINKS, JLINKS, kErrLinksOverCapacity, true},
-      {"JIMAX.gt.IMAX", m.IMAX, JIMAX, kErrImaxOverCapacity, true},
-      {"JMAXG.gt.MAXG", m.MAXG, JMAXG, kErrMaxgOverCapacity, true},
-      {"JNGROUP.gt.NGROUP", m.NGROUP, JNGROUP, kErrNgroupOverCapacity, true},
-      {"JNSECS.gt.NSECS", m.NSECS, JNSECS, 0, false},
-      {"JNITOUT.gt.NITOUT", m.NITOUT, JNITOUT, kErrNitoutOverCapacity, false},
-      {"JNBDT.gt.NBDT", m.NBDT, JNBDT, kErrNbdtOverCapacity, false},
-      {"JNODESI.gt.NODESI", m.NODESI, JNODESI, 0, false},
-      {"JNODES2.gt.NODES2", m.NODES2, JNODES2, 0, false},
-      {"JIMAXM1.gt.IMAXM1", m.IMAXM1, JIMAXM1, 0, false},
+      {"JNODES.gt.NODES", m.NODES, JNODES, &err::NodesOverCapacity, true},
+      {"JKMAX.gt.KMAX", m.KMAX, JKMAX, &err::KmaxOverCapacity, true},
+      {"JLINKS.gt.LINKS", m.LINKS, JLINKS, &err::LinksOverCapacity, true},
+      {"JIMAX.gt.IMAX", m.IMAX, JIMAX, &err::ImaxOverCapacity, true},
+      {"JMAXG.gt.MAXG", m.MAXG, JMAXG, &err::MaxgOverCapacity, true},
+      {"JNGROUP.gt.NGROUP", m.NGROUP, JNGROUP, &err::NgroupOverCapacity, true},
+      {"JNSECS.gt.NSECS", m.NSECS, JNSECS, nullptr, false},
+      {"JNITOUT.gt.NITOUT", m.NITOUT, JNITOUT, &err::NitoutOverCapacity, false},
+      {"JNBDT.gt.NBDT", m.NBDT, JNBDT, &err::NbdtOverCapacity, false},
+      {"JNODESI.gt.NODESI", m.NODESI, JNODESI, nullptr, false},
+      {"JNODES2.gt.NODES2", m.NODES2, JNODES2, nullptr, false},
+      {"JIMAXM1.gt.IMAXM1", m.IMAXM1, JIMAXM1, nullptr, false},
   };
   for (const Limit& l : limits)
     if (l.value > l.limit) textio::console(io, l.text, l.value);
   for (const Limit& l : limits) {
-    if (l.value <= l.limit || l.error == 0) continue;
-    ERRWAR(m, 2, l.error, 0, l.limit, 0, static_cast<float>(l.value));
+    if (l.value <= l.limit || l.error == nullptr) continue;
+    ERRWAR(m, *l.error, 0, l.limit, 0, static_cast<float>(l.value));
     if (l.stops) h.over_capacity = true;
   }
 
@@ -243,8 +244,8 @@ void read_control_and_boundary(Model& m) {
                       m.IPIER, m.NSCDIV);
     if (m.NSCDIV == 0) m.NSCDIV = 48;
   }
-  report_if(m, m.indti < 0 || m.indti > 3, 47, m.indti);
-  report_if(m, m.iunst < 0 || m.iunst > 4, 48, m.iunst);
+  report_if(m, m.indti < 0 || m.indti > 3, err::TimeUnitOutside, m.indti);
+  report_if(m, m.iunst < 0 || m.iunst > 4, err::HydraulicModeOutside, m.iunst);
 
   // The step count from the values as read, in single precision. A step that is not
   // positive would divide by zero here and stall the time loop: it is an input error.
@@ -252,7 +253,7 @@ void read_control_and_boundary(Model& m) {
     m.ITMAX = truncate_to_int((m.TEND - m.TBEG) / m.DELT + 2.0f);
   } else {
     m.ITMAX = 0;
-    input_error(m, kErrStepNotPositive, m.DELT);
+    input_error(m, err::StepNotPositive, m.DELT);
   }
 
   textio::skip_comment(io, kMainDeck);
@@ -264,8 +265,8 @@ void read_control_and_boundary(Model& m) {
     textio::read_card(io, kMainDeck, kIntCard, tag, m.IDSBC, m.ISUSBC, m.ISPLIT, m.ICONFRM,
                       m.IDEPCAP, m.IBRSW);
   }
-  report_if(m, m.IDSBC < 0 || m.IDSBC > 4, 45, m.IDSBC);
-  report_if(m, m.ISUSBC < 0 || m.ISUSBC > 4, 46, m.ISUSBC);
+  report_if(m, m.IDSBC < 0 || m.IDSBC > 4, err::DownstreamBoundaryOutside, m.IDSBC);
+  report_if(m, m.ISUSBC < 0 || m.ISUSBC > 4, err::SuspendedBoundaryOutside, m.ISUSBC);
 
   const char* unit_name = "   day";
   m.UPD = 1.0f;
@@ -310,7 +311,7 @@ void read_iterations_and_constants(Model& m, const Head& h) {
   textio::read_card(io, kMainDeck, kIntCard, tag, m.MITHYD, m.IFFACT, m.ISEDI, m.MITUNS, m.MITDYT,
                     m.NDTSTP, m.NDTSTG, unused, m.MITWS);
   if (m.MITHYD < 1) m.MITHYD = 1;
-  report_if(m, m.IFFACT < 0 || m.IFFACT > 21, 44, m.IFFACT);
+  report_if(m, m.IFFACT < 0 || m.IFFACT > 21, err::RoughnessFormulaOutside, m.IFFACT);
 
   textio::skip_comment(io, kMainDeck);
   if (m.IDSBC == 2 || m.IDSBC == 4)

@@ -23,7 +23,7 @@ void read_pier_cards(Model& m) {
     textio::read_card(io, kScourBri, "(A2,I6,3I8,6F8.2)", tag, L, I, idia, iks, dia, ang, xx);
     // The card addresses the section arrays by index: it must name a section of the network.
     if (L < 1 || L > links || I < 1 || I > std::clamp(m.II(L), 0, JIMAX)) {
-      ERRWAR(m, 2, kErrPierCardOutsideNetwork, 0, L, I, 0.0f);
+      ERRWAR(m, err::PierCardOutsideNetwork, 0, L, I, 0.0f);
       continue;
     }
     m.IDIA(I, L) = idia;

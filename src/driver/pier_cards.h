@@ -10,9 +10,6 @@ namespace corvala {
 
 inline constexpr int kScourBri = 567;  // "scour.bri"
 
-// Error number of the pier cards beyond the system's own series (see errwar.h).
-inline constexpr int32_t kErrPierCardOutsideNetwork = 25;
-
 // Release 3.6 with a positive pier-card count NPIERC (control card): opens "scour.bri",
 // skips its comment line and reads NPIERC cards, each echoed, giving section I of link L
 // (indices) IDIA, IKS, DIA (deck length unit, stored in ft), ANG, XX and IBRID = 1; then

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "driver/startup.h"
 #include "input/errwar.h"
@@ -13,35 +14,30 @@ namespace corvala {
 namespace {
 
 // Print times: TOUT keeps the first JNITOUT; every value read is echoed and listed, so a
-// longer list (already an error) still leaves the deck at the next group.
+// longer list (already an error) still leaves the deck at the next group. The whole card is
+// read before anything is written, so a card that fails to read leaves no part of itself.
 void read_tout(Model& m) {
   textio::UnitTable& io = *m.io;
   constexpr const char* kLayout = "(A2,(T3,F6.0,9F8.0))";
   textio::skip_comment(io, kMainDeck);
-  textio::Reader r(io, kMainDeck, kLayout);
-  textio::Writer echo(io, kEchoLog, kLayout);
-  textio::Writer geometry(io, kGeometryOut, kLayout);
-  textio::Writer depth(io, kWsDepthOut, kLayout);
-  textio::Writer listing(io, kMainListing, "(/,/,T5,'PRINTED OUTPUT times:',(T30,10F10.4))");
   Text<2> tag;
-  r >> tag;
-  echo << tag;
-  geometry << tag;
-  depth << tag;
-  for (int32_t k = 1; k <= m.NITOUT; ++k) {
-    float t = 0.0f;
-    r >> t;
-    if (k <= JNITOUT) m.TOUT(k) = t;
-    echo << t;
-    geometry << t;
-    depth << t;
-    listing << t;
+  std::vector<float> times;
+  {
+    textio::Reader r(io, kMainDeck, kLayout);
+    r >> tag;
+    for (int32_t k = 1; k <= m.NITOUT; ++k) {
+      float t = 0.0f;
+      r >> t;
+      times.push_back(t);
+    }
+    r.done();
   }
-  r.done();
-  echo.done();
-  geometry.done();
-  depth.done();
-  listing.done();
+  const auto n = static_cast<int32_t>(times.size());
+  for (int32_t k = 1; k <= std::min(n, JNITOUT); ++k) m.TOUT(k) = times[k - 1];
+  for (const int unit : {kEchoLog, kGeometryOut, kWsDepthOut})
+    textio::write(io, unit, kLayout, tag, textio::seq(times.data(), n));
+  textio::write(io, kMainListing, "(/,/,T5,'PRINTED OUTPUT times:',(T30,10F10.4))",
+                textio::seq(times.data(), n));
 }
 
 // Time-step changes: pairs (time, new step) in input time units, then in days.
@@ -55,7 +51,7 @@ void read_dtchg(Model& m) {
                 textio::seq(&m.DTCHG(1), n));
   // A step that is not positive would stop the clock of the time loop.
   for (int32_t j = 1; 2 * j <= n; ++j)
-    if (m.DTCHG(2 * j) <= 0.0f) ERRWAR(m, 2, kErrStepChangeNotPositive, 0, j, 0, m.DTCHG(2 * j));
+    if (m.DTCHG(2 * j) <= 0.0f) ERRWAR(m, err::StepChangeNotPositive, 0, j, 0, m.DTCHG(2 * j));
   for (int32_t k = 1; k <= n; ++k) m.DTCHG(k) = m.DTCHG(k) / m.UPD;
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "state/file_units.h"
 #include "input/errwar.h"
 #include "input/readcro.h"
+#include "state/file_units.h"
 #include "state/limits.h"
 #include "textio/record.h"
 #include "textio/stop.h"
@@ -107,7 +107,7 @@ bool build_piers(Model& m, int32_t k, int32_t I, int32_t L, const Text<2>& tag) 
     const double xr = xl + W;
     for (const double face : {xl, xr}) {
       if (s.NP < 1 || face < s.XD[1] || face > s.XD[s.NP]) {
-        ERRWAR(m, 2, kErrPierFaceOutsideSection, 0, k, m.NO_SEC(k), static_cast<float>(face));
+        ERRWAR(m, err::PierFaceOutsideSection, 0, k, m.NO_SEC(k), static_cast<float>(face));
         return false;
       }
     }
@@ -133,7 +133,7 @@ bool build_piers(Model& m, int32_t k, int32_t I, int32_t L, const Text<2>& tag) 
     b.YD[b.NP] = y;
   }
   if (b.NP + edges > kMaxSectionPoints) {
-    ERRWAR(m, 2, kErrBridgeOverCapacity, 0, kMaxSectionPoints, m.NO_SEC(k),
+    ERRWAR(m, err::BridgeOverCapacity, 0, kMaxSectionPoints, m.NO_SEC(k),
            static_cast<float>(b.NP + edges));
     return false;
   }
@@ -170,8 +170,8 @@ void scour_zones(Model& m, int32_t k) {
     m.ENDPT_L(k, j) = c - 0.5 * W;
     m.STARTPT_R(k, j) = c + 0.5 * W;
     m.ENDPT_R(k, j) = c + (m.COEF_BW(k) + 0.5) * W;
-    textio::write(io, kEchoLog, "(4F10.2)", m.STARTPT_L(k, j), m.ENDPT_L(k, j),
-                  m.STARTPT_R(k, j), m.ENDPT_R(k, j));
+    textio::write(io, kEchoLog, "(4F10.2)", m.STARTPT_L(k, j), m.ENDPT_L(k, j), m.STARTPT_R(k, j),
+                  m.ENDPT_R(k, j));
   }
 }
 
@@ -261,7 +261,7 @@ void ADDBRIDGE(Model& m) {
   textio::skip_comment(io, kBridgeFile);
   const int32_t capacity = v36 ? kMaxRecords36 : JNBRIDGE;
   if (m.NBRIDGE > capacity) {
-    ERRWAR(m, 2, kErrBridgeOverCapacity, 0, capacity, 0, static_cast<float>(m.NBRIDGE));
+    ERRWAR(m, err::BridgeOverCapacity, 0, capacity, 0, static_cast<float>(m.NBRIDGE));
     m.NBRIDGE = capacity;  // the records beyond are not read
   }
 
@@ -279,7 +279,7 @@ void ADDBRIDGE(Model& m) {
       m.NO_L(k) = 0;
     }
     if (m.NO_BRIDGE(k) > kMaxPiers) {
-      ERRWAR(m, 2, kErrBridgeOverCapacity, 0, kMaxPiers, m.NO_SEC(k),
+      ERRWAR(m, err::BridgeOverCapacity, 0, kMaxPiers, m.NO_SEC(k),
              static_cast<float>(m.NO_BRIDGE(k)));
       continue;
     }
@@ -290,7 +290,7 @@ void ADDBRIDGE(Model& m) {
     const bool found = m.NO_SEC(k) > 0 && find_section_by_insec(m, m.NO_SEC(k), I, L);
     textio::list_line(io, kEchoLog, "i=", I, ",l=", L);
     if (!found) {
-      ERRWAR(m, 2, kErrBridgeWithoutSection, 0, k, m.NO_SEC(k), 0.0f);
+      ERRWAR(m, err::BridgeWithoutSection, 0, k, m.NO_SEC(k), 0.0f);
       continue;
     }
     if (!v36) {

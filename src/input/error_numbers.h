@@ -1,6 +1,8 @@
 // The one table of numbered errors and warnings: number, kind and meaning. Reporters take
 // their numbers from here by name (ERRWAR(m, err::NodesOverCapacity, IT, ID1, ID2, PARAM));
-// a new number is added here, in its series, and to kErrorNumbers below.
+// a new number is added here, in its series, and to kErrorNumbers below. A report carries
+// no text: the number is the message, and the comment of its entry says where ID1, ID2 and
+// PARAM point.
 //
 // Numbers must fit the two-column field of the listing line (1..99). Warnings and errors
 // are separate series. Numbers taken for the second half of the model, by area:
@@ -32,9 +34,272 @@ struct ErrorNumber {
 
 namespace err {
 
-// Errors of the main deck's dimension and switch cards.
+// clang-format off
+
+// ---- Warnings of the section and network readers (IT 0) --------------------------------
+// ID1 node name, ID2 0, PARAM 0.
+inline constexpr ErrorNumber NodeEndRecordsDiffer{2, Severity::Warning,
+    "a node joining exactly two links has different cross-section records at the link ends"};
+// ID1 section, ID2 link name, PARAM BETA.
+inline constexpr ErrorNumber MomentumCoefficientLow{3, Severity::Warning,
+    "a section's momentum coefficient is below 0.5 (after the default)"};
+// ID1 node name, ID2 link name, PARAM the differing stage.
+inline constexpr ErrorNumber NodeStagesDiffer{4, Severity::Warning,
+    "the stages of the link ends at a node differ; they are replaced by their mean"};
+// ID1 section, ID2 link name, PARAM roughness as read.
+inline constexpr ErrorNumber RoughnessNotPositive{5, Severity::Warning,
+    "roughness <= 0; FFIMP is taken"};
+// ID1 section, ID2 link name, PARAM value as read.
+inline constexpr ErrorNumber EnergyCoefficientNotPositive{6, Severity::Warning,
+    "energy coefficient <= 0; ALIMP is taken"};
+// ID1 section, ID2 link name, PARAM value as read.
+inline constexpr ErrorNumber MomentumCoefficientNotPositive{7, Severity::Warning,
+    "momentum coefficient <= 0; BEIMP is taken"};
+// ID1 node name, ID2 entry, PARAM 0.
+inline constexpr ErrorNumber NodeEntrySignDisagrees{8, Severity::Warning,
+    "the sign of a node's link entry disagrees with the ends of that link"};
+
+// ---- Warnings of the steady-profile routines (IT the time step) ------------------------
+// INITIL. ID1 link name, ID2 1, PARAM the stage given.
+inline constexpr ErrorNumber StageAtBed{30, Severity::Warning,
+    "downstream stage at or below the bed; the march starts from the critical depth there"};
+// SEARCH1, SEARCH2. ID1 link name, ID2 node name, PARAM 0.
+inline constexpr ErrorNumber CycleMet{31, Severity::Warning,
+    "the recursion meets a node on its own path (a directed cycle); that link not followed"};
+// Geometry checks of the preparation (IT 0). ID1 link name, ID2 I, PARAM RK. Fills a gap of
+// the series.
+inline constexpr ErrorNumber NoConveyance{32, Severity::Warning,
+    "section with a record and roughness but no conveyance at its initial stage (no points); "
+    "its friction slope starts at 0"};
+
+// ---- Errors of the system's own series -------------------------------------------------
+// Network solvers' node step (IT the time step). ID1 node group, ID2 0, PARAM solver status.
+inline constexpr ErrorNumber NodeGroupSingular{2, Severity::Error,
+    "the equations of a node group are singular (the solver status becomes 0)"};
+// Geometry checks: ID1 link name, ID2 section, PARAM 0.
+inline constexpr ErrorNumber ZeroRoughness{4, Severity::Error,
+    "a section has zero roughness"};
+// Geometry checks: ID1 link name, ID2 section, PARAM 0.
+inline constexpr ErrorNumber NoMedianBedSize{5, Severity::Error,
+    "sediment routing on and a section below the upstream end has no median bed size"};
+// TOPOLO: ID1 number read, ID2 0, PARAM 0.
+inline constexpr ErrorNumber LinkCountDiffers{6, Severity::Error,
+    "the number of link records differs from LINKS"};
+// TOPOLO: ID1 number read, ID2 0, PARAM 0.
+inline constexpr ErrorNumber NodeCountDiffers{7, Severity::Error,
+    "the number of node records differs from NODES"};
+// POINTS: ID1 link name as read, ID2 0, PARAM 0.
+inline constexpr ErrorNumber SectionLinkUnknown{8, Severity::Error,
+    "a section record names a link that does not exist"};
+// TOPOLO: ID1 link name, ID2 II, PARAM 0.
+inline constexpr ErrorNumber LinkSectionsOverImax{9, Severity::Error,
+    "a link has more sections than IMAX"};
+// TOPOLO: ID1 node name, ID2 KK, PARAM 0.
+inline constexpr ErrorNumber NodeLinksOverKmax{10, Severity::Error,
+    "a node has more links than KMAX"};
+// TOPOLO: ID1 node name, ID2 MPOS, PARAM 0.
+inline constexpr ErrorNumber NodePositionOverMaxg{11, Severity::Error,
+    "a node's position in its group exceeds MAXG"};
+// TOPOLO: ID1 node name, ID2 MGROUP, PARAM 0.
+inline constexpr ErrorNumber NodeGroupOverNgroup{12, Severity::Error,
+    "a node's group exceeds NGROUP"};
+// TOPOLO: ID1 link name, ID2 0, PARAM 0.
+inline constexpr ErrorNumber LinkEndNodeUnknown{13, Severity::Error,
+    "a link's upstream or downstream node names no node"};
+// TOPOLO: ID1 link name, ID2 0, PARAM 0.
+inline constexpr ErrorNumber LinkEndGroupsApart{14, Severity::Error,
+    "the groups of a link's end nodes differ by more than 1"};
+// TOPOLO: ID1 node name, ID2 entry, PARAM 0.
+inline constexpr ErrorNumber NodeEntryUnknownLink{15, Severity::Error,
+    "a node's link entry names no link"};
+// TOPOLO: ID1 node name, ID2 entry, PARAM 0.
+inline constexpr ErrorNumber NodeNotLinkEnd{16, Severity::Error,
+    "a node is neither end of a link that it lists"};
+// Geometry checks: ID1 link name, ID2 section, PARAM 0.
+inline constexpr ErrorNumber SectionWithoutRecord{17, Severity::Error,
+    "a section has no cross-section record"};
+// TOPOLO: ID1 link name, ID2 0, PARAM 0.
+inline constexpr ErrorNumber LinkNameTwice{18, Severity::Error,
+    "two link records carry the same name"};
+// Geometry checks: ID1 link name, ID2 section, PARAM REACH.
+inline constexpr ErrorNumber ReachNotPositive{19, Severity::Error,
+    "a reach length below the upstream end is <= 0"};
+// TOPOLO: ID1 link name, ID2 node index, PARAM 0.
+inline constexpr ErrorNumber LinkMissingFromNode{20, Severity::Error,
+    "a link is missing from the link list of one of its end nodes"};
+// SEDRED: ID1 size class, ID2 0, PARAM the fraction.
+inline constexpr ErrorNumber NegativeSizeFraction{23, Severity::Error,
+    "a size fraction of a bed-material distribution is negative"};
+// SEDRED: ID1 node name, ID2 0, PARAM 0.
+inline constexpr ErrorNumber TributaryNodeUnknown{24, Severity::Error,
+    "a tributary distribution names no node"};
+// Main deck option cards (ID1 0, ID2 0, PARAM the value read).
+inline constexpr ErrorNumber RoughnessFormulaOutside{44, Severity::Error,
+    "roughness formula IFFACT outside 0..21"};
+inline constexpr ErrorNumber DownstreamBoundaryOutside{45, Severity::Error,
+    "downstream boundary option IDSBC outside 0..4"};
+inline constexpr ErrorNumber SuspendedBoundaryOutside{46, Severity::Error,
+    "suspended-sediment boundary option ISUSBC outside 0..4"};
+inline constexpr ErrorNumber TimeUnitOutside{47, Severity::Error,
+    "time unit indti outside 0..3"};
+inline constexpr ErrorNumber HydraulicModeOutside{48, Severity::Error,
+    "hydraulic mode iunst outside 0..4"};
+inline constexpr ErrorNumber PrintTimesBelowOne{49, Severity::Error,
+    "NITOUT < 1"};
+inline constexpr ErrorNumber StepChangesBelowOne{50, Severity::Error,
+    "NBDT < 1"};
+inline constexpr ErrorNumber ProcessOptionOutside{51, Severity::Error,
+    "process option IPROC outside 1..15"};
+inline constexpr ErrorNumber BedLevelOptionOutside{52, Severity::Error,
+    "bed-level option IBEDLV outside 0..3", true};
+// TOPOLO: ID1 node name, ID2 KK, PARAM 0. Shares its number with the main deck's 52.
+inline constexpr ErrorNumber NodeKindOutside{52, Severity::Error,
+    "a node kind NUSDS outside 0..2", true};
+inline constexpr ErrorNumber FrictionLawOutside{53, Severity::Error,
+    "friction-law code outside 0..2"};
+
+// ---- Errors beyond the system's own series: the input -----------------------------------
+// The counts 60..65 are used as loop bounds by every later reader, so the run stops at once
+// after the option cards when any of them is reported; the others stop the run after
+// preparation. Dimension and switch cards: ID1 the capacity, ID2 0, PARAM the count read.
 inline constexpr ErrorNumber NodesOverCapacity{60, Severity::Error,
-                                               "NODES above its capacity (dimension card)"};
+    "NODES above its capacity (dimension card)"};
+inline constexpr ErrorNumber KmaxOverCapacity{61, Severity::Error,
+    "KMAX above its capacity (dimension card)"};
+inline constexpr ErrorNumber LinksOverCapacity{62, Severity::Error,
+    "LINKS above its capacity (dimension card)"};
+inline constexpr ErrorNumber ImaxOverCapacity{63, Severity::Error,
+    "IMAX above its capacity (dimension card)"};
+inline constexpr ErrorNumber MaxgOverCapacity{64, Severity::Error,
+    "MAXG above its capacity (dimension card)"};
+inline constexpr ErrorNumber NgroupOverCapacity{65, Severity::Error,
+    "NGROUP above its capacity (dimension card)"};
+inline constexpr ErrorNumber NitoutOverCapacity{66, Severity::Error,
+    "NITOUT above its capacity (switch card); only the first 500 print times are kept"};
+inline constexpr ErrorNumber NbdtOverCapacity{67, Severity::Error,
+    "NBDT, doubled, above its capacity (switch card); only the first 10 values are read"};
+// Lateral-inflow deck: ID1 the capacity, ID2 0, PARAM NLAT.
+inline constexpr ErrorNumber NlatOverCapacity{68, Severity::Error,
+    "NLAT above its capacity (count card); only the first 1000 laterals are kept"};
+// ID1 0, ID2 0, PARAM DELT read.
+inline constexpr ErrorNumber StepNotPositive{69, Severity::Error,
+    "time step DELT <= 0 (time card)"};
+// ID1 the change j, ID2 0, PARAM the step read.
+inline constexpr ErrorNumber StepChangeNotPositive{70, Severity::Error,
+    "a time-step change to a step <= 0"};
+// TOPOLO: ID1 name read, ID2 record, PARAM 0.
+inline constexpr ErrorNumber LinkRecordOverCapacity{71, Severity::Error,
+    "link record beyond the 30 links held; read and echoed, not kept"};
+// TOPOLO: ID1 name read, ID2 record, PARAM 0.
+inline constexpr ErrorNumber NodeRecordOverCapacity{72, Severity::Error,
+    "node record beyond the 30 nodes held; read and echoed, not kept"};
+// TOPOLO: ID1 link name, ID2 II, PARAM 0.
+inline constexpr ErrorNumber LinkWithoutSections{73, Severity::Error,
+    "link with no sections (II <= 0)"};
+// TOPOLO: ID1 node name, ID2 MPOS, PARAM 0.
+inline constexpr ErrorNumber NodePositionBelowOne{74, Severity::Error,
+    "node position in its group MPOS <= 0"};
+// TOPOLO: ID1 node name, ID2 MGROUP, PARAM 0.
+inline constexpr ErrorNumber NodeGroupBelowOne{75, Severity::Error,
+    "node group MGROUP < 1"};
+// TOPOLO: ID1 node name, ID2 the series, PARAM 0.
+inline constexpr ErrorNumber BoundarySeriesOverCapacity{76, Severity::Error,
+    "boundary series above 62: |NINQ|, NINQS, or NINQ+1 (sediment series) when NINQS /= 0"};
+// TOPOLO: ID1 node name, ID2 NINC, PARAM 0.
+inline constexpr ErrorNumber SuspendedPointOverCapacity{77, Severity::Error,
+    "suspended boundary point |NINC| above 30"};
+// TOPOLO: ID1 link name, ID2 its upstream node name, PARAM 0.
+inline constexpr ErrorNumber DirectedCycle{78, Severity::Error,
+    "directed cycle of links (the initial sweep would never end)"};
+// Preparation: ID1 point k, ID2 ITEXL(k), PARAM ITEXI(k).
+inline constexpr ErrorNumber OutputPointOutsideNetwork{79, Severity::Error,
+    "output point names no link, or a section outside 1..II of its link"};
+// POINTS: ID1 name read, ID2 index, PARAM 0.
+inline constexpr ErrorNumber SectionIndexOutside{80, Severity::Error,
+    "section index outside 1..300; card dropped"};
+// REACH: ID1 link name, ID2 II, PARAM 0.
+inline constexpr ErrorNumber LinkWithoutReach{81, Severity::Error,
+    "link of one section has no reach length"};
+// READSED: ID1 10, ID2 0, PARAM nstube.
+inline constexpr ErrorNumber TubeCountOutside{82, Severity::Error,
+    "nstube outside 1..10 (1 or 10 is kept)"};
+// READSED: ID1 1, ID2 0, PARAM NSUBST.
+inline constexpr ErrorNumber SubStepsBelowOne{83, Severity::Error,
+    "NSUBST < 1 with sediment routing on"};
+// READSED: ID1 20, ID2 0, PARAM NFRAC.
+inline constexpr ErrorNumber SizeClassesOutside{84, Severity::Error,
+    "NFRAC outside 0..20: stop 1000 at once, the rest of the deck is laid out by NFRAC"};
+// Release 3.6 pier cards of "scour.bri": ID1 link as read, ID2 I as read, PARAM 0. Fills a
+// gap of the series.
+inline constexpr ErrorNumber PierCardOutsideNetwork{25, Severity::Error,
+    "\"scour.bri\" card whose link index is outside 1..LINKS or section outside 1..II(L); "
+    "the card is dropped"};
+
+// ---- Errors of the cross-section, bedrock and bridge readers ----------------------------
+// ID2 names the record: its cross-section number, or 0 for a count of the file. Nothing
+// beyond a capacity is stored.
+// READCRO: ID1 1000, ID2 number, PARAM k.
+inline constexpr ErrorNumber XsecRecordsOverCapacity{90, Severity::Error,
+    "cross-section record beyond the 1000 held; read and dropped"};
+// READCRO: ID1 600 (or 597), ID2 number, PARAM NP.
+inline constexpr ErrorNumber XsecPointsOverCapacity{91, Severity::Error,
+    "point count of a record outside 0..600 (the first 600 kept), or a network section "
+    "given a record of more than 597 (the first kept)"};
+// READCRO: ID1 1000, ID2 0, PARAM count; or ID1 10, ID2 position (3.6: number), PARAM n.
+inline constexpr ErrorNumber DivisionLinesOverCapacity{92, Severity::Error,
+    "\"card.dat\": more than 1000 division-line records (the first 1000 read), or a count of "
+    "lines outside 0..10 (3.6: in the deck); the record keeps its default line"};
+// READCRO (3.6): ID1 600, ID2 number, PARAM 2*IDIA.
+inline constexpr ErrorNumber PierFacesOverCapacity{93, Severity::Error,
+    "3.6: pier faces 2*IDIA above 600; read and dropped"};
+// READROCK: ID1 1000, ID2 0, PARAM NROCK; or ID1 597, ID2 number, PARAM NP.
+inline constexpr ErrorNumber RockOverCapacity{94, Severity::Error,
+    "NROCK above 1000 (1000 lines read), or a line's NP outside 0..597 (the first kept)"};
+// READROCK: ID1 line j, ID2 number, PARAM 0.
+inline constexpr ErrorNumber RockLineWithoutSection{95, Severity::Error,
+    "bedrock line whose |number| no INSEC holds (0 is no section's); stored in no section"};
+// ADDBRIDGE: ID1 capacity, ID2 0, PARAM NBRIDGE; ID1 150, ID2 NO_SEC, PARAM piers; or
+// ID1 597, ID2 NO_SEC, PARAM points.
+inline constexpr ErrorNumber BridgeOverCapacity{96, Severity::Error,
+    "NBRIDGE above 1000 (3.6: 600; the first read), a record of more than 150 piers, or a "
+    "built section above 597 points"};
+// ADDBRIDGE: ID1 record k, ID2 NO_SEC, PARAM 0.
+inline constexpr ErrorNumber BridgeWithoutSection{97, Severity::Error,
+    "bridge record whose NO_SEC no INSEC holds (0 is no section's); nothing built"};
+// ADDBRIDGE: ID1 record k, ID2 NO_SEC, PARAM station.
+inline constexpr ErrorNumber PierFaceOutsideSection{98, Severity::Error,
+    "pier face outside the section's first to last station (deck unit); section unchanged"};
+
+// clang-format on
+
+// Warnings of the roughness formulas during the run.
+inline constexpr ErrorNumber RoughnessKept{
+    55, Severity::Warning,
+    "roughness formula gave no positive finite value for a section (ID1 link name, ID2 "
+    "section, PARAM the value); the section keeps its previous roughness (reported once per "
+    "section and run)"};
+
+// Errors of the boundary records read during the run.
+inline constexpr ErrorNumber BoundaryTimeNotIncreasing{
+    26, Severity::Error, "boundary record time not after the record before (run stops)"};
+inline constexpr ErrorNumber LateralOutsideNetwork{
+    27, Severity::Fatal, "lateral inflow names no reach of the network (link, section)"};
+inline constexpr ErrorNumber LateralReachNoLength{28, Severity::Fatal,
+                                                  "lateral inflow on a reach of zero length"};
+
+// Warnings of the pier-scour methods, during the run (IT the time step, ID1 the network
+// section, ID2 the link, PARAM the offending value). The tube then gets no pier scour.
+inline constexpr ErrorNumber PierDepthNotPositive{
+    75, Severity::Warning, "pier scour: tube depth zero or negative; scour depth 0"};
+inline constexpr ErrorNumber PierVelocityNotPositive{
+    76, Severity::Warning, "pier scour: tube or critical velocity zero or negative; scour depth 0"};
+inline constexpr ErrorNumber PierWidthNotPositive{
+    77, Severity::Warning,
+    "pier scour: pier, projected or tube width zero or negative; scour depth 0"};
+inline constexpr ErrorNumber PierBedNotUsable{
+    78, Severity::Warning, "pier scour: grain size zero or negative, or slope negative; depth 0"};
+inline constexpr ErrorNumber PierScourNegative{
+    79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
 
 // Warnings of the time loop and its water-surface computation (each reported once a run).
 inline constexpr ErrorNumber WsInflowShared{
@@ -53,23 +318,102 @@ inline constexpr ErrorNumber LimiterDryDepth{
     49, Severity::Warning,
     "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
 
-// Errors of the boundary records read during the run.
-inline constexpr ErrorNumber BoundaryTimeNotIncreasing{
-    26, Severity::Error, "boundary record time not after the record before (run stops)"};
-inline constexpr ErrorNumber LateralOutsideNetwork{
-    27, Severity::Fatal, "lateral inflow names no reach of the network (link, section)"};
-inline constexpr ErrorNumber LateralReachNoLength{28, Severity::Fatal,
-                                                  "lateral inflow on a reach of zero length"};
-
 }  // namespace err
 
-// Every number above, for the checks of the series.
+// Every number above, for the checks of the series; new entries are appended.
 inline constexpr ErrorNumber kErrorNumbers[] = {
-    err::NodesOverCapacity,     err::WsInflowShared,  err::WsRatingNoStage,
-    err::WsSplitCorrectionZero, err::WsNoBestIterate, err::LimiterDryDepth,
+    // warnings
+    err::NodeEndRecordsDiffer,
+    err::MomentumCoefficientLow,
+    err::NodeStagesDiffer,
+    err::RoughnessNotPositive,
+    err::EnergyCoefficientNotPositive,
+    err::MomentumCoefficientNotPositive,
+    err::NodeEntrySignDisagrees,
+    err::StageAtBed,
+    err::CycleMet,
+    err::NoConveyance,
+    // errors
+    err::NodeGroupSingular,
+    err::ZeroRoughness,
+    err::NoMedianBedSize,
+    err::LinkCountDiffers,
+    err::NodeCountDiffers,
+    err::SectionLinkUnknown,
+    err::LinkSectionsOverImax,
+    err::NodeLinksOverKmax,
+    err::NodePositionOverMaxg,
+    err::NodeGroupOverNgroup,
+    err::LinkEndNodeUnknown,
+    err::LinkEndGroupsApart,
+    err::NodeEntryUnknownLink,
+    err::NodeNotLinkEnd,
+    err::SectionWithoutRecord,
+    err::LinkNameTwice,
+    err::ReachNotPositive,
+    err::LinkMissingFromNode,
+    err::NegativeSizeFraction,
+    err::TributaryNodeUnknown,
+    err::PierCardOutsideNetwork,
+    err::RoughnessFormulaOutside,
+    err::DownstreamBoundaryOutside,
+    err::SuspendedBoundaryOutside,
+    err::TimeUnitOutside,
+    err::HydraulicModeOutside,
+    err::PrintTimesBelowOne,
+    err::StepChangesBelowOne,
+    err::ProcessOptionOutside,
+    err::BedLevelOptionOutside,
+    err::NodeKindOutside,
+    err::FrictionLawOutside,
+    err::NodesOverCapacity,
+    err::PierDepthNotPositive,
+    err::PierVelocityNotPositive,
+    err::PierWidthNotPositive,
+    err::PierBedNotUsable,
+    err::PierScourNegative,
     err::BoundaryTimeNotIncreasing,
     err::LateralOutsideNetwork,
     err::LateralReachNoLength,
+    err::KmaxOverCapacity,
+    err::LinksOverCapacity,
+    err::ImaxOverCapacity,
+    err::MaxgOverCapacity,
+    err::NgroupOverCapacity,
+    err::NitoutOverCapacity,
+    err::NbdtOverCapacity,
+    err::NlatOverCapacity,
+    err::StepNotPositive,
+    err::StepChangeNotPositive,
+    err::LinkRecordOverCapacity,
+    err::NodeRecordOverCapacity,
+    err::LinkWithoutSections,
+    err::NodePositionBelowOne,
+    err::NodeGroupBelowOne,
+    err::BoundarySeriesOverCapacity,
+    err::SuspendedPointOverCapacity,
+    err::DirectedCycle,
+    err::OutputPointOutsideNetwork,
+    err::SectionIndexOutside,
+    err::LinkWithoutReach,
+    err::TubeCountOutside,
+    err::SubStepsBelowOne,
+    err::SizeClassesOutside,
+    err::XsecRecordsOverCapacity,
+    err::XsecPointsOverCapacity,
+    err::DivisionLinesOverCapacity,
+    err::PierFacesOverCapacity,
+    err::RockOverCapacity,
+    err::RockLineWithoutSection,
+    err::BridgeOverCapacity,
+    err::BridgeWithoutSection,
+    err::PierFaceOutsideSection,
+    err::RoughnessKept,
+    err::WsInflowShared,
+    err::WsRatingNoStage,
+    err::WsSplitCorrectionZero,
+    err::WsNoBestIterate,
+    err::LimiterDryDepth,
 };
 
 }  // namespace corvala

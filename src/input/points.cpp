@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "state/file_units.h"
 #include "input/errwar.h"
+#include "state/file_units.h"
 #include "state/limits.h"
 #include "textio/record.h"
 
@@ -76,18 +76,18 @@ void store_section(Model& m, const SectionCards& c, int32_t I, int32_t L,
   if (m.FX(I, L) <= 0.0f) m.FX(I, L) = m.FXIMP;
   if (m.FZ(I, L) <= 0.0f) m.FZ(I, L) = m.FZIMP;
   if (m.FFACT(I, L) <= 0.0f) {
-    ERRWAR(m, 1, 5, 0, I, link, c.ffact);
+    ERRWAR(m, err::RoughnessNotPositive, 0, I, link, c.ffact);
     m.FFACT(I, L) = m.FFIMP;
   }
   if (m.ALPHA(I, L) <= 0.0f) {
-    ERRWAR(m, 1, 6, 0, I, link, c.alpha);
+    ERRWAR(m, err::EnergyCoefficientNotPositive, 0, I, link, c.alpha);
     m.ALPHA(I, L) = m.ALIMP;
   }
   if (m.BETA(I, L) <= 0.0f) {
-    ERRWAR(m, 1, 7, 0, I, link, c.beta);
+    ERRWAR(m, err::MomentumCoefficientNotPositive, 0, I, link, c.beta);
     m.BETA(I, L) = m.BEIMP;
   }
-  if (m.BETA(I, L) < 0.5f) ERRWAR(m, 1, 3, 0, I, link, m.BETA(I, L));
+  if (m.BETA(I, L) < 0.5f) ERRWAR(m, err::MomentumCoefficientLow, 0, I, link, m.BETA(I, L));
 
   if (m.IPOINT != 0)
     textio::write(*m.io, kMainListing, "(4I5,2F10.3,3F5.2,2F10.3)", c.name, I, c.nsec, c.nsed,
@@ -127,14 +127,14 @@ void make_node_stages_continuous(Model& m) {
     float sum = 0.0f;
     for (const LinkEnd& e : ends) {
       const float y = m.Y(e.s, e.g);
-      if (y != reference) ERRWAR(m, 1, 4, 0, m.NODNAM(N), m.LNKNAM(e.g), y);
+      if (y != reference) ERRWAR(m, err::NodeStagesDiffer, 0, m.NODNAM(N), m.LNKNAM(e.g), y);
       sum = sum + y;
     }
     const float mean = sum / static_cast<float>(ends.size());
     for (const LinkEnd& e : ends) m.Y(e.s, e.g) = mean;
     if (m.KK(N) == 2 && ends.size() == 2 &&
         m.NSEC(ends[0].s, ends[0].g) != m.NSEC(ends[1].s, ends[1].g))
-      ERRWAR(m, 1, 2, 0, m.NODNAM(N), 0, 0.0f);
+      ERRWAR(m, err::NodeEndRecordsDiffer, 0, m.NODNAM(N), 0, 0.0f);
   }
 }
 
@@ -165,9 +165,9 @@ void POINTS(Model& m, FArray<float, JIMAX, JLINKS>& TALWGI) {
     if (name == kEndOfList) return;
     const int32_t L = link_named(m, std::abs(name));
     if (L == 0) {
-      ERRWAR(m, 2, 8, 0, name, 0, 0.0f);
+      ERRWAR(m, err::SectionLinkUnknown, 0, name, 0, 0.0f);
     } else if (c.I < 1 || c.I > JIMAX) {
-      ERRWAR(m, 2, kErrSectionIndexOutside, 0, name, c.I, 0.0f);
+      ERRWAR(m, err::SectionIndexOutside, 0, name, c.I, 0.0f);
     } else {
       store_section(m, c, c.I, L, TALWGI);
     }
@@ -178,7 +178,7 @@ void POINTS(Model& m, FArray<float, JIMAX, JLINKS>& TALWGI) {
 void set_reach_lengths(Model& m) {
   for (int32_t L = 1; L <= std::clamp(m.LINKS, 0, JLINKS); ++L) {
     const int32_t ii = m.II(L);
-    if (ii == 1) ERRWAR(m, 2, kErrLinkWithoutReach, 0, m.LNKNAM(L), ii, 0.0f);
+    if (ii == 1) ERRWAR(m, err::LinkWithoutReach, 0, m.LNKNAM(L), ii, 0.0f);
     if (ii < 2) continue;
     for (int32_t I = 1; I <= ii - 1; ++I)
       m.REACH(I, L) = std::fabs(m.RM(I + 1, L) - m.RM(I, L)) * 5280.0f;

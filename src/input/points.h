@@ -9,10 +9,6 @@
 
 namespace corvala {
 
-// Error number of the section reader beyond the system's own series (see errwar.h).
-inline constexpr int32_t kErrSectionIndexOutside = 80;
-inline constexpr int32_t kErrLinkWithoutReach = 81;
-
 // Reads the section cards from the main deck (just after the node records) and, when
 // iso = 1, the suspended-load cards (unit 11, after its titles); TALWGI receives the thalweg
 // of every section stored. NSEC is stored negated: the cross-section reader resolves it.

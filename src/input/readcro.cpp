@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "state/file_units.h"
 #include "input/errwar.h"
+#include "state/file_units.h"
 #include "state/limits.h"
 #include "textio/record.h"
 #include "textio/stop.h"
@@ -41,8 +41,8 @@ struct XsecTables {
 int32_t links_of(const Model& m) { return std::clamp(m.LINKS, 0, JLINKS); }
 int32_t sections_of(const Model& m, int32_t L) { return std::clamp(m.II(L), 0, JIMAX); }
 
-void report(Model& m, int32_t no, int32_t id1, int32_t id2, float value) {
-  ERRWAR(m, 2, no, 0, id1, id2, value);
+void report(Model& m, const ErrorNumber& e, int32_t id1, int32_t id2, float value) {
+  ERRWAR(m, e, 0, id1, id2, value);
 }
 
 // Values of a list that cannot be kept are still read, so the file stays in step.
@@ -74,7 +74,7 @@ void read_deck_division_lines(Model& m, XsecTables& t, int32_t row, int32_t numb
   r >> tag >> n;
   t.NDIV2(row) = 0;
   if (n < 0 || n > kMaxDivisionLines) {
-    report(m, kErrDivisionLinesOverCapacity, kMaxDivisionLines, number, static_cast<float>(n));
+    report(m, err::DivisionLinesOverCapacity, kMaxDivisionLines, number, static_cast<float>(n));
     skip_values(r, n);
   } else {
     r.items(&t.DL2(1, row), n);
@@ -90,7 +90,7 @@ void read_deck_pier_faces(Model& m, int32_t I, int32_t L, int32_t number) {
   Text<2> tag;
   const int64_t n = 2 * static_cast<int64_t>(m.IDIA(I, L));
   if (n > JCELLS) {
-    report(m, kErrPierFacesOverCapacity, JCELLS, number, static_cast<float>(n));
+    report(m, err::PierFacesOverCapacity, JCELLS, number, static_cast<float>(n));
     textio::Reader r(io, kMainDeck, kFaceCard);
     r >> tag;
     skip_values(r, static_cast<int32_t>(n));
@@ -128,7 +128,7 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
 
     ++k;
     if (k > JNXSEC) {
-      report(m, kErrXsecRecordsOverCapacity, JNXSEC, number, static_cast<float>(k));
+      report(m, err::XsecRecordsOverCapacity, JNXSEC, number, static_cast<float>(k));
     }
     const int32_t row = std::min(k, XsecTables::rows);
     t.NAM(row) = number;
@@ -142,12 +142,11 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
     if (deck_lines) read_deck_division_lines(m, t, row, number);
     if (v36) {
       if (named && m.IBRID(I, L) == 1) read_deck_pier_faces(m, I, L, number);
-      textio::list_line(io, kEchoLog, "insec(", I, " ", L,
-                        ")=", named ? m.INSEC(I, L) : 0);
+      textio::list_line(io, kEchoLog, "insec(", I, " ", L, ")=", named ? m.INSEC(I, L) : 0);
     }
 
     if (np < 0 || np > JCELLS) {
-      report(m, kErrXsecPointsOverCapacity, JCELLS, number, static_cast<float>(np));
+      report(m, err::XsecPointsOverCapacity, JCELLS, number, static_cast<float>(np));
     }
     const int32_t keep = std::clamp(np, 0, JCELLS);
     float* elev = &t.BO(1, row);
@@ -182,7 +181,7 @@ void give_geometry(Model& m, XsecTables& t, int32_t I, int32_t L, int32_t k) {
 
   int32_t n = np;
   if (n > kMaxSectionPoints) {
-    report(m, kErrXsecPointsOverCapacity, kMaxSectionPoints, t.NAM(k), static_cast<float>(np));
+    report(m, err::XsecPointsOverCapacity, kMaxSectionPoints, t.NAM(k), static_cast<float>(np));
     n = kMaxSectionPoints;
   }
   m.TALWEG(I, L) = store_section(m, m.CROBRA, m.BOTBRA, I, L, &t.BO(1, k), &t.CR(1, k), n);
@@ -201,7 +200,7 @@ void read_card_file(Model& m) {
   textio::read(io, kCardFile, "(A2,I6,1(9F8.2))", tag, count);
   textio::skip_comment(io, kCardFile);
   if (count > kMaxCardRecords) {
-    report(m, kErrDivisionLinesOverCapacity, kMaxCardRecords, 0, static_cast<float>(count));
+    report(m, err::DivisionLinesOverCapacity, kMaxCardRecords, 0, static_cast<float>(count));
     count = kMaxCardRecords;
   }
   for (int32_t r = 1; r <= count; ++r) {
@@ -211,7 +210,7 @@ void read_card_file(Model& m) {
       textio::Reader rd(io, kCardFile, "(A2,I6,I8,1(9F8.2))");
       rd >> tag >> position >> n;
       if (n < 0 || n > kMaxDivisionLines) {
-        report(m, kErrDivisionLinesOverCapacity, kMaxDivisionLines, position,
+        report(m, err::DivisionLinesOverCapacity, kMaxDivisionLines, position,
                static_cast<float>(n));
         skip_values(rd, 2 * std::max(n, 0));
         n = 0;

@@ -13,17 +13,6 @@ namespace corvala {
 // Unit of the division-line file "card.dat".
 inline constexpr int kCardFile = 633;
 
-// Error numbers of the section, bedrock and bridge input (see the table in input/errwar.h).
-inline constexpr int32_t kErrXsecRecordsOverCapacity = 90;
-inline constexpr int32_t kErrXsecPointsOverCapacity = 91;
-inline constexpr int32_t kErrDivisionLinesOverCapacity = 92;
-inline constexpr int32_t kErrPierFacesOverCapacity = 93;
-inline constexpr int32_t kErrRockOverCapacity = 94;
-inline constexpr int32_t kErrRockLineWithoutSection = 95;
-inline constexpr int32_t kErrBridgeOverCapacity = 96;
-inline constexpr int32_t kErrBridgeWithoutSection = 97;
-inline constexpr int32_t kErrPierFaceOutsideSection = 98;
-
 // Points a network section can hold: 600 cells less the count cell and the two walls.
 inline constexpr int32_t kMaxSectionPoints = JCELLS - 3;
 

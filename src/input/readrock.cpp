@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "state/file_units.h"
 #include "input/errwar.h"
 #include "input/readcro.h"
+#include "state/file_units.h"
 #include "state/limits.h"
 #include "textio/record.h"
 #include "textio/stop.h"
@@ -28,9 +28,9 @@ int32_t read_rock_line(Model& m, int32_t j) {
 
   int32_t I = 0, L = 0;
   const bool found = find_section_by_insec(m, number, I, L);
-  if (!found) ERRWAR(m, 2, kErrRockLineWithoutSection, 0, j, number, 0.0f);
+  if (!found) ERRWAR(m, err::RockLineWithoutSection, 0, j, number, 0.0f);
   if (np < 0 || np > kMaxSectionPoints) {
-    ERRWAR(m, 2, kErrRockOverCapacity, 0, kMaxSectionPoints, number, static_cast<float>(np));
+    ERRWAR(m, err::RockOverCapacity, 0, kMaxSectionPoints, number, static_cast<float>(np));
   }
   const int32_t keep = std::clamp(np, 0, kMaxSectionPoints);
 
@@ -81,7 +81,7 @@ void READROCK(Model& m) {
   textio::skip_comment(io, kRockScour);
 
   if (m.NROCK > JNROCK) {
-    ERRWAR(m, 2, kErrRockOverCapacity, 0, JNROCK, 0, static_cast<float>(m.NROCK));
+    ERRWAR(m, err::RockOverCapacity, 0, JNROCK, 0, static_cast<float>(m.NROCK));
   }
   // At least one line is read, even for a count that is not positive.
   const int32_t lines = std::clamp(m.NROCK, 1, JNROCK);

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "state/file_units.h"
 #include "input/errwar.h"
 #include "input/sedred.h"
+#include "state/file_units.h"
 #include "state/limits.h"
 #include "textio/record.h"
 #include "textio/stop.h"
@@ -58,7 +58,7 @@ void read_class_count(Model& m) {
   m.NFRAC = truncate_count(read_scalar(m));
   if (m.NFRAC > JNFRAC) textio::console(*m.io, "Nf.gt.Nnf", m.NFRAC);
   if (m.NFRAC < 0 || m.NFRAC > JNFRAC) {
-    ERRWAR(m, 2, kErrSizeClassesOutside, 0, JNFRAC, 0, static_cast<float>(m.NFRAC));
+    ERRWAR(m, err::SizeClassesOutside, 0, JNFRAC, 0, static_cast<float>(m.NFRAC));
     textio::console(*m.io, "NUMBER OF SIZE CLASSES OUTSIDE 0 TO 20: THE SEDIMENT DECK ENDS HERE");
     textio::stop(1000);
   }
@@ -96,14 +96,14 @@ void READSED(Model& m) {
 
   const int32_t tubes = truncate_count(read_scalar(m));
   if (tubes < 1 || tubes > JNTUBE)
-    ERRWAR(m, 2, kErrTubeCountOutside, 0, JNTUBE, 0, static_cast<float>(tubes));
+    ERRWAR(m, err::TubeCountOutside, 0, JNTUBE, 0, static_cast<float>(tubes));
   // Every pass divides by the tube count and loops over the tube arrays.
   m.nstube = std::clamp(tubes, 1, JNTUBE);
   m.NSTUBE1 = m.nstube + 1;
 
   m.NSUBST = truncate_count(read_scalar(m));
   if (m.ISEDI >= 1 && m.NSUBST < 1) {
-    ERRWAR(m, 2, kErrSubStepsBelowOne, 0, 1, 0, static_cast<float>(m.NSUBST));
+    ERRWAR(m, err::SubStepsBelowOne, 0, 1, 0, static_cast<float>(m.NSUBST));
     m.NSUBST = 1;
   }
   m.DTSED = m.DELT;

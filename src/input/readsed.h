@@ -8,11 +8,6 @@
 
 namespace corvala {
 
-// Error numbers of the sediment-deck reader beyond the system's own series (see errwar.h).
-inline constexpr int32_t kErrTubeCountOutside = 82;
-inline constexpr int32_t kErrSubStepsBelowOne = 83;
-inline constexpr int32_t kErrSizeClassesOutside = 84;
-
 // Reads the sediment deck (unit 2) from its beginning up to the rating-coefficient group.
 // Fills the zero active-layer values of the links and sections, derives the class bounds
 // and representative diameters and, with sediment routing on (ISEDI >= 1), reads the size

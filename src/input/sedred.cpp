@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "state/file_units.h"
 #include "input/errwar.h"
+#include "state/file_units.h"
 #include "state/limits.h"
 #include "textio/record.h"
 
@@ -65,7 +65,7 @@ void read_bed_material(Model& m) {
     const float d50 = d50_mm / kMmPerFoot;
     class_fractions(m, p);
     for (int32_t k = 1; k <= n; ++k)
-      if (p[k - 1] < 0.0f) ERRWAR(m, 2, 23, 0, k, 0, p[k - 1]);
+      if (p[k - 1] < 0.0f) ERRWAR(m, err::NegativeSizeFraction, 0, k, 0, p[k - 1]);
     print_median(m, d50_mm, p);
     for (int32_t L = 1; L <= std::clamp(m.LINKS, 0, JLINKS); ++L)
       for (int32_t I = 1; I <= m.II(L); ++I) {
@@ -111,7 +111,7 @@ void read_tributaries(Model& m) {
     for (int32_t N = 1; N <= std::clamp(m.NODES, 0, JNODES) && found == 0; ++N)
       if (m.NODNAM(N) == abs_node) found = N;
     if (found == 0) {
-      ERRWAR(m, 2, 24, 0, abs_node, 0, 0.0f);
+      ERRWAR(m, err::TributaryNodeUnknown, 0, abs_node, 0, 0.0f);
       continue;
     }
     for (int32_t k = 1; k <= n; ++k) m.PTRIB(k, found) = p[k - 1];

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "state/file_units.h"
 #include "input/errwar.h"
+#include "state/file_units.h"
 #include "state/limits.h"
 #include "textio/record.h"
 
@@ -17,7 +17,9 @@ namespace {
 constexpr const char* kLinkCard = "(A2,I6,3I8,6F8.2)";
 constexpr const char* kNodeCard = "(A2,I6,1(T9,9I8))";
 
-void error(Model& m, int32_t no, int32_t id1, int32_t id2) { ERRWAR(m, 2, no, 0, id1, id2, 0.0f); }
+void error(Model& m, const ErrorNumber& e, int32_t id1, int32_t id2) {
+  ERRWAR(m, e, 0, id1, id2, 0.0f);
+}
 
 // Integer part (toward zero) of a code read in a real field, held inside the int32 range.
 int32_t truncate_code(float v) {
@@ -41,7 +43,7 @@ int32_t read_link(Model& m, int32_t L) {
   textio::write(io, kGeometryOut, kLinkCard, tag, name, ii, mu, md, ratep, altlk, code);
   textio::write(io, kWsDepthOut, kLinkCard, tag, name, ii, mu, md, ratep, altlk, code);
   if (L > JLINKS) {
-    error(m, kErrLinkRecordOverCapacity, name, L);
+    error(m, err::LinkRecordOverCapacity, name, L);
     return name;
   }
   m.LNKNAM(L) = name;
@@ -53,10 +55,10 @@ int32_t read_link(Model& m, int32_t L) {
   m.ISEDL(L) = truncate_code(code);
   if (m.IPLINK != 0) textio::write(io, kMainListing, "(T2,6I10)", L, name, ii, mu, md);
 
-  if (ii > m.IMAX || ii > JIMAX) error(m, 9, name, ii);
+  if (ii > m.IMAX || ii > JIMAX) error(m, err::LinkSectionsOverImax, name, ii);
   for (int32_t k = 1; k < L; ++k)
-    if (m.LNKNAM(k) == std::abs(name)) error(m, 18, name, 0);
-  if (ii <= 0) error(m, kErrLinkWithoutSections, name, ii);
+    if (m.LNKNAM(k) == std::abs(name)) error(m, err::LinkNameTwice, name, 0);
+  if (ii <= 0) error(m, err::LinkWithoutSections, name, ii);
   // Every later loop over the sections of a link stays inside the section arrays.
   m.II(L) = std::clamp(ii, 0, JIMAX);
   return name;
@@ -85,24 +87,24 @@ int32_t read_links(Model& m) {
                   "T24,'MGROUP',T31,'MPOS',T36,'KK',T40,'LL(1)',T45,',LL(2),',T55,'.....',/,"
                   "T8,52('-'))");
   if (L <= JLINKS) m.LNKNAM(L) = std::abs(m.LNKNAM(L));
-  if (L != m.LINKS) error(m, 6, L, 0);
+  if (L != m.LINKS) error(m, err::LinkCountDiffers, L, 0);
   return L;
 }
 
 // Checks of a stored node, in the order the listing shows them; then the capacity checks.
 void check_node(Model& m, int32_t N, int32_t kk_read) {
   const int32_t name = m.NODNAM(N);
-  if (m.NUSDS(N) < 0 || m.NUSDS(N) > 2) error(m, 52, name, kk_read);
-  if (kk_read > m.KMAX || kk_read > JKMAX) error(m, 10, name, kk_read);
-  if (m.MPOS(N) > m.MAXG) error(m, 11, name, m.MPOS(N));
-  if (m.MGROUP(N) > m.NGROUP) error(m, 12, name, m.MGROUP(N));
-  if (m.MPOS(N) <= 0) error(m, kErrNodePositionBelowOne, name, m.MPOS(N));
-  if (m.MGROUP(N) < 1) error(m, kErrNodeGroupBelowOne, name, m.MGROUP(N));
+  if (m.NUSDS(N) < 0 || m.NUSDS(N) > 2) error(m, err::NodeKindOutside, name, kk_read);
+  if (kk_read > m.KMAX || kk_read > JKMAX) error(m, err::NodeLinksOverKmax, name, kk_read);
+  if (m.MPOS(N) > m.MAXG) error(m, err::NodePositionOverMaxg, name, m.MPOS(N));
+  if (m.MGROUP(N) > m.NGROUP) error(m, err::NodeGroupOverNgroup, name, m.MGROUP(N));
+  if (m.MPOS(N) <= 0) error(m, err::NodePositionBelowOne, name, m.MPOS(N));
+  if (m.MGROUP(N) < 1) error(m, err::NodeGroupBelowOne, name, m.MGROUP(N));
   // The node's series, and with a sediment inflow the series after it, must exist.
   int32_t series = std::max(std::abs(m.NINQ(N)), m.NINQS(N));
   if (m.NINQ(N) > 0 && m.NINQS(N) != 0) series = std::max(series, m.NINQ(N) + 1);
-  if (series > JNSER) error(m, kErrBoundarySeriesOverCapacity, name, series);
-  if (std::abs(m.NINC(N)) > JNODES) error(m, kErrSuspendedPointOverCapacity, name, m.NINC(N));
+  if (series > JNSER) error(m, err::BoundarySeriesOverCapacity, name, series);
+  if (std::abs(m.NINC(N)) > JNODES) error(m, err::SuspendedPointOverCapacity, name, m.NINC(N));
 }
 
 // One node: its first record and its link list, both echoed; stored when the model has
@@ -123,7 +125,7 @@ int32_t read_node(Model& m, int32_t N) {
     r.done();
   }
   if (N > JNODES) {
-    error(m, kErrNodeRecordOverCapacity, name, N);
+    error(m, err::NodeRecordOverCapacity, name, N);
     return name;
   }
   m.NODNAM(N) = name;
@@ -164,7 +166,7 @@ void read_nodes(Model& m) {
     name = read_node(m, N);
   } while (name >= 0);
   if (N <= JNODES) m.NODNAM(N) = std::abs(m.NODNAM(N));
-  if (N != m.NODES) error(m, 7, N, 0);
+  if (N != m.NODES) error(m, err::NodeCountDiffers, N, 0);
   // The boundary input reads NBSER series and NCBND points into arrays of 62 and 30.
   m.NBSER = std::min(m.NBSER, JNSER);
   m.NCBND = std::min(m.NCBND, JNODES);
@@ -190,10 +192,11 @@ void check_link_ends(Model& m) {
     const int32_t name = m.LNKNAM(L);
     const int32_t iu = last_node_named(m, m.MU(L));
     const int32_t id = last_node_named(m, m.MD(L));
-    if (iu == 0 || id == 0) error(m, 13, name, 0);
-    if (iu != 0 && id != 0 && std::abs(m.MGROUP(iu) - m.MGROUP(id)) > 1) error(m, 14, name, 0);
-    if (iu != 0 && !lists_link(m, iu, name)) error(m, 20, name, iu);
-    if (id != 0 && !lists_link(m, id, name)) error(m, 20, name, id);
+    if (iu == 0 || id == 0) error(m, err::LinkEndNodeUnknown, name, 0);
+    if (iu != 0 && id != 0 && std::abs(m.MGROUP(iu) - m.MGROUP(id)) > 1)
+      error(m, err::LinkEndGroupsApart, name, 0);
+    if (iu != 0 && !lists_link(m, iu, name)) error(m, err::LinkMissingFromNode, name, iu);
+    if (id != 0 && !lists_link(m, id, name)) error(m, err::LinkMissingFromNode, name, id);
   }
 }
 
@@ -207,12 +210,12 @@ void check_node_entries(Model& m) {
       for (int32_t k = 1; k <= link_count(m) && L == 0; ++k)
         if (m.LNKNAM(k) == std::abs(entry)) L = k;
       if (L == 0) {
-        error(m, 15, node, entry);
+        error(m, err::NodeEntryUnknownLink, node, entry);
         continue;
       }
-      if (node != m.MU(L) && node != m.MD(L)) error(m, 16, node, entry);
+      if (node != m.MU(L) && node != m.MD(L)) error(m, err::NodeNotLinkEnd, node, entry);
       if ((entry > 0 && node != m.MU(L)) || (entry < 0 && node != m.MD(L)))
-        ERRWAR(m, 1, 8, 0, node, entry, 0.0f);
+        ERRWAR(m, err::NodeEntrySignDisagrees, 0, node, entry, 0.0f);
     }
   }
 }
@@ -290,7 +293,7 @@ void check_cycles(Model& m) {
     const int32_t e = CycleSearch(*edges, nodes).find();
     if (e < 0) continue;
     const Edge& closing = (*edges)[static_cast<std::size_t>(e)];
-    error(m, kErrDirectedCycle, m.LNKNAM(closing.link), m.NODNAM(closing.from));
+    error(m, err::DirectedCycle, m.LNKNAM(closing.link), m.NODNAM(closing.from));
     return;
   }
 }
@@ -322,7 +325,7 @@ void check_output_points(Model& m) {
     const int32_t I = m.ITEXI(k);
     const bool link_ok = L >= 1 && L <= link_count(m);
     if (!link_ok || I < 1 || I > m.II(L))
-      ERRWAR(m, 2, kErrOutputPointOutsideNetwork, 0, k, L, static_cast<float>(I));
+      ERRWAR(m, err::OutputPointOutsideNetwork, 0, k, L, static_cast<float>(I));
   }
 }
 

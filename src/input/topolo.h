@@ -8,17 +8,6 @@
 
 namespace corvala {
 
-// Error numbers of the network reader beyond the system's own series (see errwar.h).
-inline constexpr int32_t kErrLinkRecordOverCapacity = 71;
-inline constexpr int32_t kErrNodeRecordOverCapacity = 72;
-inline constexpr int32_t kErrLinkWithoutSections = 73;
-inline constexpr int32_t kErrNodePositionBelowOne = 74;
-inline constexpr int32_t kErrNodeGroupBelowOne = 75;
-inline constexpr int32_t kErrBoundarySeriesOverCapacity = 76;
-inline constexpr int32_t kErrSuspendedPointOverCapacity = 77;
-inline constexpr int32_t kErrDirectedCycle = 78;
-inline constexpr int32_t kErrOutputPointOutsideNetwork = 79;
-
 // Reads the link group and the node group of the main deck (unit 5) from the comment line
 // in front of the link records, echoes every record (link records also to "geometry.out"
 // and "ws_depth.out"), prints the optional link and node tables, checks the network and

@@ -1,13 +1,14 @@
 // The run-wide model state: one object holding every shared variable of a run, composed
 // of one plain record per role so that names stay flat (m.TALWEG(I, L), m.NODES).
-// At capacity it is about 1.45 GiB; it comes from zeroed pages (new_model) and is never
-// value-initialised, cleared or copied whole.
+// At capacity it is about 1.45 GiB; it comes from zeroed pages (new_model), goes back to
+// them (reset_model), and is never value-initialised, cleared by writing or copied.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 
+#include "hydraulics/network/roughness_keep.h"
 #include "hydraulics/section/profile_state.h"
 #include "state/bedrock.h"
 #include "state/boundary_series.h"
@@ -51,19 +52,28 @@ struct Model : Dimensions,
                BoundarySeries,
                OutputControl,
                DriverVars,
-               ProfileKeep
+               ProfileKeep,
+               RoughnessKeep
 // routine-owned values: a subsystem whose routines keep values between calls adds one
 // plain struct of its own here as a further base (", SedimentKeep"), declared in its header
 {
   Release release;        // v38 or v36, by the program that runs
   textio::UnitTable* io;  // the run's file units; set by the driver, not owned
+
+  // A Model is passed by reference only: a copy would be the whole 1.45 GiB.
+  Model() = default;
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+  Model(Model&&) = delete;
+  Model& operator=(Model&&) = delete;
 };
 
-static_assert(std::is_aggregate_v<Model>);
+// Implicit-lifetime (a trivial default constructor and destructor): the zeroed pages of
+// new_model are a Model without any constructor run over them.
 static_assert(std::is_trivially_default_constructible_v<Model>);
 static_assert(std::is_trivially_destructible_v<Model>);
-// Implicit-lifetime: the zeroed block from calloc is a Model without any constructor run.
-static_assert(std::is_trivially_copyable_v<Model>);
+static_assert(!std::is_copy_constructible_v<Model> && !std::is_copy_assignable_v<Model>);
+static_assert(!std::is_move_constructible_v<Model> && !std::is_move_assignable_v<Model>);
 
 struct ModelFree {
   void operator()(Model* m) const noexcept;
@@ -71,7 +81,13 @@ struct ModelFree {
 using ModelPtr = std::unique_ptr<Model, ModelFree>;
 
 // A fresh state: every element zero (integers 0, reals 0.0, logicals false, texts of zero
-// codes) except the stored viscosity table VISC. Throws std::bad_alloc when no memory.
+// codes, release none, io null) except the stored viscosity table VISC. Throws
+// std::bad_alloc when no memory.
 ModelPtr new_model();
+
+// Puts a state made by new_model back as new_model left it. The storage is handed back to
+// the system and mapped again as demand-zero pages, so the cost follows the pages the run
+// touched, never the capacity.
+void reset_model(Model& m);
 
 }  // namespace corvala

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "textio/layout.h"
 #include "textio/stop.h"
 #include "textio/unit_detail.h"
 
 namespace corvala::textio {
+
+namespace fs = std::filesystem;
 
 namespace detail {
 
@@ -51,6 +55,17 @@ bool read_file(const std::string& name, std::string& out) {
   return true;
 }
 
+// Whether two names of the file list stand for one file: the same text, or on disk the same
+// place once made absolute (links and "." resolved where the file exists).
+bool same_file(const std::string& a, const std::string& b, bool on_disk) {
+  if (a == b) return true;
+  if (!on_disk) return false;
+  std::error_code ea, eb;
+  const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea);
+  const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  return !ea && !eb && pa == pb;
+}
+
 }  // namespace
 
 UnitTable::UnitTable() : console_(&std::cout) {}
@@ -83,6 +98,17 @@ void UnitTable::open(int unit, std::string_view name, Status status, std::string
     if (old->name == name) return;
     close(unit);
   }
+  // One file on two units would let one role empty or overwrite the other's file: the run
+  // stops at the open, before anything reaches the second one.
+  const std::string wanted(name);
+  for (const auto& [n, other] : units_) {
+    const bool on_disk = other->mem == nullptr && memory_.find(wanted) == memory_.end();
+    if (!same_file(other->name, wanted, on_disk)) continue;
+    fail("the file \"" + wanted + "\" is named for two units: the " +
+         (other->role.empty() ? std::string("file") : other->role) + " (unit " + std::to_string(n) +
+         ") and the " + (role.empty() ? std::string("file") : std::string(role)) + " (unit " +
+         std::to_string(unit) + ")");
+  }
   auto u = std::make_unique<Unit>();
   u->number = unit;
   u->name = std::string(name);
@@ -96,11 +122,11 @@ void UnitTable::open(int unit, std::string_view name, Status status, std::string
     u->mem = &mem->second;
     memory_names_[unit] = u->name;
   } else if (memory_only_) {
-    fail("the " + (role.empty() ? std::string("input") : std::string(role)) + " file \"" +
+    fail("the " + (role.empty() ? std::string("input file") : std::string(role)) + " \"" +
          std::string(name) + "\" does not exist");
   } else if (status == Status::old) {
     if (!read_file(u->name, u->in)) {
-      fail("the " + (role.empty() ? std::string("input") : std::string(role)) + " file \"" +
+      fail("the " + (role.empty() ? std::string("input file") : std::string(role)) + " \"" +
            std::string(name) + "\" (unit " + std::to_string(unit) + ") does not exist");
     }
     u->mode = Unit::Mode::reading;

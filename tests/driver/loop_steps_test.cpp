@@ -24,12 +24,6 @@ class LoopSteps : public testing::PrepFixture {
   // Links in a chain or a Y, as (upstream node, downstream node, sections).
   Model& network(const std::vector<std::array<int32_t, 3>>& links, int32_t nodes) {
     Model& m = setup();
-    zero(m.YMAX);
-    zero(m.TALWMIN);
-    zero(m.VELMAX);
-    zero(m.WATERGROWRATE);
-    zero(m.QP1);
-    zero(m.RI);
     m.LINKS = static_cast<int32_t>(links.size());
     m.NODES = nodes;
     for (int32_t L = 1; L <= m.LINKS; ++L) {

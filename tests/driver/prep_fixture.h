@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/model_fixture.h"
 #include "driver/startup.h"
+#include "support/model_fixture.h"
 
 namespace corvala::testing {
 
@@ -18,21 +18,6 @@ class PrepFixture : public SharedModel {
  protected:
   Model& setup(Release release = Release::v38) {
     Model& m = fresh(release);
-    clear<Topology>(m);
-    clear<Selectors>(m);
-    clear<SizeClasses>(m);
-    for (auto* a :
-         {&m.Q,    &m.Y,     &m.QP,   &m.YP,    &m.AREA, &m.WIDTH,  &m.D,      &m.DP,  &m.RH,
-          &m.RK,   &m.RPK,   &m.DADY, &m.DRDY,  &m.DPDY, &m.AREAP,  &m.WIDTHP, &m.RHP, &m.RKP,
-          &m.RPKP, &m.VEL,   &m.SF,   &m.FFACT, &m.RM,   &m.TALWEG, &m.AVTALW, &m.ACF, &m.D50R,
-          &m.D50P, &m.D50PP, &m.CBOD, &m.DIA,   &m.ANG,  &m.XX})
-      zero(*a);
-    for (auto* a : {&m.NSEC, &m.NPOS, &m.IBRID, &m.IDIA, &m.IKS}) zero(*a);
-    zero(m.REACH);
-    zero(m.VELP);
-    zero(m.PT);
-    zero(m.PTPT);
-    zero(m.YN);
     m.UFAC = m.DFAC = m.QFAC = 1.0f;
     m.IFRLAW = 1;
     m.io = &units_.io;

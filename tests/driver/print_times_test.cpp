@@ -5,14 +5,16 @@
 #include <optional>
 #include <string>
 
-#include "support/model_fixture.h"
 #include "driver/startup.h"
+#include "support/model_fixture.h"
+#include "textio/stop.h"
 
 namespace corvala {
 namespace {
 
 struct Result {
   std::string listing, echo, geometry, depth, next;  // next: the main deck's next record
+  std::optional<textio::StopRun> stop;               // when the reading ended the run
 };
 
 class PrintTimes : public testing::SharedModel {
@@ -30,8 +32,12 @@ class PrintTimes : public testing::SharedModel {
     io.open_string(kMainDeck, deck + "C  BOUNDARY RECORDS\n", "main.dat");
     for (int unit : {kMainListing, kEchoLog, kGeometryOut, kWsDepthOut}) io.open_memory(unit);
     m.io = &io;
-    read_print_times(m);
     Result r;
+    try {
+      read_print_times(m);
+    } catch (const textio::StopRun& s) {
+      r.stop = s;
+    }
     r.listing = io.output(kMainListing);
     r.echo = io.output(kEchoLog);
     r.geometry = io.output(kGeometryOut);
@@ -54,6 +60,26 @@ std::string times_record(const char* tag, int first, int count) {
     s += std::string((k == 0 ? 6 : 8) - v.size(), ' ') + v;
   }
   return s + "\n";
+}
+
+// A print-time card that fails to read ends the run naming the field, and none of its values
+// reaches the echo log, the section files or the listing: a part of it used to stand there
+// without a line end.
+TEST_F(PrintTimes, CardThatFailsToReadLeavesNothingWritten) {
+  const std::string bad = "PT    1.      2.     3.x      4.\n";
+  for (const std::string& deck :
+       {"C  PRINT TIMES\n" + bad, "C  PRINT TIMES\n" + times_record("PT", 1, 10)}) {
+    const Result r = read(deck, deck.find('x') != std::string::npos ? 4 : 14, 0);
+    ASSERT_TRUE(r.stop.has_value());
+    EXPECT_EQ(r.stop->code, 1);
+    EXPECT_EQ(r.echo, "");
+    EXPECT_EQ(r.geometry, "");
+    EXPECT_EQ(r.depth, "");
+    EXPECT_EQ(r.listing, "");
+  }
+  const Result r = read("C  PRINT TIMES\n" + bad, 4, 0);
+  EXPECT_NE(r.stop->message.find("columns 17-24: \"     3.x\""), std::string::npos)
+      << r.stop->message;
 }
 
 TEST_F(PrintTimes, TwentyFivePrintTimesTakeThreeRecords) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "support/case_run.h"
 
 namespace corvala {
@@ -13,7 +19,57 @@ TEST(StartUp, MissingControlFileIsNamed) {
   for (int release : {38, 36}) {
     const auto r = run_in(scratch_dir(), release);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.console.find("corv.dat"), std::string::npos) << r.console;
+    EXPECT_NE(r.console.find("the control file \"corv.dat\""), std::string::npos) << r.console;
+    EXPECT_EQ(r.console.find("file file"), std::string::npos) << r.console;
+  }
+}
+
+// A file list that names one file for two units stops the run at the second open, naming
+// the file and both roles, before the second role can empty or overwrite the first's file.
+TEST(StartUp, OneFileNamedForTwoUnitsStops) {
+  struct Case {
+    int line;  // of the file list (0-based) given the name
+    const char* name;
+    const char* first_role;
+    const char* second_role;
+  };
+  const Case cases[] = {
+      {4, "sed.out", "sediment listing", "echo log"},
+      {6, "main.dat", "main deck", "point series file"},  // the first output point
+      {7, "./point1.out", "point series file", "point series file"},
+      {1, "files.lst", "file list", "main listing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = scratch_dir();
+    std::filesystem::copy(std::string(CORVALA_SOURCE_DIR) + "/tests/cases/main_head", dir,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    const auto read = [&](const std::string& f) {
+      std::ifstream in(dir + "/" + f);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      return ss.str();
+    };
+    std::vector<std::string> names;
+    std::istringstream list(read("files.lst"));
+    for (std::string line; std::getline(list, line);) names.push_back(line);
+    names[static_cast<std::size_t>(c.line)] = c.name;
+    std::string text;
+    for (const std::string& n : names) text += n + "\n";
+    write_file(dir, "files.lst", text);
+    const std::string deck = read("main.dat");
+
+    const auto r = run_in(dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.console.find(std::string("the file \"") + c.name + "\""), std::string::npos)
+        << r.console;
+    EXPECT_NE(r.console.find(std::string("the ") + c.first_role + " (unit"), std::string::npos)
+        << r.console;
+    EXPECT_NE(r.console.find(std::string("and the ") + c.second_role + " (unit"), std::string::npos)
+        << r.console;
+    EXPECT_EQ(read("main.dat"), deck);
+    EXPECT_EQ(read("files.lst"), text);
   }
 }
 

@@ -272,13 +272,13 @@ TEST_F(AddBridge, RecordsThatCannotBeBuiltAreReportedAndLeaveTheirSection) {
   bridge_file(Release::v38, records);
   ADDBRIDGE(m);
   const std::string out = listing();
-  for (const std::string& want : {error_line(kErrBridgeWithoutSection, 1, 77, 0.0f),
-                                  error_line(kErrPierFaceOutsideSection, 2, 5, 50.5f),
-                                  error_line(kErrPierFaceOutsideSection, 3, 5, -0.5f),
-                                  error_line(kErrBridgeOverCapacity, 150, 5, 151.0f),
-                                  error_line(kErrBridgeOverCapacity, 597, 7, 601.0f),
-                                  error_line(kErrBridgeWithoutSection, 6, 0, 0.0f),
-                                  error_line(kErrBridgeWithoutSection, 7, -5, 0.0f)}) {
+  for (const std::string& want : {error_line(err::BridgeWithoutSection.no, 1, 77, 0.0f),
+                                  error_line(err::PierFaceOutsideSection.no, 2, 5, 50.5f),
+                                  error_line(err::PierFaceOutsideSection.no, 3, 5, -0.5f),
+                                  error_line(err::BridgeOverCapacity.no, 150, 5, 151.0f),
+                                  error_line(err::BridgeOverCapacity.no, 597, 7, 601.0f),
+                                  error_line(err::BridgeWithoutSection.no, 6, 0, 0.0f),
+                                  error_line(err::BridgeWithoutSection.no, 7, -5, 0.0f)}) {
     EXPECT_NE(out.find(want), std::string::npos) << want << "\n" << out;
   }
   EXPECT_EQ(m.NERR, 7);
@@ -302,7 +302,7 @@ TEST_F(AddBridge, MoreRecordsThanTheTablesHoldAreReported) {
     bridge_file(release, std::vector<Bridge>(static_cast<std::size_t>(capacity), Bridge{}),
                 capacity + 1);
     ADDBRIDGE(m);
-    EXPECT_NE(listing().find(error_line(kErrBridgeOverCapacity, capacity, 0,
+    EXPECT_NE(listing().find(error_line(err::BridgeOverCapacity.no, capacity, 0,
                                         static_cast<float>(capacity + 1))),
               std::string::npos);
     EXPECT_EQ(m.NBRIDGE, capacity);

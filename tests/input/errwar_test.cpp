@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "state/file_units.h"
 #include "support/model_fixture.h"
-#include "driver/startup.h"
 #include "textio/stop.h"
 
 namespace corvala {

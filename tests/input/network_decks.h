@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "state/file_units.h"
 #include "support/model_fixture.h"
-#include "driver/startup.h"
 #include "textio/record.h"
 
 namespace corvala::testing {
@@ -137,22 +137,12 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
-// The shared model with the records these readers fill cleared, and the units they use
+// A fresh shared model with the dimension card of the test network, and the units they use
 // in memory: unit 5 reads `main_deck`, unit 2 `sediment_deck`, unit 11 `suspended_deck`.
 class NetworkFixture : public SharedModel {
  protected:
   Model& setup(Release release = Release::v38) {
     Model& m = fresh(release);
-    clear<Topology>(m);
-    clear<SizeClasses>(m);
-    for (auto* a : {&m.RM, &m.TALWEG, &m.Y, &m.Q, &m.FFACT, &m.ALPHA, &m.BETA, &m.ALTSEC, &m.CBOD,
-                    &m.FX, &m.FZ, &m.D50R, &m.RI, &m.YSEA, &m.YSEBI, &m.YMAX, &m.VELMAX, &m.TALWMIN,
-                    &m.WATERGROWRATE})
-      zero(*a);
-    for (auto* a : {&m.NSEC, &m.NSED, &m.ITYP1, &m.ISWIT1}) zero(*a);
-    zero(m.REACH);
-    zero(m.PT);
-    zero(m.PTPT);
     m.io = &units_.io;
     // The dimension card of the test network and the defaults of the constants card.
     m.NODES = 5;

@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "support/model_fixture.h"
-#include "driver/startup.h"
+#include "input/error_numbers.h"
 #include "input/readcro.h"
+#include "state/file_units.h"
+#include "support/model_fixture.h"
 #include "textio/record.h"
 #include "textio/stop.h"
 

@@ -176,9 +176,11 @@ TEST_F(ReadCro, DivisionLinesFromTheCardFileGoToTheFirstSectionOfARecordPosition
   EXPECT_EQ(m.NDIV1(1, 1), 1);
   EXPECT_EQ(m.DL1(1, 1, 1), 50.0f);
   const std::string out = listing();
-  EXPECT_NE(out.find(error_line(kErrDivisionLinesOverCapacity, 10, 1, 11.0f)), std::string::npos)
+  EXPECT_NE(out.find(error_line(err::DivisionLinesOverCapacity.no, 10, 1, 11.0f)),
+            std::string::npos)
       << out;
-  EXPECT_NE(out.find(error_line(kErrDivisionLinesOverCapacity, 10, 1, -2.0f)), std::string::npos)
+  EXPECT_NE(out.find(error_line(err::DivisionLinesOverCapacity.no, 10, 1, -2.0f)),
+            std::string::npos)
       << out;
   EXPECT_EQ(m.NERR, 2);
   EXPECT_EQ(echo().find("DV"), std::string::npos);  // "card.dat" is not echoed
@@ -246,9 +248,10 @@ TEST_F(ReadCro, Release36CarriesDivisionLinesAndPierFacesInTheDeck) {
   EXPECT_EQ(m.CROBRA(3, 1, 4), 30.0f / kUfac);
   EXPECT_NE(echo().find(pier5), std::string::npos);
   const std::string out = listing();
-  EXPECT_NE(out.find(error_line(kErrDivisionLinesOverCapacity, 10, 6, 12.0f)), std::string::npos)
+  EXPECT_NE(out.find(error_line(err::DivisionLinesOverCapacity.no, 10, 6, 12.0f)),
+            std::string::npos)
       << out;
-  EXPECT_NE(out.find(error_line(kErrPierFacesOverCapacity, 600, 8, 602.0f)), std::string::npos)
+  EXPECT_NE(out.find(error_line(err::PierFacesOverCapacity.no, 600, 8, 602.0f)), std::string::npos)
       << out;
   EXPECT_EQ(m.NERR, 2);
 }
@@ -261,7 +264,7 @@ TEST_F(ReadCro, RecordsAndPointsBeyondTheCapacityAreReportedNotStored) {
     for (int k = 1; k <= 1000; ++k) deck += Line{k, points({0}, {1})}.text();
     main_deck(deck + Line{-1001, points({0}, {1})}.text());
     READCRO(m);
-    EXPECT_NE(listing().find(error_line(kErrXsecRecordsOverCapacity, 1000, -1001, 1001.0f)),
+    EXPECT_NE(listing().find(error_line(err::XsecRecordsOverCapacity.no, 1000, -1001, 1001.0f)),
               std::string::npos);
     EXPECT_EQ(m.NERR, 1);
     EXPECT_EQ(m.NSEC(1, 1), 1);
@@ -280,11 +283,14 @@ TEST_F(ReadCro, RecordsAndPointsBeyondTheCapacityAreReportedNotStored) {
     main_deck(Line{4, points(sta, elev)}.text() + neg.text() + Line{-3, points({0}, {1})}.text());
     READCRO(m);
     const std::string out = listing();
-    EXPECT_NE(out.find(error_line(kErrXsecPointsOverCapacity, 600, 4, 601.0f)), std::string::npos)
+    EXPECT_NE(out.find(error_line(err::XsecPointsOverCapacity.no, 600, 4, 601.0f)),
+              std::string::npos)
         << out;
-    EXPECT_NE(out.find(error_line(kErrXsecPointsOverCapacity, 597, 4, 600.0f)), std::string::npos)
+    EXPECT_NE(out.find(error_line(err::XsecPointsOverCapacity.no, 597, 4, 600.0f)),
+              std::string::npos)
         << out;
-    EXPECT_NE(out.find(error_line(kErrXsecPointsOverCapacity, 600, 2, -4.0f)), std::string::npos)
+    EXPECT_NE(out.find(error_line(err::XsecPointsOverCapacity.no, 600, 2, -4.0f)),
+              std::string::npos)
         << out;
     EXPECT_EQ(m.NERR, 3);
     EXPECT_EQ(m.NPOS(1, 1), 597);

@@ -149,11 +149,11 @@ TEST_F(ReadRock, LinesWithoutSectionOrBeyondCapacityAreReportedNotStored) {
                      Line(12, points({0}, {3})).text() + Line(0, points({0, 1}, {7, 7})).text());
     READROCK(m);
     const std::string out = listing();
-    EXPECT_NE(out.find(error_line(kErrRockLineWithoutSection, 1, 99, 0.0f)), std::string::npos)
+    EXPECT_NE(out.find(error_line(err::RockLineWithoutSection.no, 1, 99, 0.0f)), std::string::npos)
         << out;
-    EXPECT_NE(out.find(error_line(kErrRockOverCapacity, 597, 14, 598.0f)), std::string::npos)
+    EXPECT_NE(out.find(error_line(err::RockOverCapacity.no, 597, 14, 598.0f)), std::string::npos)
         << out;
-    EXPECT_NE(out.find(error_line(kErrRockLineWithoutSection, 4, 0, 0.0f)), std::string::npos)
+    EXPECT_NE(out.find(error_line(err::RockLineWithoutSection.no, 4, 0, 0.0f)), std::string::npos)
         << out;
     EXPECT_EQ(m.NERR, 3);
     EXPECT_EQ(m.IROCKLK(1), 0);
@@ -174,7 +174,7 @@ TEST_F(ReadRock, LinesWithoutSectionOrBeyondCapacityAreReportedNotStored) {
     for (int j = 1; j <= 1000; ++j) lines += Line(12, points({0}, {static_cast<float>(j)})).text();
     rock_file(1001, lines);
     READROCK(m);
-    EXPECT_NE(listing().find(error_line(kErrRockOverCapacity, 1000, 0, 1001.0f)),
+    EXPECT_NE(listing().find(error_line(err::RockOverCapacity.no, 1000, 0, 1001.0f)),
               std::string::npos);
     EXPECT_EQ(m.NROCK, 1000);
     EXPECT_EQ(m.ROCKBOTTOM(1, 1, 3), 1000.0f);

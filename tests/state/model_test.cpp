@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <type_traits>
 
 namespace corvala {
 namespace {
@@ -24,9 +25,13 @@ bool all_zero_bytes(const T& v) {
   return std::memcmp(&v, z, sizeof(T)) == 0;
 }
 
-TEST(Model, FreshStateIsZeroExceptViscosityTable) {
-  ModelPtr m = new_model();
-  const Model& s = *m;
+// A missing & in a routine's parameter must not compile into a copy of the whole state.
+static_assert(!std::is_copy_constructible_v<Model> && !std::is_copy_assignable_v<Model>);
+static_assert(!std::is_move_constructible_v<Model> && !std::is_move_assignable_v<Model>);
+static_assert(!std::is_invocable_v<void (*)(Model), Model&>);
+
+// Every element zero except the viscosity table, as new_model and reset_model leave a state.
+void expect_fresh(const Model& s) {
   // A sample of every record, first and last elements of each array shape, including the
   // last element of the biggest arrays.
   const float reals[] = {
@@ -149,6 +154,37 @@ TEST(Model, FreshStateIsZeroExceptViscosityTable) {
   EXPECT_EQ(s.VISC(61), 0.805f);
   EXPECT_EQ(s.VISC(JNVISC), 0.716f);
   for (int32_t k = 2; k <= JNVISC; ++k) EXPECT_LT(s.VISC(k), s.VISC(k - 1)) << "k=" << k;
+}
+
+TEST(Model, FreshStateIsZeroExceptViscosityTable) {
+  ModelPtr m = new_model();
+  expect_fresh(*m);
+}
+
+// The reset gives back a fresh state, however much of it was written, without touching
+// the capacity: the pages written are released, not cleared one by one.
+TEST(Model, ResetGivesAFreshStateAndReleasesPages) {
+  ModelPtr p = new_model();
+  Model& m = *p;
+  m.release = Release::v36;
+  m.TTIME = 5.0f;
+  m.NODES = 7;
+  m.NERR = 3;
+  m.VISC(1) = 0.0f;
+  m.VISC(JNVISC) = 9.0f;
+  m.TALWEG(JIMAX, JLINKS) = 1.0f;
+  m.ITITLE(3, 7).assign("ABCDEFGH");
+  m.PNNP(JIMAX, JCELLS, JNFRAC, JLINKS) = 1.0f;
+  m.STARTPT_L(1, 1) = 2.0;
+  // Some 64 MiB written at the start of the biggest array.
+  float* big = &m.PNNP(1, 1, 1, 1);
+  constexpr std::size_t kWritten = std::size_t{16} << 20;
+  for (std::size_t i = 0; i < kWritten; i += 1024) big[i] = 1.0f;
+  const long dirty = resident_bytes();
+  reset_model(m);
+  EXPECT_LT(resident_bytes(), dirty - (32L << 20));
+  expect_fresh(m);
+  EXPECT_EQ(big[kWritten - 1024], 0.0f);
 }
 
 TEST(Model, CreatingTouchesOnlyWhatIsUsed) {

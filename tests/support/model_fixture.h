@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-#include <type_traits>
 #include <sstream>
 #include <string>
 
@@ -21,32 +18,13 @@ class SharedModel : public ::testing::Test {
     if (!model_) model_ = new_model();
   }
 
-  // The shared state with the records the deck readers fill cleared again, as a fresh
-  // state has them, and the given release.
+  // The shared state as a new model has it (the state layer's one reset), with the given
+  // release and no file units.
   static Model& fresh(Release release) {
     Model& m = *model_;
-    clear<Dimensions>(m);
-    clear<TimeControl>(m);
-    clear<Constants>(m);
-    clear<Switches>(m);
-    clear<OutputControl>(m);
-    clear<BoundarySeries>(m);
-    clear<DriverVars>(m);
+    reset_model(m);
     m.release = release;
-    m.io = nullptr;
     return m;
-  }
-
-  // One record of the state back to zero, as a fresh state has it.
-  template <class Record>
-  static void clear(Model& m) {
-    std::memset(static_cast<void*>(static_cast<Record*>(&m)), 0, sizeof(Record));
-  }
-  // One array of the state back to zero.
-  template <class A>
-  static void zero(A& a) {
-    std::fill(a.data(), a.data() + A::size,
-              typename std::remove_reference_t<decltype(*a.data())>{});
   }
 
  private:

@@ -192,8 +192,8 @@ TEST_F(ReadTest, EndOfFile) {
 }
 
 TEST_F(ReadTest, BadFieldNamesFileRecordColumnsAndText) {
-  io.open_string(5, "comment\nAB     3  12x.45\n", "main.dat");
-  io.open(1005, "main.dat", Status::old, "main deck");  // the same file under a role
+  io.add_memory_file("main.dat", "comment\nAB     3  12x.45\n");
+  io.open(1005, "main.dat", Status::old, "main deck");
   skip_comment(io, 1005);
   Text<2> tag;
   int32_t n;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "state/file_units.h"
 #include "hydraulics/section/critcld.h"
 #include "hydraulics/section/frloss.h"
 #include "hydraulics/section/geomtry.h"
+#include "state/file_units.h"
 #include "state/text.h"
 #include "textio/record.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "state/file_units.h"
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geomtry.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 
 namespace corvala {
@@ -16,6 +16,34 @@ float profile_froude(const Model& m, float Q, float A, float D, float alpha) {
 }
 
 namespace detail {
+
+namespace {
+
+// Stage width to which a depth below the first bracket is found: such a depth is itself
+// smaller than the first bracket's 0.05 ft.
+constexpr float kFineWidth = 1.0e-4f;
+
+}  // namespace
+
+template <class Balance>
+float bisect_below(Model& m, int32_t I, float WSH, float FH, Balance& balance, float& A_mid,
+                   float& D_mid) {
+  // At the lowest point a flow is supercritical and carries nothing: the root lies between.
+  float WSL = m.WSEMIN(I);
+  float WSM = WSH;
+  for (int32_t n = 0; n < 60; ++n) {
+    WSM = (WSL + WSH) * 0.5f;
+    const float FM = balance(WSM, A_mid, D_mid);
+    if (std::fabs(FM) <= m.TOLWS || WSH - WSL <= kFineWidth || WSM == WSL || WSM == WSH) break;
+    if (FM * FH > 0.0f) {
+      WSH = WSM;
+      FH = FM;
+    } else {
+      WSL = WSM;
+    }
+  }
+  return WSM;
+}
 
 float bisect_stage(Model& m, int32_t I, DepthKind kind, float& A_mid, float& D_mid) {
   const bool crit = kind == DepthKind::critical;
@@ -38,6 +66,10 @@ float bisect_stage(Model& m, int32_t I, DepthKind kind, float& A_mid, float& D_m
     float FL = balance(WSL, A, D);
     float FH = balance(WSH, A, D);
     float FM = balance(WSM, A_mid, D_mid);
+    // A small discharge has its depth below the first low stage when that stage is already
+    // subcritical or already carries more than the discharge: no raised bracket would hold it.
+    if (r == 0 && (crit ? FL > 0.0f : Q > 0.0f && FL < 0.0f))
+      return detail::bisect_below(m, I, WSL, FL, balance, A_mid, D_mid);
     bool no_root = false;
     for (;;) {
       if (std::fabs(FM) <= m.TOLWS) return WSM;

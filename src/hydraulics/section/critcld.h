@@ -1,5 +1,5 @@
-// Critical and normal water-surface elevations of the working sections of the loaded link,
-// found by bracketed bisection on a balance function of the stage.
+// Critical water-surface elevations of the working sections of the loaded link, and the
+// bracketed bisection on a balance function of the stage that finds them and the normal ones.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,6 @@ namespace corvala {
 // A section without discharge has no critical flow: its critical stage is its lowest point.
 // Needs WSEMIN, WSMX, Z, GRAV and TOLWS; raises WSMX by 20 ft at every failed bracket.
 void CRITCLD(Model& m);
-
-// WSEDN, DN and FROUDEN of working sections 1..NSECW: the stage where QTEM equals the uniform
-// flow K*sqrt(S0) under the friction law in force (a section with S0 <= 0 gets the sentinels
-// 99999 / 999.9 / 0.001, one without discharge its lowest point). Then every control section
-// (ISWITCH = 1) is checked against its regime and, in the wrong one, put at critical flow.
-void NORMALD(Model& m);
 
 // Froude number Q / (A * sqrt(GRAV * D / alpha)) of the profile routines. No discharge gives
 // 0; a dry evaluation (no energy coefficient) counts as alpha = 1, so a flow over a dry

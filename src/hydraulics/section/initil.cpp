@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "state/file_units.h"
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geobra.h"
 #include "hydraulics/section/geomtry.h"
 #include "input/errwar.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 #include "textio/units.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 constexpr int32_t kMaxNewton = 2000;  // Newton steps per section
 constexpr int32_t kMaxHalvings = 200;
-constexpr int32_t kWarnStageAtBed = 30;  // downstream stage at or below the bed
 
 // Friction slope at velocity V and hydraulic radius R for roughness f under the friction law
 // in force: Manning's n, Chezy's C or the Darcy-Weisbach factor.
@@ -88,7 +87,7 @@ void INITIL(Model& m, int32_t DIR, int32_t ITER) {
     GEOBRA(m, 1);  // fills the section's working slot
     m.Y0(n) = critical_depth(m, 1);
     m.Y(1, L) = m.Y0(n) + m.TALWEG(1, L);
-    ERRWAR(m, 1, kWarnStageAtBed, m.IT, m.LNKNAM(L), 1, given);
+    ERRWAR(m, err::StageAtBed, m.IT, m.LNKNAM(L), 1, given);
   }
 
   const int32_t law = m.IFRLAW;

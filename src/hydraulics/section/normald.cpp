@@ -1,8 +1,10 @@
+#include "hydraulics/section/normald.h"
+
 #include <cmath>
 
-#include "state/file_units.h"
 #include "hydraulics/section/critcld.h"
 #include "hydraulics/section/geomtry.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 
 namespace corvala {

@@ -9,8 +9,6 @@ namespace corvala {
 
 namespace {
 
-constexpr int32_t kWarnCycle = 31;  // a directed cycle of links met by the recursion
-
 void balance_node(Model& m, int32_t L) {
   const int32_t N = m.MU(L);
   if (m.KK(N) < 1) return;
@@ -26,7 +24,7 @@ void balance_node(Model& m, int32_t L) {
       if (m.LM(K) == 0) {
         if (m.NUPATH(m.MU(K)) == 1) {
           // The links above N lead back to N: a directed cycle, not followed.
-          ERRWAR(m, 1, kWarnCycle, m.IT, m.LNKNAM(K), m.NODNAM(m.MU(K)), 0.0f);
+          ERRWAR(m, err::CycleMet, m.IT, m.LNKNAM(K), m.NODNAM(m.MU(K)), 0.0f);
         } else {
           SEARCP1(m, K);
         }

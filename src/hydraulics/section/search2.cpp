@@ -11,8 +11,6 @@ namespace corvala {
 
 namespace {
 
-constexpr int32_t kWarnCycle = 31;  // a directed cycle of links met by the recursion
-
 // Iteration number the sweep passes to the profile routines' progress lines: it has none of
 // its own.
 constexpr int32_t kSweepIter = 0;
@@ -30,7 +28,7 @@ void sweep_node(Model& m, int32_t L, int32_t flag) {
     if (m.ML(below) == 0) {
       if (m.NDPATH(below) == 1) {
         // The links below N lead back to N: a directed cycle, not followed.
-        ERRWAR(m, 1, kWarnCycle, m.IT, m.LNKNAM(K), m.NODNAM(below), 0.0f);
+        ERRWAR(m, err::CycleMet, m.IT, m.LNKNAM(K), m.NODNAM(below), 0.0f);
       } else {
         SEARCP2(m, K, flag);
       }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "state/file_units.h"
 #include "hydraulics/section/geomtry.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 
 namespace corvala {

@@ -3,14 +3,15 @@
 #include <cmath>
 #include <string>
 
-#include "state/file_units.h"
 #include "hydraulics/section/backwtr.h"
 #include "hydraulics/section/critcld.h"
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geomtry.h"
+#include "hydraulics/section/normald.h"
 #include "hydraulics/section/readdat.h"
 #include "hydraulics/section/sequent.h"
 #include "hydraulics/section/wselimt.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 #include "textio/units.h"
 

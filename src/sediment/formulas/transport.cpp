@@ -1,43 +1,54 @@
 #include "sediment/formulas/transport.h"
 
-#include "state/file_units.h"
+#include "sediment/formulas/ackers1973.h"
+#include "sediment/formulas/ashida1983.h"
+#include "sediment/formulas/brownlie1981.h"
+#include "sediment/formulas/enghans1967.h"
+#include "sediment/formulas/kalinske1947.h"
 #include "sediment/formulas/laursen1958.h"
+#include "sediment/formulas/myptmu1948.h"
+#include "sediment/formulas/parker1990.h"
+#include "sediment/formulas/schoklitch1935.h"
+#include "sediment/formulas/toffaleti1968.h"
+#include "sediment/formulas/vanrijn1984.h"
+#include "sediment/formulas/wu2000_bed.h"
 #include "sediment/formulas/yang1973_1984.h"
+#include "state/file_units.h"
 #include "textio/record.h"
 
 namespace corvala {
 
 namespace {
 
-// Routine of each transport code; codes whose formulas are not built map to nullptr.
+// Routine of each transport code.
 constexpr TransportFormula kFormulas[kTransportCodes + 1] = {
-    nullptr,             // 0: no formula
-    YANG1973_1984,       // 1
-    nullptr,             // 2  ACKERS1973
-    nullptr,             // 3  ENGHANS1967
-    nullptr,             // 4  MYPTMU1948
-    nullptr,             // 5  VANRIJN1984_1985
-    nullptr,             // 6  VANRIJN1984
-    nullptr,             // 7  SCHOKLITCH1935
-    nullptr,             // 8  TOFFALETI1968
-    LAURSEN1958,         // 9
-    nullptr,             // 10 BROWNLIE1981
-    nullptr,             // 11 PARKER1990
-    nullptr,             // 12 WU2000_TOTAL
-    nullptr,             // 13 PARKERENGHANS
-    YANG1979_1984,       // 14
-    nullptr,             // 15 ENGHANS1972
-    nullptr,             // 16 ACKERS_HR1990
-    nullptr,             // 17 SCHOKLITCH1943
-    nullptr,             // 18 ASHIDA1983
-    nullptr,             // 19 SCHOK
-    nullptr,             // 20 WU2000_BED
-    nullptr,             // 21 WILCOCKCROWE2003
-    YELLOW1996,          // 22
-    nullptr,             // 23 KALINSKE1947
-    nullptr,             // 24 ROTTNER1959
-    nullptr,             // 25 WANGPARKER_MYPTMU2006
-    LAURSEN_MADDEN1993,  // 26
+    nullptr,                // 0: no formula
+    YANG1973_1984,          // 1
+    ACKERS1973,             // 2
+    ENGHANS1967,            // 3
+    MYPTMU1948,             // 4
+    VANRIJN1984_1985,       // 5
+    VANRIJN1984,            // 6
+    SCHOKLITCH1935,         // 7
+    TOFFALETI1968,          // 8
+    LAURSEN1958,            // 9
+    BROWNLIE1981,           // 10
+    PARKER1990,             // 11
+    WU2000_TOTAL,           // 12
+    PARKERENGHANS,          // 13
+    YANG1979_1984,          // 14
+    ENGHANS1972,            // 15
+    ACKERS_HR1990,          // 16
+    SCHOKLITCH1943,         // 17
+    ASHIDA1983,             // 18
+    SCHOK,                  // 19
+    WU2000_BED,             // 20
+    WILCOCKCROWE2003,       // 21
+    YELLOW1996,             // 22
+    KALINSKE1947,           // 23
+    ROTTNER1959,            // 24
+    WANGPARKER_MYPTMU2006,  // 25
+    LAURSEN_MADDEN1993,     // 26
 };
 
 constexpr std::string_view kHeadingA =

@@ -23,13 +23,6 @@ class InflowFixture : public SharedModel {
  protected:
   Model& base(Release r = Release::v38) {
     Model& m = fresh(r);
-    clear<Topology>(m);
-    clear<SizeClasses>(m);
-    zero(m.RI);
-    zero(m.QLTR);
-    zero(m.REACH);
-    zero(m.RH);
-    zero(m.SF);
     m.io = &units_.io;
     units_.io.open_memory(kEchoLog, "echo.out");
     units_.io.open_memory(kMainListing, "main.out");

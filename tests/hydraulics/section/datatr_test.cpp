@@ -83,7 +83,6 @@ class Datatr : public testing::SharedModel {
  protected:
   Model& setup() {
     Model& m = fresh(Release::v38);
-    testing::clear_selectors_and_topology(m);
     m.NFRAC = 2;
     m.nstube = 2;
     m.DS(1) = 0.5f;

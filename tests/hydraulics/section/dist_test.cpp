@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/model.h"
+#include "support/model_fixture.h"
 
 namespace corvala {
 namespace {
@@ -20,18 +21,13 @@ struct Sizes {
   float d16, d50, d65, d75, d84, d90, d95;  // mm
 };
 
-class Dist : public ::testing::Test {
+class Dist : public testing::SharedModel {
  protected:
-  static void SetUpTestSuite() {
-    if (!model_) model_ = new_model();
-  }
-
   // Classes with bounds `bounds` (mm) and fractions `pn` in working section kWork; every
   // output place marked -1 first.
   static Model& section(const std::vector<float>& bounds, const std::vector<float>& pn,
                         Release release = Release::v38) {
-    Model& m = *model_;
-    m.release = release;
+    Model& m = fresh(release);
     m.CURLINK = kLink;
     m.II(kLink) = kSections;
     m.NFRAC = static_cast<int32_t>(pn.size());
@@ -67,8 +63,6 @@ class Dist : public ::testing::Test {
     near(m.D95(kWork), s.d95, "D95");
     near(m.D95M(kNet, kLink), s.d95, "D95M");
   }
-
-  inline static ModelPtr model_;
 };
 
 TEST_F(Dist, Percentiles) {

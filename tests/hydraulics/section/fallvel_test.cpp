@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "state/model.h"
+#include "support/model_fixture.h"
 
 namespace corvala {
 namespace {
@@ -17,13 +18,10 @@ double rubey(double d, double nu) {
 
 constexpr float kDiameterFt[] = {0.0002f, 0.001f, 0.005f, 0.03f};
 
-class Fallvel : public ::testing::Test {
+class Fallvel : public testing::SharedModel {
  protected:
-  static void SetUpTestSuite() {
-    if (!model_) model_ = new_model();
-  }
   static Model& at(float tempf, float viscw = 1.0f) {
-    Model& m = *model_;
+    Model& m = fresh(Release::v38);
     m.TEMPF = tempf;
     m.TEMPW = -1.0f;
     m.VISCW = viscw;
@@ -34,7 +32,6 @@ class Fallvel : public ::testing::Test {
     }
     return m;
   }
-  inline static ModelPtr model_;
 };
 
 TEST_F(Fallvel, ViscosityPiecesAndFallVelocities) {

@@ -19,7 +19,6 @@ class Geobra : public testing::SharedModel {
  protected:
   Model& setup(int32_t bedlv = 0) {
     Model& m = fresh(Release::v38);
-    testing::clear_selectors_and_topology(m);
     m.CURLINK = kL;
     m.II(kL) = 3;
     m.IFRLAW = 1;

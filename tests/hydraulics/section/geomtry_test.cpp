@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/startup.h"
 #include "hydraulics/section/section_fixture.h"
+#include "state/file_units.h"
 
 namespace corvala {
 namespace {
@@ -25,7 +25,6 @@ class Geomtry : public testing::SharedModel {
  protected:
   Model& setup(const std::vector<Pt>& pts, float n, int32_t law = 1, int32_t bedlv = 0) {
     Model& m = fresh(Release::v38);
-    testing::clear_selectors_and_topology(m);
     m.CURLINK = 1;
     m.II(1) = 1;
     m.NSECW = 1;

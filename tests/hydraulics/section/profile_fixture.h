@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "support/model_fixture.h"
-#include "driver/startup.h"
 #include "hydraulics/section/section_fixture.h"
+#include "state/file_units.h"
 #include "state/model.h"
+#include "support/model_fixture.h"
 
 namespace corvala::testing {
 
@@ -76,13 +76,6 @@ class ProfileModel : public SharedModel {
   void reset() {
     units_.console.str("");
     Model& m = fresh(Release::v38);
-    clear_selectors_and_topology(m);
-    for (int32_t N = 1; N <= JNODES; ++N) {
-      m.ML(N) = 0;
-      m.NUPATH(N) = 0;
-      m.NDPATH(N) = 0;
-    }
-    for (int32_t L = 1; L <= JLINKS; ++L) m.LM(L) = 0;
     units_.io.open_memory(kMainListing);
     units_.io.open_memory(kSedimentListing);
     units_.io.open_memory(kEchoLog);

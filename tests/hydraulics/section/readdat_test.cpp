@@ -29,7 +29,6 @@ TEST_F(Readdat, CrossecRebuildsHeaderWallsAndLastLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Model& m = fresh(Release::v38);
-    testing::clear_selectors_and_topology(m);
     m.NSECW = 1;
     m.NPOINTS(1) = c.np;
     m.STA(1) = 5280.0f;
@@ -68,7 +67,6 @@ TEST_F(Readdat, RoughnsEndCellsAndFrictionLaw) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     Model& m = fresh(Release::v38);
-    testing::clear_selectors_and_topology(m);
     m.NSECW = 1;
     testing::set_work_section(m, 1, {{0, 5}, {10, 0}, {20, 5}}, 0.0f);
     m.RN(1, 3) = 0.02f;
@@ -87,7 +85,6 @@ TEST_F(Readdat, RoughnsEndCellsAndFrictionLaw) {
 // working section, no change.
 TEST_F(Readdat, PrepdatSavesCounts) {
   Model& m = fresh(Release::v38);
-  testing::clear_selectors_and_topology(m);
   m.NSECW = 2;
   m.BOTTOM(1, 1) = 12.9f;
   m.NDIV(1) = 4;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/model_fixture.h"
 #include "state/model.h"
+#include "support/model_fixture.h"
 
 namespace corvala::testing {
 
@@ -56,22 +56,6 @@ inline void set_net_section(Model& m, int32_t I, int32_t L, const std::vector<Pt
 // A rectangular channel of width b with banks of height h above the bed z0.
 inline std::vector<Pt> rectangle(float b, float h, float z0 = 0.0f) {
   return {{0.0f, z0 + h}, {0.0f, z0}, {b, z0}, {b, z0 + h}};
-}
-
-// Selectors, topology and switches a section test relies on, as a fresh state has them.
-inline void clear_selectors_and_topology(Model& m) {
-  m.CURLINK = 0;
-  m.NSECW = 0;
-  m.TUBESW = 0.0f;
-  for (int32_t L = 1; L <= JLINKS; ++L) {
-    m.II(L) = 0;
-    m.MU(L) = 0;
-    m.MD(L) = 0;
-  }
-  for (int32_t N = 1; N <= JNODES; ++N) {
-    m.KK(N) = 0;
-    for (int32_t j = 1; j <= JKMAX; ++j) m.LL(N, j) = 0;
-  }
 }
 
 }  // namespace corvala::testing

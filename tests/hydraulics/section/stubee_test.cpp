@@ -35,7 +35,6 @@ class Stubee : public testing::SharedModel {
   Model& link(const std::vector<Pt>& pts, float n, float ws, float q, int32_t nstube,
               int32_t nsec = 1, Release rel = Release::v38) {
     Model& m = fresh(rel);
-    testing::clear_selectors_and_topology(m);
     m.CURLINK = 1;
     m.II(1) = nsec;
     m.NSECW = nsec;

@@ -23,7 +23,6 @@ class TubeSplitTest : public testing::SharedModel {
   Model& setup(const std::vector<Pt>& pts, float n, const std::vector<float>& lines,
                int32_t law = 1) {
     Model& m = fresh(Release::v38);
-    testing::clear_selectors_and_topology(m);
     m.CURLINK = 1;
     m.II(1) = 1;
     m.NSECW = 1;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "driver/startup.h"
 #include "hydraulics/section/section_fixture.h"
+#include "state/file_units.h"
 
 namespace corvala {
 namespace {
@@ -18,7 +18,6 @@ using Wselimt = testing::SharedModel;
 // the bed of every profile depth at the lowest point; sections beyond NSECW stay.
 TEST_F(Wselimt, StageLimitsAndBedLevels) {
   Model& m = fresh(Release::v38);
-  testing::clear_selectors_and_topology(m);
   m.NSECW = 4;
   set_work_section(m, 1, {{0, 12}, {5, 3}, {9, 4}, {14, 11}}, 0.03f);
   set_work_section(m, 2, {{0, 6}, {10, 6}, {20, 6}}, 0.03f);  // flat
@@ -52,7 +51,6 @@ TEST_F(Wselimt, StageLimitsAndBedLevels) {
 TEST_F(Wselimt, BotslopNotesTheOptionByPrintLevel) {
   for (int32_t iprt : {1, 2}) {
     Model& m = fresh(Release::v38);
-    testing::clear_selectors_and_topology(m);
     testing::MemoryUnits u;
     u.io.open_memory(kWsDepthOut);
     m.io = &u.io;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reference capacities for the transport-formula tests, worked out in double precision
 from the formulas with their constants and exponents as the model uses them (the error function from the math library, the fall-velocity table
-interpolated here on its own). Prints the C++ rows pasted into transport_formulas_test.cpp.
+interpolated here on its own). Prints the C++ rows pasted into laursen1958_test.cpp and yang1973_1984_test.cpp.
 
     python3 tests/sediment/formulas/data/transport_reference.py
 """

@@ -1,10 +1,11 @@
+#include "driver/suspended_init.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "driver/prep_fixture.h"
-#include "driver/suspended_init.h"
 #include "hydraulics/section/fallvel.h"
 
 namespace corvala {

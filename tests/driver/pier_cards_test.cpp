@@ -1,9 +1,10 @@
+#include "driver/pier_cards.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "driver/pier_cards.h"
 #include "driver/prep_fixture.h"
 #include "input/network_decks.h"
 

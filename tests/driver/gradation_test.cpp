@@ -1,3 +1,5 @@
+#include "driver/gradation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "driver/gradation.h"
 #include "driver/prep_fixture.h"
 
 namespace corvala {

@@ -1,10 +1,11 @@
+#include "driver/geometry_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "driver/geometry_checks.h"
 #include "driver/prep_fixture.h"
 #include "hydraulics/section/section_fixture.h"
 #include "input/network_decks.h"
@@ -99,7 +100,8 @@ TEST_F(PrepGeometry, NoConveyanceKeepsTheStateFinite) {
   EXPECT_NE(listing.find("WARNING NO. 32 IT=  0 ID1=    7 ID2=    2"), std::string::npos)
       << listing;
   EXPECT_EQ(m.NWARN, 1);
-  EXPECT_EQ(reports(listing), (std::vector<Report>{{1, 32, kName, 2, 0.0f}, {2, 4, kName, 3, 0.0f}}));
+  EXPECT_EQ(reports(listing),
+            (std::vector<Report>{{1, 32, kName, 2, 0.0f}, {2, 4, kName, 3, 0.0f}}));
   for (int32_t I = 1; I <= 3; ++I) {
     for (float v :
          {m.SF(I, 1), m.RK(I, 1), m.RKP(I, 1), m.RPK(I, 1), m.VEL(I, 1), m.AREA(I, 1), m.RH(I, 1)})

@@ -1,9 +1,10 @@
+#include "driver/rating.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "driver/prep_fixture.h"
-#include "driver/rating.h"
 
 namespace corvala {
 namespace {

@@ -1,10 +1,11 @@
+#include "driver/summary.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "driver/prep_fixture.h"
-#include "driver/summary.h"
 #include "textio/stop.h"
 
 namespace corvala {

@@ -1,0 +1,125 @@
+#include "sediment/formulas/parker1990.h"
+
+#include <cmath>
+
+#include "sediment/formulas/fvel.h"
+#include "sediment/formulas/transport.h"
+
+namespace corvala {
+
+using namespace transport;
+
+namespace {
+
+// Stress (lb/ft2) to a Shields-type number of a class diameter in mm.
+constexpr float kShieldsPerMm = 102.96f;
+
+// Fall velocities of the classes from the table (ft/s), left in FV for the caller.
+void table_fall_velocities(Model& m) {
+  const float tc = celsius(m);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) m.FV(k) = FVEL(m.DX(k), tc, FVTAB) / kCmPerFt;
+}
+
+// The values every member takes from the tube once per call.
+struct Shear {
+  float tau0;  // bed shear stress, lb/ft2
+  float us2;   // shear velocity squared
+  float us3;   // shear velocity cubed
+  float E;     // Engelund-Hansen-type intensity times the class diameter
+};
+
+Shear tube_shear(const Model& m) {
+  Shear s;
+  s.tau0 = kUnitWeight * m.RTUBE * m.SFTUBE;
+  s.us2 = s.tau0 / kDensity;
+  // A stress that is not positive (no slope or no radius) moves nothing.
+  const float us = s.us2 > 0.0f ? std::sqrt(s.us2) : 0.0f;
+  s.us3 = us * s.us2;
+  const float V = std::fabs(m.VTUBE);
+  s.E = 0.05f * V * V / kSubmergedG;
+  return s;
+}
+
+// The Parker members carry a load per unit width as a concentration of the tube discharge:
+// a tube without discharge has no concentration, and carries nothing.
+float parker_load(const Model& m, int32_t I, int32_t k, float q) {
+  const float Q = std::fabs(m.Q1(I));
+  if (!(Q > 0.0f)) return 0.0f;
+  const float C = m.WTUBE * q / Q * 1e6f;
+  return concentration_load(m, I, k, C);
+}
+
+}  // namespace
+
+float GG_PARKER(float phi) {
+  if (phi > 1.59f) return std::pow(1.0f - 0.853f / phi, 4.5f);
+  if (phi > 1.0f) {
+    const float x = phi - 1.0f;
+    return 0.00018268f * std::exp(x * (14.2f - 9.28f * x));
+  }
+  if (phi > 0.01f) return 0.00018268f * std::pow(phi, 14.2f);
+  return 0.0f;  // also a ratio without value (no stress on a bed without median size)
+}
+
+float GG_WILCOCK(float phi) {
+  if (phi > 1.35f) return std::pow(1.0f - 0.894f / std::sqrt(phi), 4.5f);
+  if (phi > 0.01f) return 0.00014285716f * std::pow(phi, 7.5f);
+  return 0.0f;
+}
+
+void PARKER1990(Model& m, int32_t I) {
+  const Shear s = tube_shear(m);
+  const float us = s.us2 > 0.0f ? std::sqrt(s.us2) : 0.0f;
+  CapacityTail tail(m, I);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    const float d = m.DX(k);
+    const float h = std::pow(d / m.D50(I), -0.905f);
+    const float phi = s.tau0 / (kShieldsPerMm * d) / (0.0386f * h);
+    const float g = GG_PARKER(phi);
+    const float q = us * 11.93f * s.us2 * g / kSubmerged / kGravity;
+    m.QTI(k) = parker_load(m, I, k, q);
+    tail(k);
+  }
+  print_table(m, Heading::B, "Parker 1990 BED LOAD =    ");
+}
+
+void PARKERENGHANS(Model& m, int32_t I) {
+  table_fall_velocities(m);
+  const Shear s = tube_shear(m);
+  CapacityTail tail(m, I);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    const float d = m.DX(k);
+    const float hiding = std::pow(d / m.D50(I), -0.6f);
+    const float phi = s.tau0 / (kShieldsPerMm * d) / (0.0386f * hiding);
+    const float g = GG_PARKER(phi);
+    const float q = std::fmax(11.933f, s.E / d) * s.us3 * g / kSubmerged / kGravity;
+    m.QTI(k) = parker_load(m, I, k, q);
+    tail(k);
+  }
+  print_table(m, Heading::B, "ParkerENGHANS BED LOAD =    ");
+}
+
+void WILCOCKCROWE2003(Model& m, int32_t I) {
+  table_fall_velocities(m);
+  const Shear s = tube_shear(m);
+  CapacityTail tail(m, I);
+  float F = 0.0f;  // fraction of the classes up to and including k
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    const float d = m.DX(k);
+    F = F + m.FB(k);
+    const float trm = 0.021f + 0.015f * std::exp(-20.0f * F);
+    float e = s.E / d;
+    const float ratio = d / m.D50(I);
+    const float c = 1.0f - 0.67f / (1.0f + std::exp(1.5f - ratio));
+    const float hiding = std::pow(ratio, -c);
+    const float phi = s.tau0 / (kShieldsPerMm * d) / (hiding * trm);
+    const float w = GG_WILCOCK(phi);
+    if (F < 0.5f) e = w * std::fmax(14.0f, e);
+    const float qW = e * s.us3 / kSubmerged / kGravity * m.WTUBE;
+    m.QTI(k) = m.FB(k) * 39225.6f * qW;
+    tail(k);
+  }
+  print_table(m, Heading::B, "WilcockCrowe 2003 BED LOAD =    ");
+}
+
+}  // namespace corvala

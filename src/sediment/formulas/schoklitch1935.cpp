@@ -1,0 +1,88 @@
+#include "sediment/formulas/schoklitch1935.h"
+
+#include <cmath>
+
+#include "sediment/formulas/transport.h"
+
+namespace corvala {
+
+using namespace transport;
+
+namespace {
+
+// The critical discharges are inverse powers of the slope and the loads products with the
+// width: a tube without slope or width carries nothing rather than 0 x infinity.
+bool moves_nothing(const Model& m) { return !(m.SFTUBE > 0.0f) || !(m.WTUBE > 0.0f); }
+
+}  // namespace
+
+void SCHOKLITCH1935(Model& m, int32_t I) {
+  const float S = m.SFTUBE;
+  const bool none = moves_nothing(m);
+  const float Q = std::fabs(m.Q1(I));
+  CapacityTail tail(m, I);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    if (none) {
+      m.QTI(k) = 0.0f;
+    } else {
+      const float d = m.DX(k);  // mm
+      const float qc = 0.06384f * d / std::pow(S, 4.0f / 3.0f);
+      const float g =
+          86.7f / std::sqrt(12.0f * d) * std::pow(S, 1.5f) * std::fabs(Q - m.WTUBE * qc);
+      m.QTI(k) = m.FB(k) * 86400.0f * (g * 0.454f / 1e6f);
+    }
+    tail(k);
+  }
+  print_table(m, Heading::A, "Schoklitch1935 BED LOAD = ");
+}
+
+void SCHOKLITCH1943(Model& m, int32_t I) {
+  const float S = m.SFTUBE;
+  const bool none = moves_nothing(m);
+  const float Q = std::fabs(m.Q1(I));
+  CapacityTail tail(m, I);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    if (none) {
+      m.QTI(k) = 0.0f;
+    } else {
+      const float d = m.DX(k);  // mm
+      const float qc = 0.6f * std::pow(302.5f * d, 1.5f) / std::pow(S, 1.1666666f);
+      const float g = 2500.0f * std::fabs(0.09150626f * Q / m.WTUBE - qc) * std::pow(S, 1.5f);
+      m.QTI(k) = m.WTUBE * 26136.0f * g / 1e6f * m.FB(k) / 1000.0f;
+    }
+    tail(k);
+  }
+  // The 1943 form prints under the label of the 1934/35 form.
+  print_table(m, Heading::A, "Schoklitch1935 BED LOAD = ");
+}
+
+void SCHOK(Model& m, int32_t I) {
+  const float S = m.SFTUBE;
+  const bool none = moves_nothing(m);
+  const float W = m.WTUBE;
+  float D = m.DRL(1);  // mm
+  float G = 0.0f;
+  CapacityTail tail(m, I);
+  for (int32_t k = 1; k <= m.NFRAC; ++k, D = 2.0f * D) {
+    const float p = m.P(I, k);
+    if (p == 0.0f) {
+      m.QTI(k) = 0.0f;
+      continue;
+    }
+    const float d = std::sqrt(2.0f * D * D) / kMmPerFt;  // ft, between D and 2D
+    float g = 0.0f;
+    if (!none && d > 0.0f) {
+      const float q = std::fabs(m.Q1(I)) / W;
+      const float qc = 0.00021f * d / std::pow(S, 4.0f / 3.0f);
+      g = std::fmax(0.0f, 75320.0f * p / std::sqrt(d) * (q - qc) * std::sqrt(S) * S);
+    }
+    G = G + g;
+    m.QTI(k) = 43.2f * W * g;
+    tail(k);
+  }
+  // The total is that of the loads before the rating cap.
+  m.QTISUM = 43.2f * W * G;
+  print_table(m, Heading::B, "SCHOK BED LOAD =    ");
+}
+
+}  // namespace corvala

@@ -1,0 +1,175 @@
+#include "sediment/formulas/vanrijn1984.h"
+
+#include <cmath>
+
+#include "hydraulics/section/dist.h"
+#include "hydraulics/section/fallvel.h"
+#include "sediment/formulas/transport.h"
+
+namespace corvala {
+
+using namespace transport;
+
+namespace {
+
+constexpr float kMPerFt = 0.3048f;
+constexpr float kM2PerFt2 = 0.092903f;
+constexpr float kG = 9.81f;
+
+// Everything van Rijn's relations take from the tube and the bed, in m and s.
+struct Flow {
+  float A, R, V, W;          // tube area, hydraulic radius, velocity, width
+  float D50, D90, D16, D84;  // bed sizes
+  float nu;                  // kinematic viscosity
+  float Dg;                  // (s - 1) g
+  float ustar;               // shear velocity of the tube
+  float Dstar;               // dimensionless particle diameter
+  float ucr2;                // critical shear velocity squared
+  float Db;                  // bed-form height
+  float T;                   // transport stage
+  bool moves;                // false where the relations leave no load
+};
+
+}  // namespace
+
+float vanrijn_roughness(float T1, float h, float D50, float D90, float& Db) {
+  const float stage = 25.0f - T1;
+  const float rel = std::pow(D50 / h, 0.3f);
+  const float grow = 1.0f - std::exp(-0.5f * T1);
+  Db = 0.11f * stage * h * rel * grow;
+  const float ps = 0.015f * stage * rel * grow;
+  if (Db == 0.0f || ps == 0.0f) return 3.0f * D90;  // no forms: their length would be 0/0
+  const float Lb = Db / ps;
+  return 3.0f * D90 + 1.1f * Db * (1.0f - std::exp(-25.0f * Db / Lb));
+}
+
+namespace {
+
+// The common part of both members: conversion, sizes, viscosity, thresholds, bed forms and
+// the transport stage. Leaves RTUBE at 0.1 m when it held no positive radius.
+Flow flow_of(Model& m, int32_t I) {
+  Flow f;
+  f.A = m.ATUBE * kM2PerFt2;
+  f.R = m.RTUBE * kMPerFt;
+  f.V = m.VTUBE * kMPerFt;
+  f.W = m.WTUBE * kMPerFt;
+  f.Dg = (m.SGRAV - 1.0f) * kG;
+  const float u2 = kG * std::fabs(m.SFTUBE) * f.R;
+  f.ustar = u2 > 0.0f ? std::sqrt(u2) : 0.0f;  // no radius, no shear velocity
+  float D90 = 0.0f;
+  DIST(m, D90, I);
+  f.D50 = m.D50(I) * kMPerFt;
+  f.D90 = D90 * kMPerFt;
+  f.D16 = m.D16S * kMPerFt;
+  f.D84 = m.D84S * kMPerFt;
+  FALLVEL(m);
+  f.nu = m.VISCW * kM2PerFt2;
+  f.Dstar = f.D50 * std::cbrt(f.Dg / f.nu / f.nu);
+  f.ucr2 = vanrijn_critical_shields(f.Dstar) * f.Dg * f.D50;
+  if (f.R <= 0.0f) {
+    f.R = 0.1f;
+    m.RTUBE = f.R / kMPerFt;
+  }
+  if (f.D90 <= 0.0f) f.D90 = 90.0f * f.D50 / 50.0f;
+  f.Db = 0.0f;
+  f.T = 0.0f;
+  // Without submerged weight or grain there is no threshold to measure the stages by.
+  f.moves = f.ucr2 > 0.0f && std::isfinite(f.ucr2);
+  if (!f.moves) return f;
+  const float T1 = std::fabs(f.ustar * f.ustar - f.ucr2) / f.ucr2;
+  const float h = f.R;
+  const float ks = vanrijn_roughness(T1, h, f.D50, f.D90, f.Db);
+  const float C = 18.0f * std::log10(12.0f * (f.A / f.W) / ks);
+  // Bed forms as high as the roughness reaches past a twelfth of the depth leave the log law
+  // without a positive Chezy number: the relations say nothing there.
+  f.moves = C > 0.0f;
+  if (!f.moves) return f;
+  const float ug = 3.132092f * std::fabs(f.V) / C;
+  f.T = std::fabs(ug * ug - f.ucr2) / f.ucr2;
+  // So close to that limit the stage overflows the load: the same.
+  f.moves = std::isfinite(std::pow(f.T, 2.1f));
+  return f;
+}
+
+// Bed load of class k, tons per day.
+float bed_load(const Model& m, const Flow& f, int32_t I, int32_t k) {
+  if (!f.moves || m.PN(I, k) == 0.0f) return 0.0f;
+  return f.W * 86400.0f * m.SGRAV *
+         (m.PN(I, k) * 0.053f * std::sqrt(f.Dg) * std::pow(f.D50, 1.5f) * std::pow(f.T, 2.1f) /
+          std::pow(f.Dstar, 0.3f));
+}
+
+// Fall velocity (m/s) of the suspended size Ds.
+float suspended_fall_velocity(const Flow& f, float Ds) {
+  if (Ds < 0.0001f) return 0.055555556f * f.Dg * (Ds * Ds) / f.nu;
+  if (Ds < 0.001f) {
+    return 10.0f * f.nu / Ds *
+           (std::sqrt(1.0f + 0.01f * f.Dg * (Ds * Ds * Ds) / (f.nu * f.nu)) - 1.0f);
+  }
+  return 1.1f * std::sqrt(f.Dg * Ds);
+}
+
+// Suspended load per unit active-layer fraction, tons per day: zero without shear velocity
+// (nothing is held in suspension) or with the reference level at the surface.
+float suspended_load(const Model& m, const Flow& f) {
+  if (!f.moves || !(f.ustar > 0.0f)) return 0.0f;
+  const float h = f.R;
+  const float a = std::fmax(0.01f * h, 0.5f * f.Db);
+  const float ca = 0.015f * (f.D50 / a) * std::pow(f.T, 1.5f) / std::pow(f.Dstar, 0.3f);
+  const float ss = 0.5f * (f.D84 / f.D50 + f.D16 / f.D50);
+  const float Ds = f.D50 * std::fabs(1.0f + 0.011f * (ss - 1.0f) * (f.T - 25.0f));
+  const float ws = suspended_fall_velocity(f, Ds);
+  const float r = ws / f.ustar;
+  const float b = r <= 0.1f ? 1.0f : (r < 1.0f ? 1.0f + 2.0f * (r * r) : 3.0f);
+  const float Z = ws / (0.4f * f.ustar * b) + 2.5f * std::pow(r, 0.8f) * std::pow(ca / 0.65f, 0.4f);
+  const float F = vanrijn_shape_factor(a / h, Z);
+  const float load = std::fabs(f.V) * 86400.0f * f.R * f.W * m.SGRAV * ca * F;
+  // A suspension number so large that the factor overflows: the grains stay at the bed.
+  return std::isfinite(load) ? load : 0.0f;
+}
+
+}  // namespace
+
+float vanrijn_critical_shields(float Dstar) {
+  if (Dstar <= 4.0f) return 0.24f / Dstar;
+  if (Dstar <= 10.0f) return 0.14f / std::pow(Dstar, 0.64f);
+  if (Dstar <= 20.0f) return 0.04f / std::pow(Dstar, 0.1f);
+  if (Dstar <= 150.0f) return 0.013f * std::pow(Dstar, 0.29f);
+  return 0.055f;
+}
+
+float vanrijn_shape_factor(float x, float Z) {
+  // A reference level at or above the surface leaves no column to suspend in.
+  if (!(x < 1.0f)) return 0.0f;
+  // At Z = 1.2 the factor is 0/0; its limit there keeps it continuous in Z.
+  if (Z == 1.2f) return -std::pow(x, 1.2f) * std::log(x) / std::pow(1.0f - x, 1.2f);
+  return (std::pow(x, Z) - std::pow(x, 1.2f)) / (std::pow(1.0f - x, Z) * (1.2f - Z));
+}
+
+void VANRIJN1984(Model& m, int32_t I) {
+  const Flow f = flow_of(m, I);
+  CapacityTail tail(m, I);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    m.QTI(k) = bed_load(m, f, I, k);
+    tail(k);
+  }
+  print_table(m, Heading::A, "vanrijn1984 BED LOAD = ");
+}
+
+void VANRIJN1984_1985(Model& m, int32_t I) {
+  const Flow f = flow_of(m, I);
+  CapacityTail tail(m, I);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    float q = bed_load(m, f, I, k);
+    if (q < 0.0f) q = 0.0f;
+    m.QTI(k) = q;
+  }
+  const float suspended = suspended_load(m, f);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    m.QTI(k) = m.QTI(k) + suspended * m.PN(I, k);
+    tail(k);
+  }
+  print_table(m, Heading::A, "van rijn 1984,1985 TOTAL BED MATERIAL LOAD = ");
+}
+
+}  // namespace corvala

@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Reference capacities (tons/day) of the Schoklitch forms: 1934/35 (code 7), 1943 (code 17)
+and the short form over a doubling series of diameters (code 19), for the tubes of
+bed_load_tubes.py, with the constants, the magnitude of the excess discharge and the mixed
+units (diameters in mm in codes 7 and 17) as the model uses them. Prints the rows of
+schoklitch1935_test.cpp.
+
+    python3 tests/sediment/formulas/data/schoklitch1935_reference.py
+"""
+import math
+
+from bed_load_tubes import BOUNDS_MM, CLASSES_MM, FRACTIONS, print_rows
+
+
+def schoklitch1935(t):
+    s, q, w = t["S"], abs(t["Q"]), t["W"]
+    out = []
+    for d, fb in zip(CLASSES_MM, FRACTIONS):
+        qc = 0.06384 * d / s ** (4 / 3)  # critical unit discharge
+        g = 86.7 / math.sqrt(12 * d) * s ** 1.5 * abs(q - w * qc)  # lb/s
+        out.append(fb * 86400 * g * 0.454e-6)
+    return out
+
+
+def schoklitch1943(t):
+    s, q, w = t["S"], abs(t["Q"]), t["W"]
+    out = []
+    for d, fb in zip(CLASSES_MM, FRACTIONS):
+        qc = 0.6 * (302.5 * d) ** 1.5 / s ** (7 / 6)
+        g = 2500 * abs(0.09150626 * q / w - qc) * s ** 1.5
+        out.append(w * 26136 * g * 1e-9 * fb)
+    return out
+
+
+def schok(t, total=False):
+    s, q, w = t["S"], abs(t["Q"]) / t["W"], t["W"]
+    out = []
+    for k, fb in enumerate(FRACTIONS):
+        lower = BOUNDS_MM[0] * 2 ** k  # doubling from the finest lower bound
+        d = lower * math.sqrt(2) / 304.8  # ft
+        qc = 0.00021 * d / s ** (4 / 3)
+        out.append(43.2 * w * max(0.0, 75320 * fb / math.sqrt(d) * (q - qc) * s ** 1.5))
+    return [sum(out)] if total else out
+
+
+if __name__ == "__main__":
+    print_rows([(7, schoklitch1935), (17, schoklitch1943), (19, schok)])

@@ -1,0 +1,139 @@
+// Kalinske 1947 and Rottner 1959 against values worked out independently
+// (data/kalinske1947_reference.py), Kalinske's curve between and at its points, Rottner's
+// bracket in magnitude, and tubes that move nothing.
+#include "sediment/formulas/kalinske1947.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "sediment/formulas/bed_load_fixture.h"
+
+namespace corvala::testing {
+namespace {
+
+// Kalinske's stress ratio takes the diameter in mm: most classes lie beyond the curve's end,
+// the mountain torrent's finer classes on it.
+constexpr Reference kReference[] = {
+    {23,
+     0,
+     {0.004654334f, 0.002438481f, 0.005486583f, 0.005486583f, 0.009753925f, 0.005486583f,
+      0.003511413f, 0.001560628f}},
+    {23,
+     1,
+     {8.34757e-05f, 0.0003339028f, 0.0007512813f, 0.0007512813f, 0.001335611f, 0.0007512813f,
+      0.00048082f, 0.0002136978f}},
+    {23,
+     2,
+     {1.641734f, 3.735361f, 3.904744f, 0.3471964f, 0.01927789f, 0.01084381f, 0.006940039f,
+      0.003084462f}},
+    {23,
+     3,
+     {0.0003299667f, 0.001319867f, 0.0029697f, 0.0029697f, 0.005279467f, 0.0029697f, 0.001900608f,
+      0.0008447146f}},
+    {24,
+     0,
+     {20.35192f, 54.00092f, 128.7592f, 236.7622f, 630.1209f, 975.714f, 1625.528f, 2252.583f}},
+    {24, 1, {11.67972f, 35.64831f, 92.59037f, 174.3998f, 458.2552f, 691.2796f, 1120.6f, 1515.938f}},
+    {24,
+     2,
+     {37.03514f, 79.04189f, 144.6278f, 214.4576f, 509.6183f, 762.3267f, 1274.681f, 1796.154f}},
+    {24,
+     3,
+     {16.92373f, 53.34032f, 143.8496f, 280.0369f, 754.5586f, 1159.125f, 1903.659f, 2599.734f}},
+};
+
+class KalinskeRottner : public BedLoadTube {};
+
+TEST_F(KalinskeRottner, CapacitiesAgainstIndependentValues) {
+  for (const Reference& r : kReference) expect_reference(r, 2e-5f);
+}
+
+TEST(KalinskeCurve, PointsIntervalsAndEnds) {
+  struct Case {
+    float x;
+    float y;
+  };
+  const Case cases[] = {
+      {-1.0f, 2.4f},
+      {0.0f, 2.4f},
+      {0.1f, 1.9f},
+      {0.2f, 1.4f},  // 0.2 closes the first
+                     // interval
+      {0.3f, 1.1f},
+      {1.0f, 0.24f},
+      {1.5f, 0.07f},
+      {2.45f, 0.0015f},
+      {2.5f, 0.001f},
+      {2.6f, 0.001f},
+      {1e30f, 0.001f},
+      {INFINITY, 0.001f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(kalinske_curve(c.x), c.y, 1e-6f) << c.x;
+  EXPECT_EQ(kalinske_curve(std::nextafter(2.5f, 3.0f)), 0.001f);
+  EXPECT_EQ(kalinske_curve(std::nanf("")), 0.001f);
+}
+
+// One class: S = FB / d, and the capacity is the closed form with the fraction once.
+TEST_F(KalinskeRottner, KalinskeOneClass) {
+  Model& m = tube(kTubes[2]);
+  m.NFRAC = 1;
+  m.DX(1) = 0.1f;  // stress ratio 0.12, on the curve's first interval
+  m.FB(1) = 0.6f;
+  run(m, 23);
+  const double tau0 = 62.4 * 8.0 * double(2e-2f);
+  const double d = m.DX(1);
+  const double y = 2.4 + (1.4 - 2.4) * (12.0 * d / tau0) / 0.2;
+  const double want = 12.5 * 86400.0 * 0.454e-6 * 25.8 * 12.0 * d * std::sqrt(tau0) * y * 0.6;
+  EXPECT_NEAR(m.QTI(1), want, 2e-5 * want);
+}
+
+// Rottner in still water: the bracket is -0.778 r and the load that of +0.778 r; a tube with
+// the velocity reversed carries the same.
+TEST_F(KalinskeRottner, RottnerBracketInMagnitude) {
+  Model& m = tube(kTubes[0]);
+  m.VTUBE = 0.0f;
+  run(m, 24);
+  for (int32_t k = 1; k <= kClasses; ++k) {
+    const double r = m.DX(k) / 4.0;
+    const double qb = 165.41168 * std::sqrt(53.088753 * 64.0) * 0.778 * r;
+    const double want = 20.0 * 86400.0 * kFractions[k - 1] * qb * 0.454e-6;
+    EXPECT_NEAR(m.QTI(k), want, 2e-5 * want) << k;
+  }
+  float forward[kClasses];
+  tube(kTubes[0]);
+  run(m, 24);
+  for (int32_t k = 1; k <= kClasses; ++k) forward[k - 1] = m.QTI(k);
+  tube(kTubes[0]);
+  m.VTUBE = -m.VTUBE;
+  run(m, 24);
+  for (int32_t k = 1; k <= kClasses; ++k) EXPECT_EQ(m.QTI(k), forward[k - 1]) << k;
+}
+
+TEST_F(KalinskeRottner, TubesThatMoveNothing) {
+  struct Case {
+    const char* what;
+    int32_t code;
+    float R, S;
+    bool bare;
+  };
+  const Case cases[] = {
+      {"no slope", 23, 4.0f, 0.0f, false},          {"no radius", 23, 0.0f, 4e-3f, false},
+      {"bare bed", 23, 4.0f, 4e-3f, true},          {"no radius", 24, 0.0f, 4e-3f, false},
+      {"negative radius", 24, -1.0f, 4e-3f, false},
+  };
+  for (const Case& c : cases) {
+    Model& m = tube(kTubes[0]);
+    m.RTUBE = c.R;
+    m.SFTUBE = c.S;
+    if (c.bare) {
+      for (int32_t k = 1; k <= kClasses; ++k) m.FB(k) = 0.0f;
+    }
+    run(m, c.code);
+    expect_nothing(m, c.what);
+  }
+}
+
+}  // namespace
+}  // namespace corvala::testing

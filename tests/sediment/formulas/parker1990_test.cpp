@@ -1,0 +1,188 @@
+// Parker 1990, Parker with the Engelund-Hansen intensity and Wilcock-Crowe 2003 against
+// values worked out independently (data/parker1990_reference.py), their piecewise functions
+// and joins, and tubes that move nothing.
+#include "sediment/formulas/parker1990.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "sediment/formulas/bed_load_fixture.h"
+
+namespace corvala::testing {
+namespace {
+
+// Parker 1990 over the range G > 1.59 (its hiding makes phi nearly the same for every class);
+// with the -0.6 hiding all three pieces appear; Wilcock-Crowe on both sides of 1.35 and of half
+// the bed.
+constexpr Reference kReference[] = {
+    {11,
+     0,
+     {195.1254f, 386.5416f, 573.9154f, 567.6686f, 748.0735f, 554.0579f, 437.3276f, 287.3828f}},
+    {11, 1, {1.17552f, 2.237371f, 3.1811f, 3.002156f, 3.759711f, 2.634637f, 1.957982f, 1.204893f}},
+    {11,
+     2,
+     {4263.273f, 8504.569f, 12721.72f, 12684.27f, 16859.17f, 12601.87f, 10045.28f, 6671.135f}},
+    {11,
+     3,
+     {13.88203f, 26.79243f, 38.67615f, 37.10998f, 47.32288f, 33.82536f, 25.69042f, 16.19168f}},
+    {13, 0, {151.922f, 266.3865f, 333.8551f, 260.3531f, 244.4598f, 110.2141f, 40.6658f, 7.066507f}},
+    {13,
+     1,
+     {0.06717612f, 0.008817167f, 0.0002867151f, 5.592426e-06f, 1.454416e-07f, 2.127647e-09f,
+      3.320008e-11f, 4.317153e-13f}},
+    {13,
+     2,
+     {4113.899f, 8034.35f, 11676.79f, 11196.26f, 14114.54f, 9820.483f, 7101.732f, 4129.076f}},
+    {13,
+     3,
+     {3.758542f, 3.482804f, 1.383f, 0.06450223f, 0.00175191f, 2.562846e-05f, 3.999099e-07f,
+      5.200206e-09f}},
+    {21,
+     0,
+     {511.0634f, 701.7394f, 459.0902f, 110.1782f, 9.083305f, 3.40624f, 1.362496f, 0.4541653f}},
+    {21,
+     1,
+     {0.0003134756f, 8.524544e-05f, 5.036701e-06f, 1.566554e-07f, 0.02332093f, 0.008745347f,
+      0.003498139f, 0.001166046f}},
+    {21,
+     2,
+     {38866.56f, 70102.99f, 85589.06f, 63915.01f, 581.6596f, 218.1224f, 87.24894f, 29.08298f}},
+    {21,
+     3,
+     {0.5379213f, 0.1462252f, 0.008639673f, 0.0002687178f, 0.3318626f, 0.1244485f, 0.04977939f,
+      0.01659313f}},
+};
+
+class Parker : public BedLoadTube {};
+
+TEST_F(Parker, CapacitiesAgainstIndependentValues) {
+  // Within single-precision rounding: 11.93 against 11.933 would be 2.5e-4 apart.
+  for (const Reference& r : kReference) expect_reference(r, 2e-5f);
+}
+
+TEST_F(Parker, FallVelocitiesFromTheTableInTheEngelundHansenAndWilcockForms) {
+  for (const int32_t code : {13, 21}) {
+    Model& m = tube(kTubes[0]);
+    run(m, code);
+    // 59 F = 15 C; a 2.83 mm class between the 2 and 3 mm rows of the table.
+    const double w20 = std::pow(10.0, 0.5 * std::log10(20.3) + 0.5 * std::log10(20.7));
+    const double w30 = std::pow(10.0, 0.5 * std::log10(25.6) + 0.5 * std::log10(25.9));
+    const double l = (std::log10(m.DX(5)) - std::log10(2.0)) / (std::log10(3.0) - std::log10(2.0));
+    const double want = std::pow(10.0, (1 - l) * std::log10(w20) + l * std::log10(w30)) / 30.48;
+    EXPECT_NEAR(m.FV(5), want, 1e-5 * want) << code;
+  }
+}
+
+// Two classes of 1 and 4 mm: Wilcock-Crowe's intensity changes at half the bed, and at 200
+// ft/s the Engelund-Hansen-type intensity exceeds both constants in the 1 mm class.
+TEST_F(Parker, IntensityBranchesOnTwoClasses) {
+  struct Case {
+    int32_t code;
+    float V, fb1, fb2;
+    float qti[2];
+  };
+  const Case cases[] = {
+      {13, 5.0f, 0.3f, 0.7f, {595.7562f, 679.9984f}},
+      {13, 200.0f, 0.3f, 0.7f, {1880.817f, 679.9984f}},
+      {13, 5.0f, 0.5f, 0.5f, {992.927f, 485.7132f}},
+      {21, 5.0f, 0.3f, 0.7f, {494.3872f, 22.48003f}},
+      {21, 200.0f, 0.3f, 0.7f, {1330.352f, 35968.05f}},
+      {21, 5.0f, 0.5f, 0.5f, {64.22867f, 16.05717f}},  // F = 0.5 at the first class
+  };
+  for (const Case& c : cases) {
+    Model& m = tube(kTubes[0]);
+    m.NFRAC = 2;
+    m.DX(1) = 1.0f;
+    m.DX(2) = 4.0f;
+    m.FB(1) = c.fb1;
+    m.FB(2) = c.fb2;
+    m.VTUBE = c.V;
+    run(m, c.code);
+    for (int32_t k = 1; k <= 2; ++k) {
+      EXPECT_NEAR(m.QTI(k), c.qti[k - 1], 2e-5f * c.qti[k - 1])
+          << "code " << c.code << " V " << c.V << " FB " << c.fb1 << " class " << k;
+    }
+  }
+  // One class holding the whole bed: the closed form of the Engelund-Hansen-type intensity.
+  Model& m = tube(kTubes[0]);
+  m.NFRAC = 1;
+  m.FB(1) = 1.0f;
+  run(m, 21);
+  const double tau0 = 62.4 * 4.0 * double(4e-3f);
+  const double us3 = std::pow(tau0 / 1.94, 1.5);
+  const double E = 0.05 * 25.0 / 53.088753;
+  const double want = 39225.6 * 20.0 * E / m.DX(1) * us3 / (1.65 * 32.175);
+  EXPECT_NEAR(m.QTI(1), want, 1e-5 * want);
+}
+
+TEST(ParkerFunctions, PiecesBoundsAndJoins) {
+  struct Case {
+    float phi;
+    double g, w;  // G / 5474 and W* / 14 (data/parker1990_reference.py)
+  };
+  const Case cases[] = {
+      {0.005f, 0.0, 0.0},
+      {0.01f, 0.0, 0.0},  // the bound belongs to the zero piece
+      {0.5f, 9.706554e-09, 0.002 / 14 * std::pow(0.5, 7.5)},
+      {1.0f, 0.00018268, 0.002 / 14},
+      {1.3f, 0.00561129, 0.002 / 14 * std::pow(1.3, 7.5)},
+      {1.35f, 0.00018268 * std::exp(0.35 * (14.2 - 9.28 * 0.35)), 0.001356454},
+      {1.59f, 0.03142528, std::pow(1 - 0.894 / std::sqrt(1.59), 4.5)},
+      {3.0f, 0.2219211, std::pow(1 - 0.894 / std::sqrt(3.0), 4.5)},
+      {20.0f, 0.8218988, std::pow(1 - 0.894 / std::sqrt(20.0), 4.5)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(GG_PARKER(c.phi), c.g, 2e-5 * c.g) << c.phi;
+    EXPECT_NEAR(GG_WILCOCK(c.phi), c.w, 2e-5 * c.w) << c.phi;
+  }
+  // Just above each bound the next piece takes over; the pieces meet within the rounding of
+  // their constants.
+  auto just_above = [](float x) { return std::nextafter(x, 100.0f); };
+  EXPECT_GT(GG_PARKER(just_above(0.01f)), 0.0f);
+  EXPECT_NEAR(GG_PARKER(just_above(1.0f)), GG_PARKER(1.0f), 1e-5 * GG_PARKER(1.0f));
+  EXPECT_NEAR(GG_PARKER(just_above(1.59f)), std::pow(1 - 0.853 / 1.59, 4.5), 1e-5);
+  EXPECT_NEAR(GG_PARKER(just_above(1.59f)) / GG_PARKER(1.59f), 1.0, 1e-4);
+  EXPECT_NEAR(GG_WILCOCK(just_above(1.35f)), std::pow(1 - 0.894 / std::sqrt(1.35), 4.5), 1e-6);
+  EXPECT_NEAR(GG_WILCOCK(just_above(1.35f)) / GG_WILCOCK(1.35f), 1.0, 1e-3);
+  // A ratio without value (no stress on a bed without median size) moves nothing.
+  EXPECT_EQ(GG_PARKER(std::nanf("")), 0.0f);
+  EXPECT_EQ(GG_WILCOCK(std::nanf("")), 0.0f);
+}
+
+TEST_F(Parker, TubesThatMoveNothing) {
+  struct Case {
+    const char* what;
+    float Q1, V, R, S, D50;
+    bool wilcock_too;  // Wilcock-Crowe does not read the tube discharge
+  };
+  const Case cases[] = {
+      {"no slope", 400.0f, 5.0f, 4.0f, 0.0f, 0.0065f, true},
+      {"no radius", 400.0f, 5.0f, 0.0f, 4e-3f, 0.0065f, true},
+      {"no slope, no median size", 400.0f, 5.0f, 4.0f, 0.0f, 0.0f, true},
+      {"no discharge", 0.0f, 5.0f, 4.0f, 4e-3f, 0.0065f, false},
+      {"dry", 0.0f, 0.0f, 0.0f, 0.0f, 0.0065f, true},
+  };
+  for (const Case& c : cases) {
+    for (const int32_t code : {11, 13, 21}) {
+      if (code == 21 && !c.wilcock_too) continue;
+      Model& m = tube(kTubes[0]);
+      m.Q1(kSection) = c.Q1;
+      m.VTUBE = c.V;
+      m.RTUBE = c.R;
+      m.SFTUBE = c.S;
+      m.D50(kSection) = c.D50;
+      run(m, code);
+      expect_nothing(m, c.what);
+    }
+  }
+  // Wilcock-Crowe carries its load without the tube discharge.
+  Model& m = tube(kTubes[0]);
+  m.Q1(kSection) = 0.0f;
+  run(m, 21);
+  EXPECT_NEAR(m.QTI(1), kReference[8].qti[0], 2e-5f * kReference[8].qti[0]);
+}
+
+}  // namespace
+}  // namespace corvala::testing

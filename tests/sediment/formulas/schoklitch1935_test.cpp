@@ -1,0 +1,161 @@
+// The Schoklitch forms against values worked out independently
+// (data/schoklitch1935_reference.py), the magnitude of the excess discharge, the short form's
+// doubling diameters and its total before the rating cap, and tubes that move nothing.
+#include "sediment/formulas/schoklitch1935.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "sediment/formulas/bed_load_fixture.h"
+
+namespace corvala::testing {
+namespace {
+
+// Code 7 on both sides of the critical discharge (the mountain torrent crosses it between its
+// fifth and seventh classes); code 17 below it throughout.
+constexpr Reference kReference[] = {
+    {7,
+     0,
+     {0.001315262f, 0.01298773f, 0.04527248f, 0.07655585f, 0.1561693f, 0.171908f, 0.198036f,
+      0.1883809f}},
+    {7,
+     1,
+     {0.003136707f, 0.008941997f, 0.01904314f, 0.0269836f, 0.0509303f, 0.05404602f, 0.06116094f,
+      0.05767009f}},
+    {7,
+     2,
+     {0.2886154f, 0.3960289f, 0.39431f, 0.2424145f, 0.1599052f, 0.01199302f, 0.07559027f,
+      0.1132971f}},
+    {7,
+     3,
+     {0.00967791f, 0.0284175f, 0.06139022f, 0.08760206f, 0.1659224f, 0.1763789f, 0.1997714f,
+      0.1884507f}},
+    {17,
+     0,
+     {2.433533f, 13.76625f, 58.40543f, 165.1957f, 622.9921f, 1321.566f, 2990.362f, 5638.681f}},
+    {17,
+     1,
+     {0.448266f, 2.535776f, 10.75839f, 30.42932f, 114.7561f, 243.4345f, 550.8294f, 1038.654f}},
+    {17,
+     2,
+     {2.600073f, 14.71102f, 62.41774f, 176.5482f, 665.8105f, 1412.402f, 3195.903f, 6026.255f}},
+    {17,
+     3,
+     {1.916309f, 10.84029f, 45.99146f, 130.0835f, 490.5756f, 1040.668f, 2354.763f, 4440.183f}},
+    {19,
+     0,
+     {683604.5f, 966753.4f, 1025377.0f, 725023.4f, 683506.1f, 362428.2f, 204957.4f, 96558.51f}},
+    {19, 1, {2864.136f, 4047.686f, 4287.251f, 3023.102f, 2834.29f, 1486.226f, 821.635f, 369.3135f}},
+    {19,
+     2,
+     {1.719675e+07f, 2.431987e+07f, 2.57951e+07f, 1.823987e+07f, 1.719667e+07f, 9119866.0f,
+      5158924.0f, 2431891.0f}},
+    {19,
+     3,
+     {42719.18f, 60404.85f, 64049.51f, 45262.24f, 42621.61f, 22548.33f, 12692.82f, 5924.577f}},
+};
+
+class Schoklitch : public BedLoadTube {};
+
+TEST_F(Schoklitch, CapacitiesAgainstIndependentValues) {
+  // The excess of code 7's sixth class in the torrent is a twentieth of the discharge.
+  for (const Reference& r : kReference) expect_reference(r, 2e-5f);
+}
+
+// A tube discharge below the critical one carries the load of the same excess above it.
+TEST_F(Schoklitch, ExcessDischargeTakenInMagnitude) {
+  Model& m = tube(kTubes[0]);
+  m.NFRAC = 1;
+  const float qc = 0.06384f * m.DX(1) / std::pow(m.SFTUBE, 4.0f / 3.0f);
+  const float critical = m.WTUBE * qc;
+  m.Q1(kSection) = critical - 30.0f;
+  run(m, 7);
+  const float below = m.QTI(1);
+  m.Q1(kSection) = critical + 30.0f;
+  run(m, 7);
+  EXPECT_GT(below, 0.0f);
+  EXPECT_NEAR(m.QTI(1), below, 1e-4f * below);
+  // No discharge at all: the load of the whole critical discharge.
+  m.Q1(kSection) = 0.0f;
+  run(m, 7);
+  const double g = 86.7 / std::sqrt(12.0 * m.DX(1)) * std::pow(4e-3, 1.5) * critical;
+  EXPECT_NEAR(m.QTI(1), m.FB(1) * 86400.0 * g * 0.454e-6, 1e-4 * m.QTI(1));
+}
+
+// The short form takes D, 2D, 4D from the finest lower bound whatever the class bounds, skips
+// classes absent from the bed, and clips a unit discharge at or below the critical one.
+TEST_F(Schoklitch, ShortFormDoublingDiameters) {
+  Model& m = tube(kTubes[0]);
+  m.NFRAC = 3;
+  m.DRL(1) = 1.0f;
+  m.P(kSection, 1) = 0.2f;
+  m.P(kSection, 2) = 0.0f;  // absent: nothing, and the series still doubles
+  m.P(kSection, 3) = 0.8f;
+  run(m, 19);
+  const double q = 400.0 / 20.0;
+  const double S = double(4e-3f);
+  auto load = [&](double D_mm, double p) {
+    const double d = std::sqrt(2.0) * D_mm / 304.8;
+    const double qc = 0.00021 * d / std::pow(S, 4.0 / 3.0);
+    return 43.2 * 20.0 * 75320.0 * p / std::sqrt(d) * (q - qc) * std::pow(S, 1.5);
+  };
+  EXPECT_NEAR(m.QTI(1), load(1.0, 0.2), 2e-5 * m.QTI(1));
+  EXPECT_EQ(m.QTI(2), 0.0f);
+  EXPECT_NEAR(m.QTI(3), load(4.0, 0.8), 2e-5 * m.QTI(3));
+  EXPECT_NEAR(m.QTISUM, m.QTI(1) + m.QTI(3), 1e-6f * m.QTISUM);
+  // Unit discharge at the critical one of the first class: no load, not a negative one.
+  const float d1 = std::sqrt(2.0f * 1.0f * 1.0f) / 304.8f;
+  m.Q1(kSection) = 20.0f * 0.00021f * d1 / std::pow(m.SFTUBE, 4.0f / 3.0f) * 0.999f;
+  run(m, 19);
+  EXPECT_EQ(m.QTI(1), 0.0f);
+  EXPECT_EQ(m.QTI(3), 0.0f);
+  EXPECT_EQ(m.QTISUM, 0.0f);
+}
+
+// The short form's total is that of the loads before the rating cap.
+TEST_F(Schoklitch, ShortFormTotalBeforeTheCap) {
+  for (const Release release : {Release::v38, Release::v36}) {
+    Model& m = tube(kTubes[1], release);
+    m.AC(kLink) = 1.0f;  // QR = 1: every class above 100 / 8 takes 1 / 8
+    run(m, 19);
+    double uncapped = 0.0;
+    for (const float q : kReference[9].qti) uncapped += q;
+    for (int32_t k = 1; k <= kClasses; ++k) {
+      const float want = release == Release::v38 ? 0.125f : kReference[9].qti[k - 1];
+      EXPECT_NEAR(m.QTI(k), want, 2e-5f * want) << k;
+    }
+    EXPECT_NEAR(m.QTISUM, uncapped, 1e-5 * uncapped);
+  }
+}
+
+TEST_F(Schoklitch, TubesThatMoveNothing) {
+  struct Case {
+    const char* what;
+    float W, S;
+  };
+  const Case cases[] = {
+      {"no slope", 20.0f, 0.0f},
+      {"negative slope", 20.0f, -1e-3f},
+      {"no width", 0.0f, 4e-3f},
+      {"dry", 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    for (const int32_t code : {7, 17, 19}) {
+      Model& m = tube(kTubes[0]);
+      m.WTUBE = c.W;
+      m.SFTUBE = c.S;
+      run(m, code);
+      expect_nothing(m, c.what);
+    }
+  }
+  // The short form with no finest bound has no diameters: nothing, not 1/sqrt(0).
+  Model& m = tube(kTubes[0]);
+  m.DRL(1) = 0.0f;
+  run(m, 19);
+  expect_nothing(m, "no finest bound");
+}
+
+}  // namespace
+}  // namespace corvala::testing
