@@ -88,8 +88,7 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
                           static_cast<float>(NQ));
       return 0.0f;
     }
-    return divided(m, m.QTRIB(NQ + 1), {m.RATEP(L), m.DTSED, 86400.0f, Q}, L, I) * f /
-           m.SUMKZ(L);
+    return divided(m, m.QTRIB(NQ + 1), {m.RATEP(L), m.DTSED, 86400.0f, Q}, L, I) * f / m.SUMKZ(L);
   }
   if (k == 1) textio::list_line(io, kEchoLog, kFromConcentration, kComputeConcentration);
   return m.QTRIN(N, k) * f / m.SUMKZ(L) / 1.0e6f;
@@ -111,8 +110,8 @@ void boundary_concentrations(Model& m) {
         float c = 0.0f;
         if (k < m.KZ(L) && m.SUMKZ(L) != 0.0f) c = entering_concentration(m, N, L, I, k);
         textio::write(*m.io, kEchoLog, "(3I8,A5,F10.6,A6,F10.6,A4,I8,A6,F12.6)", L, I, k,
-                      " con=", c, " Pnnp=", m.PNNP(I, 1, k, L), " kz=", m.KZ(L), " rate=",
-                      m.RATE(L));
+                      " con=", c, " Pnnp=", m.PNNP(I, 1, k, L), " kz=", m.KZ(L),
+                      " rate=", m.RATE(L));
         for (int32_t t = 1; t <= tubes; ++t) m.CON(I, L, k, t) = c;
       }
     }

@@ -43,8 +43,7 @@ void DATAND(Model& m) {
 
   const int32_t series = m.NINQ(N);
   if (m.NINQS(N) != 0 && series >= 1 && series + 1 <= JNSER)
-    for (int32_t k = 1; k <= nfrac; ++k)
-      m.QSIN(k) = m.QSIN(k) + m.QTR(series + 1) * m.PTRIB(k, N);
+    for (int32_t k = 1; k <= nfrac; ++k) m.QSIN(k) = m.QSIN(k) + m.QTR(series + 1) * m.PTRIB(k, N);
 
   // Links without discharge (or without a rating) at the node share its sediment equally
   // instead of dividing by a zero sum.

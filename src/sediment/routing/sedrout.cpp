@@ -73,8 +73,12 @@ struct StepTotals {
   std::array<float, JIMAX * JNTUBE> bed{};       // BETUBE summed, (J,t)
 };
 
-inline std::size_t tk(int32_t t, int32_t k) { return static_cast<std::size_t>((k - 1) * JNTUBE + t - 1); }
-inline std::size_t jt(int32_t J, int32_t t) { return static_cast<std::size_t>((t - 1) * JIMAX + J - 1); }
+inline std::size_t tk(int32_t t, int32_t k) {
+  return static_cast<std::size_t>((k - 1) * JNTUBE + t - 1);
+}
+inline std::size_t jt(int32_t J, int32_t t) {
+  return static_cast<std::size_t>((t - 1) * JIMAX + J - 1);
+}
 
 // The sub-steps share the time step: each converts over DTSED / NSUBST and takes that share
 // of the link's inflow and lateral inflow; the outflow and bed change of the step are the

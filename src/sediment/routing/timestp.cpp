@@ -129,8 +129,8 @@ void tube_composition(Model& m, int32_t J, int32_t t) {
   // Without an active-layer thickness the fractions of the scaled layer have no value: the
   // tube keeps the mean fractions of its points.
   if (althk == 0.0f) {
-    report_routing_once(m, err::ActiveLayerWithoutThickness, net_section(m, J),
-                        m.LNKNAM(m.CURLINK), althk);
+    report_routing_once(m, err::ActiveLayerWithoutThickness, net_section(m, J), m.LNKNAM(m.CURLINK),
+                        althk);
     for (int32_t k = 1; k <= nfrac; ++k) m.TKA(J, k) = 0.0f;
     return;
   }

@@ -17,7 +17,14 @@ int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
 // Process options whose suspended transport includes the exchange with the bed.
 bool bed_exchange(int32_t iproc) {
   switch (iproc) {
-    case 4: case 7: case 9: case 10: case 12: case 13: case 14: case 15:
+    case 4:
+    case 7:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       return true;
     default:
       return false;
@@ -127,10 +134,8 @@ void SOMAIN(Model& m, int32_t I, int32_t L) {
     if (!exchange) continue;
     const float ustar = std::sqrt(std::fabs(m.SFTUBE) * 32.2f * m.RTUBE);
     for (int32_t k = 1; k <= class_count(m); ++k) {
-      store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * m.WTUBE * m.FV(k) / m.DTSUB, n, L,
-                        ustar);
-      store_coefficient(m, m.BCOF(n, L, k, t), m.CD(k) * m.WTUBE * m.FV(k) / m.DTSUB, n, L,
-                        ustar);
+      store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * m.WTUBE * m.FV(k) / m.DTSUB, n, L, ustar);
+      store_coefficient(m, m.BCOF(n, L, k, t), m.CD(k) * m.WTUBE * m.FV(k) / m.DTSUB, n, L, ustar);
     }
   }
 }

@@ -69,8 +69,8 @@ TEST_F(TubeComposition, WeightsOfWettedPointsInsideATube) {
       {"left tube ending on a point", -5.0f, 20.0f, 102.0f, seg + bank, half, 0.0f},
       {"right tube starting on a point", 20.0f, 45.0f, 102.0f, 0.0f, half, seg + bank},
       // A boundary between two points: the inner point takes the bed up to the boundary.
-      {"boundary between points", -5.0f, 15.0f, 102.0f,
-       std::sqrt(25.0f + 0.25f) + bank, 0.0f, 0.0f},
+      {"boundary between points", -5.0f, 15.0f, 102.0f, std::sqrt(25.0f + 0.25f) + bank, 0.0f,
+       0.0f},
       // Points exactly at the water surface weigh nothing.
       {"water at the side points", -5.0f, 45.0f, 100.0f, 0.0f, 2 * seg, 0.0f},
   };
