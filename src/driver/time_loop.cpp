@@ -104,7 +104,7 @@ void run_time_loop(Model& m) {
       if (s.code == 777 && s.message.empty()) {
         textio::ListLine l;
         l << "the boundary records end before the simulated time" << m.TTIME * m.UPD
-          << "(input time units)";
+          << "in input time units";
         s.message = l.str().substr(1);
       }
       throw;

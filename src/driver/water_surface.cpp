@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "driver/boundary_stub.h"
 #include "driver/loop_common.h"
+#include "hydraulics/network/inflow.h"
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geobra.h"
 #include "hydraulics/section/initil.h"

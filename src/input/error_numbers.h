@@ -301,7 +301,7 @@ inline constexpr ErrorNumber PierBedNotUsable{
 inline constexpr ErrorNumber PierScourNegative{
     79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
 
-// Warnings of the time loop and its water-surface computation (each reported once a run).
+// ---- Warnings of the time loop and its water-surface computation (once a run each) -----
 inline constexpr ErrorNumber WsInflowShared{
     45, Severity::Warning,
     "discharge distribution: leaving links without earlier flow share a link's inflow equally"};

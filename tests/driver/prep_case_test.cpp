@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "driver/boundary_stub.h"
 #include "driver/main_deck.h"
 #include "driver/prepare.h"
 #include "driver/startup.h"
@@ -79,7 +78,6 @@ TEST(PrepCase, BundledExamplePrepares) {
     EXPECT_TRUE(has(r.console, "STOP 9999")) << r.console;
     const std::string listing = r.file("river.out");
     EXPECT_TRUE(has(listing, "END OF SIMULATION"));
-    if (kBoundaryRecordsStandIn) continue;  // TEMPORARY: no boundary records read yet
     // The four print times of days 7.5 to 30 print the table.
     for (const char* t : {"IT=  31 tTIME=    8.", "IT=  61 tTIME=   15.", "IT=  91 tTIME=   22.",
                           "IT= 121 tTIME=   30."})

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/boundary_stub.h"
 #include "support/case_run.h"
 
 namespace corvala {
@@ -120,16 +119,11 @@ double backwater_depth(double Q, double n, double b, double S0, double y0, doubl
   return y;
 }
 
-// TEMPORARY: these runs need the boundary records, which the stand-in does not read.
-#define SKIP_WITHOUT_BOUNDARY_RECORDS() \
-  if (kBoundaryRecordsStandIn) GTEST_SKIP() << "boundary records not read by this build"
-
 constexpr double kQ = 1000.0, kN = 0.03, kB = 100.0, kS = 0.001;
 
 // Uniform flow: the outlet at the normal depth, every section follows at the normal depth
 // and carries the inflow; the table prints at its print time only, the step line otherwise.
 TEST(TimeLoopCase, UniformFlowAtTheNormalDepthEverywhere) {
-  SKIP_WITHOUT_BOUNDARY_RECORDS();
   const double yn = normal_depth(kQ, kN, kB, kS);
   ASSERT_NEAR(yn, 3.041, 0.001);
   for (int release : {38, 36}) {
@@ -180,7 +174,6 @@ TEST(TimeLoopCase, UniformFlowAtTheNormalDepthEverywhere) {
 // An M1 backwater curve behind an outlet raised 3 ft above the normal depth matches an
 // independent integration at every printed section.
 TEST(TimeLoopCase, BackwaterCurveMatchesAnIndependentIntegration) {
-  SKIP_WITHOUT_BOUNDARY_RECORDS();
   const double y0 = normal_depth(kQ, kN, kB, kS) + 3.0;
   const CaseRun r = run_edited(
       "loop_uniform", {{"BD    0.    60.0 1000.00  103.04", "BD    0.    60.0 1000.00  106.04"},
@@ -203,7 +196,6 @@ TEST(TimeLoopCase, BackwaterCurveMatchesAnIndependentIntegration) {
 // arriving equal the discharge leaving, the three stages there agree, and the outlet
 // carries the sum of the inflows interpolated to the step's time.
 TEST(TimeLoopCase, JunctionContinuityAndOutletFollowsTheInflows) {
-  SKIP_WITHOUT_BOUNDARY_RECORDS();
   const CaseRun r = testing::run_case("loop_y");
   ASSERT_EQ(r.status, 0) << r.console;
   const std::vector<Sample> a = series(r, "point1.out"), b = series(r, "point2.out"),
@@ -236,7 +228,6 @@ TEST(TimeLoopCase, JunctionContinuityAndOutletFollowsTheInflows) {
 // TTIME starts at TBEG and follows a time-step change. A linear inflow hydrograph (100 cfs a
 // day from 1000 at day 0) shows the simulated time of every pass in its discharge.
 TEST(TimeLoopCase, PassCountsAndEndTimes) {
-  SKIP_WITHOUT_BOUNDARY_RECORDS();
   struct Case {
     const char* tm;
     const char* dt;
@@ -270,7 +261,6 @@ TEST(TimeLoopCase, PassCountsAndEndTimes) {
 
 // Boundary records that end before the run does stop it with 777, naming the time needed.
 TEST(TimeLoopCase, RecordsEndingEarlyStopWith777) {
-  SKIP_WITHOUT_BOUNDARY_RECORDS();
   for (int release : {38, 36}) {
     SCOPED_TRACE(release);
     const CaseRun r = run_edited(
