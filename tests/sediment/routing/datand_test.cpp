@@ -122,9 +122,10 @@ TEST_F(Datand, RatingSplitsTributaryGateAndLinksWithoutWeight) {
     EXPECT_NEAR(m.SEDIN(1, 1, 3), c.share3 * c.qsin1 / 2.0f, 1e-4f);
     EXPECT_NEAR(m.SEDIN(2, 1, 4), (1.0f - c.share3) * c.qsin1 / 2.0f, 1e-4f);
     EXPECT_EQ(m.NWARN, c.warnings);
-    if (c.warnings != 0)
+    if (c.warnings != 0) {
       EXPECT_NE(units_.io.output(kMainListing).find("WARNING NO.  9"), std::string::npos)
           << units_.io.output(kMainListing);
+    }
   }
 }
 

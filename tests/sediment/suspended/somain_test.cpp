@@ -76,7 +76,7 @@ TEST_F(Somain, VanRijnCoefficientsAgainstIndependentValues) {
     EXPECT_NEAR(m.FV(1), 0.1341612f, 1e-6f);
     EXPECT_NEAR(m.CE(1), 0.05160722f, 2e-6f);
     EXPECT_NEAR(m.CD(1), 3.734614f, 2e-5f);
-    const bool exchange = iproc == 4 || iproc == 7 || iproc >= 9 && iproc != 11;
+    const bool exchange = iproc == 4 || iproc == 7 || (iproc >= 9 && iproc != 11);
     EXPECT_NEAR(m.ACOF(4, 1, 1, 3), exchange ? 8.013523e-06f : -5.0f, 1e-10f);
     EXPECT_NEAR(m.BCOF(4, 1, 1, 3), exchange ? 5.799076e-4f : -5.0f, 5e-9f);
     // The shared tube values are in feet again.
