@@ -32,6 +32,8 @@ void change_step(Model& m) {
   if (k + 1 > std::min(m.NBDT, JNBDT) || m.TTIME < m.DTCHG(k)) return;
   m.DELT = m.DTCHG(k + 1);
   m.KDTCHG = k + 2;
+  // The sediment volumes of a step (inflow and capacity) follow the step length.
+  m.DTSED = m.DELT;
 }
 
 // The end tests count passes at the first step length.

@@ -334,6 +334,32 @@ inline constexpr ErrorNumber LimiterDryDepth{
     49, Severity::Warning,
     "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
 
+// Warnings of the sediment step during the run (IT the time step); each reported once a run.
+// DATAND. ID1 node name, ID2 wet leaving links, PARAM the weight sum.
+inline constexpr ErrorNumber NodeSplitWithoutWeight{
+    9, Severity::Warning,
+    "node sediment split: the wet leaving links weigh nothing together (no discharge or no "
+    "rating); they share the node's sediment equally"};
+// Boundary concentrations. ID1 link name, ID2 section, PARAM the zero divisor.
+inline constexpr ErrorNumber BoundaryConcentrationUndefined{
+    10, Severity::Warning,
+    "entering concentration with no discharge at the link's upstream end, or no rate factor "
+    "or sediment step: concentration 0"};
+// Boundary concentrations (ITRIB 0). ID1 node name, ID2 link name, PARAM the node's series.
+inline constexpr ErrorNumber BoundaryLoadWithoutSeries{
+    11, Severity::Warning,
+    "entering concentration from the node load at a node without a discharge series (and so "
+    "without a sediment series): concentration 0"};
+// SOMAIN. ID1 network section, ID2 link name, PARAM the tube's shear velocity.
+inline constexpr ErrorNumber BedExchangeNotFinite{
+    12, Severity::Warning,
+    "bed-exchange coefficient without a finite value (a tube without shear velocity, "
+    "hydraulic radius or time step): stored as 0"};
+// TIMESTP. ID1 network section, ID2 link name, PARAM the thickness.
+inline constexpr ErrorNumber ActiveLayerWithoutThickness{
+    13, Severity::Warning,
+    "active layer of zero thickness (ALTSEC or the coarsest diameter 0): the tube keeps the "
+    "mean fractions of its points"};
 // Errors of the node groups, checked once before the first network solution (IT 0).
 // ID1 group, ID2 its nodes, PARAM MAXG.
 inline constexpr ErrorNumber GroupOverMaxg{34, Severity::Error,
@@ -468,6 +494,11 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::WsSplitCorrectionZero,
     err::WsNoBestIterate,
     err::LimiterDryDepth,
+    err::NodeSplitWithoutWeight,
+    err::BoundaryConcentrationUndefined,
+    err::BoundaryLoadWithoutSeries,
+    err::BedExchangeNotFinite,
+    err::ActiveLayerWithoutThickness,
     err::GroupOverMaxg,
     err::GroupOutOfOrder,
     err::GroupPositionTaken,
