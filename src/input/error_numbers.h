@@ -301,6 +301,21 @@ inline constexpr ErrorNumber PierBedNotUsable{
 inline constexpr ErrorNumber PierScourNegative{
     79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
 
+// Sediment routing and bed evolution during the run (IT the time step).
+// ID1 link, ID2 0, PARAM the code; reported in the first sediment step.
+inline constexpr ErrorNumber TransportCodeNone{
+    16, Severity::Warning,
+    "transport code of a link outside 1..26: its sections carry no load (zero capacities)"};
+// ID1 network section, ID2 link, PARAM the tube.
+inline constexpr ErrorNumber TubeWithoutDepth{
+    17, Severity::Warning,
+    "stream tube of zero hydraulic radius in the sediment continuity: no wetted perimeter"};
+// ID1 link, ID2 tube, PARAM the thickness.
+inline constexpr ErrorNumber ActiveLayerNotPositive{
+    58, Severity::Fatal,
+    "active-layer thickness zero or negative (ALTSEC or the coarsest diameter): the bed "
+    "layers cannot be sorted"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series; new entries are appended.
@@ -392,6 +407,9 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BridgeWithoutSection,
     err::PierFaceOutsideSection,
     err::RoughnessKept,
+    err::TransportCodeNone,
+    err::TubeWithoutDepth,
+    err::ActiveLayerNotPositive,
 };
 
 }  // namespace corvala
