@@ -80,6 +80,29 @@ class RoutingLink : public SharedModel {
     m.SFAVEST(j, 1) = s;
   }
 
+  // Working section J given six points (stations 0..50 ft) under a water surface at 103 ft,
+  // one tube spanning the whole section, no bed limits.
+  static void set_points(Model& m, int32_t J) {
+    const float x[6] = {0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f};
+    const float z[6] = {105.0f, 100.0f, 98.0f, 98.5f, 100.0f, 106.0f};
+    m.NPOINTS(J) = 6;
+    m.BOTTOM(J, 1) = 6.0f;
+    m.CROSLOC(J, 1) = m.STA(J);
+    m.BOTTOM(J, 2) = 99999.0f;
+    m.CROSLOC(J, 2) = 0.0f;
+    for (int32_t i = 0; i < 6; ++i) {
+      m.CROSLOC(J, i + 3) = x[i];
+      m.BOTTOM(J, i + 3) = z[i];
+    }
+    m.BOTTOM(J, 9) = 99999.0f;
+    m.CROSLOC(J, 9) = 51.0f;
+    m.WSE(J) = 103.0f;
+    m.YLOC(J, 1) = 0.0f;
+    m.YLOC(J, 2) = 50.0f;
+    m.CBHI(J) = 9999.0f;
+    m.CBLI(J) = -9999.0f;
+  }
+
   std::string listing(int unit) { return units_.io.output(unit); }
 
   MemoryUnits units_;
