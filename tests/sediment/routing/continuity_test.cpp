@@ -191,3 +191,36 @@ TEST_F(Continuity, PathChoiceComparesWithTheSectionsCapacity) {
 
 }  // namespace
 }  // namespace corvala::testing
+
+namespace corvala::testing {
+namespace {
+
+class ContinuityGuards : public RoutingLink {};
+
+// A tube without depth has no wetted perimeter (reported once, for its own section); the
+// area of its neighbours still counts.
+TEST_F(ContinuityGuards, TubeWithoutDepthHasNoPerimeter) {
+  Model& m = link(3);
+  m.HYDRAST(2, 1) = 0.0f;
+  EXPECT_NEAR(continuity_bed_area(m, 2, 1), 0.6 * 0.125 * 2000.0 * 80.0, 1e-2);
+  EXPECT_NEAR(continuity_bed_area(m, 3, 1), 0.6 * 0.125 * 2000.0 * 120.0, 1e-2);
+  EXPECT_EQ(m.NWARN, 1);
+  EXPECT_NE(listing(kMainListing).find("WARNING NO. 17"), std::string::npos);
+}
+
+// Without an active layer the layers cannot be sorted: the run stops before any change.
+TEST_F(ContinuityGuards, ActiveLayerOfZeroThicknessStops) {
+  Model& m = link(3);
+  m.ALTHK = 0.0f;
+  try {
+    SEDLOD(m, 1);
+    ADD_FAILURE() << "no stop";
+  } catch (const textio::StopRun& s) {
+    EXPECT_EQ(s.code, 1002);
+  }
+  EXPECT_NE(listing(kMainListing).find("ERROR NO. 58"), std::string::npos) << listing(kMainListing);
+  EXPECT_EQ(m.TKA(1, 1), kAlthk * kFrac[0]);
+}
+
+}  // namespace
+}  // namespace corvala::testing
