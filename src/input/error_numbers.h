@@ -334,6 +334,20 @@ inline constexpr ErrorNumber LimiterDryDepth{
     49, Severity::Warning,
     "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
 
+// Sediment routing and bed evolution during the run (IT the time step).
+// ID1 link, ID2 0, PARAM the code; reported in the first sediment step.
+inline constexpr ErrorNumber TransportCodeNone{
+    16, Severity::Warning,
+    "transport code of a link outside 1..26: its sections carry no load (zero capacities)"};
+// ID1 network section, ID2 link, PARAM the tube.
+inline constexpr ErrorNumber TubeWithoutDepth{
+    17, Severity::Warning,
+    "stream tube of zero hydraulic radius in the sediment continuity: no wetted perimeter"};
+// ID1 link, ID2 tube, PARAM the thickness.
+inline constexpr ErrorNumber ActiveLayerNotPositive{
+    58, Severity::Fatal,
+    "active-layer thickness zero or negative (ALTSEC or the coarsest diameter): the bed "
+    "layers cannot be sorted"};
 // Warnings of the sediment step during the run (IT the time step); each reported once a run.
 // DATAND. ID1 node name, ID2 wet leaving links, PARAM the weight sum.
 inline constexpr ErrorNumber NodeSplitWithoutWeight{
@@ -494,6 +508,9 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::WsSplitCorrectionZero,
     err::WsNoBestIterate,
     err::LimiterDryDepth,
+    err::TransportCodeNone,
+    err::TubeWithoutDepth,
+    err::ActiveLayerNotPositive,
     err::NodeSplitWithoutWeight,
     err::BoundaryConcentrationUndefined,
     err::BoundaryLoadWithoutSeries,

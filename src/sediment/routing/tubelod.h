@@ -1,5 +1,5 @@
-// The routing of one stream tube of the loaded link through its sections within a sediment
-// sub-step: capacity, continuity, bed change of the points, outflow.
+// One stream tube of a sediment sub-step: the kind of change of every section, the tube's
+// routing, the vertical change of its points and the write-back of its bed composition.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,10 @@
 
 namespace corvala {
 
-// Tube t of link CURLINK. On entry PN, TKA, TKI hold the tube's bed composition at every
-// working section, QBN is zero, SEDIN(t, ., CURLINK) and QLT hold the inflow of the sub-step
-// and DTSED the sub-step length (days). On return SEDOUT(t, ., CURLINK) holds the tube's
-// outflow over the sub-step, QSTUBE and BETUBE its load and bed change per section.
-void TUBELOD(Model& m, int32_t t);
+// Marks every working section "DEPTH" (or "WIDTH" for a width-flagged tube after the first
+// step), routes tube T (SEDLOD), moves the tube's points by the bed change BE unless the bed
+// is fixed (RAISE for BE >= 0, DEEPEN for scour), and gives every wetted point of the tube
+// the tube's new composition PN, TKA, TKI.
+void TUBELOD(Model& m, int32_t T);
 
 }  // namespace corvala
