@@ -33,6 +33,9 @@ TEST_F(RaiseDeepen, WettedPointsOfTheTubeMoveWithinTheLimits) {
       {"deepen tube 1", false, 1, 0.5f, 9999, -9999, {105, 99.5f, 97.5f, 98.5f, 100, 106}},
       // Down to or below the lower limit: exactly on it.
       {"deepen to floor", false, 2, 0.5f, 9999, 98.0f, {105, 100, 98, 98, 99.5f, 106}},
+      // Blank limit fields (0.0) set no limit: the bed is not cut to datum.
+      {"raise without limits", true, 2, 0.5f, 0, 0, {105, 100, 98.5f, 99, 100.5f, 106}},
+      {"deepen without limits", false, 1, 0.5f, 0, 0, {105, 99.5f, 97.5f, 98.5f, 100, 106}},
   };
   for (const MoveCase& c : cases) {
     Model& m = link(2);
