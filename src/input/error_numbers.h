@@ -301,6 +301,13 @@ inline constexpr ErrorNumber PierBedNotUsable{
 inline constexpr ErrorNumber PierScourNegative{
     79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
 
+// Warnings of the suspended-sediment advection, during the run (IT the time step, ID1 the
+// network section, ID2 the link).
+// PARAM eta, the crossing fraction. The console gets the trap record; the run goes on.
+inline constexpr ErrorNumber CipGradientUndefined{
+    33, Severity::Warning,
+    "advection: stretching denominator zero at a time update; the section keeps its gradient"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series; new entries are appended.
@@ -392,6 +399,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BridgeWithoutSection,
     err::PierFaceOutsideSection,
     err::RoughnessKept,
+    err::CipGradientUndefined,
 };
 
 }  // namespace corvala
