@@ -93,8 +93,8 @@ void cip_space_update(Model& m, const CipPoint& p, float xi) {
   const float GU = m.CONX(p.U, p.L, p.K, p.M), GI = m.CONX(p.I, p.L, p.K, p.M);
   const float a = (3.0f - 2.0f * xi) * xi * xi;
   const float b = 1.0f - a;
-  m.CONTE(p.I, p.L) = a * CU + b * CI + xi * xi * (1.0f - xi) * dx * GU -
-                      xi * (1.0f - xi) * (1.0f - xi) * dx * GI;
+  m.CONTE(p.I, p.L) =
+      a * CU + b * CI + xi * xi * (1.0f - xi) * dx * GU - xi * (1.0f - xi) * (1.0f - xi) * dx * GI;
   const float Gs = -6.0f * xi * (1.0f - xi) / dx * CU + 6.0f * xi * (1.0f - xi) / dx * CI +
                    xi * (3.0f * xi - 2.0f) * GU + (xi - 1.0f) * (3.0f * xi - 1.0f) * GI;
   const float go = (uo(m, p, p.I) - uo(m, p, p.U)) / dx;
@@ -119,10 +119,10 @@ void cip_time_update(Model& m, const CipPoint& p, const CipCrossing& c, bool tra
     console_line(m, " u_tau=0.");
     return;
   }
-  const float Gt = (6.0f * eta * (eta - 1.0f) / T * CU - 6.0f * eta * (eta - 1.0f) / T * CnU -
-                    uoU * eta * (3.0f * eta - 2.0f) * GU -
-                    unU * (eta - 1.0f) * (3.0f * eta - 1.0f) * GnU) /
-                   (-uc);
+  const float Gt =
+      (6.0f * eta * (eta - 1.0f) / T * CU - 6.0f * eta * (eta - 1.0f) / T * CnU -
+       uoU * eta * (3.0f * eta - 2.0f) * GU - unU * (eta - 1.0f) * (3.0f * eta - 1.0f) * GnU) /
+      (-uc);
   const float aU = (unU - uoU) / T;
   const float aI = (unI - uoI) / T;
   const float f = eta * T / 2.0f;

@@ -52,8 +52,7 @@ void gradient_rows(const Link& k, float D, Tridiagonal& t) {
 void concentration_rows(const Link& k, float Dh, float gx1, float gxN, Tridiagonal& t) {
   const int32_t N = k.N;
   {
-    const float p =
-        coef((k.A(2) * k.F(2) + k.F(1) * k.A(1)) * Dh / k.A(1) / k.R(1) / k.R(1));
+    const float p = coef((k.A(2) * k.F(2) + k.F(1) * k.A(1)) * Dh / k.A(1) / k.R(1) / k.R(1));
     const float q = gx1 == 0.0f ? 0.0f : p;
     t.di[1] = 1.0f + p - q;
     t.up[1] = q - p;

@@ -35,8 +35,8 @@ TEST_F(Advect, GaussianPulseArrivesAtUTWithItsShapeAndMass) {
     int32_t steps;
   };
   // Courant 0.5 (space interpolation) and 1.5 (time interpolation), both directions.
-  const Case cases[] = {{2.0f, 25.0f, 200}, {2.0f, 75.0f, 67}, {-2.0f, 25.0f, 200},
-                        {-2.0f, 75.0f, 67}};
+  const Case cases[] = {
+      {2.0f, 25.0f, 200}, {2.0f, 75.0f, 67}, {-2.0f, 25.0f, 200}, {-2.0f, 75.0f, 67}};
   const double dx = 100.0;
   const Pulse p{4000.0, 400.0};
   for (const Case& c : cases) {

@@ -31,8 +31,10 @@ TEST_F(CipUpdate, DeparturePointOfTheTrapezoidalCharacteristic) {
   };
   // Uniform flow, accelerating and decelerating reaches; the old velocity varies linearly
   // along the reach, so the fixed point D = dx - (unI + uU + D (uI - uU)/dx) T/2 is linear.
-  const Case cases[] = {{2.0f, 2.0f, 2.0f, 25.0f}, {1.0f, 3.0f, 2.5f, 20.0f},
-                        {3.0f, 1.0f, 1.5f, 30.0f}, {2.0f, 2.0f, 2.0f, 0.0f}};
+  const Case cases[] = {{2.0f, 2.0f, 2.0f, 25.0f},
+                        {1.0f, 3.0f, 2.5f, 20.0f},
+                        {3.0f, 1.0f, 1.5f, 30.0f},
+                        {2.0f, 2.0f, 2.0f, 0.0f}};
   for (const Case& c : cases) {
     Model& m = link(0.0f, c.T);
     m.VEL4P(3, 1, 1) = c.uU;
@@ -130,9 +132,8 @@ TEST_F(CipUpdate, UndefinedGradientKeepsThePreviousOne) {
     const char* console;
     int32_t warnings;
   };
-  const Case cases[] = {{true, true, " u_tau=0.", 0},
-                        {false, true, " 0 0.5 0 2", 1},
-                        {false, false, "", 0}};
+  const Case cases[] = {
+      {true, true, " u_tau=0.", 0}, {false, true, " 0 0.5 0 2", 1}, {false, false, "", 0}};
   for (const Case& c : cases) {
     Model& m = link(2.0f, 100.0f);
     MemoryUnits io;

@@ -40,9 +40,9 @@ TEST_F(LongDiff, ThreeSectionCases) {
   };
   const Case cases[] = {
       {1.0f, {5, 5, 5}, {0, 0, 0}, {0, 0, 0}, {5, 5, 5}},
-      {1.0f, {0, 6, 0}, {0, 0, 0}, {0, 0, 0}, {1.5f, 3, 1.5f}},  // closed ends exchange
+      {1.0f, {0, 6, 0}, {0, 0, 0}, {0, 0, 0}, {1.5f, 3, 1.5f}},          // closed ends exchange
       {1.0f, {0, 6, 0}, {1, 0, 0}, {0.625f, 0.25f, 0.125f}, {0, 2, 0}},  // ends held
-      {0.0f, {1, 7, 2}, {0.5f, -1, 2}, {0.5f, -1, 2}, {1, 7, 2}},  // no dispersion
+      {0.0f, {1, 7, 2}, {0.5f, -1, 2}, {0.5f, -1, 2}, {1, 7, 2}},        // no dispersion
   };
   for (const Case& c : cases) {
     Model& m = link(3, 1.0f, c.F, 1.0f, 1.0f);
@@ -140,8 +140,9 @@ TEST_F(LongDiff, ClippingFollowsTheSwitchAndTheRelease) {
     int32_t noclip;
     float c2, cx1;
   };
-  const Case cases[] = {
-      {Release::v38, 0, 10.0f, 0.5f}, {Release::v38, 1, 30.0f, 2.0f}, {Release::v36, 1, 10.0f, 0.5f}};
+  const Case cases[] = {{Release::v38, 0, 10.0f, 0.5f},
+                        {Release::v38, 1, 30.0f, 2.0f},
+                        {Release::v36, 1, 10.0f, 0.5f}};
   for (const Case& c : cases) {
     Model& m = fresh(c.r);
     one_link(m, 3, 1.0f, 0.0f, 1.0f);
