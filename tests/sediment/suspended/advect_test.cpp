@@ -96,6 +96,45 @@ TEST_F(Advect, CourantOneShiftsTheProfileBySectionInEitherDirection) {
   }
 }
 
+// Flow converging on the middle of a link at Courant number 1.5: the downward sweep stops
+// where the flow turns toward the upstream end, and the upward sweep from section 1 carries
+// that end's value up. The two halves mirror each other; the section next to an inflow end
+// takes its value, the next one the cubic in time at eta = 2/3: (1 - 20/27) of it.
+TEST_F(Advect, ConvergingFlowIsSweptFromBothEnds) {
+  Model& m = fresh(Release::v38);
+  one_link(m, 6, 100.0f, 2.0f);
+  for (int32_t I = 1; I <= 3; ++I) {
+    m.VEL4(I, 1, 1) = -2.0f;
+    m.VEL4P(I, 1, 1) = -2.0f;
+  }
+  m.DTSUB = 75.0f;
+  m.CON(6, 1, 1, 1) = 4.0f;
+  m.CON(1, 1, 1, 1) = 7.0f;
+  ADVECT(m, 1, 1);
+  const float far = 7.0f / 27.0f;
+  EXPECT_NEAR(m.CON(5, 1, 1, 1), 4.0f, 1e-6f);
+  EXPECT_NEAR(m.CON(4, 1, 1, 1), 4.0f * far, 1e-6f);
+  EXPECT_NEAR(m.CON(2, 1, 1, 1), 7.0f, 1e-6f);
+  EXPECT_NEAR(m.CON(3, 1, 1, 1), 7.0f * far, 1e-6f);
+  EXPECT_EQ(m.CON(1, 1, 1, 1), 7.0f);
+  EXPECT_EQ(m.CON(6, 1, 1, 1), 4.0f);
+}
+
+// Flow diverging from the middle: neither sweep can start the link, the restart rule sweeps
+// it, and a uniform field stays uniform.
+TEST_F(Advect, DivergingFlowIsSweptUnderTheRestartRule) {
+  Model& m = fresh(Release::v38);
+  one_link(m, 6, 100.0f, 2.0f);
+  for (int32_t I = 4; I <= 6; ++I) {
+    m.VEL4(I, 1, 1) = -2.0f;
+    m.VEL4P(I, 1, 1) = -2.0f;
+  }
+  m.DTSUB = 75.0f;
+  for (int32_t I = 1; I <= 6; ++I) m.CON(I, 1, 1, 1) = 3.0f;
+  ADVECT(m, 1, 1);
+  for (int32_t I = 1; I <= 6; ++I) EXPECT_NEAR(m.CON(I, 1, 1, 1), 3.0f, 1e-6f) << I;
+}
+
 // Two links join at a node and a third leaves it; Courant 1, so after five calls the whole
 // outflowing link holds the value mixed at the junction: the inflowing tube flux over the
 // outflowing tube discharge.
