@@ -301,6 +301,12 @@ inline constexpr ErrorNumber PierBedNotUsable{
 inline constexpr ErrorNumber PierScourNegative{
     79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
 
+// Warnings of the suspended-sediment advection, during the run (IT the time step, ID1 the
+// network section, ID2 the link).
+// PARAM eta, the crossing fraction. The console gets the trap record; the run goes on.
+inline constexpr ErrorNumber CipGradientUndefined{
+    33, Severity::Warning,
+    "advection: stretching denominator zero at a time update; the section keeps its gradient"};
 // Warnings of the unsteady network solution, during the run (IT the time step), each listed
 // the first time it arises in a run.
 // ID1 link name, ID2 section, PARAM the value replaced.
@@ -503,6 +509,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BridgeWithoutSection,
     err::PierFaceOutsideSection,
     err::RoughnessKept,
+    err::CipGradientUndefined,
     err::WsInflowShared,
     err::WsRatingNoStage,
     err::WsSplitCorrectionZero,
