@@ -301,6 +301,23 @@ inline constexpr ErrorNumber PierBedNotUsable{
 inline constexpr ErrorNumber PierScourNegative{
     79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
 
+
+// Warnings of the suspended-sediment step (IT the time step; each kind at most once per time
+// step). ID1 the link, ID2 the network section, PARAM the offending value.
+inline constexpr ErrorNumber SuspendedStillTube{
+    23, Severity::Warning,
+    "suspended sediment: still stream tube at a boundary end (zero velocity over the step); "
+    "the end gradient is set to 0"};
+inline constexpr ErrorNumber SuspendedZeroDivisor{
+    24, Severity::Warning,
+    "suspended sediment: zero reach, tube area or dispersion coefficient at a link end or in "
+    "the bed exchange; no flux there (value kept, or gradient 0)"};
+// ID1 the number of sub-steps, ID2 0, PARAM the length of the last one in seconds.
+inline constexpr ErrorNumber SuspendedSubStepRemainder{
+    25, Severity::Warning,
+    "suspended sediment: the time step is not a whole number of hours; a last, shorter "
+    "sub-step covers the remainder"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series; new entries are appended.
@@ -392,6 +409,9 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BridgeWithoutSection,
     err::PierFaceOutsideSection,
     err::RoughnessKept,
+    err::SuspendedStillTube,
+    err::SuspendedZeroDivisor,
+    err::SuspendedSubStepRemainder,
 };
 
 }  // namespace corvala
