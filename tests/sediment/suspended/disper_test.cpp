@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "hydraulics/section/section_fixture.h"
 #include "sediment/suspended/suspended_fixture.h"
 
 namespace corvala {
@@ -209,6 +210,48 @@ TEST_F(Disper, TubeFieldsCompleted) {
   EXPECT_EQ(m.VEL4P(1, 1, 1), 2.5f);
   EXPECT_EQ(m.VELP4P(2, 1, 1), 0.25f);
   EXPECT_EQ(m.WID4(1, 1, 3), 15.0f);
+}
+
+}  // namespace
+}  // namespace corvala
+
+namespace corvala {
+namespace {
+
+// The preparation loads every link and divides it into tubes: release 3.6 takes the tube
+// hydraulics of the division (a rectangle 40 ft wide, 4 ft deep, 400 cfs in two tubes of
+// equal discharge), release 3.8 shares the section values where the routing left nothing.
+// DTSUB is the whole step.
+TEST_F(Disper, PreparationFillsTubeFields) {
+  for (const Release r : {Release::v36, Release::v38}) {
+    Model& m = one_link(3, 1, 2, r);
+    m.IFRLAW = 1;
+    m.DT = 2.0f;
+    m.SPU = 3600.0f;
+    for (int32_t I = 1; I <= 3; ++I) {
+      testing::set_net_section(m, I, 1, testing::rectangle(40.0f, 10.0f, 100.0f),
+                               0.1f * static_cast<float>(I));
+      m.FFACT(I, 1) = 0.03f;
+      m.Y(I, 1) = 104.0f;
+      m.Q(I, 1) = 400.0f;
+      m.AREA(I, 1) = 160.0f;
+      m.VEL(I, 1) = 2.5f;
+      m.NDIV1(I, 1) = 1;
+      m.DL1(I, 1, 1) = 41.0f;
+      for (int32_t M = 1; M <= 2; ++M) m.AREA4(I, 1, M) = m.VEL4(I, 1, M) = m.Q4(I, 1, M) = 0.0f;
+    }
+    prepare_suspended_links(m);
+    EXPECT_EQ(m.DTSUB, 7200.0f);
+    for (int32_t I = 1; I <= 3; ++I) {
+      // the tubes share the section's area and carry equal discharges
+      EXPECT_NEAR(m.AREA4(I, 1, 1) + m.AREA4(I, 1, 2), 160.0f, 1e-2f) << I;
+      for (int32_t M = 1; M <= 2; ++M) {
+        if (r == Release::v38) EXPECT_EQ(m.AREA4(I, 1, M), 80.0f);
+        EXPECT_NEAR(m.Q4(I, 1, M), 200.0f, 1e-3f) << I << M;
+        EXPECT_NEAR(m.VEL4(I, 1, M) * m.AREA4(I, 1, M), 200.0f, 1e-2f) << I << M;
+      }
+    }
+  }
 }
 
 }  // namespace
