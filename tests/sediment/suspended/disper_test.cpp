@@ -246,7 +246,9 @@ TEST_F(Disper, PreparationFillsTubeFields) {
       // the tubes share the section's area and carry equal discharges
       EXPECT_NEAR(m.AREA4(I, 1, 1) + m.AREA4(I, 1, 2), 160.0f, 1e-2f) << I;
       for (int32_t M = 1; M <= 2; ++M) {
-        if (r == Release::v38) EXPECT_EQ(m.AREA4(I, 1, M), 80.0f);
+        if (r == Release::v38) {
+          EXPECT_EQ(m.AREA4(I, 1, M), 80.0f);
+        }
         EXPECT_NEAR(m.Q4(I, 1, M), 200.0f, 1e-3f) << I << M;
         EXPECT_NEAR(m.VEL4(I, 1, M) * m.AREA4(I, 1, M), 200.0f, 1e-2f) << I << M;
       }
