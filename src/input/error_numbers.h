@@ -340,6 +340,21 @@ inline constexpr ErrorNumber LimiterDryDepth{
     49, Severity::Warning,
     "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
 
+// Warnings of the suspended-sediment step (IT the time step; each kind at most once per time
+// step). ID1 the link, ID2 the network section, PARAM the offending value.
+inline constexpr ErrorNumber SuspendedStillTube{
+    23, Severity::Warning,
+    "suspended sediment: still stream tube at a boundary end (zero velocity over the step); "
+    "the end gradient is set to 0"};
+inline constexpr ErrorNumber SuspendedZeroDivisor{
+    24, Severity::Warning,
+    "suspended sediment: zero reach, tube area or dispersion coefficient at a link end or in "
+    "the bed exchange; no flux there (value kept, or gradient 0)"};
+// ID1 the number of sub-steps, ID2 0, PARAM the length of the last one in seconds.
+inline constexpr ErrorNumber SuspendedSubStepRemainder{
+    25, Severity::Warning,
+    "suspended sediment: the time step is not a whole number of hours; a last, shorter "
+    "sub-step covers the remainder"};
 // Sediment routing and bed evolution during the run (IT the time step).
 // ID1 link, ID2 0, PARAM the code; reported in the first sediment step.
 inline constexpr ErrorNumber TransportCodeNone{
@@ -515,6 +530,9 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::WsSplitCorrectionZero,
     err::WsNoBestIterate,
     err::LimiterDryDepth,
+    err::SuspendedStillTube,
+    err::SuspendedZeroDivisor,
+    err::SuspendedSubStepRemainder,
     err::TransportCodeNone,
     err::TubeWithoutDepth,
     err::ActiveLayerNotPositive,

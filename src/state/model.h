@@ -12,6 +12,7 @@
 #include "hydraulics/network/roughness_keep.h"
 #include "hydraulics/section/profile_state.h"
 #include "sediment/routing/routing_keep.h"
+#include "sediment/suspended/suspended_keep.h"
 #include "state/bedrock.h"
 #include "state/boundary_series.h"
 #include "state/bridges.h"
@@ -59,7 +60,8 @@ struct Model : Dimensions,
                RoughnessKeep,
                NodeWork,
                NetworkKeep,
-               RoutingKeep
+               RoutingKeep,
+               SuspendedKeep
 // routine-owned values: a subsystem whose routines keep values between calls adds one
 // plain struct of its own here as a further base (", SedimentKeep"), declared in its header
 {

@@ -1,10 +1,12 @@
 #include "sediment/routing/palvex.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "hydraulics/section/datatr.h"
 #include "sediment/routing/datand.h"
 #include "sediment/routing/sedrout.h"
+#include "sediment/suspended/disper.h"
 #include "sediment/suspended/somain.h"
 #include "textio/record.h"
 
@@ -29,7 +31,10 @@ void PALVEX(Model& m) {
   }
   if (m.iso == 1) {
     textio::console(*m.io, "suspension routine");
-    // The suspended-sediment step of the whole network follows here once it is built.
+    // The work arrays of the dispersion and exchange solves: a full section matrix and two
+    // section vectors.
+    std::vector<float> work(static_cast<size_t>(JIMAX) * JIMAX), wa(JIMAX), wb(JIMAX);
+    DISPER(m, JIMAX, work.data(), wa.data(), wb.data());
   }
 }
 
