@@ -10,6 +10,7 @@
 
 #include "hydraulics/network/roughness_keep.h"
 #include "hydraulics/section/profile_state.h"
+#include "sediment/routing/pier_keep.h"
 #include "state/bedrock.h"
 #include "state/boundary_series.h"
 #include "state/bridges.h"
@@ -53,7 +54,8 @@ struct Model : Dimensions,
                OutputControl,
                DriverVars,
                ProfileKeep,
-               RoughnessKeep
+               RoughnessKeep,
+               PierKeep
 // routine-owned values: a subsystem whose routines keep values between calls adds one
 // plain struct of its own here as a further base (", SedimentKeep"), declared in its header
 {
