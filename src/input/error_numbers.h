@@ -314,7 +314,7 @@ inline constexpr ErrorNumber PierRampZeroLength{
     87, Severity::Warning, "pier scour ramp of zero length; that ramp cuts nothing"};
 // ID1 the rock record, ID2 the point number, PARAM 1, 2 or 3 for the term E1, E2 or E3.
 inline constexpr ErrorNumber RockErosionNotUsable{
-    88, Severity::Warning, "bedrock erosion term not finite (a zero divisor); taken as 0"};
+    88, Severity::Warning, "bedrock erosion term negative or not finite (a zero divisor); taken as 0"};
 // ID1 the rock record, ID2 the point number, PARAM the point count of the rock line.
 inline constexpr ErrorNumber RockLineShort{
     89, Severity::Warning, "section point beyond the points of its rock line; no rock floor there"};
