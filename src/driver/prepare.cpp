@@ -12,6 +12,7 @@
 #include "driver/startup.h"
 #include "driver/summary.h"
 #include "driver/suspended_init.h"
+#include "hydraulics/network/node_groups.h"
 #include "input/addbridge.h"
 #include "input/errwar.h"
 #include "input/points.h"
@@ -53,6 +54,7 @@ void prepare_model(Model& m) {
     for (int32_t I = 1; I <= JIMAX; ++I) m.RI(I, L) = 0.0f;
   TOPOLO(m);
   check_output_points(m);
+  if (m.iunst >= 0 && m.iunst <= 2) check_node_groups(m);
   start_envelopes(m);
   POINTS(m, m.TALWGI);
   read_pier_cards(m);

@@ -301,6 +301,57 @@ inline constexpr ErrorNumber PierBedNotUsable{
 inline constexpr ErrorNumber PierScourNegative{
     79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
 
+// ---- Warnings of the time loop and its water-surface computation (once a run each) -----
+inline constexpr ErrorNumber WsInflowShared{
+    45, Severity::Warning,
+    "discharge distribution: leaving links without earlier flow share a link's inflow equally"};
+inline constexpr ErrorNumber WsRatingNoStage{
+    46, Severity::Warning,
+    "outlet rating or normal-flow relation without a stage (zero or negative discharge, or a "
+    "zero coefficient, slope, width or depth); the previous stage kept"};
+inline constexpr ErrorNumber WsSplitCorrectionZero{
+    47, Severity::Warning, "split correction of a link without upstream discharge halved to zero"};
+inline constexpr ErrorNumber WsNoBestIterate{
+    48, Severity::Warning,
+    "water-surface computation without a best iteration; the last iteration kept"};
+inline constexpr ErrorNumber LimiterDryDepth{
+    49, Severity::Warning,
+    "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
+
+// Errors of the node groups, checked once before the first network solution (IT 0).
+// ID1 group, ID2 its nodes, PARAM MAXG.
+inline constexpr ErrorNumber GroupOverMaxg{34, Severity::Error,
+                                           "node group with more nodes than MAXG"};
+// ID1 node name, ID2 its group, PARAM 0.
+inline constexpr ErrorNumber GroupOutOfOrder{
+    35, Severity::Error,
+    "node listed after a node of a later group; the nodes of a group must follow each other"};
+// ID1 node name, ID2 position, PARAM 0.
+inline constexpr ErrorNumber GroupPositionTaken{
+    36, Severity::Error, "node position taken twice in its group or beyond the group's size"};
+
+// Warnings of the steady network solver.
+// Preparation (IT 0), once per node: ID1 node name, ID2 first listed link name, PARAM the
+// name of the link used (0: none, the stage series stands).
+inline constexpr ErrorNumber OutletLinkNotEnding{
+    50, Severity::Warning,
+    "downstream relation at a stage node whose first listed link does not end there; the "
+    "first link ending there is used"};
+// Link sweep, once a run: ID1 link name, ID2 section, PARAM the value replaced (0 for a jump).
+inline constexpr ErrorNumber SweepSectionFloored{
+    51, Severity::Warning,
+    "link sweep: section without area or conveyance taken at 0.01, or a dry section beside a "
+    "change through critical flow without the jump terms"};
+// Node step, once a run: ID1 node name, ID2 outlet link name, PARAM the node stage held.
+inline constexpr ErrorNumber OutletRelationUndefined{
+    52, Severity::Warning,
+    "downstream relation without a stage (zero H of the first reach, zero rating derivative, "
+    "or a rating undefined at the stage); the node stage held"};
+// Link sweep, once a run: ID1 link name, ID2 1, PARAM 0.
+inline constexpr ErrorNumber SweepNoDischargeTerm{
+    53, Severity::Warning,
+    "link sweep: first reach without a discharge term; the link's discharge and stages held "
+    "for the iteration"};
 // Warnings of the pier-scour step, the scour ramps and the bedrock erosion, during the run
 // (IT the time step), each reported once per section, record or rock line.
 // ID1 the network section, ID2 the link, PARAM the tube: no pier scour at that section.
@@ -314,7 +365,8 @@ inline constexpr ErrorNumber PierRampZeroLength{
     87, Severity::Warning, "pier scour ramp of zero length; that ramp cuts nothing"};
 // ID1 the rock record, ID2 the point number, PARAM 1, 2 or 3 for the term E1, E2 or E3.
 inline constexpr ErrorNumber RockErosionNotUsable{
-    88, Severity::Warning, "bedrock erosion term negative or not finite (a zero divisor); taken as 0"};
+    88, Severity::Warning,
+    "bedrock erosion term negative or not finite (a zero divisor); taken as 0"};
 // ID1 the rock record, ID2 the point number, PARAM the point count of the rock line.
 inline constexpr ErrorNumber RockLineShort{
     89, Severity::Warning, "section point beyond the points of its rock line; no rock floor there"};
@@ -410,6 +462,18 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BridgeWithoutSection,
     err::PierFaceOutsideSection,
     err::RoughnessKept,
+    err::WsInflowShared,
+    err::WsRatingNoStage,
+    err::WsSplitCorrectionZero,
+    err::WsNoBestIterate,
+    err::LimiterDryDepth,
+    err::GroupOverMaxg,
+    err::GroupOutOfOrder,
+    err::GroupPositionTaken,
+    err::OutletLinkNotEnding,
+    err::SweepSectionFloored,
+    err::OutletRelationUndefined,
+    err::SweepNoDischargeTerm,
     err::PierWithoutBridgeRecord,
     err::PierMethodOutside,
     err::PierRampZeroLength,

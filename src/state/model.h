@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "hydraulics/network/network_keep.h"
 #include "hydraulics/network/roughness_keep.h"
 #include "hydraulics/section/profile_state.h"
 #include "sediment/routing/pier_keep.h"
@@ -18,6 +19,7 @@
 #include "state/dimensions.h"
 #include "state/driver_vars.h"
 #include "state/link_work.h"
+#include "state/node_work.h"
 #include "state/output_control.h"
 #include "state/section_state.h"
 #include "state/selectors.h"
@@ -55,6 +57,8 @@ struct Model : Dimensions,
                DriverVars,
                ProfileKeep,
                RoughnessKeep,
+               NodeWork,
+               NetworkKeep,
                PierKeep
 // routine-owned values: a subsystem whose routines keep values between calls adds one
 // plain struct of its own here as a further base (", SedimentKeep"), declared in its header

@@ -1,0 +1,21 @@
+#include "driver/network_step.h"
+
+#include "driver/loop_common.h"
+#include "driver/steady_step.h"
+
+namespace corvala {
+
+void network_step(Model& m) {
+  if (m.iunst == 3 || m.iunst == 4) {
+    m.DT = m.DELT * m.UPD;
+    return;
+  }
+  time_line(m);
+  m.ITHYD = 0;
+  m.IFIRST = 0;
+  if (m.iunst == 2) steady_network_step(m);
+  // The unsteady network solver is not part of this build yet: the stages and discharges
+  // of the previous pass stand.
+}
+
+}  // namespace corvala

@@ -1,0 +1,87 @@
+#include "driver/steady_step.h"
+
+#include <cmath>
+
+#include "driver/loop_common.h"
+#include "driver/water_surface.h"
+#include "hydraulics/network/inflow.h"
+#include "hydraulics/network/roughness.h"
+#include "hydraulics/network/tlinks1.h"
+#include "hydraulics/network/tlinks2.h"
+#include "hydraulics/network/tnodes1.h"
+
+namespace corvala {
+
+namespace {
+
+// Sections whose stage moved by less than `stupid` times their previous depth take their
+// current values as previous-step values.
+void keep_previous_values(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= m.II(L); ++I) {
+      if (!(m.stupid > std::fabs((m.Y(I, L) - m.YP(I, L)) / (m.YP(I, L) - m.TALWEG(I, L)))))
+        continue;
+      m.YP(I, L) = m.Y(I, L);
+      m.DP(I, L) = m.D(I, L);
+      m.QP(I, L) = m.Q(I, L);
+      m.RKP(I, L) = m.RK(I, L);
+      m.RPKP(I, L) = m.RPK(I, L);
+    }
+}
+
+// Viscosity of water at the current water temperature, from the table.
+void water_viscosity(Model& m) {
+  int32_t k = JNVISC;
+  for (int32_t j = 1; j <= JNVISC; ++j)
+    if (m.TF(j) >= m.TEMPI) {
+      k = j;
+      break;
+    }
+  m.VISCW = m.VISC(k);
+}
+
+// Velocity gradients and friction slopes at the solution.
+void section_gradients(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= m.II(L); ++I) {
+      if (I >= 2) {
+        const float reach = m.REACH(I - 1, L);
+        m.VELP(I - 1, L) = reach != 0.0f ? (m.VEL(I - 1, L) - m.VEL(I, L)) / reach : 0.0f;
+      }
+      m.SF(I, L) = m.Q(I, L) * m.Q(I, L) / (m.RK(I, L) * m.RK(I, L));
+    }
+}
+
+// A discharge series at a link's downstream node returns to its latest record's value when
+// the solution moved the link's discharge.
+void restore_series(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L) {
+    const int32_t k = m.NINQ(m.MD(L));
+    if (m.QP1(1, L) != m.Q(1, L) && k >= 1) m.QTR(k) = m.QTR3(k);
+  }
+}
+
+}  // namespace
+
+void steady_network_step(Model& m) {
+  textio::console(*m.io, "hydraulic routine (steady)");
+  m.DT = m.DELT * m.UPD;
+  INFLOW(m);
+  distribute_discharges(m, false);
+  for (;;) {
+    m.ITHYD = m.ITHYD + 1;
+    keep_previous_values(m);
+    TLINKS1(m);
+    TNODES1(m, m.SOLVST, m, m.MAXG, m.NGROUP);
+    if (m.SOLVST == 0.0f) return;
+    water_viscosity(m);
+    TLINKS2(m);
+    roughness_update(m);
+    if (!(m.DYNMAX > m.EPSHYD && m.ITHYD < m.MITHYD && m.DQMAX > m.EPSQ)) break;
+  }
+  m.ITHYD = 0;
+  section_gradients(m);
+  restore_series(m);
+}
+
+}  // namespace corvala

@@ -1,0 +1,14 @@
+// The steady network solution of a pass (hydraulic mode iunst 2).
+#pragma once
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Starting discharges by the discharge distribution, then TLINKS1, TNODES1, TLINKS2 and the
+// roughness update repeated while DYNMAX > EPSHYD, DQMAX > EPSQ and ITHYD < MITHYD; then the
+// velocity gradients and friction slopes of every section and the restored discharge
+// series. A singular node group leaves SOLVST 0.0 and ends the step at once.
+void steady_network_step(Model& m);
+
+}  // namespace corvala
