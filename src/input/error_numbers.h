@@ -429,6 +429,24 @@ inline constexpr ErrorNumber SweepNoDischargeTerm{
     53, Severity::Warning,
     "link sweep: first reach without a discharge term; the link's discharge and stages held "
     "for the iteration"};
+// Warnings of the pier-scour step, the scour ramps and the bedrock erosion, during the run
+// (IT the time step), each reported once per section, record or rock line.
+// ID1 the network section, ID2 the link, PARAM the tube: no pier scour at that section.
+inline constexpr ErrorNumber PierWithoutBridgeRecord{
+    85, Severity::Warning, "pier section without a bridge record; no pier scour there"};
+// ID1 the bridge record, ID2 its section label, PARAM the code.
+inline constexpr ErrorNumber PierMethodOutside{
+    86, Severity::Warning, "pier-scour method code outside 1..19; no pier scour for the record"};
+// ID1 the bridge record, ID2 the pier, PARAM the ramp station.
+inline constexpr ErrorNumber PierRampZeroLength{
+    87, Severity::Warning, "pier scour ramp of zero length; that ramp cuts nothing"};
+// ID1 the rock record, ID2 the point number, PARAM 1, 2 or 3 for the term E1, E2 or E3.
+inline constexpr ErrorNumber RockErosionNotUsable{
+    88, Severity::Warning,
+    "bedrock erosion term negative or not finite (a zero divisor); taken as 0"};
+// ID1 the rock record, ID2 the point number, PARAM the point count of the rock line.
+inline constexpr ErrorNumber RockLineShort{
+    89, Severity::Warning, "section point beyond the points of its rock line; no rock floor there"};
 
 }  // namespace err
 
@@ -548,6 +566,11 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::SweepSectionFloored,
     err::OutletRelationUndefined,
     err::SweepNoDischargeTerm,
+    err::PierWithoutBridgeRecord,
+    err::PierMethodOutside,
+    err::PierRampZeroLength,
+    err::RockErosionNotUsable,
+    err::RockLineShort,
 };
 
 }  // namespace corvala

@@ -11,6 +11,7 @@
 #include "hydraulics/network/network_keep.h"
 #include "hydraulics/network/roughness_keep.h"
 #include "hydraulics/section/profile_state.h"
+#include "sediment/routing/pier_keep.h"
 #include "sediment/routing/routing_keep.h"
 #include "sediment/suspended/suspended_keep.h"
 #include "state/bedrock.h"
@@ -61,7 +62,8 @@ struct Model : Dimensions,
                NodeWork,
                NetworkKeep,
                RoutingKeep,
-               SuspendedKeep
+               SuspendedKeep,
+               PierKeep
 // routine-owned values: a subsystem whose routines keep values between calls adds one
 // plain struct of its own here as a further base (", SedimentKeep"), declared in its header
 {
