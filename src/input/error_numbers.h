@@ -301,6 +301,21 @@ inline constexpr ErrorNumber PierBedNotUsable{
 inline constexpr ErrorNumber PierScourNegative{
     79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
 
+// Warnings of the width adjustment, during the run (IT the time step, ID1 the network
+// section, ID2 the link, PARAM the offending value).
+inline constexpr ErrorNumber BankEdgeNotFound{
+    91, Severity::Warning,
+    "widening bank path: the bank tube's boundary lies on no segment of the section, or the "
+    "section has fewer than three points (PARAM the boundary); no lateral change there"};
+inline constexpr ErrorNumber BankBeyondLimit{
+    92, Severity::Warning,
+    "widening bank path: the bank edge lies beyond its bank limit (PARAM the distance); "
+    "no retreat"};
+inline constexpr ErrorNumber BankTubeNoWidth{
+    93, Severity::Warning,
+    "width adjustment: a bank tube, or the section between its outer tube boundaries, has no "
+    "width (PARAM the width); no vertical change from it, or no width test there"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series; new entries are appended.
@@ -392,6 +407,9 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BridgeWithoutSection,
     err::PierFaceOutsideSection,
     err::RoughnessKept,
+    err::BankEdgeNotFound,
+    err::BankBeyondLimit,
+    err::BankTubeNoWidth,
 };
 
 }  // namespace corvala
