@@ -135,15 +135,6 @@ void widening_block(Model& m, int32_t j, int32_t T, const BankTerms& b) {
 
 }  // namespace
 
-bool bank_path_chosen(const Model& m, int32_t j, int32_t T, float qbt_here) {
-  const bool narrow = m.ISWCN(j, T) == 1;
-  const bool widen = m.ISWCW(j, T) == 1;
-  if (!narrow && !widen) return false;
-  if (narrow && qbt_here > m.QBT(j - 1)) return false;
-  if (widen && m.QBT(j - 1) > qbt_here) return false;
-  return true;
-}
-
 void bank_continuity(Model& m, int32_t j, int32_t T, const BankTerms& b) {
   if (m.ISWCN(j, T) == 1) {
     narrowing_block(m, j, T, b);
@@ -189,10 +180,6 @@ float bank_retreat(float V, float Hm, float Lb, float Sb, float xmax, float tol)
     if (!widened) return (xhi + xlo) / 2.0f;
   }
   return 0.0f;
-}
-
-bool width_change(const Model& m, int32_t J, int32_t T) {
-  return m.ITM1 != 1 && m.MINSW != 0 && (m.ISWCW(J, T) == 1 || m.ISWCN(J, T) == 1);
 }
 
 bool move_bank(Model& m, int32_t J, int32_t T, float& dz) {

@@ -20,11 +20,6 @@ struct BankTerms {
   std::array<float, JNFRAC + 1> net{};  // net[k], k = 1..NFRAC
 };
 
-// True when section j of tube T, flagged for narrowing or widening, takes the bank path:
-// a narrowing section whose load grows (qbt_here > QBT(j-1)), or a widening one whose load
-// falls, takes the vertical path instead. qbt_here is the section's own total load.
-bool bank_path_chosen(const Model& m, int32_t j, int32_t T, float qbt_here);
-
 // The bank path of section j, tube T: the narrowing block when ISWCN(j,T) = 1 (also with both
 // flags), else the widening block. Writes DBE(1..NFRAC) and BE(j), the lateral change (ft,
 // positive when the bank advances into the channel). A zero bank-face area stops the run
@@ -40,10 +35,6 @@ float bank_retreat(float V, float Hm, float Lb, float Sb, float xmax, float tol)
 // Eroded area of a retreat x for the bank above: Hm x + Sb x^2/2 within the bank segment,
 // Hm x + Sb x (x - Lb/2) beyond it.
 float bank_eroded_area(float x, float Hm, float Lb, float Sb);
-
-// True when the kind of change of section J in tube T is "WIDTH": past the first sediment
-// step, with the width switch on and the tube flagged.
-bool width_change(const Model& m, int32_t J, int32_t T);
 
 // The bed change of a flagged bank tube: with BE(J) >= 0 and ISWCN(J,T) set, NARROW by dz;
 // with BE(J) < 0 and ISWCW(J,T) set, WIDEN by dz. Returns true when the bank moved (the

@@ -1,5 +1,5 @@
 // The bank path of the continuity: narrowing and widening blocks with their worked values,
-// limits, guards and the bisection; the path choice and the flagged branch of the bed change.
+// limits, guards and the bisection; and the flagged branch of the bed change.
 
 #include "sediment/routing/bank_continuity.h"
 
@@ -229,48 +229,6 @@ TEST_F(BankContinuity, NoEdgeOrNoRoomGivesNoChange) {
     EXPECT_EQ(m.DBE(1), 0.0f);
     EXPECT_NE(main_listing().find("WARNING NO. " + std::to_string(c.warning)), std::string::npos)
         << main_listing();
-  }
-}
-
-// A flagged section takes the bank path unless its load moves the way the flag does not
-// expect: a narrowing section with a growing load, a widening one with a falling load.
-TEST_F(BankContinuity, PathChoice) {
-  struct Case {
-    int32_t narrow, widen;
-    float up, here;
-    bool bank;
-  };
-  const Case cases[] = {
-      {0, 0, 5, 1, false}, {1, 0, 5, 1, true},  {1, 0, 1, 5, false}, {1, 0, 3, 3, true},
-      {0, 1, 1, 5, true},  {0, 1, 5, 1, false}, {0, 1, 3, 3, true},  {1, 1, 3, 3, true},
-  };
-  Model& m = model();
-  for (const Case& c : cases) {
-    m.ISWCN(4, 1) = c.narrow;
-    m.ISWCW(4, 1) = c.widen;
-    m.QBT(3) = c.up;
-    EXPECT_EQ(bank_path_chosen(m, 4, 1, c.here), c.bank);
-  }
-}
-
-// "WIDTH" only past the first sediment step, with the switch on and a flag set.
-TEST_F(BankContinuity, KindOfChange) {
-  Model& m = model();
-  struct Case {
-    int32_t itm1, minsw, n, w;
-    bool width;
-  };
-  const Case cases[] = {{2, 1, 1, 0, true},
-                        {2, 1, 0, 1, true},
-                        {1, 1, 1, 1, false},
-                        {2, 0, 1, 1, false},
-                        {2, 1, 0, 0, false}};
-  for (const Case& c : cases) {
-    m.ITM1 = c.itm1;
-    m.MINSW = c.minsw;
-    m.ISWCN(2, 1) = c.n;
-    m.ISWCW(2, 1) = c.w;
-    EXPECT_EQ(width_change(m, 2, 1), c.width);
   }
 }
 
