@@ -117,7 +117,6 @@ void MNCHCK(Model& m, PointShift raise, PointShift deepen) {
       }
     }
     restore(m, J, copy);
-    refresh(m);
     evaluate(m, J);
   }
   if (m.NSECW >= 2) {
