@@ -4,9 +4,11 @@
 #include <iostream>
 #include <new>
 
+#include "driver/end_files.h"
 #include "driver/main_deck.h"
 #include "driver/prepare.h"
 #include "driver/startup.h"
+#include "driver/time_loop.h"
 #include "textio/record.h"
 #include "textio/stop.h"
 #include "textio/units.h"
@@ -20,10 +22,8 @@ namespace {
   start_up(m);
   read_main_deck(m);
   prepare_model(m);
-  // The preparation has printed its summary (or stopped with 1000 on input errors).
-  textio::fail(
-      "the time loop is not yet part of this build: the run ends after the preparatory "
-      "summary");
+  run_time_loop(m);
+  end_run(m);
 }
 
 }  // namespace

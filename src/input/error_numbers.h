@@ -301,6 +301,23 @@ inline constexpr ErrorNumber PierBedNotUsable{
 inline constexpr ErrorNumber PierScourNegative{
     79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
 
+// ---- Warnings of the time loop and its water-surface computation (once a run each) -----
+inline constexpr ErrorNumber WsInflowShared{
+    45, Severity::Warning,
+    "discharge distribution: leaving links without earlier flow share a link's inflow equally"};
+inline constexpr ErrorNumber WsRatingNoStage{
+    46, Severity::Warning,
+    "outlet rating or normal-flow relation without a stage (zero or negative discharge, or a "
+    "zero coefficient, slope, width or depth); the previous stage kept"};
+inline constexpr ErrorNumber WsSplitCorrectionZero{
+    47, Severity::Warning, "split correction of a link without upstream discharge halved to zero"};
+inline constexpr ErrorNumber WsNoBestIterate{
+    48, Severity::Warning,
+    "water-surface computation without a best iteration; the last iteration kept"};
+inline constexpr ErrorNumber LimiterDryDepth{
+    49, Severity::Warning,
+    "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
+
 // Warnings of the width adjustment, during the run (IT the time step, ID1 the network
 // section, ID2 the link, PARAM the offending value).
 inline constexpr ErrorNumber BankEdgeNotFound{
@@ -407,6 +424,11 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BridgeWithoutSection,
     err::PierFaceOutsideSection,
     err::RoughnessKept,
+    err::WsInflowShared,
+    err::WsRatingNoStage,
+    err::WsSplitCorrectionZero,
+    err::WsNoBestIterate,
+    err::LimiterDryDepth,
     err::BankEdgeNotFound,
     err::BankBeyondLimit,
     err::BankTubeNoWidth,

@@ -6,6 +6,7 @@
 
 #include "state/farray.h"
 #include "state/limits.h"
+#include "state/section_state.h"
 
 namespace corvala {
 
@@ -19,6 +20,23 @@ struct DriverVars {
   int32_t IDTRPT;                       // unsteady step: solutions made at the current ramp stage
   int32_t ITUNS;                        // unsteady step: iterations of the current solution
   float DQTHR;  // cfs (not scaled): discharge correction that asks for another iteration
+
+  // Time loop: what one pass hands to the next.
+  int32_t KDTCHG;            // index in DTCHG of the time of the next time-step change (1, 3, ...)
+  int32_t IPRINT;            // logical: the current pass prints its table
+  float SOLVST;              // solver status of the pass: 0.0 after a failed network solution
+  float FR2;                 // squared Froude number of the last section printed with a discharge
+  int32_t LOOPWARN;          // mended faults of the loop already reported once (bit per warning)
+  PerSection<float> CONCEN;  // mean suspended concentration of a section (print table)
+
+  // Water-surface computation (the steady step uses INDMU and INDMD in the same way).
+  FArray<int32_t, JLINKS> INDMU;  // 1 = the link's discharge is known at its upstream end
+  FArray<int32_t, JLINKS> INDMD;  // 1 = the link's discharge is passed to the links below
+  FArray<float, JLINKS> DYMAX1;   // ft: |mean upstream stage at MU(L) - own stage there|
+  FArray<float, JLINKS> DY1;      // ft: mean upstream stage at MU(L) - own stage there
+  FArray<float, JLINKS> DQ1;      // cfs: discharge correction of the latest iteration
+  PerSection<float> QP0;          // cfs: Q of the best iteration of the computation
+  PerSection<float> YP0;          // ft: Y of the best iteration of the computation
 };
 
 }  // namespace corvala

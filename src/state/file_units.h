@@ -28,4 +28,9 @@ inline constexpr int kRockLineEnd = 515;    // "rockline_end.out"
 // inflow (88) files, so they take keys of their own.
 inline constexpr int kPointSeries = 1000;
 
+// End-of-run files, opened after the time loop under the last names of the file list.
+inline constexpr int kStartGradation = 50;
+inline constexpr int kEnvelope = 55;
+inline constexpr int kEndGradation = 60;
+
 }  // namespace corvala

@@ -16,8 +16,8 @@ using testing::has;
 // The option cards were read through to the constants card without an error. These decks
 // hold the option cards only, so the run then stops (status 1) where the preparation looks
 // for the network.
-void expect_option_cards_read(const CaseRun& r, const std::string& listing) {
-  EXPECT_EQ(r.status, 1) << r.console;
+void expect_option_cards_read(const CaseRun& r, const std::string& listing, int status = 1) {
+  EXPECT_EQ(r.status, status) << r.console;
   EXPECT_FALSE(has(listing, "ERROR NO.")) << listing;
   EXPECT_TRUE(has(listing, "    SGRAV=    2.6500    POROS=")) << listing;
   EXPECT_FALSE(has(r.console, ".gt.")) << r.console;
@@ -75,7 +75,7 @@ TEST(MainDeckCase, BundledExampleReadsItsOptionCards) {
   for (int release : {38, 36}) {
     SCOPED_TRACE(release);
     const CaseRun r = run_case(std::string(CORVALA_SOURCE_DIR) + "/examples/river", release);
-    expect_option_cards_read(r, r.file("river.out"));
+    expect_option_cards_read(r, r.file("river.out"), 0);  // a whole run
     EXPECT_TRUE(has(r.file("river_echo.out"), "LT     3       3  0.0200  1.5000  1.0000\n"));
     EXPECT_TRUE(r.has("point_outlet.out"));
   }

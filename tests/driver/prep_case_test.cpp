@@ -47,15 +47,14 @@ TEST(PrepCase, GeometryErrorsStopTheRunAfterTheSummary) {
   }
 }
 
-// A sound deck prepares without errors under both programs and then ends where the time
-// loop would begin, after the parameter headers.
-TEST(PrepCase, SoundDeckPreparesAndStopsBeforeTheTimeLoop) {
+// A sound deck prepares without errors under both programs and goes on into the time loop
+// after the parameter headers.
+TEST(PrepCase, SoundDeckPreparesAndGoesOnIntoTheTimeLoop) {
   for (const auto& [name, release] :
        {std::pair{"prep_iso", 38}, std::pair{"prep_iso", 36}, std::pair{"prep_piers36", 36}}) {
     SCOPED_TRACE(std::string(name) + " " + std::to_string(release));
     const CaseRun r = run_case(name, release);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(has(r.console, "time loop is not yet part of this build")) << r.console;
+    EXPECT_TRUE(has(r.console, " CALLING READCRO.........\n     0.0    10.0\n")) << r.console;
     const std::string listing = r.file("main.out");
     EXPECT_TRUE(has(listing, "PREPARATORY OPERATIONS COMPLETED WITH    0 ERRORS AND    0 WARNINGS"))
         << listing;
@@ -70,14 +69,19 @@ TEST(PrepCase, SoundDeckPreparesAndStopsBeforeTheTimeLoop) {
 }
 
 // The bundled example prepares without an error or a warning under both programs; its
-// listing shows the check table and the summary before the run ends.
+// listing shows the check table and the summary, and the run goes on to its end.
 TEST(PrepCase, BundledExamplePrepares) {
   for (int release : {38, 36}) {
     SCOPED_TRACE(release);
     const CaseRun r = run_case(std::string(CORVALA_SOURCE_DIR) + "/examples/river", release);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(has(r.console, "time loop is not yet part of this build")) << r.console;
+    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_TRUE(has(r.console, "STOP 9999")) << r.console;
     const std::string listing = r.file("river.out");
+    EXPECT_TRUE(has(listing, "END OF SIMULATION"));
+    // The four print times of days 7.5 to 30 print the table.
+    for (const char* t : {"IT=  31 tTIME=    8.", "IT=  61 tTIME=   15.", "IT=  91 tTIME=   22.",
+                          "IT= 121 tTIME=   30."})
+      EXPECT_TRUE(has(listing, t)) << t;
     EXPECT_TRUE(reports(listing).empty()) << listing;
     EXPECT_TRUE(has(listing, "PHYSICAL DATA CHECKS:"));
     EXPECT_TRUE(has(listing, "TALWEG:     100.      116."));

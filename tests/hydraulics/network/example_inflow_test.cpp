@@ -9,8 +9,10 @@
 #include "driver/prepare.h"
 #include "driver/startup.h"
 #include "hydraulics/network/inflow.h"
+#include "state/file_units.h"
 #include "state/model.h"
 #include "support/case_run.h"
+#include "textio/record.h"
 #include "textio/stop.h"
 #include "textio/units.h"
 
@@ -35,8 +37,9 @@ TEST(ExampleInflow, HydrographsOverTheWholeRun) {
   prepare_model(m);
   ASSERT_EQ(m.NERR, 0);
   ASSERT_EQ(m.ILATIN, 1);
+  textio::skip_comment(io, kMainDeck);  // as the time loop does before its first pass
 
-  // Quarter-day steps over the 30 days: records every 5 days up to day 30, one at day 40.
+  // Quarter-day steps over the 30 days: records every 5 days up to day 30, then every 10.
   for (int s = 0; s <= 120; ++s) {
     m.TTIME = 0.25f * static_cast<float>(s);
     INFLOW(m);
@@ -50,8 +53,8 @@ TEST(ExampleInflow, HydrographsOverTheWholeRun) {
   }
   EXPECT_EQ(m.TBND, 40.0f);
   EXPECT_FLOAT_EQ(m.QTR(1), 2000.0f);
-  // Day 40 has no record after it.
-  m.TTIME = 40.0f;
+  // Day 60 has no record after it.
+  m.TTIME = 60.0f;
   try {
     INFLOW(m);
     ADD_FAILURE() << "no stop";

@@ -1,0 +1,46 @@
+#include "driver/limiter.h"
+
+#include <cmath>
+
+#include "driver/loop_common.h"
+
+namespace corvala {
+
+namespace {
+
+void raise_envelopes(Model& m, int32_t I, int32_t L) {
+  if (m.Y(I, L) > m.YMAX(I, L)) m.YMAX(I, L) = m.Y(I, L);
+  if (m.TALWMIN(I, L) > m.TALWEG(I, L)) m.TALWMIN(I, L) = m.TALWEG(I, L);
+  if (m.VEL(I, L) > m.VELMAX(I, L)) m.VELMAX(I, L) = m.VEL(I, L);
+}
+
+void limit_section(Model& m, int32_t I, int32_t L) {
+  if (m.YMAX(I, L) == -9999.0f) m.YMAX(I, L) = m.Y(I, L);
+  if (m.TALWMIN(I, L) == 9999.0f) m.TALWMIN(I, L) = m.TALWEG(I, L);
+  if (m.VELMAX(I, L) == -9999.0f) m.VELMAX(I, L) = m.VEL(I, L);
+  const float depth = m.YP(I, L) - m.TALWEG(I, L);
+  if (!(depth > 0.0f)) {
+    // A section dry in the previous step has no relative change: its stage is accepted,
+    // and a rise counts for the envelopes.
+    if (m.Y(I, L) != m.YP(I, L))
+      report_once(m, err::LimiterDryDepth, m.LNKNAM(L), I, depth * m.UFAC);
+    if (m.Y(I, L) > m.YP(I, L)) raise_envelopes(m, I, L);
+    return;
+  }
+  float r = (m.Y(I, L) - m.YP(I, L)) / depth;
+  if (std::fabs(r) > m.stupid) {
+    m.Y(I, L) = m.YP(I, L);
+    r = 0.0f;
+  }
+  if (r > m.WATERGROWRATE(I, L)) m.WATERGROWRATE(I, L) = r;
+  if (r > 0.0f && r < m.stupid) raise_envelopes(m, I, L);
+}
+
+}  // namespace
+
+void limit_stages(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= m.II(L); ++I) limit_section(m, I, L);
+}
+
+}  // namespace corvala

@@ -1,0 +1,57 @@
+// Small helpers shared by the steps of the time loop.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "input/errwar.h"
+#include "state/fmath.h"
+#include "state/limits.h"
+#include "state/model.h"
+#include "textio/record.h"
+
+namespace corvala {
+
+inline int32_t loop_links(const Model& m) { return std::clamp(m.LINKS, 0, JLINKS); }
+inline int32_t loop_nodes(const Model& m) { return std::clamp(m.NODES, 0, JNODES); }
+
+// NINT of a single-precision value: the nearest integer, halves away from zero.
+inline long nint(float v) { return std::lround(v); }
+
+// Elapsed time of the pass in input time units: completed passes at the first step length.
+inline float elapsed_time(const Model& m) { return static_cast<float>(m.ITM1) * m.DTHR; }
+
+// True when the elapsed time of the pass matches time t (input units) to a tenth.
+inline bool at_time(const Model& m, float t) {
+  return nint(elapsed_time(m) * 10.0f) == nint(t * 10.0f);
+}
+
+// A mended fault of the loop is reported the first time it occurs in a run, so that a
+// condition that persists does not fill the listing.
+inline void report_once(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM) {
+  const int32_t bit = 1 << (e.no % 31);
+  if ((m.LOOPWARN & bit) != 0) return;
+  m.LOOPWARN = m.LOOPWARN | bit;
+  ERRWAR(m, e, m.IT, ID1, ID2, PARAM);
+}
+
+// Records under `fmt` on the console.
+template <class... T>
+void console_record(Model& m, std::string_view fmt, const T&... items) {
+  for (const std::string& rec : textio::format_record(fmt, items...))
+    m.io->console() << rec << '\n';
+}
+
+// One record under `fmt`, first on the console, then on the echo log.
+template <class... T>
+void console_and_echo(Model& m, std::string_view fmt, const T&... items) {
+  console_record(m, fmt, items...);
+  textio::write(*m.io, kEchoLog, fmt, items...);
+}
+
+// The console line of the time reached and the end time, in input time units.
+inline void time_line(Model& m) { console_record(m, "(2F8.1)", elapsed_time(m), m.TEND * m.UPD); }
+
+}  // namespace corvala

@@ -1,0 +1,113 @@
+#include "driver/time_loop.h"
+
+#include "driver/end_files.h"
+#include "driver/limiter.h"
+#include "driver/loop_common.h"
+#include "driver/network_step.h"
+#include "driver/point_series.h"
+#include "driver/print_table.h"
+#include "driver/rock_surfaces.h"
+#include "driver/sediment_step.h"
+#include "driver/water_surface.h"
+#include "textio/stop.h"
+
+namespace corvala {
+
+namespace {
+
+void start_loop(Model& m) {
+  textio::skip_comment(*m.io, kMainDeck);  // the comment line before the boundary records
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= m.II(L); ++I) m.QP1(I, L) = m.Q(I, L);
+  m.TTIME = m.TBEG - m.DELT;
+  m.IT = 0;
+  m.KDTCHG = 1;
+  m.FR2 = 0.0f;
+}
+
+// A pending time-step change falls due when the time before the advance has reached its
+// own time; at most one per pass.
+void change_step(Model& m) {
+  const int32_t k = m.KDTCHG;
+  if (k + 1 > std::min(m.NBDT, JNBDT) || m.TTIME < m.DTCHG(k)) return;
+  m.DELT = m.DTCHG(k + 1);
+  m.KDTCHG = k + 2;
+}
+
+// The end tests count passes at the first step length.
+bool loop_ended(const Model& m) {
+  return nint(elapsed_time(m) * 10.0f) > nint(m.TEND * m.UPD * 10.0f) || m.IT > m.ITMAX;
+}
+
+int32_t start_flag(const Model& m) {
+  const int32_t mode = m.ISTMOD;
+  if (m.release == Release::v36) return m.IT == 1 && (mode == 1 || mode == 2) ? mode : 0;
+  if (m.IT == 1) return mode >= 1 && mode <= 3 ? mode : 0;
+  if (m.IT <= 4) return mode == 3 ? 3 : 0;
+  return 0;
+}
+
+// The concentration file of the first pass; later passes write it from the suspended step.
+void first_concentrations(Model& m) {
+  if (m.IT != 1 || m.iso != 1) return;
+  if (m.ICONPR != 0)
+    textio::write(*m.io, kConcentrationFile, "(A27,F8.2)", "this is suspended process !",
+                  elapsed_time(m));
+  // The concentration field itself follows here once the suspended transport is built.
+}
+
+// One pass after its head. Returns false when the network solution failed.
+void run_pass(Model& m) {
+  keep_previous_step(m);
+  water_surface(m);
+  m.SOLVST = 1.0f;
+  if (m.IBEDLV == 3) mean_bed_levels(m);
+  bool failed = false;
+  if (m.IT > 1) {
+    network_step(m);
+    failed = m.SOLVST == 0.0f;
+    if (!failed) {
+      limit_stages(m);
+      if (m.ISEDI >= 1) sediment_step(m);
+    }
+  }
+  if (!failed) {
+    first_concentrations(m);
+    m.IPRINT = print_time(m) ? 1 : 0;
+  } else {
+    m.IPRINT = 1;
+  }
+  print_outputs(m);
+  write_point_series(m);
+  write_rock_surfaces(m);
+  if (m.IT > 1 && failed) textio::stop(1984);
+}
+
+}  // namespace
+
+void run_time_loop(Model& m) {
+  start_loop(m);
+  for (;;) {
+    change_step(m);
+    m.TTIME = m.TTIME + m.DELT;
+    m.ITM1 = m.IT;
+    m.IT = m.IT + 1;
+    if (loop_ended(m)) return;
+    m.ISTART = start_flag(m);
+    try {
+      run_pass(m);
+    } catch (textio::StopRun& s) {
+      // The end-of-data line counts elapsed passes; the console also names the simulated
+      // time that needed a further boundary record.
+      if (s.code == 777 && s.message.empty()) {
+        textio::ListLine l;
+        l << "the boundary records end before the simulated time" << m.TTIME * m.UPD
+          << "in input time units";
+        s.message = l.str().substr(1);
+      }
+      throw;
+    }
+  }
+}
+
+}  // namespace corvala

@@ -1,0 +1,162 @@
+// Steps of the time loop on a state set up by hand: the stage-change limiter with its
+// envelopes, the discharge distribution where a source carries nothing, and the end files
+// with more size classes than one gradation record holds.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "driver/end_files.h"
+#include "driver/limiter.h"
+#include "driver/prep_fixture.h"
+#include "driver/water_surface.h"
+#include "support/case_run.h"
+#include "textio/stop.h"
+
+namespace corvala {
+namespace {
+
+using testing::records_of;
+
+class LoopSteps : public testing::PrepFixture {
+ protected:
+  // Links in a chain or a Y, as (upstream node, downstream node, sections).
+  Model& network(const std::vector<std::array<int32_t, 3>>& links, int32_t nodes) {
+    Model& m = setup();
+    m.LINKS = static_cast<int32_t>(links.size());
+    m.NODES = nodes;
+    for (int32_t L = 1; L <= m.LINKS; ++L) {
+      const auto& [mu, md, n] = links[L - 1];
+      m.MU(L) = mu;
+      m.MD(L) = md;
+      m.II(L) = n;
+      m.LNKNAM(L) = L;
+      m.LL(mu, ++m.KK(mu)) = L;
+      m.LL(md, ++m.KK(md)) = -L;
+      for (int32_t I = 1; I < n; ++I) m.REACH(I, L) = 100.0f;
+    }
+    for (int32_t N = 1; N <= nodes; ++N) {
+      m.NODNAM(N) = N;
+      m.NUSDS(N) = 1;
+      m.NINQ(N) = 0;
+    }
+    return m;
+  }
+};
+
+// One section: previous stage 102 over a bed at 100 (depth 2), limit 3.
+TEST_F(LoopSteps, LimiterRejectsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
+  struct Case {
+    float yp, y;    // previous and new stage
+    float y_after;  // stage kept
+    float grow;     // WATERGROWRATE after (from 0.1)
+    float ymax;     // YMAX after (from 102.5)
+    float vmax;     // VELMAX after (from 1.0; the velocity is 2.0)
+    int warnings;
+  };
+  const Case cases[] = {
+      {102.0f, 103.0f, 103.0f, 0.5f, 103.0f, 2.0f, 0},  // r = 0.5: accepted rise
+      {102.0f, 110.0f, 102.0f, 0.1f, 102.5f, 1.0f, 0},  // r = 4: rejected, r taken as 0
+      {102.0f, 108.0f, 108.0f, 3.0f, 102.5f, 1.0f, 0},  // r = 3 = limit: kept, envelopes not
+      {102.0f, 101.0f, 101.0f, 0.1f, 102.5f, 1.0f, 0},  // a fall changes nothing
+      {100.0f, 101.0f, 101.0f, 0.1f, 102.5f, 2.0f, 1},  // dry before: accepted, no rate ...
+      {99.0f, 103.0f, 103.0f, 0.1f, 103.0f, 2.0f, 1},   // ... and a rise counts for YMAX
+      {100.0f, 100.0f, 100.0f, 0.1f, 102.5f, 1.0f, 0},  // no depth, no change: nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.yp) + " -> " + std::to_string(c.y));
+    Model& m = network({{1, 2, 1}}, 2);
+    m.stupid = 3.0f;
+    m.TALWEG(1, 1) = 100.0f;
+    m.YP(1, 1) = c.yp;
+    m.Y(1, 1) = c.y;
+    m.VEL(1, 1) = 2.0f;
+    m.YMAX(1, 1) = 102.5f;
+    m.VELMAX(1, 1) = 1.0f;
+    m.TALWMIN(1, 1) = 9999.0f;  // first value: taken from the thalweg
+    m.WATERGROWRATE(1, 1) = 0.1f;
+    limit_stages(m);
+    EXPECT_EQ(m.Y(1, 1), c.y_after);
+    EXPECT_FLOAT_EQ(m.WATERGROWRATE(1, 1), c.grow);
+    EXPECT_EQ(m.YMAX(1, 1), c.ymax);
+    EXPECT_EQ(m.TALWMIN(1, 1), 100.0f);
+    EXPECT_EQ(m.VELMAX(1, 1), c.vmax);
+    EXPECT_EQ(m.NWARN, c.warnings);
+  }
+}
+
+// Two sources join above a link that carried nothing in the previous step: the source with
+// no inflow passes nothing, the other's discharge still reaches the outlet (in equal shares
+// among the leaving links, here one), and the distribution ends.
+TEST_F(LoopSteps, DistributionEndsWhenASourceCarriesNothing) {
+  Model& m = network({{1, 3, 2}, {2, 3, 2}, {3, 4, 3}}, 4);
+  m.NUSDS(1) = m.NUSDS(2) = 0;
+  m.NUSDS(4) = 2;
+  m.NINQ(1) = 1;
+  m.NINQ(2) = 2;
+  m.QTR(1) = 0.0f;
+  m.QTR(2) = 500.0f;
+  m.RI(1, 3) = 0.5f;  // 50 cfs gained over the first reach of the lower link
+  distribute_discharges(m);
+  for (int32_t I = 1; I <= 2; ++I) {
+    EXPECT_EQ(m.Q(I, 1), 0.0f);
+    EXPECT_EQ(m.Q(I, 2), 500.0f);
+  }
+  EXPECT_EQ(m.Q(3, 3), 500.0f);
+  EXPECT_EQ(m.Q(2, 3), 500.0f);
+  EXPECT_EQ(m.Q(1, 3), 550.0f);
+  EXPECT_EQ(m.QP1(1, 3), 550.0f);
+  EXPECT_EQ(m.NWARN, 1);  // warning 45, once
+  EXPECT_TRUE(testing::has(out(kMainListing), " WARNING NO. 45 IT=  0 ID1=    2 ID2=    3"));
+}
+
+// Sixteen size classes: the fractions after the fourteenth continue on a record of their
+// own under the fraction columns; a section without fractions writes zeros, not NaN.
+TEST_F(LoopSteps, EndFilesWithSixteenClassesAndAnEmptySection) {
+  Model& m = network({{1, 2, 2}}, 2);
+  m.NFRAC = 16;
+  m.nstube = 1;
+  m.iunst = 4;
+  m.TEND = 2.0f;
+  m.UPD = 1.0f;
+  m.INSEC(1, 1) = -7;
+  m.INSEC(2, 1) = 8;
+  m.NPOS(1, 1) = 2;  // four cells
+  m.NPOS(2, 1) = 2;
+  for (int32_t k = 1; k <= 16; ++k) {
+    m.PTPT(1, k, 1) = 0.0625f;
+    for (int32_t p = 1; p <= 4; ++p) m.PNNP(1, p, k, 1) = 0.125f;  // sums to 2: scaled to 1
+    m.PNNP(2, 1, k, 1) = 0.0f;
+  }
+  m.D50P(1, 1) = m.D50PP(1, 1) = 0.0032808396f;  // 1 mm
+  m.YMAX(1, 1) = 105.0f;
+  units().open_string(kFileList, "g0.out\ng1.out\nenv.out\n");
+  for (int u : {kStartGradation, kEndGradation, kEnvelope}) units().open_memory(u);
+  try {
+    end_run(m);
+    FAIL() << "no stop";
+  } catch (const textio::StopRun& s) {
+    EXPECT_EQ(s.code, 9999);
+  }
+  const std::vector<std::string> g0 = records_of(out(kStartGradation));
+  ASSERT_EQ(g0.size(), 3u + 4u);
+  EXPECT_EQ(g0[0], " start link  sec   d50(mm)  size fraction------");
+  EXPECT_EQ(g0[2], "   1   4   0   0   0      2.    0.00");
+  std::string fourteen;
+  for (int k = 0; k < 14; ++k) fourteen += "  0.0625";
+  EXPECT_EQ(g0[3], "    1    1  1.0000" + fourteen);
+  EXPECT_EQ(g0[4], "            0.0625  0.0625");
+  const std::vector<std::string> g1 = records_of(out(kEndGradation));
+  ASSERT_EQ(g1.size(), 7u);
+  EXPECT_EQ(g1[4], "            0.0625  0.0625");
+  EXPECT_EQ(g1[5].substr(0, 26), "    1    2  0.0000  0.0000");
+  EXPECT_EQ(g1[6], "            0.0000  0.0000");
+  const std::vector<std::string> env = records_of(out(kEnvelope));
+  ASSERT_EQ(env.size(), 3u);
+  EXPECT_EQ(env[1].substr(0, 35), "    1    1    7     0.000   105.000");
+  EXPECT_TRUE(testing::has(out(kMainListing), "END OF SIMULATION"));
+}
+
+}  // namespace
+}  // namespace corvala
