@@ -340,6 +340,20 @@ inline constexpr ErrorNumber LimiterDryDepth{
     49, Severity::Warning,
     "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
 
+// Warnings of the width adjustment, during the run (IT the time step, ID1 the network
+// section, ID2 the link, PARAM the offending value).
+inline constexpr ErrorNumber BankEdgeNotFound{
+    91, Severity::Warning,
+    "widening bank path: the bank tube's boundary lies on no segment of the section, or the "
+    "section has fewer than three points (PARAM the boundary); no lateral change there"};
+inline constexpr ErrorNumber BankBeyondLimit{
+    92, Severity::Warning,
+    "widening bank path: the bank edge lies beyond its bank limit (PARAM the distance); "
+    "no retreat"};
+inline constexpr ErrorNumber BankTubeNoWidth{
+    93, Severity::Warning,
+    "width adjustment: a bank tube, or the section between its outer tube boundaries, has no "
+    "width (PARAM the width); no vertical change from it, or no width test there"};
 // Warnings of the suspended-sediment step (IT the time step; each kind at most once per time
 // step). ID1 the link, ID2 the network section, PARAM the offending value.
 inline constexpr ErrorNumber SuspendedStillTube{
@@ -548,6 +562,9 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::WsSplitCorrectionZero,
     err::WsNoBestIterate,
     err::LimiterDryDepth,
+    err::BankEdgeNotFound,
+    err::BankBeyondLimit,
+    err::BankTubeNoWidth,
     err::SuspendedStillTube,
     err::SuspendedZeroDivisor,
     err::SuspendedSubStepRemainder,

@@ -8,6 +8,7 @@
 #include "hydraulics/section/readdat.h"
 #include "hydraulics/section/stubee.h"
 #include "sediment/routing/mnchck.h"
+#include "sediment/routing/raise.h"
 #include "sediment/routing/timestp.h"
 #include "sediment/routing/update.h"
 #include "sediment/suspended/somain.h"
@@ -59,13 +60,6 @@ void tube_fields(Model& m) {
   }
 }
 
-// The width test falls due in the first sub-step of every NMIN-th time step.
-bool width_test_due(const Model& m, int32_t s) {
-  if (m.MINSW == 0 || s != 1 || m.NMIN <= 0) return false;
-  const int32_t done = m.ITM1 - 1;
-  return done == static_cast<int32_t>(static_cast<float>(done / m.NMIN) * m.NMIN);
-}
-
 // What the link's sub-steps add up to over the time step.
 struct StepTotals {
   std::array<float, JNTUBE * JNFRAC> inflow{};   // SEDIN of the step, (t,k)
@@ -108,9 +102,7 @@ void sub_steps(Model& m) {
       for (int32_t k = 1; k <= nfrac; ++k) sum.outflow[tk(t, k)] += m.SEDOUT(t, k, L);
       for (int32_t J = 1; J <= nsec; ++J) sum.bed[jt(J, t)] += m.BETUBE(net_section(m, J), L, t);
     }
-    for (int32_t J = 1; J <= nsec; ++J)
-      for (int32_t t = 1; t <= ntube; ++t) m.ISWCN(J, t) = m.ISWCW(J, t) = 0;
-    if (width_test_due(m, s)) MNCHCK(m);
+    width_test_after_substep(m, s, &RAISE, &DEEPEN);
   }
 
   m.DTSED = step;
