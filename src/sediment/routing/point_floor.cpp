@@ -13,8 +13,8 @@ namespace {
 
 constexpr const char* kRampLine = "(A7,I6,A8,I6,A19,E12.5)";
 
-const char* ramp_label(PointShift s, bool left) {
-  if (s == PointShift::raise) return left ? " ,Raise , ys_L(m)= " : " ,Raise , ys_R(m)= ";
+const char* ramp_label(PointMove s, bool left) {
+  if (s == PointMove::raise) return left ? " ,Raise , ys_L(m)= " : " ,Raise , ys_R(m)= ";
   return left ? " ,Deepen, ys_L(m)= " : " ,Deepen, ys_R(m)= ";
 }
 
@@ -81,7 +81,7 @@ int32_t rock_record_at(const Model& m, int32_t I, int32_t L) {
   return 0;
 }
 
-PointRules point_rules(Model& m, int32_t J, PointShift shift) {
+PointRules point_rules(Model& m, int32_t J, PointMove shift) {
   PointRules r;
   r.shift = shift;
   r.L = m.CURLINK;
@@ -90,7 +90,7 @@ PointRules point_rules(Model& m, int32_t J, PointShift shift) {
   if (!v36) m.IBCUR = bridge_record_at(m, r.I, r.L);
   if (r.I < 1 || r.I > JIMAX) return r;  // no network section: neither floor nor ramps
   if (!v36 && m.IPIER != 0) r.bridge = m.IBCUR;
-  if (!(v36 && shift == PointShift::raise)) r.R = rock_record_at(m, r.I, r.L);
+  if (!(v36 && shift == PointMove::raise)) r.R = rock_record_at(m, r.I, r.L);
   return r;
 }
 
@@ -103,7 +103,7 @@ void point_change_dropped(Model& m, const PointRules& r, int32_t p) {
   if (r.bridge != 0 && r.cut_p == p) m.pier_cut(r.I, r.L, p) = r.cut_before;
 }
 
-float ramp_depth(Model& m, int32_t k, double X, float full, int32_t p, PointShift label_shift) {
+float ramp_depth(Model& m, int32_t k, double X, float full, int32_t p, PointMove label_shift) {
   const int32_t piers = std::clamp(m.NO_BRIDGE(k), 0, JNPIERE);
   const double u = m.UFAC;
   float depth = 0.0f;

@@ -15,11 +15,11 @@ int32_t bridge_record_at(const Model& m, int32_t I, int32_t L);
 // The first bedrock record of network section I of link L, 0 when there is none.
 int32_t rock_record_at(const Model& m, int32_t I, int32_t L);
 
-enum class PointShift { raise, deepen };
+enum class PointMove { raise, deepen };
 
 // The records that govern the points of one working section in one call of RAISE or DEEPEN.
 struct PointRules {
-  PointShift shift = PointShift::raise;
+  PointMove shift = PointMove::raise;
   int32_t I = 0;       // network section of the working section
   int32_t L = 0;       // link
   int32_t R = 0;       // rock record: 0 = no rock floor
@@ -30,7 +30,7 @@ struct PointRules {
 
 // Before the point loop of working section J. Release 3.8 sets IBCUR to the section's bridge
 // record (0 when none). Release 3.6 has no scour ramps, and RAISE no rock floor there.
-PointRules point_rules(Model& m, int32_t J, PointShift shift);
+PointRules point_rules(Model& m, int32_t J, PointMove shift);
 
 // Point cell p of tube T of working section J, just shifted (only points that were below the
 // water surface): the pier hole is cut down to the ramp depth, then the point is held on or
@@ -43,6 +43,6 @@ void point_change_dropped(Model& m, const PointRules& r, int32_t p);
 // The depth the scour ramps of bridge record k ask for at station X (ft), with BRIBE depth
 // `full` at the pier faces; one echo-log line per ramp that holds X (`label_shift` names the
 // routine). Overlapping ramps add up; a ramp of zero length cuts nothing.
-float ramp_depth(Model& m, int32_t k, double X, float full, int32_t p, PointShift label_shift);
+float ramp_depth(Model& m, int32_t k, double X, float full, int32_t p, PointMove label_shift);
 
 }  // namespace corvala

@@ -4,6 +4,7 @@
 #include "input/errwar.h"
 #include "sediment/formulas/transport.h"
 #include "sediment/routing/continuity.h"
+#include "sediment/routing/pier_step.h"
 #include "sediment/routing/routing_results.h"
 
 namespace corvala {
@@ -57,7 +58,7 @@ void SEDLOD(Model& m, int32_t T) {
     const float ti = sedlod_capacity(m, j, T);
     sediment_continuity(m, j, T, ti);
   }
-  // The pier-scour step over all sections runs here when IPIER is set.
+  pier_scour_step(m, T);
   routing_results(m, T);
 }
 

@@ -77,7 +77,7 @@ class PointFloor : public testing::SharedModel {
   }
 
   // The points of the tube shifted by dz as the bed-change routines do, with the rules.
-  void move(Model& m, float dz, PointShift s = PointShift::deepen) {
+  void move(Model& m, float dz, PointMove s = PointMove::deepen) {
     PointRules r = point_rules(m, kJ, s);
     for (int32_t p = 3; p <= static_cast<int32_t>(m.BOTTOM(kJ, 1)) + 2; ++p) {
       if (!(m.BOTTOM(kJ, p) < m.WSE(kJ))) continue;
@@ -122,10 +122,10 @@ TEST_F(PointFloor, RecordLookupsTakeTheFirstMatch) {
   EXPECT_EQ(rock_record_at(m, kI, kL), 2);
   EXPECT_EQ(rock_record_at(m, kI, kL + 2), 0);
 
-  point_rules(m, kJ, PointShift::raise);
+  point_rules(m, kJ, PointMove::raise);
   EXPECT_EQ(m.IBCUR, kBridge);
   m.II(kL) = kSecs + 2;  // working section kJ is now network section kI + 2
-  point_rules(m, kJ, PointShift::raise);
+  point_rules(m, kJ, PointMove::raise);
   EXPECT_EQ(m.IBCUR, 0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(PointFloor, RampSideSlopes) {
 TEST_F(PointFloor, RampLinesOnTheEchoLog) {
   Model& m = section(0.3048f);
   m.BRIBE(kI, kL, kT) = 2.0f;
-  move(m, 0.0f, PointShift::deepen);
+  move(m, 0.0f, PointMove::deepen);
   const std::vector<std::string> want = {
       "Numsec=    25 ,point=     4 ,Deepen, ys_L(m)=  0.00000E+00",
       "Numsec=    25 ,point=     5 ,Deepen, ys_L(m)=  0.15240E+00",
@@ -176,7 +176,7 @@ TEST_F(PointFloor, RampLinesOnTheEchoLog) {
   SetUp();
   Model& r = section();
   r.BRIBE(kI, kL, kT) = 2.0f;
-  move(r, 0.0f, PointShift::raise);
+  move(r, 0.0f, PointMove::raise);
   ASSERT_EQ(lines(kEchoLog).size(), 8u);
   EXPECT_EQ(lines(kEchoLog)[2], "Numsec=    25 ,point=     6 ,Raise , ys_L(m)=  0.10000E+01");
   EXPECT_EQ(lines(kEchoLog)[5], "Numsec=    25 ,point=    10 ,Raise , ys_R(m)=  0.10000E+01");
@@ -189,7 +189,7 @@ TEST_F(PointFloor, HoleKeepsItsDepthAtTheSameFlow) {
   move(m, 0.0f);
   move(m, 0.0f);  // another sub-step at the same flow: no deeper
   expect_depths(depths(m, kBed), hole, "same flow");
-  move(m, 0.3f, PointShift::raise);  // a deposit lifts the hole with the bed around it
+  move(m, 0.3f, PointMove::raise);  // a deposit lifts the hole with the bed around it
   expect_depths(depths(m, kBed + 0.3f), hole, "after a deposit");
 
   // A flood deepens the hole to its larger depth; a smaller flow leaves it as it is.
@@ -202,7 +202,7 @@ TEST_F(PointFloor, HoleKeepsItsDepthAtTheSameFlow) {
   expect_depths(depths(m, kBed + 0.3f), deeper, "falling flow");
 
   // A change the caller drops takes its share of the hole back with it.
-  PointRules r = point_rules(m, kJ, PointShift::raise);
+  PointRules r = point_rules(m, kJ, PointMove::raise);
   m.BRIBE(kI, kL, kT) = 4.0f;
   const float before = m.BOTTOM(kJ, 7);
   floor_and_ramps(m, r, kJ, kT, 7);
@@ -291,7 +291,7 @@ TEST_F(RockFloor, RockErodesUnderThePointAndNeverRises) {
     }
   }
   // A deposit lifts the points off the rock and leaves the rock where it is.
-  move(m, 0.5f, PointShift::raise);
+  move(m, 0.5f, PointMove::raise);
   EXPECT_NEAR(m.BOTTOM(kJ, 5), 9.2f, 1e-5f);
   EXPECT_NEAR(m.ROCKBOTTOM(kI, kL, 5), 8.7f, 1e-5f);
   EXPECT_EQ(m.NWARN, 0);
@@ -318,9 +318,9 @@ TEST_F(RockFloor, PointsBeyondTheRockLineHaveNoFloor) {
   SetUp();
   Model& m36 = rock(static_cast<int32_t>(kStations.size()), 0, Release::v36);
   for (int32_t p = 3; p <= 4; ++p) m36.BOTTOM(kJ, p) = 8.0f;  // below the rock
-  move(m36, 0.0f, PointShift::raise);
+  move(m36, 0.0f, PointMove::raise);
   EXPECT_EQ(m36.BOTTOM(kJ, 3), 8.0f);
-  move(m36, 0.0f, PointShift::deepen);
+  move(m36, 0.0f, PointMove::deepen);
   EXPECT_EQ(m36.BOTTOM(kJ, 3), 9.0f);
 }
 
