@@ -45,8 +45,10 @@ std::vector<std::vector<Row>> print_tables(const std::string& listing) {
   return tables;
 }
 
-// The case folder with the roughness code and hydraulic mode of its main deck replaced.
-CaseRun run_with(int iffact, int iunst, int release) {
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+// The case folder with records of its main deck replaced.
+CaseRun run_edited(const Edits& edits, int release) {
   const std::string dir = testing::scratch_dir();
   const fs::path src = fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / "roughness";
   fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -54,18 +56,21 @@ CaseRun run_with(int iffact, int iunst, int release) {
   std::ostringstream s;
   s << in.rdbuf();
   std::string deck = s.str();
-  auto replace = [&](const std::string& from, const std::string& to) {
+  for (const auto& [from, to] : edits) {
     const std::size_t at = deck.find(from);
     if (at == std::string::npos) throw std::runtime_error("no record " + from);
     deck.replace(at, from.size(), to);
-  };
-  char card[64];
-  std::snprintf(card, sizeof card, "IT    20%8d       1", iffact);
-  replace("IT    20       9       1", card);
-  std::snprintf(card, sizeof card, "CT     0       0%8d", iunst);
-  replace("CT     0       0       0", card);
+  }
   testing::write_file(dir, "main.dat", deck);
   return testing::run_in(dir, release);
+}
+
+// The roughness code and the hydraulic mode of the deck replaced.
+Edits code_and_mode(int iffact, int iunst) {
+  char code[32], mode[32];
+  std::snprintf(code, sizeof code, "IT    20%8d       1", iffact);
+  std::snprintf(mode, sizeof mode, "CT     0       0%8d", iunst);
+  return {{"IT    20       9       1", code}, {"CT     0       0       0", mode}};
 }
 
 void expect_finished(const CaseRun& r) {
@@ -141,7 +146,7 @@ TEST(RoughnessCase, EveryCodeRunsTheFloodToItsEnd) {
       // The slope-and-velocity roughness (16) is the friction law solved for n: fed with the
       // friction slope of the previous solution inside the unsteady iterations it drifts
       // without bound, so it runs the water-surface mode, one update after each sediment step.
-      const CaseRun r = run_with(code, code == 16 ? 4 : 0, release);
+      const CaseRun r = run_edited(code_and_mode(code, code == 16 ? 4 : 0), release);
       expect_finished(r);
       const std::vector<std::vector<Row>> tables = print_tables(r.file("main.out"));
       ASSERT_EQ(tables.size(), 5u);
@@ -158,6 +163,37 @@ TEST(RoughnessCase, EveryCodeRunsTheFloodToItsEnd) {
       EXPECT_TRUE(moved);
     }
   }
+}
+
+// Water over the flood in steps of 0.05 day, the table printed every step: from the first
+// network solution on, the storage of the link (stage and bed of every section, the area of
+// the deck's section y (100 + y/60), trapezoids between sections 528 ft apart) changes by the
+// inflow less the outflow, weighted 0.7 at the new and 0.3 at the old time (THETA).
+TEST(RoughnessCase, WaterIsConservedThroughTheFlood) {
+  const CaseRun r = run_edited(
+      {{"TM    0.      5.      1.", "TM    0.      5.    0.05"},
+       {"PR     0       0       0       0       0       0       0       0       0       0",
+        "PR     0       0       0       0       0       0       0       0       0       1"}},
+      38);
+  expect_finished(r);
+  const std::vector<std::vector<Row>> tables = print_tables(r.file("main.out"));
+  ASSERT_EQ(tables.size(), 101u);
+  auto storage = [](const std::vector<Row>& t) {
+    auto area = [](double y) { return y * (100.0 + y / 60.0); };
+    double v = 0.0;
+    for (std::size_t i = 0; i + 1 < t.size(); ++i)
+      v += 0.5 * (area(t[i].stage - t[i].bed) + area(t[i + 1].stage - t[i + 1].bed)) * 528.0;
+    return v;
+  };
+  // Section 11 takes the inflow, section 1 gives the outflow.
+  auto net = [](const std::vector<Row>& t) { return t.back().q - t.front().q; };
+  const double dt = 0.05 * 86400.0;
+  double flux = 0.0;
+  for (std::size_t k = 2; k < tables.size(); ++k)
+    flux += dt * (0.7 * net(tables[k]) + 0.3 * net(tables[k - 1]));
+  const double change = storage(tables.back()) - storage(tables[1]);
+  EXPECT_GT(change, 2.0e6);  // the link fills by some 5 ft
+  EXPECT_NEAR(change, flux, 1.0e-3 * change);
 }
 
 }  // namespace
