@@ -276,8 +276,8 @@ inline constexpr ErrorNumber PierFaceOutsideSection{98, Severity::Error,
 inline constexpr ErrorNumber RoughnessKept{
     55, Severity::Warning,
     "roughness formula gave no positive finite value for a section (ID1 link name, ID2 "
-    "section, PARAM the value); the section keeps its previous roughness (reported once per "
-    "section and run)"};
+    "section, PARAM the value, or the roughness kept when the value is not a finite number); "
+    "the section keeps its previous roughness (reported once per section and run)"};
 
 // Errors of the boundary records read during the run.
 inline constexpr ErrorNumber BoundaryTimeNotIncreasing{

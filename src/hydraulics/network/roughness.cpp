@@ -59,7 +59,9 @@ void store(Model& m, int32_t I, int32_t L, float value) {
   }
   if (m.roughness_warned(I, L) != 0) return;
   m.roughness_warned(I, L) = 1;
-  ERRWAR(m, err::RoughnessKept, m.IT, m.LNKNAM(L), I, value);
+  // A value that is not a finite number is reported by the roughness kept: no listing line
+  // may show one.
+  ERRWAR(m, err::RoughnessKept, m.IT, m.LNKNAM(L), I, std::isfinite(value) ? value : m.FFACT(I, L));
 }
 
 }  // namespace roughness

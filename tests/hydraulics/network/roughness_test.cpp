@@ -449,6 +449,9 @@ TEST_F(Roughness, UnusableValuesKeepThePreviousRoughness) {
     EXPECT_TRUE(testing::has(listing, "WARNING NO. 55 IT=  3 ID1=    7 ID2=    2"))
         << c.what << "\n"
         << listing;
+    // A value that is not a number is reported by the roughness kept.
+    for (const char* bad : {"NaN", "nan", "Inf", "inf"})
+      EXPECT_FALSE(testing::has(listing, bad)) << c.what << "\n" << listing;
     place(m, 2, 1, kStates[2]);
     roughness_update(m);
     EXPECT_EQ(m.FFACT(2, 1), m.FFACT(1, 1)) << c.what << ": the next usable value is stored";
