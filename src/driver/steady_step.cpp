@@ -9,6 +9,8 @@
 #include "hydraulics/network/tlinks1.h"
 #include "hydraulics/network/tlinks2.h"
 #include "hydraulics/network/tnodes1.h"
+#include "input/error_numbers.h"
+#include "input/errwar.h"
 
 namespace corvala {
 
@@ -77,7 +79,14 @@ void steady_network_step(Model& m) {
     water_viscosity(m);
     TLINKS2(m);
     roughness_update(m);
-    if (!(m.DYNMAX > m.EPSHYD && m.ITHYD < m.MITHYD && m.DQMAX > m.EPSQ)) break;
+    // Iterate until both the stages and the discharges have settled: a network whose
+    // discharges are fixed by its inflows would otherwise stop after one clipped correction.
+    const bool settled = !(m.DYNMAX > m.EPSHYD || m.DQMAX > m.EPSQ);
+    if (settled) break;
+    if (m.ITHYD >= m.MITHYD) {
+      ERRWAR(m, err::SteadyNotConverged, m.IT, 0, 0, m.DYNMAX * m.UFAC);
+      break;
+    }
   }
   m.ITHYD = 0;
   section_gradients(m);

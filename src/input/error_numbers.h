@@ -272,6 +272,12 @@ inline constexpr ErrorNumber PierFaceOutsideSection{98, Severity::Error,
 
 // clang-format on
 
+// Warning of the steady network solution.
+inline constexpr ErrorNumber SteadyNotConverged{
+    56, Severity::Warning,
+    "steady network iteration reached MITHYD with the stage or discharge change above its "
+    "tolerance (PARAM the last largest node stage change, ft)"};
+
 // Warnings of the roughness formulas during the run.
 inline constexpr ErrorNumber RoughnessKept{
     55, Severity::Warning,
@@ -556,6 +562,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BridgeWithoutSection,
     err::PierFaceOutsideSection,
     err::RoughnessKept,
+    err::SteadyNotConverged,
     err::CipGradientUndefined,
     err::WsInflowShared,
     err::WsRatingNoStage,

@@ -196,5 +196,26 @@ TEST(RoughnessCase, WaterIsConservedThroughTheFlood) {
   EXPECT_NEAR(change, flux, 1.0e-3 * change);
 }
 
+// The same flood under the steady network solution: with its discharges fixed by the inflow
+// the iteration goes on until the stages settle, so every print shows uniform flow (friction
+// slope equal to the bed slope of 0.001); held to two iterations it says it did not converge.
+TEST(RoughnessCase, SteadyFloodSettlesToUniformFlow) {
+  for (int release : {38, 36}) {
+    const CaseRun r = run_edited(code_and_mode(1, 2), release);
+    expect_finished(r);
+    const std::vector<std::vector<Row>> tables = print_tables(r.file("main.out"));
+    ASSERT_GE(tables.size(), 4u) << release;
+    for (std::size_t k = 1; k < tables.size(); ++k)
+      for (const Row& row : tables[k])
+        if (row.sec >= 2)
+          EXPECT_NEAR(row.sf, 1.0e-3, 3.0e-5) << release << " " << k << " " << row.sec;
+    EXPECT_FALSE(has(r.file("main.out"), "WARNING NO. 56"));
+    const CaseRun held = run_edited({{"IT    20       9       1", "IT     2       1       1"},
+                                     {"CT     0       0       0", "CT     0       0       2"}},
+                                    release);
+    EXPECT_TRUE(has(held.file("main.out"), "WARNING NO. 56")) << release;
+  }
+}
+
 }  // namespace
 }  // namespace corvala
