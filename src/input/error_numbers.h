@@ -369,6 +369,12 @@ inline constexpr ErrorNumber SuspendedSubStepRemainder{
     25, Severity::Warning,
     "suspended sediment: the time step is not a whole number of hours; a last, shorter "
     "sub-step covers the remainder"};
+// ID1 the link, ID2 the network section of the end, PARAM its gradient; once a run.
+inline constexpr ErrorNumber SuspendedEndClosed{
+    26, Severity::Warning,
+    "suspended dispersion: a link end where nothing is given (interior node, boundary without "
+    "a series, outlet option 1) is closed although its gradient is not zero; no dispersive "
+    "flux passes it"};
 // Sediment routing and bed evolution during the run (IT the time step).
 // ID1 link, ID2 0, PARAM the code; reported in the first sediment step.
 inline constexpr ErrorNumber TransportCodeNone{
@@ -568,6 +574,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::SuspendedStillTube,
     err::SuspendedZeroDivisor,
     err::SuspendedSubStepRemainder,
+    err::SuspendedEndClosed,
     err::TransportCodeNone,
     err::TubeWithoutDepth,
     err::ActiveLayerNotPositive,
