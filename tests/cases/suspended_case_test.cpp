@@ -63,7 +63,7 @@ CaseRun run_with_process(int iproc, int release) {
 }
 
 // Bed exchange alone, transport alone (advection, dispersion, transverse exchange) and all
-// four: every run ends normally and writes the field of every hour; the upstream end carries
+// four: every run ends normally and writes the field of its print steps; the upstream end carries
 // the given inflow and, without bed exchange, no concentration leaves the range of the
 // initial and inflow values.
 TEST(SuspendedCase, RunsWithEveryProcessBlock) {
@@ -76,7 +76,9 @@ TEST(SuspendedCase, RunsWithEveryProcessBlock) {
       EXPECT_TRUE(has(r.console, "suspension routine"));
       EXPECT_TRUE(has(r.file("main.out"), "END OF SIMULATION"));
       const std::vector<Block> b = blocks_of(r.file("conc.out"));
-      ASSERT_EQ(b.size(), 5u);  // the first pass and four hourly steps
+      // The first pass and every hourly step; release 3.6 has no every-step switch and writes
+      // the second pass and the print time of hour 2 only.
+      ASSERT_EQ(b.size(), release == 38 ? 5u : 3u);
       const auto& start = b[0].at(1);
       for (std::size_t n = 1; n < b.size(); ++n) {
         ASSERT_EQ(b[n].size(), 21u);
@@ -93,8 +95,9 @@ TEST(SuspendedCase, RunsWithEveryProcessBlock) {
               }
             }
         }
-        if (iproc != 4) {
-          // The steady inflow holds the upstream end at one value above the initial one.
+        if (iproc == 11) {
+          // Without bed exchange the steady inflow holds the upstream end at one value above
+          // the initial one.
           const auto& in = b[n].at(21);
           EXPECT_EQ(in, b[1].at(21));
           EXPECT_GT(in[0][0] + in[0][1], start[0][0] + start[0][1]);
