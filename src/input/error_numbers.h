@@ -400,6 +400,13 @@ inline constexpr ErrorNumber BoundaryConcentrationUndefined{
     10, Severity::Warning,
     "entering concentration with no discharge at the link's upstream end, or no rate factor "
     "or sediment step: concentration 0"};
+// Boundary concentrations (ITRIB < 0). ID1 node name, ID2 link name, PARAM the value the
+// node's number would have read.
+inline constexpr ErrorNumber InflowConcentrationKept{
+    27, Severity::Warning,
+    "entering concentration given on the suspended-load deck: the link's upstream end keeps "
+    "its concentration for the suspended step's boundary rule (no second scaling by 1e6 and "
+    "the bed fractions, no series read by node number)"};
 // Boundary concentrations (ITRIB 0). ID1 node name, ID2 link name, PARAM the node's series.
 inline constexpr ErrorNumber BoundaryLoadWithoutSeries{
     11, Severity::Warning,
@@ -581,6 +588,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::NodeSplitWithoutWeight,
     err::BoundaryConcentrationUndefined,
     err::BoundaryLoadWithoutSeries,
+    err::InflowConcentrationKept,
     err::BedExchangeNotFinite,
     err::ActiveLayerWithoutThickness,
     err::GroupOverMaxg,

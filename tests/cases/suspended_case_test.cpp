@@ -1,6 +1,7 @@
-// Suspended sediment through the real programs: one uniform link of 21 sections 528 ft
-// apart, 1000 cfs at 3.3 ft/s in three tubes, hourly steps for four hours with the sediment
-// step on, an inflow of 400 ppm given at the upstream node over an initial 100 ppm.
+// Suspended sediment through the real programs: one uniform link of 21 sections 2640 ft
+// apart, 100 ft wide at a slope of 0.001 with Manning's n 0.030, 1000 cfs in three tubes,
+// hourly steps for four hours with the sediment step on, an inflow of 400 ppm given at the
+// upstream node over an initial 100 ppm, the field printed every hour.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,9 +55,9 @@ CaseRun run_with_process(int iproc, int release) {
   std::ostringstream s;
   s << in.rdbuf();
   std::string deck = s.str();
-  const std::string from = "SW     1       1       0       1      15";
+  const std::string from = "SW     3       1       0       1      15";
   char to[64];
-  std::snprintf(to, sizeof to, "SW     1       1       0       1%8d", iproc);
+  std::snprintf(to, sizeof to, "SW     3       1       0       1%8d", iproc);
   deck.replace(deck.find(from), from.size(), to);
   testing::write_file(dir, "main.dat", deck);
   return testing::run_in(dir, release);
@@ -76,9 +77,7 @@ TEST(SuspendedCase, RunsWithEveryProcessBlock) {
       EXPECT_TRUE(has(r.console, "suspension routine"));
       EXPECT_TRUE(has(r.file("main.out"), "END OF SIMULATION"));
       const std::vector<Block> b = blocks_of(r.file("conc.out"));
-      // The first pass and every hourly step; release 3.6 has no every-step switch and writes
-      // the second pass and the print time of hour 2 only.
-      ASSERT_EQ(b.size(), release == 38 ? 5u : 3u);
+      ASSERT_EQ(b.size(), 5u);  // the first pass and every hourly step
       const auto& start = b[0].at(1);
       for (std::size_t n = 1; n < b.size(); ++n) {
         ASSERT_EQ(b[n].size(), 21u);
@@ -102,6 +101,63 @@ TEST(SuspendedCase, RunsWithEveryProcessBlock) {
           EXPECT_EQ(in, b[1].at(21));
           EXPECT_GT(in[0][0] + in[0][1], start[0][0] + start[0][1]);
         }
+      }
+    }
+  }
+}
+
+// The mean section velocity Q/A of the flow, from the last section table of the main listing.
+double flow_velocity(const std::string& listing) {
+  std::istringstream in(listing.substr(listing.rfind("LINK PT")));
+  std::string line;
+  double sum = 0.0;
+  int n = 0;
+  while (std::getline(in, line) && n < 21) {
+    std::istringstream row(line);
+    std::vector<std::string> f;
+    for (std::string x; row >> x;) f.push_back(x);
+    if (f.size() < 17 || f[0] != "1") continue;
+    sum += std::stod(f[5]);
+    ++n;
+  }
+  return n > 0 ? sum / n : 0.0;
+}
+
+// The inflow front of each suspended class, averaged over the tubes, advances u = Q/A of the
+// flow (3.3 ft/s) every hour, measured at its half-way point; and the suspended
+// storage gained in an hour (per tube area, the length filled with the inflow excess) is the
+// inflow less the outflow, Q (Cin - C0) over the hour, once the inflow end is steady and
+// while the outlet still carries C0 (the given change enters as a ramp over the first hour).
+TEST(SuspendedCase, FrontTravelsAtTheFlowVelocityAndKeepsTheMassBalance) {
+  const double dx = 2640.0;
+  for (int release : {38, 36}) {
+    for (int iproc : {1, 11}) {
+      SCOPED_TRACE(std::to_string(release) + " IPROC " + std::to_string(iproc));
+      const CaseRun r = run_with_process(iproc, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      const std::vector<Block> b = blocks_of(r.file("conc.out"));
+      ASSERT_EQ(b.size(), 5u);
+      const double uT = flow_velocity(r.file("main.out")) * 3600.0;
+      ASSERT_NEAR(uT, 3.3 * 3600.0, 0.05 * 3600.0);
+      for (std::size_t k = 0; k < 2; ++k) {
+        // Per block: the filled length and the distance of the half-way point from the
+        // inflow end, each averaged over the tubes.
+        std::vector<double> filled(5, 0.0), half(5, 0.0), outlet(5, 0.0);
+        for (std::size_t n = 1; n < 5; ++n)
+          for (std::size_t t = 0; t < 3; ++t) {
+            const double c0 = b[0].at(1)[t][k], cin = b[n].at(21)[t][k];
+            auto ratio = [&](int I) { return (b[n].at(I)[t][k] - c0) / (cin - c0); };
+            for (int I = 1; I < 21; ++I) filled[n] += 0.5 * (ratio(I) + ratio(I + 1)) * dx / 3.0;
+            int I = 21;
+            while (I > 1 && ratio(I - 1) >= 0.5) --I;
+            ASSERT_GT(I, 1);
+            half[n] += ((21 - I) * dx + dx * (ratio(I) - 0.5) / (ratio(I) - ratio(I - 1))) / 3.0;
+            outlet[n] = std::max(outlet[n], std::fabs(ratio(1)));
+          }
+        for (std::size_t n = 2; n < 5; ++n) EXPECT_NEAR(half[n] - half[n - 1], uT, 0.03 * uT) << n;
+        // Hour 2 to 3: the inflow end steady since hour 1, the outlet still at C0.
+        EXPECT_LT(outlet[3], 0.02);
+        EXPECT_NEAR(filled[3] - filled[2], uT, 0.03 * uT);
       }
     }
   }
