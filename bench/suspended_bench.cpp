@@ -1,19 +1,20 @@
-// One sub-step of the suspended-sediment operators over a network at the model's capacity
-// in links: 30 links (a dendritic tree of 28 links draining into two parallel outlet links),
-// 3 stream tubes, 8 size fractions; advection of every fraction and tube, longitudinal
-// dispersion of every link, transverse exchange of every fraction. The argument is the
-// number of sections per link (10 gives the 300-section network); time per cell (section x
-// tube x fraction) stays flat as the sections grow.
+// One sub-step of the suspended-sediment step over a network at the model's capacity in
+// links: 30 links (a dendritic tree of 28 links draining into two parallel outlet links),
+// 3 stream tubes, 8 size fractions, every block of the step with its saves and node rules:
+// advection of every fraction and tube, longitudinal dispersion of every link, transverse
+// exchange of every fraction, bed exchange of every section. The argument is the number of
+// sections per link (10 gives the 300-section network); time per cell (section x tube x
+// fraction) stays flat as the sections grow.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "sediment/suspended/advect.h"
-#include "sediment/suspended/longdiff.h"
-#include "sediment/suspended/trans.h"
+#include "sediment/suspended/disper.h"
+#include "state/file_units.h"
 #include "state/model.h"
+#include "textio/units.h"
 
 namespace corvala {
 namespace {
@@ -38,6 +39,9 @@ void build(Model& m, int32_t sections) {
   m.conmax = 1e6f;
   m.conxmax = 1e6f;
   m.DTSUB = 3600.0f;
+  m.IPROC = 15;
+  m.ISUSBC = 1;
+  m.IT = 2;
   for (int32_t L = 1; L <= kLinks; ++L) {
     m.II(L) = sections;
     m.MU(L) = up_node(L);
@@ -57,6 +61,8 @@ void build(Model& m, int32_t sections) {
         for (int32_t k = 1; k <= kFractions; ++k) {
           const float x = static_cast<float>(I) / static_cast<float>(sections);
           m.CON(I, L, k, t) = 1.0f + std::sin(6.0f * x + static_cast<float>(k + t));
+          m.ACOF(I, L, k, t) = 1.0e-3f;
+          m.BCOF(I, L, k, t) = 1.0e-3f;
         }
       }
     }
@@ -75,39 +81,18 @@ void build(Model& m, int32_t sections) {
   }
 }
 
-void save(Model& m, int32_t k, int32_t t) {
-  for (int32_t L = 1; L <= m.LINKS; ++L) {
-    for (int32_t I = 1; I <= m.II(L); ++I) {
-      m.CONP(I, L, k, t) = m.CON(I, L, k, t);
-      m.CONXP(I, L, k, t) = m.CONX(I, L, k, t);
-    }
-  }
-}
-
 void BM_SuspendedSubStep(benchmark::State& state) {
   const int32_t sections = static_cast<int32_t>(state.range(0));
   ModelPtr mp = new_model();
   Model& m = *mp;
   build(m, sections);
   std::vector<float> work1(300 * 300), wora(300), worb(300);
+  textio::UnitTable io;
+  io.set_memory_only(true);
+  io.open_memory(kMainListing);
+  m.io = &io;
   for (auto _ : state) {
-    for (int32_t k = 1; k <= kFractions; ++k) {
-      for (int32_t t = 1; t <= kTubes; ++t) {
-        save(m, k, t);
-        ADVECT(m, k, t);
-      }
-    }
-    for (int32_t k = 1; k <= kFractions; ++k) {
-      for (int32_t t = 1; t <= kTubes; ++t) {
-        save(m, k, t);
-        for (int32_t L = kLinks; L >= 1; --L)
-          LONGDIFF(m, k, t, L, m.II(L), work1.data(), wora.data(), worb.data());
-      }
-    }
-    for (int32_t k = 1; k <= kFractions; ++k) {
-      for (int32_t t = 1; t <= kTubes; ++t) save(m, k, t);
-      TRANS(m, k, kTubes, work1.data(), wora.data(), worb.data());
-    }
+    suspended_sub_step(m, work1.data(), wora.data(), worb.data());
     benchmark::DoNotOptimize(m.CON(1, 1, 1, 1));
   }
   const double cells = static_cast<double>(kLinks) * sections * kTubes * kFractions;

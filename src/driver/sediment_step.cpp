@@ -90,8 +90,13 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
     }
     return divided(m, m.QTRIB(NQ + 1), {m.RATEP(L), m.DTSED, 86400.0f, Q}, L, I) * f / m.SUMKZ(L);
   }
+  // A given concentration is already a fraction split over the classes, for the series
+  // point of the node, and the suspended step sets it at the link's end from that series:
+  // the end keeps its concentration, so that the change of the given value over the step is
+  // what the suspended step sees there.
   if (k == 1) textio::list_line(io, kEchoLog, kFromConcentration, kComputeConcentration);
-  return m.QTRIN(N, k) * f / m.SUMKZ(L) / 1.0e6f;
+  report_routing_once(m, err::InflowConcentrationKept, m.NODNAM(N), m.LNKNAM(L), m.QTRIN(N, k));
+  return m.CON(I, L, k, 1);
 }
 
 }  // namespace
@@ -107,11 +112,12 @@ void boundary_concentrations(Model& m) {
       if (L < 1 || L > JLINKS) continue;
       const int32_t I = m.II(L);
       for (int32_t k = 1; k <= nfrac; ++k) {
-        float c = 0.0f;
-        if (k < m.KZ(L) && m.SUMKZ(L) != 0.0f) c = entering_concentration(m, N, L, I, k);
+        const bool served = k < m.KZ(L) && m.SUMKZ(L) != 0.0f;
+        const float c = served ? entering_concentration(m, N, L, I, k) : 0.0f;
         textio::write(*m.io, kEchoLog, "(3I8,A5,F10.6,A6,F10.6,A4,I8,A6,F12.6)", L, I, k,
                       " con=", c, " Pnnp=", m.PNNP(I, 1, k, L), " kz=", m.KZ(L),
                       " rate=", m.RATE(L));
+        if (served && m.ITRIB < 0) continue;  // every tube keeps its own
         for (int32_t t = 1; t <= tubes; ++t) m.CON(I, L, k, t) = c;
       }
     }

@@ -375,6 +375,12 @@ inline constexpr ErrorNumber SuspendedSubStepRemainder{
     25, Severity::Warning,
     "suspended sediment: the time step is not a whole number of hours; a last, shorter "
     "sub-step covers the remainder"};
+// ID1 the link, ID2 the network section of the end, PARAM its gradient; once a run.
+inline constexpr ErrorNumber SuspendedEndClosed{
+    26, Severity::Warning,
+    "suspended dispersion: a link end where nothing is given (interior node, boundary without "
+    "a series, outlet option 1) is closed although its gradient is not zero; no dispersive "
+    "flux passes it"};
 // Sediment routing and bed evolution during the run (IT the time step).
 // ID1 link, ID2 0, PARAM the code; reported in the first sediment step.
 inline constexpr ErrorNumber TransportCodeNone{
@@ -400,6 +406,13 @@ inline constexpr ErrorNumber BoundaryConcentrationUndefined{
     10, Severity::Warning,
     "entering concentration with no discharge at the link's upstream end, or no rate factor "
     "or sediment step: concentration 0"};
+// Boundary concentrations (ITRIB < 0). ID1 node name, ID2 link name, PARAM the value the
+// node's number would have read.
+inline constexpr ErrorNumber InflowConcentrationKept{
+    27, Severity::Warning,
+    "entering concentration given on the suspended-load deck: the link's upstream end keeps "
+    "its concentration for the suspended step's boundary rule (no second scaling by 1e6 and "
+    "the bed fractions, no series read by node number)"};
 // Boundary concentrations (ITRIB 0). ID1 node name, ID2 link name, PARAM the node's series.
 inline constexpr ErrorNumber BoundaryLoadWithoutSeries{
     11, Severity::Warning,
@@ -575,12 +588,14 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::SuspendedStillTube,
     err::SuspendedZeroDivisor,
     err::SuspendedSubStepRemainder,
+    err::SuspendedEndClosed,
     err::TransportCodeNone,
     err::TubeWithoutDepth,
     err::ActiveLayerNotPositive,
     err::NodeSplitWithoutWeight,
     err::BoundaryConcentrationUndefined,
     err::BoundaryLoadWithoutSeries,
+    err::InflowConcentrationKept,
     err::BedExchangeNotFinite,
     err::ActiveLayerWithoutThickness,
     err::GroupOverMaxg,

@@ -59,15 +59,17 @@ TEST_F(BoundaryConcentrations, SuspendedClassesAndConcentrationByMethod) {
   // Rating 0.01 q^1.5 t/d: G = 28.2843 t/d; c = G 32.04 / 0.9072 / 2.65 / 86400 / 200 x 0.5/0.99.
   const float G = 0.01f * std::pow(200.0f, 1.5f);
   const float by_rating = G * 32.04f / 0.9072f / 2.65f / 86400.0f / 200.0f * 0.5f / 0.99f;
-  // Given concentration 300 ppm: c = 300 x 0.5 / 0.99 / 1e6.
-  const float given = 300.0f * 0.5f / 0.99f / 1e6f;
+  // Given concentration: the end keeps what it holds (the suspended step's boundary rule
+  // sets it from the node's series), reported once (warning 27).
+  const float given = 7.0e-5f;
   const struct {
     int32_t itrib;
     float c;
     const char* line;
-  } cases[] = {{0, by_load, "qtrib()(tons/day)"},
-               {1, by_rating, " concentration from rating curve  computation\n"},
-               {-1, given, "QTRIN(()"}};
+    int32_t warnings;
+  } cases[] = {{0, by_load, "qtrib()(tons/day)", 0},
+               {1, by_rating, " concentration from rating curve  computation\n", 0},
+               {-1, given, "QTRIN(()", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.itrib);
     Model& m = node(c.itrib);
@@ -75,6 +77,7 @@ TEST_F(BoundaryConcentrations, SuspendedClassesAndConcentrationByMethod) {
     m.AC(1) = 0.01f;
     m.BC(1) = 1.5f;
     m.QTRIN(1, 1) = 300.0f;
+    for (int32_t t = 1; t <= 2; ++t) m.CON(3, 1, 1, t) = given;
     boundary_concentrations(m);
     EXPECT_EQ(m.KZ(1), 2);
     EXPECT_FLOAT_EQ(m.SUMKZ(1), 0.99f);
@@ -87,7 +90,7 @@ TEST_F(BoundaryConcentrations, SuspendedClassesAndConcentrationByMethod) {
     const std::string echo = units_.io.output(kEchoLog);
     EXPECT_NE(echo.find(c.line), std::string::npos) << echo;
     EXPECT_NE(echo.find("       1       3       2 con="), std::string::npos) << echo;
-    EXPECT_EQ(m.NWARN, 0);
+    EXPECT_EQ(m.NWARN, c.warnings);
   }
 }
 

@@ -6,9 +6,12 @@
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/stubee.h"
 #include "input/errwar.h"
+#include "sediment/suspended/advect.h"
+#include "sediment/suspended/longdiff.h"
 #include "sediment/suspended/node_rules.h"
 #include "sediment/suspended/react.h"
 #include "sediment/suspended/somain.h"
+#include "sediment/suspended/trans.h"
 #include "sediment/suspended/wrtc.h"
 #include "state/file_units.h"
 #include "state/limits.h"
@@ -53,7 +56,21 @@ void copy_tube_hydraulics(Model& m, int32_t L) {
 void advection_block(Model& m, int32_t K, int32_t M) {
   save_field(m, K, M);
   boundary_rules_advection(m, K, M);
-  // The advection operator joins here once it conserves mass in a closed link.
+  ADVECT(m, K, M);
+}
+
+// A link end where nothing is given is closed: holding it at its old value would make it a
+// source or a sink of suspended sediment.
+DispersionEnd end_rule(const Model& m, int32_t L, bool upstream) {
+  return dispersion_end_given(m, L, upstream) ? DispersionEnd::by_gradient : DispersionEnd::closed;
+}
+
+// Once a run: a closed end whose gradient would have held it.
+void report_closed_end(Model& m, int32_t L, int32_t E, DispersionEnd rule, int32_t K, int32_t M) {
+  const float g = m.CONX(E, L, K, M);
+  if (rule != DispersionEnd::closed || g == 0.0f || m.suspended_end_closed_reported) return;
+  m.suspended_end_closed_reported = true;
+  ERRWAR(m, err::SuspendedEndClosed, m.IT, m.LNKNAM(L), E, g);
 }
 
 // The dispersion operator starts from the field with the node rules applied, so that
@@ -67,15 +84,18 @@ void dispersion_block(Model& m, int32_t K, int32_t M, float* WORK1, float* WORA,
   save_field(m, K, M);
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
-    // The dispersion operator joins here with the advection operator.
+    const int32_t N = sections(m, L);
+    const DispersionEnd down = end_rule(m, L, false), up = end_rule(m, L, true);
+    LONGDIFF(m, K, M, L, N, WORK1, WORA, WORB, down, up);
+    if (N < 2) continue;
+    report_closed_end(m, L, 1, down, K, M);
+    report_closed_end(m, L, N, up, K, M);
   }
-  (void)WORK1, (void)WORA, (void)WORB;
 }
 
 void transverse_block(Model& m, int32_t K, float* WORK1, float* WORA, float* WORB) {
   for (int32_t M = 1; M <= tube_count(m); ++M) save_field(m, K, M);
-  // The transverse exchange joins here with the other two operators.
-  (void)WORK1, (void)WORA, (void)WORB;
+  TRANS(m, K, tube_count(m), WORK1, WORA, WORB);
   for (int32_t M = 1; M <= tube_count(m); ++M) junction_averaging(m, K, M);
 }
 

@@ -49,11 +49,11 @@ void gradient_rows(const Link& k, float D, Tridiagonal& t) {
 
 // Concentration pass: an end with a new gradient keeps its value; an end with none is
 // closed by a zero-flux row.
-void concentration_rows(const Link& k, float Dh, float gx1, float gxN, Tridiagonal& t) {
+void concentration_rows(const Link& k, float Dh, bool hold1, bool holdN, Tridiagonal& t) {
   const int32_t N = k.N;
   {
     const float p = coef((k.A(2) * k.F(2) + k.F(1) * k.A(1)) * Dh / k.A(1) / k.R(1) / k.R(1));
-    const float q = gx1 == 0.0f ? 0.0f : p;
+    const float q = hold1 ? p : 0.0f;
     t.di[1] = 1.0f + p - q;
     t.up[1] = q - p;
   }
@@ -68,7 +68,7 @@ void concentration_rows(const Link& k, float Dh, float gx1, float gxN, Tridiagon
   }
   const float p =
       coef((k.A(N - 1) * k.F(N - 1) + k.F(N) * k.A(N)) * Dh / k.A(N) / k.R(N) / k.R(N - 1));
-  const float q = gxN == 0.0f ? 0.0f : p;
+  const float q = holdN ? p : 0.0f;
   t.lo[N] = q - p;
   t.di[N] = p + 1.0f - q;
 }
@@ -76,7 +76,7 @@ void concentration_rows(const Link& k, float Dh, float gx1, float gxN, Tridiagon
 }  // namespace
 
 void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, float* WORK1, float* WORA,
-              float* WORB) {
+              float* WORB, DispersionEnd down, DispersionEnd up) {
   if (N < 2 || N > JIMAX) return;
   const float DT = m.DTSUB;
   const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
@@ -93,7 +93,9 @@ void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, float* WORK1
       CX = CX < 0.0f ? -std::fabs(m.conxmax) : std::fabs(m.conxmax);
   }
 
-  concentration_rows(k, DT * 0.5f, m.CONX(1, L, K, M), m.CONX(N, L, K, M), t);
+  const bool hold1 = down == DispersionEnd::by_gradient && m.CONX(1, L, K, M) != 0.0f;
+  const bool holdN = up == DispersionEnd::by_gradient && m.CONX(N, L, K, M) != 0.0f;
+  concentration_rows(k, DT * 0.5f, hold1, holdN, t);
   for (int32_t i = 1; i <= N; ++i) WORA[i - 1] = m.CONP(i, L, K, M);
   solve_tridiagonal(t, N, WORK1, WORA, WORB);
   for (int32_t i = 1; i <= N; ++i) {

@@ -8,11 +8,17 @@
 
 namespace corvala {
 
+// How the concentration pass treats a link end: held at its old value when its new gradient
+// is not zero and closed (no flux) when it is, or closed whatever the gradient.
+enum class DispersionEnd { by_gradient, closed };
+
 // Fraction K, tube M, link L of N = II(L) sections, over DTSUB seconds, from the saved field
 // CONP/CONXP; rewrites CON and CONX of sections 1..N with clipping. WORK1 holds at least
 // N x N values, WORA and WORB at least N (scratch; on return WORA holds CONP and WORB the
-// unclipped concentrations). A link of fewer than two sections has no dispersion.
+// unclipped concentrations). A link of fewer than two sections has no dispersion. `down` and
+// `up` choose the treatment of section 1 and section N.
 void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, float* WORK1, float* WORA,
-              float* WORB);
+              float* WORB, DispersionEnd down = DispersionEnd::by_gradient,
+              DispersionEnd up = DispersionEnd::by_gradient);
 
 }  // namespace corvala

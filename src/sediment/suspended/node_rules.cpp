@@ -253,6 +253,24 @@ void save_field(Model& m, int32_t K, int32_t M) {
     }
 }
 
+bool dispersion_end_given(const Model& m, int32_t L, bool upstream) {
+  const int32_t N = upstream ? m.MU(L) : m.MD(L);
+  if (N < 1 || N > node_count(m)) return false;
+  if (upstream) return m.NUSDS(N) == 0 && m.NINC(N) != 0;
+  if (m.NUSDS(N) != 2) return false;
+  switch (m.ISUSBC) {
+    case 0:
+      return m.NINC(N) < 0;
+    case 2:
+      return m.NINC(N) > 0;
+    case 3:
+    case 4:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void boundary_rules_advection(Model& m, int32_t K, int32_t M) {
   boundary_pass(m, K, M, upstream_advection, downstream_advection);
 }

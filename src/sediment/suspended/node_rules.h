@@ -29,6 +29,14 @@ void boundary_rules_advection(Model& m, int32_t K, int32_t M);
 // coefficient or reach has no flux and keeps its values (warning 24).
 void boundary_rules_dispersion(Model& m, int32_t K, int32_t M);
 
+// True when a boundary rule of the dispersion form gives the concentration or the gradient
+// at the upstream end (section II(L)) or the downstream end (section 1) of link L: an upstream
+// boundary node with a series, or a downstream boundary node under ISUSBC 0 with a given
+// concentration, 2 with a given gradient, 3 or 4. Nothing is given at an interior node, at an
+// upstream boundary without a series, under ISUSBC 1, nor at a link the node lists the wrong
+// way round.
+bool dispersion_end_given(const Model& m, int32_t L, bool upstream);
+
 // Every node with links: the end concentrations of its links become their mean (CONX,
 // CONTE, CONXTE untouched). Nodes NODES down to 1, or 1 up to NODES when `upward`.
 void junction_averaging(Model& m, int32_t K, int32_t M, bool upward = false);

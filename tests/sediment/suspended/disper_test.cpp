@@ -15,16 +15,19 @@ class Disper : public testing::SuspendedFixture {
   void sub_steps(Model& m) { suspended_sub_steps(m, work1.data(), wora.data(), worb.data()); }
 
   // Suspended mass of fraction K: concentration times tube area times the length each
-  // section stands for (half reaches at the ends).
-  static double mass(const Model& m, int32_t K) {
+  // section stands for in the dispersion scheme, whose end rows give an end section the
+  // whole end reach (the trapezoid with half reaches at the ends when `trapezoid`).
+  static double mass(const Model& m, int32_t K, bool trapezoid = false) {
     double s = 0.0;
-    for (int32_t L = 1; L <= m.LINKS; ++L)
-      for (int32_t I = 1; I <= m.II(L); ++I) {
-        const double len =
-            (I > 1 ? 0.5 * m.REACH(I - 1, L) : 0.0) + (I < m.II(L) ? 0.5 * m.REACH(I, L) : 0.0);
+    for (int32_t L = 1; L <= m.LINKS; ++L) {
+      const int32_t N = m.II(L);
+      for (int32_t I = 1; I <= N; ++I) {
+        const double below = I > 1 ? m.REACH(I - 1, L) : (trapezoid ? 0.0 : m.REACH(1, L));
+        const double above = I < N ? m.REACH(I, L) : (trapezoid ? 0.0 : m.REACH(N - 1, L));
         for (int32_t M = 1; M <= m.nstube; ++M)
-          s += static_cast<double>(m.CON(I, L, K, M)) * m.AREA4(I, L, M) * len;
+          s += static_cast<double>(m.CON(I, L, K, M)) * m.AREA4(I, L, M) * 0.5 * (below + above);
       }
+    }
     return s;
   }
 };
@@ -137,20 +140,77 @@ TEST_F(Disper, EquilibriumOfPickUpAndSettling) {
   }
 }
 
-// A closed link without bed exchange keeps its suspended mass through every block
-// (zero end gradients, no boundary value, outlet option 1).
-TEST_F(Disper, ClosedLinkConservesMass) {
-  Model& m = one_link(6, 1, 2);
-  m.IPROC = 15;
+// A closed network in still water keeps its suspended mass under dispersion and
+// transverse exchange (bed exchange without coefficients): one link, and a Y whose junction
+// the dispersion block averages, no boundary value, outlet option 1. Advection, the
+// dispersion of the gradients it forms and the ends they would hold once made a day gain
+// 14 %: an end where nothing is given stays closed (warning 26).
+TEST_F(Disper, ClosedNetworkConservesMass) {
+  for (const bool y : {false, true}) {
+    for (const int32_t iproc : {2, 3, 8, 14}) {
+      Model& m = y ? y_network(5, 1, 2) : one_link(6, 1, 2);
+      m.IPROC = iproc;
+      m.ISUSBC = 1;
+      for (int32_t L = 1; L <= m.LINKS; ++L)
+        for (int32_t I = 1; I <= m.II(L); ++I) {
+          m.CON(I, L, 1, 1) = static_cast<float>(I * I + 3 * L);
+          m.CON(I, L, 1, 2) = static_cast<float>(10 - I + L);
+          m.CONX(I, L, 1, 1) = 0.02f * static_cast<float>(I);  // as advection leaves them
+          for (int32_t M = 1; M <= 2; ++M)
+            m.VEL4(I, L, M) = m.VEL4P(I, L, M) = m.Q4(I, L, M) = 0.0f;
+        }
+      const double before = mass(m, 1);
+      sub_steps(m);
+      EXPECT_NEAR(mass(m, 1), before, before * 1e-5) << y << " " << iproc;
+      if (iproc != 3) EXPECT_EQ(testing::count_of(listing(), "WARNING NO. 26"), 1) << iproc;
+    }
+  }
+}
+
+// The sources the closed ends mended: dispersion alone keeps the mass of its own scheme but
+// not the trapezoid's (the end sections stand for a whole reach); advection in still water
+// creeps at 0.001 ft/s from the upstream end and changes it by the flux through the ends.
+TEST_F(Disper, StillWaterAdvectionMovesOnlyTheEndFluxes) {
+  Model& m = one_link(6, 1, 1);
+  m.IPROC = 5;  // advection and dispersion
   m.ISUSBC = 1;
   for (int32_t I = 1; I <= 6; ++I) {
     m.CON(I, 1, 1, 1) = static_cast<float>(I * I);
-    m.CON(I, 1, 1, 2) = static_cast<float>(10 - I);
-    for (int32_t M = 1; M <= 2; ++M) m.VEL4(I, 1, M) = m.VEL4P(I, 1, M) = 0.0f;
+    m.VEL4(I, 1, 1) = m.VEL4P(I, 1, 1) = m.Q4(I, 1, 1) = 0.0f;
   }
   const double before = mass(m, 1);
   sub_steps(m);
-  EXPECT_NEAR(mass(m, 1), before, before * 1e-5);
+  // At most the inflow end's 36 against the outlet's 1 over a day at 0.001 ft/s.
+  const double flux = 0.001 * 86400.0 * kArea * (36.0 - 1.0);
+  EXPECT_LE(std::fabs(mass(m, 1) - before), flux);
+  EXPECT_GT(std::fabs(mass(m, 1) - before), 0.0);
+}
+
+// A front advected through a link: the storage gained is the inflow less the outflow
+// (given inflow concentration 50 over an initial 10, a day of 24 sub-steps at 0.1 ft/s,
+// Courant number 0.72; the front stays inside the link) within 3 %, the CIP scheme not being
+// written in conservation form; and the front stands at x = u t.
+TEST_F(Disper, AdvectedFrontKeepsTheBoundaryFluxBalance) {
+  Model& m = one_link(30, 1, 1);
+  m.IPROC = 1;
+  m.NINC(2) = -1;
+  m.QTRNPS(1, 1) = 50.0f;
+  for (int32_t I = 1; I <= 30; ++I) {
+    m.CON(I, 1, 1, 1) = 10.0f;
+    m.VEL4(I, 1, 1) = m.VEL4P(I, 1, 1) = 0.1f;
+    m.Q4(I, 1, 1) = 0.1f * kArea;
+  }
+  const double before = mass(m, 1, true);
+  sub_steps(m);
+  const double inflow = 0.1 * kArea * 86400.0 * (50.0 - 10.0);  // outflow end still at 10
+  EXPECT_NEAR(mass(m, 1, true) - before, inflow, inflow * 0.03);
+  EXPECT_NEAR(m.CON(1, 1, 1, 1), 10.0f, 0.1f);
+  // The front (30 on the way from 50 to 10) lies 8640 ft below the inflow end, within a cell.
+  int32_t I = 30;
+  while (I > 1 && m.CON(I - 1, 1, 1, 1) >= 30.0f) --I;
+  const double x = (30 - I) * kReach + kReach * (m.CON(I, 1, 1, 1) - 30.0) /
+                                           (m.CON(I, 1, 1, 1) - m.CON(I - 1, 1, 1, 1));
+  EXPECT_NEAR(x, 8640.0, kReach);
 }
 
 // Option 4 applies no boundary rule: a given upstream concentration reaches the field only

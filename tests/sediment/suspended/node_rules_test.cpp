@@ -170,5 +170,31 @@ TEST_F(NodeRules, JunctionFluxBalance) {
   EXPECT_TRUE(std::isfinite(m.CONX(1, 2, 1, 1)));
 }
 
+// Which link ends the dispersion holds by their gradient: those where a boundary gives a
+// concentration or a gradient; interior nodes, boundaries without a series and outlet
+// option 1 close the link.
+TEST_F(NodeRules, DispersionEndsGivenByTheBoundary) {
+  const struct {
+    int32_t ninc_up, ninc_down, isusbc;
+    bool up, down;
+  } cases[] = {{-2, -2, 0, true, true},  {2, 2, 0, true, false},  {0, 2, 2, false, true},
+               {0, -2, 2, false, false}, {0, 0, 1, false, false}, {0, 0, 3, false, true},
+               {0, 0, 4, false, true}};
+  for (const auto& c : cases) {
+    Model& m = link4(c.ninc_up, c.ninc_down, c.isusbc);
+    EXPECT_EQ(dispersion_end_given(m, 1, true), c.up) << c.ninc_up << " " << c.isusbc;
+    EXPECT_EQ(dispersion_end_given(m, 1, false), c.down) << c.ninc_down << " " << c.isusbc;
+  }
+  Model& y = y_network(3);
+  y.NINC(3) = y.NINC(4) = -1;
+  y.ISUSBC = 3;
+  for (int32_t L = 1; L <= 2; ++L) {
+    EXPECT_TRUE(dispersion_end_given(y, L, true));
+    EXPECT_FALSE(dispersion_end_given(y, L, false));  // the junction
+  }
+  EXPECT_FALSE(dispersion_end_given(y, 3, true));
+  EXPECT_TRUE(dispersion_end_given(y, 3, false));
+}
+
 }  // namespace
 }  // namespace corvala

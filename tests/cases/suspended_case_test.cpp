@@ -1,0 +1,167 @@
+// Suspended sediment through the real programs: one uniform link of 21 sections 2640 ft
+// apart, 100 ft wide at a slope of 0.001 with Manning's n 0.030, 1000 cfs in three tubes,
+// hourly steps for four hours with the sediment step on, an inflow of 400 ppm given at the
+// upstream node over an initial 100 ppm, the field printed every hour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/case_run.h"
+
+namespace corvala {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CaseRun;
+using testing::has;
+
+// One block of the concentration file: per section, per tube, the class values.
+using Block = std::map<int, std::vector<std::vector<double>>>;
+
+std::vector<Block> blocks_of(const std::string& text) {
+  std::vector<Block> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("this is suspended process !", 0) == 0) {
+      out.emplace_back();
+      continue;
+    }
+    if (out.empty() || line.size() != 32) continue;
+    std::istringstream head(line);
+    int L = 0, I = 0, tubes = 0, classes = 0;
+    head >> L >> I >> tubes >> classes;
+    auto& section = out.back()[I];
+    for (int t = 0; t < tubes && std::getline(in, line); ++t) {
+      std::istringstream values(line);
+      section.emplace_back();
+      for (double v = 0.0; values >> v;) section.back().push_back(v);
+    }
+  }
+  return out;
+}
+
+CaseRun run_with_process(int iproc, int release) {
+  const std::string dir = testing::scratch_dir();
+  fs::copy(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / "suspended_run", dir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::ifstream in(fs::path(dir) / "main.dat");
+  std::ostringstream s;
+  s << in.rdbuf();
+  std::string deck = s.str();
+  const std::string from = "SW     3       1       0       1      15";
+  char to[64];
+  std::snprintf(to, sizeof to, "SW     3       1       0       1%8d", iproc);
+  deck.replace(deck.find(from), from.size(), to);
+  testing::write_file(dir, "main.dat", deck);
+  return testing::run_in(dir, release);
+}
+
+// Bed exchange alone, transport alone (advection, dispersion, transverse exchange) and all
+// four: every run ends normally and writes the field of its print steps; the upstream end carries
+// the given inflow and, without bed exchange, no concentration leaves the range of the
+// initial and inflow values.
+TEST(SuspendedCase, RunsWithEveryProcessBlock) {
+  for (int release : {38, 36}) {
+    for (int iproc : {4, 11, 15}) {
+      SCOPED_TRACE(std::to_string(release) + " IPROC " + std::to_string(iproc));
+      const CaseRun r = run_with_process(iproc, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      EXPECT_TRUE(has(r.console, "STOP 9999"));
+      EXPECT_TRUE(has(r.console, "suspension routine"));
+      EXPECT_TRUE(has(r.file("main.out"), "END OF SIMULATION"));
+      const std::vector<Block> b = blocks_of(r.file("conc.out"));
+      ASSERT_EQ(b.size(), 5u);  // the first pass and every hourly step
+      const auto& start = b[0].at(1);
+      for (std::size_t n = 1; n < b.size(); ++n) {
+        ASSERT_EQ(b[n].size(), 21u);
+        for (const auto& [I, tubes] : b[n]) {
+          ASSERT_EQ(tubes.size(), 3u);
+          for (std::size_t t = 0; t < 3; ++t)
+            for (std::size_t k = 0; k < 4; ++k) {
+              const double c = tubes[t][k], c0 = start[t][k];
+              ASSERT_TRUE(std::isfinite(c));
+              EXPECT_GE(c, 0.0);
+              if (iproc == 11) {  // no bed exchange: no source inside the link
+                const double cin = b[n].at(21)[t][k];
+                EXPECT_LE(c, std::max(c0, cin) * 1.05) << I << " " << t << " " << k;
+              }
+            }
+        }
+        if (iproc == 11) {
+          // Without bed exchange the steady inflow holds the upstream end at one value above
+          // the initial one.
+          const auto& in = b[n].at(21);
+          EXPECT_EQ(in, b[1].at(21));
+          EXPECT_GT(in[0][0] + in[0][1], start[0][0] + start[0][1]);
+        }
+      }
+    }
+  }
+}
+
+// The mean section velocity Q/A of the flow, from the last section table of the main listing.
+double flow_velocity(const std::string& listing) {
+  std::istringstream in(listing.substr(listing.rfind("LINK PT")));
+  std::string line;
+  double sum = 0.0;
+  int n = 0;
+  while (std::getline(in, line) && n < 21) {
+    std::istringstream row(line);
+    std::vector<std::string> f;
+    for (std::string x; row >> x;) f.push_back(x);
+    if (f.size() < 17 || f[0] != "1") continue;
+    sum += std::stod(f[5]);
+    ++n;
+  }
+  return n > 0 ? sum / n : 0.0;
+}
+
+// The inflow front of each suspended class, averaged over the tubes, advances u = Q/A of the
+// flow (3.3 ft/s) every hour, measured at its half-way point; and the suspended
+// storage gained in an hour (per tube area, the length filled with the inflow excess) is the
+// inflow less the outflow, Q (Cin - C0) over the hour, once the inflow end is steady and
+// while the outlet still carries C0 (the given change enters as a ramp over the first hour).
+TEST(SuspendedCase, FrontTravelsAtTheFlowVelocityAndKeepsTheMassBalance) {
+  const double dx = 2640.0;
+  for (int release : {38, 36}) {
+    for (int iproc : {1, 11}) {
+      SCOPED_TRACE(std::to_string(release) + " IPROC " + std::to_string(iproc));
+      const CaseRun r = run_with_process(iproc, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      const std::vector<Block> b = blocks_of(r.file("conc.out"));
+      ASSERT_EQ(b.size(), 5u);
+      const double uT = flow_velocity(r.file("main.out")) * 3600.0;
+      ASSERT_NEAR(uT, 3.3 * 3600.0, 0.05 * 3600.0);
+      for (std::size_t k = 0; k < 2; ++k) {
+        // Per block: the filled length and the distance of the half-way point from the
+        // inflow end, each averaged over the tubes.
+        std::vector<double> filled(5, 0.0), half(5, 0.0), outlet(5, 0.0);
+        for (std::size_t n = 1; n < 5; ++n)
+          for (std::size_t t = 0; t < 3; ++t) {
+            const double c0 = b[0].at(1)[t][k], cin = b[n].at(21)[t][k];
+            auto ratio = [&](int I) { return (b[n].at(I)[t][k] - c0) / (cin - c0); };
+            for (int I = 1; I < 21; ++I) filled[n] += 0.5 * (ratio(I) + ratio(I + 1)) * dx / 3.0;
+            int I = 21;
+            while (I > 1 && ratio(I - 1) >= 0.5) --I;
+            ASSERT_GT(I, 1);
+            half[n] += ((21 - I) * dx + dx * (ratio(I) - 0.5) / (ratio(I) - ratio(I - 1))) / 3.0;
+            outlet[n] = std::max(outlet[n], std::fabs(ratio(1)));
+          }
+        for (std::size_t n = 2; n < 5; ++n) EXPECT_NEAR(half[n] - half[n - 1], uT, 0.03 * uT) << n;
+        // Hour 2 to 3: the inflow end steady since hour 1, the outlet still at C0.
+        EXPECT_LT(outlet[3], 0.02);
+        EXPECT_NEAR(filled[3] - filled[2], uT, 0.03 * uT);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvala
