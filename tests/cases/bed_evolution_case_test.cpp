@@ -274,9 +274,11 @@ TEST(BedEvolutionCase, PorosityOneStopsWith1999) {
   }
 }
 
-// Y network, one tube, two sub-steps, 20 steps of 0.1 day: node 1 brings 3000 t/d, node 2
-// clear water. Inflow - outflow - what waits at the junction = sum over steps and sections of
-// the listed bed change times the section's bed area at that step.
+// Y network numbered from the outlet (node 1) to the sources (nodes 3 and 4), so that every
+// link's outflow reaches the balance of its downstream node in the same step. One tube, two
+// sub-steps, 20 steps of 0.1 day: node 4 brings 3000 t/d, node 3 clear water over a thin
+// active layer. Inflow - outflow = sum over steps and sections of the listed bed change times
+// the section's bed area at that step.
 TEST(BedEvolutionCase, YNetworkAccountsForItsSedimentInTheListings) {
   const Deck d = read_deck(deck("bed_y", "main.dat"));
   const std::map<int, int> sections{{1, 8}, {2, 8}, {3, 11}};
@@ -309,23 +311,18 @@ TEST(BedEvolutionCase, YNetworkAccountsForItsSedimentInTheListings) {
         }
       }
     }
-    // Formula calls per step: link 3 (11 sections), link 2, link 1 (8 each), two sub-steps
-    // each. The network's outflow is link 3's last section; what links 1 and 2 deliver in the
-    // last step reaches node 3's balance only in the next one.
+    // Formula calls per step: link 1, link 2 (8 sections each), link 3 (11), two sub-steps
+    // each. The network's outflow is link 3's last section.
     const std::vector<double> cap = capacities(r.file("sed.out"));
     ASSERT_EQ(cap.size(), static_cast<std::size_t>(steps * 54));
     const double sub = kFt3PerTon * kStep / 2.0;
     double out = 0.0;
-    for (int n = 0; n < steps; ++n) out += (cap[54 * n + 10] + cap[54 * n + 21]) * sub;
-    const std::size_t last = 54 * (steps - 1);
-    const double waiting =
-        (cap[last + 29] + cap[last + 37] + cap[last + 45] + cap[last + 53]) * sub;
+    for (int n = 0; n < steps; ++n) out += (cap[54 * n + 42] + cap[54 * n + 53]) * sub;
     const double in = 3000.0 * kFt3PerTon * kStep * steps;
     EXPECT_GT(bed, 0.05 * in);
     EXPECT_GT(out, 0.5 * in);
-    // The bed changes are listed to 0.001 ft: about 0.5 % of the inflow at most.
-    EXPECT_NEAR(in - out - waiting, bed, 0.005 * in)
-        << "in " << in << " out " << out << " waiting " << waiting << " bed " << bed;
+    // The bed changes are listed to 0.001 ft: a few tenths of a percent of the inflow.
+    EXPECT_NEAR(in - out, bed, 0.003 * in) << "in " << in << " out " << out << " bed " << bed;
   }
 }
 
