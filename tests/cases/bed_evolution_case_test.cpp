@@ -4,11 +4,11 @@
 // its listings, every transport code runs, and the bundled example changes its sections.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -45,6 +45,14 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   std::string l;
   while (std::getline(in, l)) out.push_back(l);
+  return out;
+}
+
+std::vector<std::string> tokens(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string t;
+  while (in >> t) out.push_back(t);
   return out;
 }
 
@@ -328,11 +336,10 @@ TEST(BedEvolutionCase, YNetworkAccountsForItsSedimentInTheListings) {
 
 // A row of a gradation file: median (mm) and the two fractions of section I of link 1.
 std::vector<double> gradation(const std::string& text, int I) {
-  const std::regex row(R"(^ +1 +(\d+) +(\S+) +(\S+) +(\S+)$)");
   for (const std::string& l : lines_of(text)) {
-    std::smatch m;
-    if (std::regex_match(l, m, row) && std::stoi(m[1]) == I)
-      return {std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+    const std::vector<std::string> t = tokens(l);
+    if (t.size() == 5 && t[0] == "1" && t[1] == std::to_string(I))
+      return {std::stod(t[2]), std::stod(t[3]), std::stod(t[4])};
   }
   ADD_FAILURE() << "no gradation row for section " << I;
   return {0.0, 0.0, 0.0};
@@ -353,13 +360,12 @@ TEST(BedEvolutionCase, ClearWaterArmoursAGradedBed) {
     EXPECT_GT(end[0], start[0]);
     EXPECT_GT(end[2], end_down[2]);
     // The gravel never moves: its share of every capacity is zero.
-    const std::regex gravel(R"(^\s+2\s+4\.0000000\s+8\.0000000\s+\S+\s+\S+\s+(\S+)$)");
     int rows = 0;
     for (const std::string& l : lines_of(r.file("sed.out"))) {
-      std::smatch m;
-      if (!std::regex_match(l, m, gravel)) continue;
+      const std::vector<std::string> t = tokens(l);
+      if (t.size() != 6 || t[0] != "2" || t[1] != "4.0000000" || t[2] != "8.0000000") continue;
       ++rows;
-      EXPECT_EQ(std::stod(m[1]), 0.0) << l;
+      EXPECT_EQ(std::stod(t[5]), 0.0) << l;
     }
     EXPECT_EQ(rows, 20 * 11);
     const std::vector<Row> up = series(r, 1);
@@ -371,11 +377,24 @@ TEST(BedEvolutionCase, ClearWaterArmoursAGradedBed) {
 }
 
 // Every listing of a run holds numbers only: no NaN or infinity.
+// Whether `text` holds "nan", "inf" or "infinity" (any case) as a word of its own.
+bool shows_non_finite(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto letter = [&](std::size_t i) {
+    return i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])) != 0;
+  };
+  for (const std::string word : {"nan", "infinity", "inf"}) {
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+      if ((at == 0 || !letter(at - 1)) && !letter(at + word.size())) return true;
+    }
+  }
+  return false;
+}
+
 void expect_finite_listings(const CaseRun& r) {
-  const std::regex bad(R"(\b(nan|inf|infinity)\b)", std::regex::icase);
   for (const auto& e : fs::directory_iterator(r.dir)) {
     if (e.path().extension() != ".out") continue;
-    EXPECT_FALSE(std::regex_search(read_text(e.path()), bad)) << e.path().filename();
+    EXPECT_FALSE(shows_non_finite(read_text(e.path()))) << e.path().filename();
   }
 }
 
