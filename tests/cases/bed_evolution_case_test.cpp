@@ -1,0 +1,450 @@
+// The bed moving through both programs on small decks: an overloaded inflow builds a deposit
+// that advances downstream, clear water lowers the bed and coarsens a graded surface, a
+// porosity of 1 leaves no bed to change, the sediment of a Y network is accounted for through
+// its listings, every transport code runs, and the bundled example changes its sections.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/case_run.h"
+
+namespace corvala {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CaseRun;
+using testing::has;
+
+// Short tons per day as cubic feet of solids per day (2000 lb over 62.4 lb/ft3 x 2.65).
+constexpr double kFt3PerTon = 32.04 / 2.65 / 0.9072;
+constexpr double kPoros = 0.40;
+constexpr double kReach = 528.0;  // 0.1 mile between sections
+constexpr double kStep = 0.1;     // days
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string deck(const std::string& folder, const std::string& file) {
+  return read_text(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / folder / file);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l)) out.push_back(l);
+  return out;
+}
+
+std::vector<std::string> tokens(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string t;
+  while (in >> t) out.push_back(t);
+  return out;
+}
+
+double field(const std::string& line, std::size_t at, std::size_t width) {
+  if (at >= line.size()) return 0.0;
+  const std::string f = line.substr(at, width);
+  return f.find_first_not_of(' ') == std::string::npos ? 0.0 : std::stod(f);
+}
+
+int int_field(const std::string& line, std::size_t at, std::size_t width) {
+  return static_cast<int>(field(line, at, width));
+}
+
+// A section's points as (elevation, station).
+using Shape = std::vector<std::pair<double, double>>;
+
+// The points of a point card, laid out as (A2,F6.1,9F8.2).
+void add_points(const std::string& card, Shape& shape) {
+  std::vector<double> v{field(card, 2, 6)};
+  for (std::size_t at = 8; at + 1 < card.size(); at += 8) v.push_back(field(card, at, 8));
+  for (std::size_t i = 0; i + 1 < v.size(); i += 2) shape.emplace_back(v[i], v[i + 1]);
+}
+
+// What the tests need of a main deck: the cross sections by number, the cross section of every
+// (link, section) and the output points in file order.
+struct Deck {
+  std::map<int, Shape> xs;
+  std::map<std::pair<int, int>, int> label;
+  std::vector<std::pair<int, int>> points;
+};
+
+Deck read_deck(const std::string& text) {
+  Deck d;
+  Shape* cur = nullptr;
+  for (const std::string& l : lines_of(text)) {
+    const std::string tag = l.substr(0, 2);
+    if (tag == "XS") {
+      cur = &d.xs[std::abs(int_field(l, 2, 6))];
+    } else if (tag == "XP" && cur != nullptr) {
+      add_points(l, *cur);
+    } else if (tag == "S1") {
+      d.label[{std::abs(int_field(l, 2, 6)), int_field(l, 8, 8)}] = std::abs(int_field(l, 16, 8));
+    } else if (tag == "OP" && l.size() > 8) {
+      d.points.emplace_back(int_field(l, 2, 6), int_field(l, 8, 8));
+    }
+  }
+  return d;
+}
+
+// The blocks of "geometry.out", one per routed link and print time: the time line (-1 for the
+// first step's block without one) and the sections that follow it, by cross-section number.
+std::vector<std::pair<double, std::map<int, Shape>>> geometry_blocks(const std::string& text) {
+  std::vector<std::pair<double, std::map<int, Shape>>> blocks;
+  Shape* cur = nullptr;
+  for (const std::string& l : lines_of(text)) {
+    if (l.rfind(" ttime=", 0) == 0) {
+      blocks.push_back({field(l, 7, 9), {}});
+    } else if (l.rfind("NS", 0) == 0) {
+      if (blocks.empty()) blocks.push_back({-1.0, {}});
+      // A section that shares the cross section of another link's end is written unnumbered.
+      const int label = std::abs(int_field(l, 2, 6));
+      cur = label == 0 ? nullptr : &blocks.back().second[label];
+    } else if (l.rfind("GR", 0) == 0 && cur != nullptr) {
+      add_points(l, *cur);
+    }
+  }
+  return blocks;
+}
+
+// A row of a point series file: elapsed time, stage, thalweg and the bed change of the step.
+struct Row {
+  double t, y, talweg, be;
+};
+
+std::vector<Row> series(const CaseRun& r, int point) {
+  std::vector<Row> rows;
+  const std::vector<std::string> ls = lines_of(r.file("point" + std::to_string(point) + ".out"));
+  for (std::size_t i = 3; i < ls.size(); ++i)
+    rows.push_back(
+        {field(ls[i], 0, 8), field(ls[i], 8, 8), field(ls[i], 40, 8), field(ls[i], 59, 8)});
+  return rows;
+}
+
+// The totals of the formula tables on the sediment listing, in the order of the calls (t/d).
+std::vector<double> capacities(const std::string& sed) {
+  std::vector<double> out;
+  for (const std::string& l : lines_of(sed)) {
+    const std::size_t at = l.find("TONS/DAY");
+    if (at == std::string::npos) continue;
+    const std::size_t eq = l.rfind('=', at);
+    out.push_back(std::stod(l.substr(eq + 1, at - eq - 1)));
+  }
+  return out;
+}
+
+// Length of the section's outline below the water surface ws.
+double wetted_perimeter(const Shape& s, double ws) {
+  double p = 0.0;
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    const auto [z1, x1] = s[i];
+    const auto [z2, x2] = s[i + 1];
+    const double seg = std::hypot(x2 - x1, z2 - z1);
+    if (z1 < ws && z2 < ws) {
+      p += seg;
+    } else if (z1 < ws || z2 < ws) {
+      p += (ws - std::min(z1, z2)) / std::fabs(z2 - z1) * seg;
+    }
+  }
+  return p;
+}
+
+// Mean elevation of the bed points (every point but the two bank tops).
+double bed_level(const Shape& s) {
+  double sum = 0.0;
+  for (std::size_t i = 1; i + 1 < s.size(); ++i) sum += s[i].first;
+  return sum / static_cast<double>(s.size() - 2);
+}
+
+// The deck of `folder` in a scratch folder with `from` replaced by `to` in `file`.
+std::string patched(const std::string& folder, const std::string& file, const std::string& from,
+                    const std::string& to) {
+  const std::string dir = testing::scratch_dir();
+  fs::copy(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / folder, dir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::string text = deck(folder, file);
+  std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  while (at != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at = text.find(from, at + to.size());
+  }
+  testing::write_file(dir, file, text);
+  return dir;
+}
+
+void expect_end(const CaseRun& r, const std::string& listing = "main.out") {
+  ASSERT_EQ(r.status, 0) << r.console;
+  EXPECT_TRUE(has(r.console, "STOP 9999")) << r.console;
+  EXPECT_TRUE(has(r.file(listing), "END OF SIMULATION"));
+}
+
+// Bed rise of every section of link 1 in a block against the deck (index = network section).
+std::vector<double> rises(const Deck& d, const std::map<int, Shape>& block, int sections) {
+  std::vector<double> out(sections + 1, 0.0);
+  for (int I = 1; I <= sections; ++I) {
+    const int label = d.label.at({1, I});
+    out[I] = bed_level(block.at(label)) - bed_level(d.xs.at(label));
+  }
+  return out;
+}
+
+// First-step bed change of the upstream section by the Exner balance over its bed area
+// (the section's reach on both sides, perimeters of the section and its downstream neighbour).
+double exner_first_step(const Deck& d, const CaseRun& r, double load) {
+  const double y11 = series(r, 1)[1].y;
+  const double y10 = series(r, 2)[1].y;
+  const double pw11 = wetted_perimeter(d.xs.at(d.label.at({1, 11})), y11);
+  const double pw10 = wetted_perimeter(d.xs.at(d.label.at({1, 10})), y10);
+  const double area = (1.0 - kPoros) * 0.125 * 2.0 * kReach * (3.0 * pw11 + pw10);
+  const double capacity = capacities(r.file("sed.out")).at(0);
+  return (load - capacity) * kFt3PerTon * kStep / area;
+}
+
+TEST(BedEvolutionCase, OverloadedInflowBuildsADepositThatAdvancesDownstream) {
+  const Deck d = read_deck(deck("bed_front", "main.dat"));
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r = testing::run_case("bed_front", release);
+    expect_end(r);
+    // Inflow 7000 t/d: the first step's deposit at the upstream section is the Exner value.
+    EXPECT_NEAR(series(r, 1)[1].be, exner_first_step(d, r, 7000.0), 6e-4);
+
+    const auto blocks = geometry_blocks(r.file("geometry.out"));
+    std::vector<int> reach;
+    for (const auto& [t, block] : blocks) {
+      if (t < 0.0) continue;
+      const std::vector<double> rise = rises(d, block, 11);
+      int n = 0;
+      while (n < 11 && rise[11 - n] > 0.05) ++n;
+      reach.push_back(n);
+      if (t == 0.5) {
+        for (int I = 1; I <= 6; ++I) EXPECT_LT(std::fabs(rise[I]), 0.02) << I;
+      }
+      if (t == 2.0) {
+        EXPECT_GT(rise[11], 0.7);
+      }
+    }
+    // Print times 0.5, 1 and 2 days: the deposit reaches further downstream each time.
+    ASSERT_EQ(reach.size(), 3u);
+    EXPECT_GE(reach[0], 1);
+    EXPECT_LT(reach[0], reach[1]);
+    EXPECT_LT(reach[1], reach[2]);
+  }
+}
+
+TEST(BedEvolutionCase, ClearWaterLowersTheBedFromUpstream) {
+  const Deck d = read_deck(deck("bed_front", "main.dat"));
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const std::string dir = patched("bed_front", "main.dat", "1000.00 7000.00", "1000.00    0.00");
+    const CaseRun r = testing::run_in(dir, release);
+    expect_end(r);
+    // The capacity would take more than the active layer holds: the first step removes the
+    // whole layer, 50 representative diameters of the class (0.25 to 0.5 mm) thick.
+    const double layer = 50.0 * std::sqrt(0.25 * 0.5) / 304.8;
+    EXPECT_LT(exner_first_step(d, r, 0.0), -layer);
+    EXPECT_NEAR(series(r, 1)[1].be, -layer, 6e-4);
+
+    const auto blocks = geometry_blocks(r.file("geometry.out"));
+    ASSERT_FALSE(blocks.empty());
+    const std::vector<double> rise = rises(d, blocks.back().second, 11);
+    EXPECT_LT(rise[11], -0.3);
+    for (int I = 1; I <= 11; ++I) EXPECT_LT(rise[I], 0.01) << I;
+    EXPECT_LT(rise[11], rise[6]);
+  }
+}
+
+TEST(BedEvolutionCase, PorosityOneStopsWith1999) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const std::string dir =
+        patched("bed_front", "main.dat", "CN 2.650    0.40", "CN 2.650    1.00");
+    const CaseRun r = testing::run_in(dir, release);
+    EXPECT_EQ(r.status, 1) << r.console;
+    EXPECT_TRUE(has(r.console, "STOP 1999")) << r.console;
+    EXPECT_FALSE(has(r.file("main.out"), "END OF SIMULATION"));
+  }
+}
+
+// Y network numbered from the outlet (node 1) to the sources (nodes 3 and 4), so that every
+// link's outflow reaches the balance of its downstream node in the same step. One tube, two
+// sub-steps, 20 steps of 0.1 day: node 4 brings 3000 t/d, node 3 clear water over a thin
+// active layer. Inflow - outflow = sum over steps and sections of the listed bed change times
+// the section's bed area at that step.
+TEST(BedEvolutionCase, YNetworkAccountsForItsSedimentInTheListings) {
+  const Deck d = read_deck(deck("bed_y", "main.dat"));
+  const std::map<int, int> sections{{1, 8}, {2, 8}, {3, 11}};
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r = testing::run_case("bed_y", release);
+    expect_end(r);
+    std::map<std::pair<int, int>, std::vector<Row>> rows;
+    for (std::size_t k = 0; k < d.points.size(); ++k)
+      rows[d.points[k]] = series(r, static_cast<int>(k) + 1);
+    const int steps = static_cast<int>(rows.at({3, 1}).size()) - 1;
+    ASSERT_EQ(steps, 20);
+
+    double bed = 0.0;
+    for (const auto& [L, n_sec] : sections) {
+      for (int n = 1; n <= steps; ++n) {
+        // The perimeter at step n: the bed shifted by the changes of the steps before.
+        auto pw = [&, L = L](int I) {
+          const std::vector<Row>& s = rows.at({L, I});
+          double shift = 0.0;
+          for (int m = 1; m < n; ++m) shift += s[m].be;
+          Shape shape = d.xs.at(d.label.at({L, I}));
+          for (std::size_t p = 1; p + 1 < shape.size(); ++p) shape[p].first += shift;
+          return wetted_perimeter(shape, s[n].y);
+        };
+        for (int I = 1; I <= n_sec; ++I) {
+          const double area = (1.0 - kPoros) * 0.125 * 2.0 * kReach *
+                              (2.0 * pw(I) + pw(std::min(I + 1, n_sec)) + pw(std::max(I - 1, 1)));
+          bed += rows.at({L, I})[n].be * area;
+        }
+      }
+    }
+    // Formula calls per step: link 1, link 2 (8 sections each), link 3 (11), two sub-steps
+    // each. The network's outflow is link 3's last section.
+    const std::vector<double> cap = capacities(r.file("sed.out"));
+    ASSERT_EQ(cap.size(), static_cast<std::size_t>(steps * 54));
+    const double sub = kFt3PerTon * kStep / 2.0;
+    double out = 0.0;
+    for (int n = 0; n < steps; ++n) out += (cap[54 * n + 42] + cap[54 * n + 53]) * sub;
+    const double in = 3000.0 * kFt3PerTon * kStep * steps;
+    EXPECT_GT(bed, 0.05 * in);
+    EXPECT_GT(out, 0.5 * in);
+    // The bed changes are listed to 0.001 ft: a few tenths of a percent of the inflow.
+    EXPECT_NEAR(in - out, bed, 0.003 * in) << "in " << in << " out " << out << " bed " << bed;
+  }
+}
+
+// A row of a gradation file: median (mm) and the two fractions of section I of link 1.
+std::vector<double> gradation(const std::string& text, int I) {
+  for (const std::string& l : lines_of(text)) {
+    const std::vector<std::string> t = tokens(l);
+    if (t.size() == 5 && t[0] == "1" && t[1] == std::to_string(I))
+      return {std::stod(t[2]), std::stod(t[3]), std::stod(t[4])};
+  }
+  ADD_FAILURE() << "no gradation row for section " << I;
+  return {0.0, 0.0, 0.0};
+}
+
+// Sand over immobile gravel under clear water: the sand leaves, the surface coarsens most at
+// the upstream end, and the lowering slows as the armour forms.
+TEST(BedEvolutionCase, ClearWaterArmoursAGradedBed) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r = testing::run_case("bed_armour", release);
+    expect_end(r);
+    const std::vector<double> start = gradation(r.file("grad0.out"), 11);
+    const std::vector<double> end = gradation(r.file("grad1.out"), 11);
+    const std::vector<double> end_down = gradation(r.file("grad1.out"), 1);
+    EXPECT_NEAR(start[2], 0.5, 1e-4);
+    EXPECT_GT(end[2], start[2] + 0.03);
+    EXPECT_GT(end[0], start[0]);
+    EXPECT_GT(end[2], end_down[2]);
+    // The gravel never moves: its share of every capacity is zero.
+    int rows = 0;
+    for (const std::string& l : lines_of(r.file("sed.out"))) {
+      const std::vector<std::string> t = tokens(l);
+      if (t.size() != 6 || t[0] != "2" || t[1] != "4.0000000" || t[2] != "8.0000000") continue;
+      ++rows;
+      EXPECT_EQ(std::stod(t[5]), 0.0) << l;
+    }
+    EXPECT_EQ(rows, 20 * 11);
+    const std::vector<Row> up = series(r, 1);
+    ASSERT_EQ(up.size(), 21u);
+    EXPECT_LT(up[1].be, 0.0);
+    EXPECT_LT(std::fabs(up[20].be), 0.75 * std::fabs(up[1].be));
+    for (int n = 2; n <= 20; ++n) EXPECT_LE(std::fabs(up[n].be), std::fabs(up[n - 1].be)) << n;
+  }
+}
+
+// Every listing of a run holds numbers only: no NaN or infinity.
+// Whether `text` holds "nan", "inf" or "infinity" (any case) as a word of its own.
+bool shows_non_finite(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto letter = [&](std::size_t i) {
+    return i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])) != 0;
+  };
+  for (const std::string word : {"nan", "infinity", "inf"}) {
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+      if ((at == 0 || !letter(at - 1)) && !letter(at + word.size())) return true;
+    }
+  }
+  return false;
+}
+
+void expect_finite_listings(const CaseRun& r) {
+  for (const auto& e : fs::directory_iterator(r.dir)) {
+    if (e.path().extension() != ".out") continue;
+    EXPECT_FALSE(shows_non_finite(read_text(e.path()))) << e.path().filename();
+  }
+}
+
+TEST(BedEvolutionCase, EveryTransportCodeRunsToTheEnd) {
+  for (int code = 1; code <= 26; ++code) {
+    char card[16];
+    std::snprintf(card, sizeof card, "DF%6.2f", static_cast<double>(code));
+    for (int release : {38, 36}) {
+      SCOPED_TRACE(::testing::Message() << "code " << code << " release " << release);
+      const std::string dir = patched("bed_front", "sed.dat", "DF  3.00", card);
+      const CaseRun r = testing::run_in(dir, release);
+      expect_end(r);
+      expect_finite_listings(r);
+      const auto blocks = geometry_blocks(r.file("geometry.out"));
+      ASSERT_FALSE(blocks.empty());
+      for (const auto& [label, shape] : blocks.back().second)
+        for (const auto& [z, s] : shape) EXPECT_TRUE(std::isfinite(z) && std::isfinite(s));
+      for (const Row& row : series(r, 1)) EXPECT_TRUE(std::isfinite(row.be));
+    }
+  }
+}
+
+// The bundled example's sections at the end of the run differ from the surveyed ones.
+TEST(BedEvolutionCase, ExampleRiverBedChangesUnderBothPrograms) {
+  const Deck d =
+      read_deck(read_text(fs::path(CORVALA_SOURCE_DIR) / "examples" / "river" / "river.hyd"));
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r =
+        testing::run_case((fs::path(CORVALA_SOURCE_DIR) / "examples" / "river").string(), release);
+    expect_end(r, "river.out");
+    const auto blocks = geometry_blocks(r.file("geometry.out"));
+    ASSERT_FALSE(blocks.empty());
+    // Every link's block of the last print time.
+    std::map<int, Shape> last;
+    for (const auto& [t, block] : blocks)
+      if (t == blocks.back().first) last.insert(block.begin(), block.end());
+    EXPECT_GE(last.size(), 15u);
+    int changed = 0;
+    for (const auto& [label, shape] : last) {
+      const Shape& surveyed = d.xs.at(label);
+      ASSERT_EQ(shape.size(), surveyed.size()) << label;
+      double most = 0.0;
+      for (std::size_t p = 0; p < shape.size(); ++p)
+        most = std::max(most, std::fabs(shape[p].first - surveyed[p].first));
+      if (most >= 0.1) ++changed;
+    }
+    EXPECT_GE(changed, 2);
+  }
+}
+
+}  // namespace
+}  // namespace corvala
