@@ -481,6 +481,12 @@ inline constexpr ErrorNumber RockErosionNotUsable{
 inline constexpr ErrorNumber RockLineShort{
     89, Severity::Warning, "section point beyond the points of its rock line; no rock floor there"};
 
+// Bed scour held at a section's lower bed limit (IT the time step). ID1 network section,
+// ID2 link, PARAM the scour the continuity wanted (ft); reported once a run.
+inline constexpr ErrorNumber ScourAtLowerBedLimit{
+    43, Severity::Warning,
+    "scour held at the lower bed limit of a section: the load it would have taken passes on"};
+
 }  // namespace err
 
 // Every number above, for the checks of the series; new entries are appended.
@@ -610,6 +616,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::PierRampZeroLength,
     err::RockErosionNotUsable,
     err::RockLineShort,
+    err::ScourAtLowerBedLimit,
 };
 
 }  // namespace corvala

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "input/errwar.h"
 #include "sediment/routing/bank_continuity.h"
+#include "sediment/routing/routing_warning.h"
 #include "sediment/routing/sedlod.h"
 #include "sediment/routing/timestp.h"
 #include "textio/stop.h"
@@ -116,6 +118,23 @@ void reach_lengths(const Model& m, int32_t j, float& dx1, float& dx2) {
   dx2 = j == 1 ? std::fabs(m.STA(2) - m.STA(1)) : std::fabs(m.STA(j) - m.STA(j - 1));
 }
 
+// How far tube T of working section j can scour before its first wetted point reaches the
+// section's lower bed limit (a blank limit field, 0.0, sets none). The points below the
+// water move together, so a deeper cut would be stopped there while the load took it away.
+float scour_room(const Model& m, int32_t j, int32_t T) {
+  float room = std::numeric_limits<float>::max();
+  if (m.CBLI(j) == 0.0f) return room;
+  const int32_t last = static_cast<int32_t>(m.BOTTOM(j, 1)) + 2;
+  const int32_t tubes = m.nstube + 1;
+  for (int32_t p = 3; p <= last; ++p) {
+    const float x = m.CROSLOC(j, p);
+    const bool in_tube =
+        m.YLOC(j, 1) <= x && x <= m.YLOC(j, tubes) && m.YLOC(j, T) <= x && x <= m.YLOC(j, T + 1);
+    if (in_tube && m.BOTTOM(j, p) < m.WSE(j)) room = std::min(room, m.BOTTOM(j, p) - m.CBLI(j));
+  }
+  return std::max(room, 0.0f);
+}
+
 }  // namespace
 
 float continuity_bed_area(Model& m, int32_t j, int32_t T) {
@@ -157,6 +176,7 @@ float section_capacity(const Model& m, int32_t j) {
 void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2) {
   const float A = continuity_bed_area(m, j, T);
   if (A == 0.0f) textio::stop(1999);
+  float room = scour_room(m, j, T);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     const float imbalance = inflow_imbalance(m, j, T, k);
     const float S = suspended_storage(m, j, T, k, dx1, dx2);
@@ -168,8 +188,13 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx
       if (m.FIXBED == 0) deposit(m, j, k, dbe);
     } else {
       if (m.TKA(j, k) < -dbe) dbe = -m.TKA(j, k);
+      if (-dbe > room) {
+        report_routing_once(m, err::ScourAtLowerBedLimit, m.NSECW - j + 1, m.CURLINK, -wanted);
+        dbe = -room;
+      }
       scour(m, j, k, dbe, ti);
     }
+    room = std::max(room + dbe, 0.0f);
     m.DBE(k) = dbe;
     m.BE(j) = m.BE(j) + dbe;
     if (dbe != wanted) m.QBN(j, k) = m.QBN(j, k) + (wanted - dbe) * A;

@@ -231,6 +231,41 @@ TEST_F(ContinuityGuards, TubeWithoutDepthHasNoPerimeter) {
   EXPECT_NE(listing(kMainListing).find("WARNING NO. 17"), std::string::npos);
 }
 
+// Scour held at the lower bed limit: the wetted points of the tube (lowest 98.0 ft) can only
+// go down to the limit, so the bed change stops there and the load the cut would have taken
+// passes on with what arrived (in - out = bed change x bed area, 24000 ft2). The fractions are
+// taken in order: a deposit of the second comes after the first was held, and stays.
+// Reported once a run with warning 43.
+TEST_F(ContinuityGuards, ScourStopsAtTheLowerBedLimit) {
+  struct Case {
+    const char* name;
+    float limit, dz2;  // lower limit (0: none), wanted change of fraction 2
+    float be, passed1;
+  };
+  const Case cases[] = {
+      {"no limit: the active layer holds it to 0.06 ft", 0.0f, 0.0f, -0.06f, 3000.0f - 960.0f},
+      {"0.05 ft of room", 97.95f, 0.0f, -0.05f, 3000.0f - 1200.0f},
+      {"at the limit", 98.0f, 0.0f, 0.0f, 600.0f},
+      {"a later deposit", 98.0f, 0.02f, 0.02f, 600.0f},
+  };
+  for (const Case& c : cases) {
+    Model& m = link(3);
+    set_points(m, 2);
+    m.CBLI(2) = c.limit;
+    m.QBN(1, 1) = 3000.0f - 0.1f * 24000.0f;
+    m.QBN(1, 2) = 3000.0f + c.dz2 * 24000.0f;
+    m.QBN(2, 1) = 3000.0f;
+    m.QBN(2, 2) = 3000.0f;
+    sediment_continuity(m, 2, 1, 0.0f);
+    EXPECT_NEAR(m.BE(2), c.be, 1e-5) << c.name;
+    EXPECT_NEAR(m.QBN(2, 1), c.passed1, 0.1) << c.name;
+    const float in = m.QBN(1, 1) + m.QBN(1, 2), out = m.QBN(2, 1) + m.QBN(2, 2);
+    EXPECT_NEAR(in - out, m.BE(2) * 24000.0f, 0.1) << c.name;
+    EXPECT_EQ(m.NWARN, c.limit == 0.0f ? 0 : 1) << c.name;
+  }
+  EXPECT_NE(listing(kMainListing).find("WARNING NO. 43 IT="), std::string::npos);
+}
+
 // Without an active layer the layers cannot be sorted: the run stops before any change.
 TEST_F(ContinuityGuards, ActiveLayerOfZeroThicknessStops) {
   Model& m = link(3);

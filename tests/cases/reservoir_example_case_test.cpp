@@ -1,0 +1,65 @@
+// The bundled reservoir example through both programs: it ends normally in well under a
+// minute, the water of both inflows passes the dam, a delta builds at the head of the pool,
+// the spillway crest holds at its bed limit and the valley below the dam is lowered by the
+// clear water that leaves the reservoir.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/case_run.h"
+
+namespace corvala {
+namespace {
+
+using testing::has;
+
+// Thalweg lowering (DEG, ft; negative: deposit) of link 3 in the last print table, by section.
+std::vector<double> lowering(const std::string& listing) {
+  std::vector<double> deg(26, 0.0);
+  const std::size_t last = listing.rfind("   LINK PT     STATION  STAGE");
+  std::istringstream in(listing.substr(last));
+  std::string l;
+  while (std::getline(in, l))
+    if (l.size() > 130 && l.substr(1, 5) == "    3")
+      deg.at(std::stoi(l.substr(6, 3))) = std::stod(l.substr(87, 6));
+  return deg;
+}
+
+class ReservoirExample : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Programs, ReservoirExample, ::testing::Values(38, 36));
+
+TEST_P(ReservoirExample, DeltaAboveTheDamAndScourBelow) {
+  const auto start = std::chrono::steady_clock::now();
+  const testing::CaseRun r = testing::run_case(
+      (std::filesystem::path(CORVALA_SOURCE_DIR) / "examples" / "reservoir").string(), GetParam());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string listing = r.file("reservoir.out");
+  ASSERT_TRUE(has(listing, "END OF SIMULATION"));
+  // Every pass, the outlet carries what the river and the tributary bring (no storage in
+  // the water-surface mode).
+  std::istringstream rows(r.file("point_outlet.out"));
+  std::string l;
+  int passes = 0;
+  for (int k = 0; std::getline(rows, l); ++k) {
+    if (k < 3) continue;
+    ++passes;
+    EXPECT_GE(std::stod(l.substr(16, 8)), 4000.0 - 0.05) << l;
+  }
+  EXPECT_EQ(passes, 121);
+  const std::vector<double> deg = lowering(listing);
+  double delta = 0.0;
+  for (int I = 17; I <= 23; ++I) delta = std::min(delta, deg[I]);
+  EXPECT_LT(delta, -3.0);  // the delta at the head of the pool
+  for (int I = 11; I <= 16; ++I) EXPECT_NEAR(deg[I], 0.0, 0.1) << I;  // the deep pool
+  EXPECT_NEAR(deg[10], 0.0, 0.05);                                    // the crest at its limit
+  for (int I = 1; I <= 8; ++I) EXPECT_GT(deg[I], 0.5) << I;           // the valley below the dam
+}
+
+}  // namespace
+}  // namespace corvala
