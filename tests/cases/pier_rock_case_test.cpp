@@ -172,6 +172,56 @@ std::string rock_lines(const std::string& folder) {
   return deck.substr(deck.find("XS   104"));
 }
 
+// One erosion call: its time line and its three terms, checked for their layout.
+struct Call {
+  int time = 0;
+  Erosion e[3];
+};
+std::vector<Call> erosion_calls(const std::vector<std::string>& lines) {
+  std::vector<Call> out;
+  EXPECT_EQ(lines.size() % 5, 0u);
+  for (std::size_t i = 0; i + 4 < lines.size(); i += 5) {
+    Call c;
+    EXPECT_EQ(lines[i], "");
+    EXPECT_EQ(lines[i + 1].rfind("ttime=", 0), 0u) << lines[i + 1];
+    EXPECT_EQ(lines[i + 1].size(), 14u);
+    c.time = std::stoi(lines[i + 1].substr(6));
+    for (int k = 0; k < 3; ++k)
+      EXPECT_TRUE(parse_erosion(lines[i + 2 + k], c.e[k])) << lines[i + 2 + k];
+    EXPECT_EQ(c.e[0].tag + c.e[1].tag + c.e[2].tag, " hy E1= qs E2= ab E3=");
+    out.push_back(c);
+  }
+  return out;
+}
+
+// "rockline_end.out" as it must read at print time `time`: the rock lines as read, "RS" on the
+// headers, every point lowered by the hydraulic erosion listed up to that time.
+std::string rock_surfaces(const std::string& read, const std::vector<Call>& calls, int time) {
+  std::string out;
+  int sec = 0, npt = 0;
+  for (const std::string& l : lines_of(read)) {
+    if (l.rfind("XS", 0) == 0) {
+      out += "RS" + l.substr(2) + "\n";
+      sec = std::stoi(l.substr(2, 6));
+      npt = 0;
+      continue;
+    }
+    std::vector<std::pair<float, float>> pts;
+    read_points(l, pts);
+    std::string rec = "RR";
+    for (auto [z, x] : pts) {
+      ++npt;
+      for (const Call& c : calls)
+        if (c.time <= time && c.e[0].sec == sec && c.e[0].npt == npt) z -= c.e[0].depth / 0.3048f;
+      char buf[24];
+      std::snprintf(buf, sizeof buf, rec.size() == 2 ? "%6.1f%8.2f" : "%8.2f%8.2f", z, x);
+      rec += buf;
+    }
+    out += rec + "\n";
+  }
+  return out;
+}
+
 TEST(PierRockCase, BedStopsOnTheRockAndTheRockErodesAtTheHydraulicRate) {
   const CaseRun r = testing::run_case("rock_floor", 38);
   ASSERT_EQ(r.status, 0) << r.console;
@@ -182,30 +232,21 @@ TEST(PierRockCase, BedStopsOnTheRockAndTheRockErodesAtTheHydraulicRate) {
   // rockline.out: per call an empty record, the time line and the three terms; the console
   // carries the same erosion lines in the same order.
   const std::string rock = r.file("rockline.out");
-  const std::vector<std::string> lines = lines_of(rock);
-  ASSERT_GT(lines.size(), 5u);
-  ASSERT_EQ(lines.size() % 5, 0u);
+  const std::vector<Call> calls = erosion_calls(lines_of(rock));
+  ASSERT_FALSE(calls.empty());
   EXPECT_EQ(erosion_lines(r.console), erosion_lines(rock));
   // E1 metres per call for 1 ft/s of tube velocity (hand_erosion.py); the abrasion terms are 0.
   const float per_velocity = 1.316736e-3f;
   std::map<std::pair<int, int>, float> eroded;  // (section, point): total, ft
   int checked = 0;
-  for (std::size_t i = 0; i < lines.size(); i += 5) {
-    EXPECT_EQ(lines[i], "");
-    ASSERT_EQ(lines[i + 1].rfind("ttime=", 0), 0u) << lines[i + 1];
-    EXPECT_EQ(lines[i + 1].size(), 14u);
-    const int time = std::stoi(lines[i + 1].substr(6));
-    Erosion e[3];
-    for (int k = 0; k < 3; ++k)
-      ASSERT_TRUE(parse_erosion(lines[i + 2 + k], e[k])) << lines[i + 2 + k];
-    EXPECT_EQ(e[0].tag + e[1].tag + e[2].tag, " hy E1= qs E2= ab E3=");
-    EXPECT_EQ(e[1].depth, 0.0f);
-    EXPECT_EQ(e[2].depth, 0.0f);
-    EXPECT_GT(e[0].depth, 0.0f);
-    eroded[{e[0].sec, e[0].npt}] += e[0].depth / 0.3048f;
-    const Row row = table_row(listing, time, std::abs(e[0].sec) - 100);
+  for (const Call& c : calls) {
+    EXPECT_EQ(c.e[1].depth, 0.0f);
+    EXPECT_EQ(c.e[2].depth, 0.0f);
+    EXPECT_GT(c.e[0].depth, 0.0f);
+    eroded[{c.e[0].sec, c.e[0].npt}] += c.e[0].depth / 0.3048f;
+    const Row row = table_row(listing, c.time, std::abs(c.e[0].sec) - 100);
     if (std::isnan(row.vel)) continue;  // not a print time
-    EXPECT_NEAR(e[0].depth, per_velocity * row.vel, 2e-3f * e[0].depth) << lines[i + 2];
+    EXPECT_NEAR(c.e[0].depth, per_velocity * row.vel, 2e-3f * c.e[0].depth) << c.time;
     ++checked;
   }
   EXPECT_GT(checked, 0);
@@ -216,8 +257,7 @@ TEST(PierRockCase, BedStopsOnTheRockAndTheRockErodesAtTheHydraulicRate) {
   const std::vector<Sections> end = card_blocks(r.file("rockline_end.out"), "RS");
   ASSERT_EQ(start.size(), 1u);
   ASSERT_EQ(end.size(), 1u);
-  EXPECT_TRUE(has(r.file("rockline_end.out"),
-                  "RS   104      13    0.00    1.00     0.0     0.0     0.0     0.0     0.0\n"));
+  EXPECT_EQ(r.file("rockline_end.out"), rock_surfaces(rock_lines("rock_floor"), calls, 4));
   const std::vector<Sections> geo = card_blocks(r.file("geometry.out"), "NS");
   ASSERT_FALSE(geo.empty());
   for (int sec : {104, -105}) {
@@ -266,10 +306,11 @@ TEST(PierRockCase, Release36FoldsThePierDepthIntoTheBedChangeAndErodesRock) {
   const std::string rock_start = r.file("rockline_start.out");
   const std::string lines_read = rock_lines("bridge_rock36");
   ASSERT_EQ(rock_start.substr(0, lines_read.size()), lines_read);
-  const std::vector<std::string> records = erosion_lines(rock_start);
-  EXPECT_GT(records.size(), 0u);
-  EXPECT_EQ(erosion_lines(r.console), records);
-  EXPECT_EQ(count(r.file("rockline_end.out"), "RS   104      13"), 2);
+  const std::vector<Call> calls = erosion_calls(lines_of(rock_start.substr(lines_read.size())));
+  EXPECT_FALSE(calls.empty());
+  EXPECT_EQ(erosion_lines(r.console), erosion_lines(rock_start));
+  EXPECT_EQ(r.file("rockline_end.out"),
+            rock_surfaces(lines_read, calls, 1) + rock_surfaces(lines_read, calls, 4));
 }
 
 }  // namespace
