@@ -288,6 +288,9 @@ TEST(PierRockCase, Release36FoldsThePierDepthIntoTheBedChangeAndErodesRock) {
   const std::string echo = r.file("echo.out");
   EXPECT_TRUE(has(echo, "PC     1       3       1       1    0.05    0.00    1.00\n"));
   EXPECT_TRUE(has(echo, "PF  50.0   50.05\n"));
+  // The pier built into section 103 through the work file; the bank-top distance less 25.
+  EXPECT_TRUE(has(echo, "BR   103   75.00       1    0.05    0.00\n"));
+  EXPECT_TRUE(has(r.file("bridge.out"), "NS   103      17"));
   EXPECT_FALSE(has(echo, "bridge scouring"));
   EXPECT_FALSE(has(echo, "ys_L"));
 
@@ -311,6 +314,22 @@ TEST(PierRockCase, Release36FoldsThePierDepthIntoTheBedChangeAndErodesRock) {
   EXPECT_EQ(erosion_lines(r.console), erosion_lines(rock_start));
   EXPECT_EQ(r.file("rockline_end.out"),
             rock_surfaces(lines_read, calls, 1) + rock_surfaces(lines_read, calls, 4));
+}
+
+// The example folder runs to its end with a hole beside each pier and the rock lowered.
+TEST(PierRockCase, BridgeRockExampleShowsTheHolesAndTheRockErosion) {
+  const CaseRun r = testing::run_case(std::string(CORVALA_SOURCE_DIR) + "/examples/bridge_rock");
+  ASSERT_EQ(r.status, 0) << r.console;
+  EXPECT_TRUE(has(r.file("bridge_rock.out"), "END OF SIMULATION"));
+  const std::vector<Sections> geo = card_blocks(r.file("geometry.out"), "NS");
+  ASSERT_EQ(geo.size(), 3u);
+  const auto& bridge = geo.back().at(104);
+  for (float face : {33.5f, 36.5f, 63.5f, 66.5f})
+    EXPECT_GT(ground_at(bridge, 50.0f) - ground_at(bridge, face), 1.0f) << face;
+  const std::vector<Sections> start = card_blocks(r.file("rockline_start.out"), "XS");
+  const std::vector<Sections> end = card_blocks(r.file("rockline_end.out"), "RS");
+  ASSERT_EQ(end.size(), 1u);
+  for (int sec : {106, -107}) EXPECT_LT(end[0].at(sec)[9].first, start[0].at(sec)[9].first - 0.1f);
 }
 
 }  // namespace
