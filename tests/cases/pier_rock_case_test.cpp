@@ -332,5 +332,62 @@ TEST(PierRockCase, BridgeRockExampleShowsTheHolesAndTheRockErosion) {
   for (int sec : {106, -107}) EXPECT_LT(end[0].at(sec)[9].first, start[0].at(sec)[9].first - 0.1f);
 }
 
+// A pier on rock: the rock line of section 103 carries the section's points as the pier leaves
+// them, 1 ft under the bed. The hole (1.77 ft, hand_depth.py) stops on the rock at the pier faces
+// and erodes it there; the ramp points above the rock keep their depth.
+TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
+  const CaseRun r = testing::run_case("pier_rock", 38);
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string listing = r.file("main.out");
+  EXPECT_TRUE(has(listing, "END OF SIMULATION"));
+  EXPECT_FALSE(has(listing, "WARNING NO."));
+  const std::vector<Sections> start = card_blocks(r.file("rockline_start.out"), "XS");
+  const std::vector<Sections> end = card_blocks(r.file("rockline_end.out"), "RS");
+  ASSERT_EQ(end.size(), 1u);
+  const auto& before = start[0].at(103);
+  const auto& after = end[0].at(103);
+  ASSERT_EQ(after.size(), 20u);
+  for (std::size_t p = 0; p < after.size(); ++p) EXPECT_LE(after[p].first, before[p].first) << p;
+  for (float face : {49.0f, 51.0f}) EXPECT_LT(ground_at(after, face), 100.0f - 0.005f) << face;
+  const std::vector<Sections> geo = card_blocks(r.file("geometry.out"), "NS");
+  ASSERT_EQ(geo.size(), 3u);
+  for (const Sections& s : geo) {
+    const auto& pts = s.at(103);
+    const float bed = ground_at(pts, 45.0f);
+    for (float x : {47.0f, 53.0f}) EXPECT_NEAR(bed - ground_at(pts, x), 0.5f * 1.76588f, 0.011f);
+    for (float x : {49.0f, 51.0f}) {
+      EXPECT_NEAR(ground_at(pts, x), ground_at(after, x), 0.006f) << x;
+      EXPECT_LT(bed - ground_at(pts, x), 1.1f) << x;
+    }
+  }
+
+  // The same rock line with the points of the section as read: from the right pier face on its
+  // cells stand at other stations than the section's points, which then get no floor (warning
+  // 21) instead of the elevation of another place (the wall top of the rock line among them).
+  const std::string deck = deck_text("pier_rock", "rockscour.dat");
+  const std::string dir = testing::scratch_dir();
+  for (const char* f :
+       {"corv.dat", "files.lst", "lat.dat", "sus.dat", "sed.dat", "bridge.dat", "main.dat"})
+    testing::write_file(dir, f, deck_text("pier_rock", f));
+  testing::write_file(
+      dir, "rockscour.dat",
+      deck.substr(0, deck.find("XS   103")) +
+          "XS   103      18    0.00    1.00     0.0     0.0     0.0     0.0     0.0\n"
+          "RR 109.0    0.00  100.00    0.00  100.00   10.00  100.00   20.00  100.00   30.00\n"
+          "RR 100.0   40.00  100.00   45.00  100.00   47.00  100.00   49.00  100.00   51.00\n"
+          "RR 100.0   53.00  100.00   55.00  100.00   60.00  100.00   70.00  100.00   80.00\n"
+          "RR 100.0   90.00  100.00  100.00  109.00  100.00\n");
+  const CaseRun moved = testing::run_in(dir, 38);
+  ASSERT_EQ(moved.status, 0) << moved.console;
+  const std::string warned = moved.file("main.out");
+  EXPECT_TRUE(has(warned, "END OF SIMULATION"));
+  EXPECT_EQ(count(warned, "WARNING NO. 21 IT="), 1) << warned;
+  const auto& pts = card_blocks(moved.file("geometry.out"), "NS").back().at(103);
+  const float bed = ground_at(pts, 45.0f);
+  EXPECT_NEAR(bed - ground_at(pts, 49.0f), 1.0f, 0.1f);        // on the rock
+  EXPECT_NEAR(bed - ground_at(pts, 51.0f), 1.76588f, 0.011f);  // no rock known under it
+  for (float x : {60.0f, 90.0f}) EXPECT_NEAR(ground_at(pts, x), bed, 0.011f) << x;
+}
+
 }  // namespace
 }  // namespace corvala
