@@ -1,7 +1,7 @@
 // Bridge piers and rock lines through the programs: the scour hole of a pier in a sand bed
-// (pier_sand), a channel scouring down onto a rock line (rock_floor) and the release 3.6 pier
-// path with a rock line (bridge_rock36). Hand values: hand_depth.py and hand_erosion.py in the
-// case folders.
+// (pier_sand) and on rock (pier_rock), a channel scouring down onto a rock line (rock_floor), the
+// release 3.6 pier path with a rock line (bridge_rock36) and the bridge-and-rock example. Hand
+// values: hand_depth.py and hand_erosion.py in the case folders.
 #include <gtest/gtest.h>
 
 #include <cmath>
