@@ -480,6 +480,11 @@ inline constexpr ErrorNumber RockErosionNotUsable{
 // ID1 the rock record, ID2 the point number, PARAM the point count of the rock line.
 inline constexpr ErrorNumber RockLineShort{
     89, Severity::Warning, "section point beyond the points of its rock line; no rock floor there"};
+// ID1 the rock record, ID2 the point number, PARAM the point's station (ft).
+inline constexpr ErrorNumber RockCellAwayFromPoint{
+    21, Severity::Warning,
+    "the rock-line cell of a section point lies at another station (the section's points "
+    "differ from the rock line's, as where piers were built in); no rock floor at that point"};
 
 // Bed scour held at a section's lower bed limit (IT the time step). ID1 network section,
 // ID2 link, PARAM the scour the continuity wanted (ft); reported once a run.
@@ -616,6 +621,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::PierRampZeroLength,
     err::RockErosionNotUsable,
     err::RockLineShort,
+    err::RockCellAwayFromPoint,
     err::ScourAtLowerBedLimit,
 };
 

@@ -1,6 +1,7 @@
 #include "sediment/routing/point_floor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "input/errwar.h"
 #include "sediment/routing/scour_bedrock.h"
@@ -12,6 +13,9 @@ namespace corvala {
 namespace {
 
 constexpr const char* kRampLine = "(A7,I6,A8,I6,A19,E12.5)";
+// ft: a rock cell and a section point this close stand at one station (the bed-length step
+// moves coincident points apart by a few thousandths).
+constexpr float kStationTolerance = 0.01f;
 
 const char* ramp_label(PointMove s, bool left) {
   if (s == PointMove::raise) return left ? " ,Raise , ys_L(m)= " : " ,Raise , ys_R(m)= ";
@@ -56,6 +60,15 @@ void rock_floor(Model& m, const PointRules& r, int32_t J, int32_t T, int32_t p) 
     if (m.rock_cells_warned(r.R) == 0) {
       m.rock_cells_warned(r.R) = 1;
       ERRWAR(m, err::RockLineShort, m.IT, r.R, p - 2, static_cast<float>(points));
+    }
+    return;
+  }
+  // The rock cell of a point lies under it only where the rock line has the section's points;
+  // piers built into the section after the rock was read move the section's points along.
+  if (std::fabs(m.ROCKCROSS(r.I, r.L, p) - m.CROSLOC(J, p)) > kStationTolerance) {
+    if (m.rock_station_warned(r.R) == 0) {
+      m.rock_station_warned(r.R) = 1;
+      ERRWAR(m, err::RockCellAwayFromPoint, m.IT, r.R, p - 2, m.CROSLOC(J, p));
     }
     return;
   }

@@ -254,7 +254,10 @@ class RockFloor : public PointFloor {
     m.IROCKIK(kRockRec) = kI;
     m.IROCKLK(kRockRec) = kL;
     m.ROCKBOTTOM(kI, kL, 1) = static_cast<float>(points);
-    for (int32_t p = 3; p <= points + 2; ++p) m.ROCKBOTTOM(kI, kL, p) = 9.0f;
+    for (int32_t p = 3; p <= points + 2; ++p) {
+      m.ROCKBOTTOM(kI, kL, p) = 9.0f;
+      m.ROCKCROSS(kI, kL, p) = m.CROSLOC(kJ, p);
+    }
     m.ROCKBOTTOM(kI, kL, points + 3) = 99999.0f;
     // Erosion inputs: the hydraulic term is capped at the active layer, 2 x 0.05 = 0.1 ft.
     m.ROCKPAR2 = 5.0f, m.ROCKPAR3 = 1.0f, m.ROCKPAR4 = 1.0f, m.ROCKPAR5 = 1.0f;
@@ -322,6 +325,27 @@ TEST_F(RockFloor, PointsBeyondTheRockLineHaveNoFloor) {
   EXPECT_EQ(m36.BOTTOM(kJ, 3), 8.0f);
   move(m36, 0.0f, PointMove::deepen);
   EXPECT_EQ(m36.BOTTOM(kJ, 3), 9.0f);
+}
+
+// A rock line whose cells stand at other stations than the section's points (a pier built
+// into the section after the rock was read inserts points) floors only the points it lies
+// under, and says so once.
+TEST_F(RockFloor, RockCellsAwayFromTheirPointsGiveNoFloor) {
+  Model& m = rock(static_cast<int32_t>(kStations.size()), 1);
+  for (int32_t p = 8; p <= static_cast<int32_t>(kStations.size()) + 2; ++p)
+    m.ROCKCROSS(kI, kL, p) = m.CROSLOC(kJ, p - 1);     // one point inserted before cell 8
+  m.ROCKCROSS(kI, kL, 3) = m.CROSLOC(kJ, 3) + 0.005f;  // within the tolerance
+  move(m, -2.0f);
+  std::vector<float> want(kStations.size(), 2.0f);
+  for (std::size_t p = 0; p < 5; ++p) want[p] = 1.1f;  // on the rock, eroded 0.1 ft
+  expect_depths(depths(m, kBed), want, "rock cells moved");
+  for (int32_t p = 8; p <= static_cast<int32_t>(kStations.size()) + 2; ++p)
+    EXPECT_EQ(m.ROCKBOTTOM(kI, kL, p), 9.0f) << p;
+  move(m, -0.5f);
+  EXPECT_EQ(m.NWARN, 1);
+  EXPECT_NE(io_->io.output(kMainListing).find(" WARNING NO. 21 IT=  4 ID1=    2 ID2=    6"),
+            std::string::npos)
+      << io_->io.output(kMainListing);
 }
 
 }  // namespace point_floor_test
