@@ -30,7 +30,10 @@ namespace corvala {
 namespace {
 
 constexpr int kLinks = 30;
-constexpr int kSections = 300;
+#ifndef CORVALA_FULL_RUN_SECTIONS
+#define CORVALA_FULL_RUN_SECTIONS 300
+#endif
+constexpr int kSections = CORVALA_FULL_RUN_SECTIONS;
 constexpr int kTubes = 10;
 constexpr int kClasses = 20;
 #ifndef CORVALA_FULL_RUN_STEPS
@@ -299,7 +302,7 @@ void BM_FullRun(benchmark::State& state) {
     m->io = &io;
     g_times = StageTimes{};
     const int status = run_model(*m);
-    if (const char* dir = std::getenv("DBGDIR"))
+    if (const char* dir = std::getenv("CORVALA_BENCH_DUMP"))
       for (const char* f : {"main.out", "sed.out", "echo.out", "xs.out", "con.out", "g0.out",
                             "g1.out", "env.out", "geometry.out", "ws_depth.out"})
         if (const std::string* out = io.memory_file(f)) {
