@@ -42,103 +42,64 @@ float layer_thickness(const Model& m, int32_t j) {
   return own > 0.0f ? own : m.ALTHK;
 }
 
-// The layers of one section while its continuity runs, held apart from the state so that
-// the class loops work on short rows of their own. Every change of the layers leaves each
-// fraction PN at TKA / alt; those divisions are made when the fractions are next read, so a
-// run of scours costs one set of them.
-struct Layers {
-  float TKA[JNFRAC + 1], TKI[JNFRAC + 1], PN[JNFRAC + 1], P1[JNFRAC + 1];
-  int32_t n;             // classes
-  float due_alt = 0.0f;  // while `due`, PN is TKA / due_alt
-  bool due = false;
-
-  Layers(const Model& m, int32_t j) : n(std::clamp(m.NFRAC, 0, JNFRAC)) {
-    for (int32_t kk = 1; kk <= n; ++kk) {
-      TKA[kk] = m.TKA(j, kk);
-      TKI[kk] = m.TKI(j, kk);
-      PN[kk] = m.PN(j, kk);
-      P1[kk] = m.P1(j, kk);
-    }
-  }
-  void changed(float alt) {
-    due = true;
-    due_alt = alt;
-  }
-  void fractions() {
-    if (!due) return;
-    for (int32_t kk = 1; kk <= n; ++kk) PN[kk] = TKA[kk] / due_alt;
-    due = false;
-  }
-  void store(Model& m, int32_t j) {
-    fractions();
-    for (int32_t kk = 1; kk <= n; ++kk) {
-      m.TKA(j, kk) = TKA[kk];
-      m.TKI(j, kk) = TKI[kk];
-      m.PN(j, kk) = PN[kk];
-      m.P1(j, kk) = P1[kk];
-    }
-  }
-};
-
 // Deposit of thickness dbe of fraction k at section j.
-void deposit(const Model& m, Layers& b, int32_t j, int32_t k, float dbe) {
+void deposit(Model& m, int32_t j, int32_t k, float dbe) {
   const float alt = layer_thickness(m, j);
   if (dbe >= alt) {
     // Thicker than the active layer: the layer becomes pure fraction k, the old layer and
     // the rest of the deposit go below.
-    for (int32_t kk = 1; kk <= b.n; ++kk) {
-      b.TKI[kk] = b.TKI[kk] + b.TKA[kk];
-      if (kk == k) b.TKI[k] = b.TKI[k] - alt + dbe;
-      b.TKA[kk] = 0.0f;
-      if (kk == k) b.TKA[k] = alt;
+    for (int32_t kk = 1; kk <= m.NFRAC; ++kk) {
+      m.TKI(j, kk) = m.TKI(j, kk) + m.TKA(j, kk);
+      if (kk == k) m.TKI(j, k) = m.TKI(j, k) - alt + dbe;
+      m.TKA(j, kk) = 0.0f;
+      if (kk == k) m.TKA(j, k) = alt;
+      m.PN(j, kk) = m.TKA(j, kk) / alt;
     }
-    b.changed(alt);
     return;
   }
   // The deposit enters the active layer; the same thickness of the old mixture passes down.
-  b.fractions();
-  for (int32_t kk = 1; kk <= b.n; ++kk) {
-    const float pn = b.PN[kk];
-    b.TKA[kk] = b.TKA[kk] - dbe * pn;
-    if (kk == k) b.TKA[k] = b.TKA[k] + dbe;
-    b.TKI[kk] = b.TKI[kk] + dbe * pn;
+  for (int32_t kk = 1; kk <= m.NFRAC; ++kk) {
+    const float pn = m.PN(j, kk);
+    m.TKA(j, kk) = m.TKA(j, kk) - dbe * pn;
+    if (kk == k) m.TKA(j, k) = m.TKA(j, k) + dbe;
+    m.TKI(j, kk) = m.TKI(j, kk) + dbe * pn;
+    m.PN(j, kk) = m.TKA(j, kk) / alt;
   }
-  b.changed(alt);
 }
 
 // Scour of thickness -dbe of fraction k at section j, the active layer refilled from the
 // inactive layer and, beyond it, from the bed below. Updates the running inactive total.
-void scour(const Model& m, Layers& b, int32_t j, int32_t k, float dbe, float& ti) {
+void scour(Model& m, int32_t j, int32_t k, float dbe, float& ti) {
   const float alt = layer_thickness(m, j);
   const bool moves = m.FIXBED == 0;
   if (ti > 0.0f && -dbe > ti) {
     if (moves) {
-      for (int32_t kk = 1; kk <= b.n; ++kk) {
-        b.P1[kk] = b.TKI[kk] / ti;
-        b.TKA[kk] = b.TKA[kk] + b.P1[kk] * ti + (-dbe - ti) * m.P(j, kk);
-        if (kk == k) b.TKA[k] = b.TKA[k] + dbe;
-        b.TKI[kk] = 0.0f;
+      for (int32_t kk = 1; kk <= m.NFRAC; ++kk) {
+        m.P1(j, kk) = m.TKI(j, kk) / ti;
+        m.TKA(j, kk) = m.TKA(j, kk) + m.P1(j, kk) * ti + (-dbe - ti) * m.P(j, kk);
+        if (kk == k) m.TKA(j, k) = m.TKA(j, k) + dbe;
+        m.TKI(j, kk) = 0.0f;
+        m.PN(j, kk) = m.TKA(j, kk) / alt;
       }
-      b.changed(alt);
     }
     ti = 0.0f;
   } else if (ti > 0.0f) {
     if (moves) {
-      for (int32_t kk = 1; kk <= b.n; ++kk) {
-        b.P1[kk] = b.TKI[kk] / ti;
-        b.TKA[kk] = b.TKA[kk] - dbe * b.P1[kk];
-        if (kk == k) b.TKA[k] = b.TKA[k] + dbe;
-        b.TKI[kk] = b.TKI[kk] + dbe * b.P1[kk];
+      for (int32_t kk = 1; kk <= m.NFRAC; ++kk) {
+        m.P1(j, kk) = m.TKI(j, kk) / ti;
+        m.TKA(j, kk) = m.TKA(j, kk) - dbe * m.P1(j, kk);
+        if (kk == k) m.TKA(j, k) = m.TKA(j, k) + dbe;
+        m.TKI(j, kk) = m.TKI(j, kk) + dbe * m.P1(j, kk);
+        m.PN(j, kk) = m.TKA(j, kk) / alt;
       }
-      b.changed(alt);
     }
     ti = ti + dbe;
   } else if (moves) {
-    for (int32_t kk = 1; kk <= b.n; ++kk) {
-      b.TKA[kk] = b.TKA[kk] - dbe * m.P(j, kk);
-      if (kk == k) b.TKA[k] = b.TKA[k] + dbe;
+    for (int32_t kk = 1; kk <= m.NFRAC; ++kk) {
+      m.TKA(j, kk) = m.TKA(j, kk) - dbe * m.P(j, kk);
+      if (kk == k) m.TKA(j, k) = m.TKA(j, k) + dbe;
+      m.PN(j, kk) = m.TKA(j, kk) / alt;
     }
-    b.changed(alt);
   }
 }
 
@@ -176,7 +137,7 @@ bool vertical_path_due(const Model& m, int32_t j, int32_t T, float capacity) {
 
 void sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
   const int32_t L = m.CURLINK;
-  const int32_t nfrac = std::clamp(m.NFRAC, 0, JNFRAC);
+  const int32_t nfrac = m.NFRAC;
   // The bank path of a width-flagged section is not part of this build: every section
   // takes the vertical path.
   const float A = continuity_bed_area(m, j, T);
@@ -185,7 +146,6 @@ void sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
   float dx2 = 0.0f;
   reach_lengths(m, j, dx1, dx2);
 
-  Layers layers(m, j);
   for (int32_t k = 1; k <= nfrac; ++k) {
     const float in = j == 1 ? m.SEDIN(T, k, L) : m.QBN(j - 1, k);
     const float imbalance = in - m.QBN(j, k) + m.QLT(j, T, k);
@@ -193,19 +153,18 @@ void sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
     const float wanted = (imbalance - S) / A;
     float dbe = wanted;
     if (dbe >= 0.0f) {
-      if (m.IDEPCAP == 0 && m.iso == 1 && dbe >= layers.TKA[k]) dbe = layers.TKA[k];
+      if (m.IDEPCAP == 0 && m.iso == 1 && dbe >= m.TKA(j, k)) dbe = m.TKA(j, k);
       ti = ti + dbe;
-      if (m.FIXBED == 0) deposit(m, layers, j, k, dbe);
+      if (m.FIXBED == 0) deposit(m, j, k, dbe);
     } else {
-      if (layers.TKA[k] < -dbe) dbe = -layers.TKA[k];
-      scour(m, layers, j, k, dbe, ti);
+      if (m.TKA(j, k) < -dbe) dbe = -m.TKA(j, k);
+      scour(m, j, k, dbe, ti);
     }
     m.DBE(k) = dbe;
     m.BE(j) = m.BE(j) + dbe;
     // What the scour limit or the deposition cap held back travels on with the load.
     if (dbe != wanted) m.QBN(j, k) = m.QBN(j, k) + (wanted - dbe) * A;
   }
-  layers.store(m, j);
 
   float total = 0.0f;
   for (int32_t k = 1; k <= nfrac; ++k) total = total + m.QBN(j, k);
