@@ -11,12 +11,17 @@
 // transport formula and the fall velocities it reads), continuity (the rest of the bed-load
 // routing: tubes, continuity, layer sorting, bed points, updates), suspended (the suspended
 // step) and other (boundary records, print and point outputs).
+//
+// CORVALA_BENCH_DUMP=dir writes the run's listings into dir, so that two builds can be shown
+// to give the same results byte for byte; -DCORVALA_FULL_RUN_STEPS=n and
+// -DCORVALA_FULL_RUN_SECTIONS=n give shorter or smaller runs for profiling.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <string>
 
@@ -43,32 +48,57 @@ constexpr int kSteps = CORVALA_FULL_RUN_STEPS;  // hours, one step each
 
 using Clock = std::chrono::steady_clock;
 
-// Seconds spent in each stage during the current run.
+// Seconds spent in each stage during the current run; the other benchmarks of the program
+// run with `timing` off and reach the routines as they are. The stages are timed in the
+// thread's processor time, so that a machine shared with other work still gives their cost;
+// the capacity calls, a few hundred thousand a step, are timed on the (cheaper) steady clock
+// and converted with the processor share of the sediment step they are part of.
+bool g_timing = false;
 struct StageTimes {
-  double loop = 0, hydraulics = 0, sediment = 0, capacity = 0, suspended = 0;
+  double loop = 0, hydraulics = 0, sediment = 0, suspended = 0;  // processor time
+  double sediment_wall = 0, capacity_wall = 0;                   // steady clock
   int capacity_depth = 0;  // nested capacity calls are counted once
   bool in_suspended = false;
 };
 StageTimes g_times;
 TransportFormula g_formula = nullptr;
 
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Adds the processor time of its scope to `sum`.
 struct Timed {
   double& sum;
-  Clock::time_point start = Clock::now();
+  double start = g_timing ? cpu_seconds() : 0.0;
   explicit Timed(double& s) : sum(s) {}
-  ~Timed() { sum += std::chrono::duration<double>(Clock::now() - start).count(); }
+  ~Timed() {
+    if (g_timing) sum += cpu_seconds() - start;
+  }
+};
+
+// Adds the steady-clock time of its scope to `sum`.
+struct WallTimed {
+  double& sum;
+  Clock::time_point start = g_timing ? Clock::now() : Clock::time_point{};
+  explicit WallTimed(double& s) : sum(s) {}
+  ~WallTimed() {
+    if (g_timing) sum += std::chrono::duration<double>(Clock::now() - start).count();
+  }
 };
 
 // Times a capacity call unless it is nested in another or part of the suspended step.
 template <class F>
 void capacity_call(F&& f) {
-  if (g_times.capacity_depth > 0 || g_times.in_suspended) {
+  if (!g_timing || g_times.capacity_depth > 0 || g_times.in_suspended) {
     f();
     return;
   }
   ++g_times.capacity_depth;
   {
-    Timed t(g_times.capacity);
+    WallTimed t(g_times.capacity_wall);
     f();
   }
   --g_times.capacity_depth;
@@ -103,6 +133,7 @@ void __wrap__ZN7corvala13water_surfaceERNS_5ModelE(corvala::Model& m) {
 }
 void __wrap__ZN7corvala13sediment_stepERNS_5ModelE(corvala::Model& m) {
   corvala::Timed t(corvala::g_times.sediment);
+  corvala::WallTimed w(corvala::g_times.sediment_wall);
   __real__ZN7corvala13sediment_stepERNS_5ModelE(m);
 }
 void __wrap__ZN7corvala13run_time_loopERNS_5ModelE(corvala::Model& m) {
@@ -122,8 +153,10 @@ void __wrap__ZN7corvala6DISPERERNS_5ModelEiPfS2_S2_(corvala::Model& m, int32_t N
   corvala::g_times.in_suspended = false;
 }
 corvala::TransportFormula __wrap__ZN7corvala17transport_formulaEi(int32_t code) {
-  corvala::g_formula = __real__ZN7corvala17transport_formulaEi(code);
-  return corvala::g_formula != nullptr ? &corvala::timed_formula : nullptr;
+  const corvala::TransportFormula f = __real__ZN7corvala17transport_formulaEi(code);
+  if (!corvala::g_timing || f == nullptr) return f;
+  corvala::g_formula = f;
+  return &corvala::timed_formula;
 }
 }
 
@@ -301,7 +334,9 @@ void BM_FullRun(benchmark::State& state) {
     m->release = Release::v38;
     m->io = &io;
     g_times = StageTimes{};
+    g_timing = true;
     const int status = run_model(*m);
+    g_timing = false;
     if (const char* dir = std::getenv("CORVALA_BENCH_DUMP"))
       for (const char* f : {"main.out", "sed.out", "echo.out", "xs.out", "con.out", "g0.out",
                             "g1.out", "env.out", "geometry.out", "ws_depth.out"})
@@ -320,16 +355,19 @@ void BM_FullRun(benchmark::State& state) {
     sum.loop += g_times.loop;
     sum.hydraulics += g_times.hydraulics;
     sum.sediment += g_times.sediment;
-    sum.capacity += g_times.capacity;
     sum.suspended += g_times.suspended;
+    sum.sediment_wall += g_times.sediment_wall;
+    sum.capacity_wall += g_times.capacity_wall;
   }
-  // Microseconds per section and time step, for the whole loop and for each stage.
+  const double capacity =
+      sum.sediment_wall > 0 ? sum.capacity_wall * sum.sediment / sum.sediment_wall : 0.0;
+  // Processor microseconds per section and time step, for the whole loop and each stage.
   const double runs = static_cast<double>(state.iterations());
   const double per = 1e6 / (runs * kLinks * kSections * kSteps);
   state.counters["loop_us"] = sum.loop * per;
   state.counters["hydraulics_us"] = sum.hydraulics * per;
-  state.counters["capacity_us"] = sum.capacity * per;
-  state.counters["continuity_us"] = (sum.sediment - sum.suspended - sum.capacity) * per;
+  state.counters["capacity_us"] = capacity * per;
+  state.counters["continuity_us"] = (sum.sediment - sum.suspended - capacity) * per;
   state.counters["suspended_us"] = sum.suspended * per;
   state.counters["other_us"] = (sum.loop - sum.hydraulics - sum.sediment) * per;
 }
