@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "input/errwar.h"
+#include "sediment/routing/bank_continuity.h"
 #include "sediment/routing/sedlod.h"
 #include "sediment/routing/timestp.h"
 #include "textio/stop.h"
@@ -135,20 +136,29 @@ bool vertical_path_due(const Model& m, int32_t j, int32_t T, float capacity) {
   return (narrow && capacity > arriving) || (widen && arriving > capacity);
 }
 
-void sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
-  const int32_t L = m.CURLINK;
-  const int32_t nfrac = m.NFRAC;
-  // The bank path of a width-flagged section is not part of this build: every section
-  // takes the vertical path.
+namespace {
+
+// Volume of fraction k entering minus leaving working section j over the step, with the
+// lateral inflow: the imbalance of the continuity before the suspended exchange.
+float inflow_imbalance(const Model& m, int32_t j, int32_t T, int32_t k) {
+  const float in = j == 1 ? m.SEDIN(T, k, m.CURLINK) : m.QBN(j - 1, k);
+  return in - m.QBN(j, k) + m.QLT(j, T, k);
+}
+
+// The section's own capacity (tons/day), as its capacity step left QBN(j, .).
+float section_capacity(const Model& m, int32_t j) {
+  float total = 0.0f;
+  for (int32_t k = 1; k <= m.NFRAC; ++k) total = total + m.QBN(j, k);
+  return sediment_rate(m, total);
+}
+
+// Vertical path: bed change of every fraction with the layer rules. What the scour limit or
+// the deposition cap held back travels on with the load.
+void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2) {
   const float A = continuity_bed_area(m, j, T);
   if (A == 0.0f) textio::stop(1999);
-  float dx1 = 0.0f;
-  float dx2 = 0.0f;
-  reach_lengths(m, j, dx1, dx2);
-
-  for (int32_t k = 1; k <= nfrac; ++k) {
-    const float in = j == 1 ? m.SEDIN(T, k, L) : m.QBN(j - 1, k);
-    const float imbalance = in - m.QBN(j, k) + m.QLT(j, T, k);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    const float imbalance = inflow_imbalance(m, j, T, k);
     const float S = suspended_storage(m, j, T, k, dx1, dx2);
     const float wanted = (imbalance - S) / A;
     float dbe = wanted;
@@ -162,12 +172,37 @@ void sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
     }
     m.DBE(k) = dbe;
     m.BE(j) = m.BE(j) + dbe;
-    // What the scour limit or the deposition cap held back travels on with the load.
     if (dbe != wanted) m.QBN(j, k) = m.QBN(j, k) + (wanted - dbe) * A;
   }
+}
 
+// Bank path of a width-flagged section: the same imbalance moves the tube's bank; the layers
+// and the load stay as they are.
+void bank_path(Model& m, int32_t j, int32_t T, float dx1, float dx2) {
+  BankTerms b;
+  b.dx1 = dx1;
+  b.dx2 = dx2;
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    b.net[k] = inflow_imbalance(m, j, T, k) - suspended_storage(m, j, T, k, dx1, dx2);
+  }
+  bank_continuity(m, j, T, b);
+}
+
+}  // namespace
+
+void sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
+  float dx1 = 0.0f;
+  float dx2 = 0.0f;
+  reach_lengths(m, j, dx1, dx2);
+  if (vertical_path_due(m, j, T, section_capacity(m, j))) {
+    vertical_path(m, j, T, ti, dx1, dx2);
+  } else {
+    bank_path(m, j, T, dx1, dx2);
+  }
+
+  const int32_t L = m.CURLINK;
   float total = 0.0f;
-  for (int32_t k = 1; k <= nfrac; ++k) total = total + m.QBN(j, k);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) total = total + m.QBN(j, k);
   m.QBT(j) = sediment_rate(m, total);
   const int32_t N = m.NSECW - j + 1;
   m.QSTUBE(N, L, T) = m.QBT(j);

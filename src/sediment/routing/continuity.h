@@ -20,7 +20,9 @@ bool vertical_path_due(const Model& m, int32_t j, int32_t T, float capacity);
 
 // Continuity of working section j for tube T after its capacity step (QBN(j, .) holds the
 // capacity volumes, `ti` the section's total inactive thickness): bed change BE(j) by
-// fraction with the layer rules, then the end of the section: QBN(j, .) becomes what
+// fraction with the layer rules, or, for a width-flagged section the load comparison sends
+// there, the lateral change of its bank (bank_continuity; layers and load untouched); then
+// the end of the section: QBN(j, .) becomes what
 // actually leaves the section (the capacity, corrected by whatever the scour limit or the
 // deposition cap held back), QBT(j), QSTUBE and BETUBE. Stops with 1999 on a zero bed area.
 void sediment_continuity(Model& m, int32_t j, int32_t T, float ti);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "sediment/routing/bank_continuity.h"
 #include "sediment/routing/raise.h"
 #include "sediment/routing/sedlod.h"
 
@@ -17,11 +18,12 @@ void mark_changes(Model& m, int32_t T) {
   }
 }
 
-// The bank movement of width-flagged tubes is not part of this build; every section's
-// change is vertical.
+// Each section's bed change moves the tube's points: a width-flagged bank tube moves its bank
+// sideways, and where the bank cannot move its change goes on as a vertical one.
 void move_points(Model& m, int32_t T) {
   for (int32_t J = 1; J <= m.NSECW; ++J) {
-    const float dz = std::fabs(m.BE(J));
+    float dz = std::fabs(m.BE(J));
+    if (move_bank(m, J, T, dz)) continue;
     if (m.BE(J) >= 0.0f) {
       RAISE(m, J, T, dz);
     } else {

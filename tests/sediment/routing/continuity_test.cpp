@@ -189,6 +189,29 @@ TEST_F(Continuity, PathChoiceComparesWithTheSectionsCapacity) {
   }
 }
 
+// A narrowing-flagged section whose arriving load is not below its capacity takes the bank
+// path: each fraction's imbalance over the bank face (0.6 x 0.125 x 2000 ft x 4 x 5 ft =
+// 3000 ft2) advances the bank, without limit; the layers stay as they are and the section
+// passes on its capacity, where the vertical path would have cut the scour of the fines.
+TEST_F(Continuity, BankPathMovesTheBankNotTheBed) {
+  Model& m = section(-0.1f, 0.15f);  // -2400 and +3600 ft3
+  m.ISWCN(2, 1) = 1;
+  m.QBT(1) = sediment_rate(m, m.QBN(1, 1) + m.QBN(1, 2));
+  run(m);
+  EXPECT_NEAR(m.DBE(1), -0.8f, 1e-5);
+  EXPECT_NEAR(m.DBE(2), 1.2f, 1e-5);
+  EXPECT_NEAR(m.BE(2), 0.4f, 1e-5);
+  EXPECT_EQ(m.TKA(2, 1), kAlthk * kFrac[0]);
+  EXPECT_EQ(m.TKA(2, 2), kAlthk * kFrac[1]);
+  EXPECT_EQ(m.TKI(2, 1), 3.0f);
+  EXPECT_EQ(m.PN(2, 1), kFrac[0]);
+  EXPECT_EQ(m.QBN(2, 1), 3000.0f);
+  EXPECT_EQ(m.QBN(2, 2), 3000.0f);
+  EXPECT_EQ(m.QBT(2), sediment_rate(m, 6000.0f));
+  EXPECT_EQ(m.QSTUBE(2, kLink, 1), m.QBT(2));
+  EXPECT_EQ(m.BETUBE(2, kLink, 1), m.BE(2));
+}
+
 }  // namespace
 }  // namespace corvala::testing
 
