@@ -12,6 +12,56 @@ namespace {
 // Division lines a working section holds; the tube split and the stream tubes read no more.
 constexpr int32_t kWorkDivLines = 10;
 
+// Largest cell count NP + 2 of the first n sections of link L.
+int32_t most_cells(const Model& m, int32_t L, int32_t n) {
+  int32_t most = 0;
+  for (int32_t k = 1; k <= n; ++k) most = std::max(most, m.NPOS(k, L) + 2);
+  return most;
+}
+
+// The bed composition of every point of link L into the working sections (the sections run
+// innermost, along the arrays' first index). On the first sediment pass the per-point store
+// starts from the input composition instead.
+void load_compositions(Model& m, int32_t L, int32_t n) {
+  const int32_t nfrac = m.NFRAC;
+  const int32_t cells = most_cells(m, L, n);
+  for (int32_t s = 1; s <= nfrac; ++s) {
+    if (m.ITM1 == 1) {
+      for (int32_t k = 1; k <= n; ++k) m.P(n - k + 1, s) = m.PTPT(k, s, L);
+      for (int32_t c = 1; c <= cells; ++c)
+        for (int32_t k = 1; k <= n; ++k)
+          if (c <= m.NPOS(k, L) + 2) m.PNNP(k, c, s, L) = m.PTPT(k, s, L);
+      continue;
+    }
+    for (int32_t k = 1; k <= n; ++k) {
+      m.P(n - k + 1, s) = m.PNNP(k, 1, s, L);
+      m.PN(n - k + 1, s) = m.PNNP(k, 1, s, L);
+    }
+    for (int32_t c = 1; c <= cells; ++c)
+      for (int32_t k = 1; k <= n; ++k) {
+        if (c > m.NPOS(k, L) + 2) continue;
+        const int32_t J = n - k + 1;
+        m.PNN(J, c, s) = m.PNNP(k, c, s, L);
+        m.TKAN(J, c, s) = m.TKANP(k, c, s, L);
+        m.TKIN(J, c, s) = m.TKINP(k, c, s, L);
+      }
+  }
+}
+
+// The working compositions of the first `used` sections back into the per-point store.
+void store_compositions(Model& m, int32_t L, int32_t n, int32_t used) {
+  const int32_t cells = most_cells(m, L, n);
+  for (int32_t s = 1; s <= m.NFRAC; ++s)
+    for (int32_t c = 1; c <= cells; ++c)
+      for (int32_t J = 1; J <= used; ++J) {
+        const int32_t I = n - J + 1;
+        if (c > m.NPOS(I, L) + 2) continue;
+        m.PNNP(I, c, s, L) = m.PNN(J, c, s);
+        m.TKANP(I, c, s, L) = m.TKAN(J, c, s);
+        m.TKINP(I, c, s, L) = m.TKIN(J, c, s);
+      }
+}
+
 void load(Model& m, int32_t L) {
   const int32_t n = m.II(L);
   m.NSECW = loaded_sections(m, L);
@@ -22,29 +72,13 @@ void load(Model& m, int32_t L) {
 
   const int32_t nfrac = m.NFRAC;
   const int32_t ntube = m.nstube;
+  load_compositions(m, L, n);
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t J = n - k + 1;
     const int32_t NP = m.NPOS(k, L);
     m.NPOINTS(J) = NP;
     m.YSE(J) = m.YSEA(k, L);
     m.YSEB(J) = m.YSEBI(k, L);
-
-    for (int32_t s = 1; s <= nfrac; ++s) {
-      if (m.ITM1 == 1) {
-        // First sediment pass: the per-point bed store starts from the input composition.
-        const float p = m.PTPT(k, s, L);
-        m.P(J, s) = p;
-        for (int32_t c = 1; c <= NP + 2; ++c) m.PNNP(k, c, s, L) = p;
-      } else {
-        m.P(J, s) = m.PNNP(k, 1, s, L);
-        m.PN(J, s) = m.PNNP(k, 1, s, L);
-        for (int32_t c = 1; c <= NP + 2; ++c) {
-          m.PNN(J, c, s) = m.PNNP(k, c, s, L);
-          m.TKAN(J, c, s) = m.TKANP(k, c, s, L);
-          m.TKIN(J, c, s) = m.TKINP(k, c, s, L);
-        }
-      }
-    }
 
     const float rough = m.FFACT(k, L);
     for (int32_t c = 1; c <= NP + 3; ++c) {
@@ -103,7 +137,6 @@ void store(Model& m, int32_t L) {
   const int32_t used = loaded_sections(m, L);  // before any TALWEG is rewritten
   m.NSECW = n;
 
-  const int32_t nfrac = m.NFRAC;
   for (int32_t J = 1; J <= used; ++J) {
     const int32_t I = n - J + 1;
     const int32_t NP = m.NPOS(I, L);
@@ -130,15 +163,8 @@ void store(Model& m, int32_t L) {
       m.D50P(I, L) = m.D50R(I, L);
       m.D50PP(I, L) = m.D50R(I, L);
     }
-
-    for (int32_t s = 1; s <= nfrac; ++s) {
-      for (int32_t c = 1; c <= NP + 2; ++c) {
-        m.PNNP(I, c, s, L) = m.PNN(J, c, s);
-        m.TKANP(I, c, s, L) = m.TKAN(J, c, s);
-        m.TKINP(I, c, s, L) = m.TKIN(J, c, s);
-      }
-    }
   }
+  store_compositions(m, L, n, used);
 }
 
 }  // namespace

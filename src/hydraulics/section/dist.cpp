@@ -44,31 +44,27 @@ void DIST(Model& m, float& D90, int32_t I) {
     }
   };
 
-  bool found[kSizes] = {};
-  int32_t left = sizes;
+  // The percentiles ascend, so those reached always form a leading run: `next` is the first
+  // one not yet reached.
+  int32_t next = 0;
   float cum = 0.0f;
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     const float pk = m.PN(I, k);
     cum = cum + pk;
-    for (int32_t j = 0; j < sizes; ++j) {
-      if (found[j] || kPercentile[j] > cum) continue;
+    for (; next < sizes && !(kPercentile[next] > cum); ++next) {
       float size;
       if (cum == 1.0f && cum - pk == 0.0f) {
         size = m.DD(k);  // the whole material in this class
       } else {
-        const float within = ((kPercentile[j] - cum) + pk) / pk;
+        const float within = ((kPercentile[next] - cum) + pk) / pk;
         size = (m.DS(k) + (m.DS(k + 1) - m.DS(k)) * within) * kFtPerMm;
       }
-      store(j, size);
-      found[j] = true;
-      --left;
+      store(next, size);
     }
-    if (left == 0) return;
+    if (next == sizes) return;
   }
   const float top = m.DS(m.NFRAC + 1) * kFtPerMm;
-  for (int32_t j = 0; j < sizes; ++j) {
-    if (!found[j]) store(j, top);
-  }
+  for (; next < sizes; ++next) store(next, top);
 }
 
 }  // namespace corvala

@@ -28,6 +28,8 @@ struct Flow {
   float Db;                  // bed-form height
   float T;                   // transport stage
   bool moves;                // false where the relations leave no load
+  // The powers of the bed load that are the same for every class.
+  float root_Dg, D50_15, T_21, Dstar_03;
 };
 
 }  // namespace
@@ -48,7 +50,7 @@ namespace {
 // The common part of both members: conversion, sizes, viscosity, thresholds, bed forms and
 // the transport stage. Leaves RTUBE at 0.1 m when it held no positive radius.
 Flow flow_of(Model& m, int32_t I) {
-  Flow f;
+  Flow f{};
   f.A = m.ATUBE * kM2PerFt2;
   f.R = m.RTUBE * kMPerFt;
   f.V = m.VTUBE * kMPerFt;
@@ -87,7 +89,11 @@ Flow flow_of(Model& m, int32_t I) {
   const float ug = 3.132092f * std::fabs(f.V) / C;
   f.T = std::fabs(ug * ug - f.ucr2) / f.ucr2;
   // So close to that limit the stage overflows the load: the same.
-  f.moves = std::isfinite(std::pow(f.T, 2.1f));
+  f.T_21 = std::pow(f.T, 2.1f);
+  f.moves = std::isfinite(f.T_21);
+  f.root_Dg = std::sqrt(f.Dg);
+  f.D50_15 = std::pow(f.D50, 1.5f);
+  f.Dstar_03 = std::pow(f.Dstar, 0.3f);
   return f;
 }
 
@@ -95,8 +101,7 @@ Flow flow_of(Model& m, int32_t I) {
 float bed_load(const Model& m, const Flow& f, int32_t I, int32_t k) {
   if (!f.moves || m.PN(I, k) == 0.0f) return 0.0f;
   return f.W * 86400.0f * m.SGRAV *
-         (m.PN(I, k) * 0.053f * std::sqrt(f.Dg) * std::pow(f.D50, 1.5f) * std::pow(f.T, 2.1f) /
-          std::pow(f.Dstar, 0.3f));
+         (m.PN(I, k) * 0.053f * f.root_Dg * f.D50_15 * f.T_21 / f.Dstar_03);
 }
 
 // Fall velocity (m/s) of the suspended size Ds.

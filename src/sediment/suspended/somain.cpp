@@ -90,9 +90,11 @@ void SOURCE(Model& m, int32_t I) {
   const float chezy = 18.0f * std::log10(4.0f * m.RTUBE / d90);
   const float ustar_grain = 3.132092f * std::fabs(m.VTUBE) / chezy;
   const float T = (sq(ustar_grain) - ucr2) / ucr2;
+  // The powers are the same for every class.
+  const float T15 = std::pow(std::fabs(T), 1.5f);
+  const float aD03 = a * std::pow(Dstar, 0.3f);
   for (int32_t k = 1; k <= class_count(m); ++k) {
-    m.CE(k) = 0.004572f * m.DD(k) * std::pow(std::fabs(T), 1.5f) * m.PN(I, k) /
-              (a * std::pow(Dstar, 0.3f));
+    m.CE(k) = 0.004572f * m.DD(k) * T15 * m.PN(I, k) / aD03;
     float u = ustar;
     if (!(ustar > 0.0f)) {
       if (m.io != nullptr) textio::console(*m.io, "SHEAR VEL U0<0 !");
