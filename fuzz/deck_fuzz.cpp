@@ -41,7 +41,8 @@ bool has_nan(const std::string& text) {
     if ((text[i] | 0x20) != 'n' || (text[i + 1] | 0x20) != 'a' || (text[i + 2] | 0x20) != 'n')
       continue;
     const bool left = i == 0 || !std::isalpha(static_cast<unsigned char>(text[i - 1]));
-    const bool right = i + 3 == text.size() || !std::isalpha(static_cast<unsigned char>(text[i + 3]));
+    const bool right =
+        i + 3 == text.size() || !std::isalpha(static_cast<unsigned char>(text[i + 3]));
     if (left && right) return true;
   }
   return false;

@@ -31,11 +31,21 @@ void read_card(textio::UnitTable& io, int kind, bool& eof) {
   int32_t ids[9] = {};
   float x[12] = {};
   switch (kind) {
-    case 0: r >> tag >> n >> textio::seq(ids, 9); break;
-    case 1: r >> textio::seq(x, 8); break;
-    case 2: r >> n >> textio::seq(x, 7); break;
-    case 3: r >> tag >> x[0] >> textio::seq(x + 1, 11); break;
-    default: r >> n >> n2 >> textio::seq(x, 12); break;
+    case 0:
+      r >> tag >> n >> textio::seq(ids, 9);
+      break;
+    case 1:
+      r >> textio::seq(x, 8);
+      break;
+    case 2:
+      r >> n >> textio::seq(x, 7);
+      break;
+    case 3:
+      r >> tag >> x[0] >> textio::seq(x + 1, 11);
+      break;
+    default:
+      r >> n >> n2 >> textio::seq(x, 12);
+      break;
   }
   r.done();
 }
