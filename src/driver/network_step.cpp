@@ -2,6 +2,7 @@
 
 #include "driver/loop_common.h"
 #include "driver/steady_step.h"
+#include "driver/unsteady_step.h"
 
 namespace corvala {
 
@@ -13,9 +14,10 @@ void network_step(Model& m) {
   time_line(m);
   m.ITHYD = 0;
   m.IFIRST = 0;
-  if (m.iunst == 2) steady_network_step(m);
-  // The unsteady network solver is not part of this build yet: the stages and discharges
-  // of the previous pass stand.
+  if (m.iunst == 2)
+    steady_network_step(m);
+  else
+    unsteady_network_step(m);
 }
 
 }  // namespace corvala

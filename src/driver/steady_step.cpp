@@ -29,6 +29,17 @@ void keep_previous_values(Model& m) {
     }
 }
 
+// A discharge series at a link's downstream node returns to its latest record's value when
+// the solution moved the link's discharge.
+void restore_series(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L) {
+    const int32_t k = m.NINQ(m.MD(L));
+    if (m.QP1(1, L) != m.Q(1, L) && k >= 1) m.QTR(k) = m.QTR3(k);
+  }
+}
+
+}  // namespace
+
 // Viscosity of water at the current water temperature, from the table.
 void water_viscosity(Model& m) {
   int32_t k = JNVISC;
@@ -51,17 +62,6 @@ void section_gradients(Model& m) {
       m.SF(I, L) = m.Q(I, L) * m.Q(I, L) / (m.RK(I, L) * m.RK(I, L));
     }
 }
-
-// A discharge series at a link's downstream node returns to its latest record's value when
-// the solution moved the link's discharge.
-void restore_series(Model& m) {
-  for (int32_t L = 1; L <= loop_links(m); ++L) {
-    const int32_t k = m.NINQ(m.MD(L));
-    if (m.QP1(1, L) != m.Q(1, L) && k >= 1) m.QTR(k) = m.QTR3(k);
-  }
-}
-
-}  // namespace
 
 void steady_network_step(Model& m) {
   textio::console(*m.io, "hydraulic routine (steady)");

@@ -11,4 +11,10 @@ namespace corvala {
 // series. A singular node group leaves SOLVST 0.0 and ends the step at once.
 void steady_network_step(Model& m);
 
+// Viscosity of water VISCW at the current water temperature TEMPI, from the table.
+void water_viscosity(Model& m);
+
+// Velocity gradients VELP and friction slopes SF of every section at the solution.
+void section_gradients(Model& m);
+
 }  // namespace corvala

@@ -9,6 +9,7 @@
 #include "driver/rock_surfaces.h"
 #include "driver/sediment_step.h"
 #include "driver/water_surface.h"
+#include "sediment/suspended/wrtc.h"
 #include "textio/stop.h"
 
 namespace corvala {
@@ -32,6 +33,8 @@ void change_step(Model& m) {
   if (k + 1 > std::min(m.NBDT, JNBDT) || m.TTIME < m.DTCHG(k)) return;
   m.DELT = m.DTCHG(k + 1);
   m.KDTCHG = k + 2;
+  // The sediment volumes of a step (inflow and capacity) follow the step length.
+  m.DTSED = m.DELT;
 }
 
 // The end tests count passes at the first step length.
@@ -53,7 +56,7 @@ void first_concentrations(Model& m) {
   if (m.ICONPR != 0)
     textio::write(*m.io, kConcentrationFile, "(A27,F8.2)", "this is suspended process !",
                   elapsed_time(m));
-  // The concentration field itself follows here once the suspended transport is built.
+  WRTC(m);
 }
 
 // One pass after its head. Returns false when the network solution failed.

@@ -301,6 +301,28 @@ inline constexpr ErrorNumber PierBedNotUsable{
 inline constexpr ErrorNumber PierScourNegative{
     79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
 
+// Warnings of the suspended-sediment advection, during the run (IT the time step, ID1 the
+// network section, ID2 the link).
+// PARAM eta, the crossing fraction. The console gets the trap record; the run goes on.
+inline constexpr ErrorNumber CipGradientUndefined{
+    33, Severity::Warning,
+    "advection: stretching denominator zero at a time update; the section keeps its gradient"};
+// Warnings of the unsteady network solution, during the run (IT the time step), each listed
+// the first time it arises in a run.
+// ID1 link name, ID2 section, PARAM the value replaced.
+inline constexpr ErrorNumber UnsteadyZeroDivisor{
+    60, Severity::Warning,
+    "unsteady reach: zero area, conveyance, reach length or step; 0.01 (or the current "
+    "value for a previous-step one) is taken"};
+// ID1 link name, ID2 section, PARAM the determinant.
+inline constexpr ErrorNumber UnsteadyReachSingular{
+    61, Severity::Warning,
+    "unsteady reach equations with a zero determinant; that relation is taken as zero"};
+// ID1 node name, ID2 link name, PARAM the node stage held.
+inline constexpr ErrorNumber UnsteadyOutletRelation{
+    62, Severity::Warning,
+    "unsteady outlet relation gives no stage (zero rating derivative or undefined rating); "
+    "the node stage is held"};
 // ---- Warnings of the time loop and its water-surface computation (once a run each) -----
 inline constexpr ErrorNumber WsInflowShared{
     45, Severity::Warning,
@@ -318,6 +340,75 @@ inline constexpr ErrorNumber LimiterDryDepth{
     49, Severity::Warning,
     "stage-change limiter: previous flow depth zero or negative; the new stage accepted"};
 
+// Warnings of the width adjustment, during the run (IT the time step, ID1 the network
+// section, ID2 the link, PARAM the offending value).
+inline constexpr ErrorNumber BankEdgeNotFound{
+    91, Severity::Warning,
+    "widening bank path: the bank tube's boundary lies on no segment of the section, or the "
+    "section has fewer than three points (PARAM the boundary); no lateral change there"};
+inline constexpr ErrorNumber BankBeyondLimit{
+    92, Severity::Warning,
+    "widening bank path: the bank edge lies beyond its bank limit (PARAM the distance); "
+    "no retreat"};
+inline constexpr ErrorNumber BankTubeNoWidth{
+    93, Severity::Warning,
+    "width adjustment: a bank tube, or the section between its outer tube boundaries, has no "
+    "width (PARAM the width); no vertical change from it, or no width test there"};
+// Warnings of the suspended-sediment step (IT the time step; each kind at most once per time
+// step). ID1 the link, ID2 the network section, PARAM the offending value.
+inline constexpr ErrorNumber SuspendedStillTube{
+    23, Severity::Warning,
+    "suspended sediment: still stream tube at a boundary end (zero velocity over the step); "
+    "the end gradient is set to 0"};
+inline constexpr ErrorNumber SuspendedZeroDivisor{
+    24, Severity::Warning,
+    "suspended sediment: zero reach, tube area or dispersion coefficient at a link end or in "
+    "the bed exchange; no flux there (value kept, or gradient 0)"};
+// ID1 the number of sub-steps, ID2 0, PARAM the length of the last one in seconds.
+inline constexpr ErrorNumber SuspendedSubStepRemainder{
+    25, Severity::Warning,
+    "suspended sediment: the time step is not a whole number of hours; a last, shorter "
+    "sub-step covers the remainder"};
+// Sediment routing and bed evolution during the run (IT the time step).
+// ID1 link, ID2 0, PARAM the code; reported in the first sediment step.
+inline constexpr ErrorNumber TransportCodeNone{
+    16, Severity::Warning,
+    "transport code of a link outside 1..26: its sections carry no load (zero capacities)"};
+// ID1 network section, ID2 link, PARAM the tube.
+inline constexpr ErrorNumber TubeWithoutDepth{
+    17, Severity::Warning,
+    "stream tube of zero hydraulic radius in the sediment continuity: no wetted perimeter"};
+// ID1 link, ID2 tube, PARAM the thickness.
+inline constexpr ErrorNumber ActiveLayerNotPositive{
+    58, Severity::Fatal,
+    "active-layer thickness zero or negative (ALTSEC or the coarsest diameter): the bed "
+    "layers cannot be sorted"};
+// Warnings of the sediment step during the run (IT the time step); each reported once a run.
+// DATAND. ID1 node name, ID2 wet leaving links, PARAM the weight sum.
+inline constexpr ErrorNumber NodeSplitWithoutWeight{
+    9, Severity::Warning,
+    "node sediment split: the wet leaving links weigh nothing together (no discharge or no "
+    "rating); they share the node's sediment equally"};
+// Boundary concentrations. ID1 link name, ID2 section, PARAM the zero divisor.
+inline constexpr ErrorNumber BoundaryConcentrationUndefined{
+    10, Severity::Warning,
+    "entering concentration with no discharge at the link's upstream end, or no rate factor "
+    "or sediment step: concentration 0"};
+// Boundary concentrations (ITRIB 0). ID1 node name, ID2 link name, PARAM the node's series.
+inline constexpr ErrorNumber BoundaryLoadWithoutSeries{
+    11, Severity::Warning,
+    "entering concentration from the node load at a node without a discharge series (and so "
+    "without a sediment series): concentration 0"};
+// SOMAIN. ID1 network section, ID2 link name, PARAM the tube's shear velocity.
+inline constexpr ErrorNumber BedExchangeNotFinite{
+    12, Severity::Warning,
+    "bed-exchange coefficient without a finite value (a tube without shear velocity, "
+    "hydraulic radius or time step): stored as 0"};
+// TIMESTP. ID1 network section, ID2 link name, PARAM the thickness.
+inline constexpr ErrorNumber ActiveLayerWithoutThickness{
+    13, Severity::Warning,
+    "active layer of zero thickness (ALTSEC or the coarsest diameter 0): the tube keeps the "
+    "mean fractions of its points"};
 // Errors of the node groups, checked once before the first network solution (IT 0).
 // ID1 group, ID2 its nodes, PARAM MAXG.
 inline constexpr ErrorNumber GroupOverMaxg{34, Severity::Error,
@@ -352,6 +443,24 @@ inline constexpr ErrorNumber SweepNoDischargeTerm{
     53, Severity::Warning,
     "link sweep: first reach without a discharge term; the link's discharge and stages held "
     "for the iteration"};
+// Warnings of the pier-scour step, the scour ramps and the bedrock erosion, during the run
+// (IT the time step), each reported once per section, record or rock line.
+// ID1 the network section, ID2 the link, PARAM the tube: no pier scour at that section.
+inline constexpr ErrorNumber PierWithoutBridgeRecord{
+    85, Severity::Warning, "pier section without a bridge record; no pier scour there"};
+// ID1 the bridge record, ID2 its section label, PARAM the code.
+inline constexpr ErrorNumber PierMethodOutside{
+    86, Severity::Warning, "pier-scour method code outside 1..19; no pier scour for the record"};
+// ID1 the bridge record, ID2 the pier, PARAM the ramp station.
+inline constexpr ErrorNumber PierRampZeroLength{
+    87, Severity::Warning, "pier scour ramp of zero length; that ramp cuts nothing"};
+// ID1 the rock record, ID2 the point number, PARAM 1, 2 or 3 for the term E1, E2 or E3.
+inline constexpr ErrorNumber RockErosionNotUsable{
+    88, Severity::Warning,
+    "bedrock erosion term negative or not finite (a zero divisor); taken as 0"};
+// ID1 the rock record, ID2 the point number, PARAM the point count of the rock line.
+inline constexpr ErrorNumber RockLineShort{
+    89, Severity::Warning, "section point beyond the points of its rock line; no rock floor there"};
 
 }  // namespace err
 
@@ -407,6 +516,9 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::PierWidthNotPositive,
     err::PierBedNotUsable,
     err::PierScourNegative,
+    err::UnsteadyZeroDivisor,
+    err::UnsteadyReachSingular,
+    err::UnsteadyOutletRelation,
     err::BoundaryTimeNotIncreasing,
     err::LateralOutsideNetwork,
     err::LateralReachNoLength,
@@ -444,11 +556,26 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BridgeWithoutSection,
     err::PierFaceOutsideSection,
     err::RoughnessKept,
+    err::CipGradientUndefined,
     err::WsInflowShared,
     err::WsRatingNoStage,
     err::WsSplitCorrectionZero,
     err::WsNoBestIterate,
     err::LimiterDryDepth,
+    err::BankEdgeNotFound,
+    err::BankBeyondLimit,
+    err::BankTubeNoWidth,
+    err::SuspendedStillTube,
+    err::SuspendedZeroDivisor,
+    err::SuspendedSubStepRemainder,
+    err::TransportCodeNone,
+    err::TubeWithoutDepth,
+    err::ActiveLayerNotPositive,
+    err::NodeSplitWithoutWeight,
+    err::BoundaryConcentrationUndefined,
+    err::BoundaryLoadWithoutSeries,
+    err::BedExchangeNotFinite,
+    err::ActiveLayerWithoutThickness,
     err::GroupOverMaxg,
     err::GroupOutOfOrder,
     err::GroupPositionTaken,
@@ -456,6 +583,11 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::SweepSectionFloored,
     err::OutletRelationUndefined,
     err::SweepNoDischargeTerm,
+    err::PierWithoutBridgeRecord,
+    err::PierMethodOutside,
+    err::PierRampZeroLength,
+    err::RockErosionNotUsable,
+    err::RockLineShort,
 };
 
 }  // namespace corvala

@@ -19,6 +19,7 @@ struct DriverVars {
   FArray<float, JIMAX, JLINKS> TALWGI;  // ft: thalweg as read, kept for the print tables
   int32_t IDTRPT;                       // unsteady step: solutions made at the current ramp stage
   int32_t ITUNS;                        // unsteady step: iterations of the current solution
+  float DQPMAX;                         // cfs: unsteady step, largest |Q - QP| of the last solution
   float DQTHR;  // cfs (not scaled): discharge correction that asks for another iteration
 
   // Time loop: what one pass hands to the next.

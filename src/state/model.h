@@ -11,6 +11,9 @@
 #include "hydraulics/network/network_keep.h"
 #include "hydraulics/network/roughness_keep.h"
 #include "hydraulics/section/profile_state.h"
+#include "sediment/routing/pier_keep.h"
+#include "sediment/routing/routing_keep.h"
+#include "sediment/suspended/suspended_keep.h"
 #include "state/bedrock.h"
 #include "state/boundary_series.h"
 #include "state/bridges.h"
@@ -57,7 +60,10 @@ struct Model : Dimensions,
                ProfileKeep,
                RoughnessKeep,
                NodeWork,
-               NetworkKeep
+               NetworkKeep,
+               RoutingKeep,
+               SuspendedKeep,
+               PierKeep
 // routine-owned values: a subsystem whose routines keep values between calls adds one
 // plain struct of its own here as a further base (", SedimentKeep"), declared in its header
 {

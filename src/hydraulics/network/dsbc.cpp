@@ -33,28 +33,37 @@ void impose(Model& m, int32_t N, int32_t L, float Qr, float Qrp) {
 
 }  // namespace
 
-void DSBC(Model& m, int32_t N) {
-  const int32_t L = outlet_link(m, N);
-  if (L == 0) return;
-  m.SF(1, L) = m.SLOPEDS;
-  const float root = std::sqrt(m.SF(1, L));
-  impose(m, N, L, m.RK(1, L) * root, m.RPK(1, L) * root);
+void rated_discharge(Model& m, int32_t L, int32_t code, float& Qr, float& Qrp) {
+  if (code == 1) {
+    m.SF(1, L) = m.SLOPEDS;
+    const float root = std::sqrt(m.SF(1, L));
+    Qr = m.RK(1, L) * root;
+    Qrp = m.RPK(1, L) * root;
+  } else if (code == 2) {
+    const float Y = m.Y(1, L);
+    Qr = m.DSA * powf(m.UFAC * Y, m.DSB) / m.QFAC;
+    Qrp = m.DSA * m.DSB * powf(m.UFAC, m.DSB) * powf(Y, m.DSB - 1.0f) / m.QFAC;
+  } else if (code == 4) {
+    const float e = std::exp(m.DSB * m.UFAC * m.Y(1, L));
+    Qr = m.DSA * e / m.QFAC;
+    Qrp = m.DSB * m.DSA * e * m.UFAC / m.QFAC;
+  }
 }
 
-void DSBC2(Model& m, int32_t N) {
+namespace {
+
+void rated(Model& m, int32_t N, int32_t code) {
   const int32_t L = outlet_link(m, N);
   if (L == 0) return;
-  const float Y = m.Y(1, L);
-  const float Qr = m.DSA * powf(m.UFAC * Y, m.DSB) / m.QFAC;
-  const float Qrp = m.DSA * m.DSB * powf(m.UFAC, m.DSB) * powf(Y, m.DSB - 1.0f) / m.QFAC;
+  float Qr = 0.0f, Qrp = 0.0f;
+  rated_discharge(m, L, code, Qr, Qrp);
   impose(m, N, L, Qr, Qrp);
 }
 
-void DSBC4(Model& m, int32_t N) {
-  const int32_t L = outlet_link(m, N);
-  if (L == 0) return;
-  const float e = std::exp(m.DSB * m.UFAC * m.Y(1, L));
-  impose(m, N, L, m.DSA * e / m.QFAC, m.DSB * m.DSA * e * m.UFAC / m.QFAC);
-}
+}  // namespace
+
+void DSBC(Model& m, int32_t N) { rated(m, N, 1); }
+void DSBC2(Model& m, int32_t N) { rated(m, N, 2); }
+void DSBC4(Model& m, int32_t N) { rated(m, N, 4); }
 
 }  // namespace corvala

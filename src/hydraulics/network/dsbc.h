@@ -13,6 +13,11 @@ namespace corvala {
 // node's list; 0 when none ends there.
 int32_t outlet_link(const Model& m, int32_t N);
 
+// The rated discharge Qr at the stage Y(1,L) of the outlet link L and its stage derivative
+// Qrp under the outlet relation `code` (IDSBC 1: also SF(1,L) = SLOPEDS; 2; 4); both
+// untouched for another code.
+void rated_discharge(Model& m, int32_t L, int32_t code, float& Qr, float& Qrp);
+
 // Each sets DYN(N) = ((Q - Qr)(1 - E/Qr') - F) / H from the first reach of the outlet link
 // and QTR(|NINQ(N)|) = YN(N) + DYN(N); Qr, Qr' the rated discharge at Y(1,L) and its stage
 // derivative. DSBC: normal flow at the slope SLOPEDS (SF(1,L) = SLOPEDS); DSBC2: power

@@ -1,14 +1,17 @@
-// One steady network solution at the model's capacity in links: 30 links of 10 sections
-// (300 sections), a dendritic tree of 28 links draining into two parallel outlet links, the
-// 30 nodes in 3 node groups by their level in the tree. The iterations of link sweep, node
-// step and back-substitution run from the same start until the node stages settle; the
-// time is reported per section and iteration.
+// One network solution at the model's capacity in links: 30 links of 10 sections (300
+// sections), a dendritic tree of 28 links draining into two parallel outlet links, the 30
+// nodes in 3 node groups by their level in the tree. The iterations of link sweep, node step
+// and back-substitution run from the same start until they settle, steady or unsteady (one
+// time step); the time is reported per section and iteration.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <ostream>
 #include <vector>
 
+#include "hydraulics/network/links1.h"
+#include "hydraulics/network/links2.h"
+#include "hydraulics/network/nodes1.h"
 #include "hydraulics/network/tlinks1.h"
 #include "hydraulics/network/tlinks2.h"
 #include "hydraulics/network/tnodes1.h"
@@ -63,8 +66,9 @@ struct Network {
   textio::UnitTable io;
   std::ostream null_console{nullptr};
   std::vector<float> y0, q0;
+  bool unsteady;
 
-  Network() {
+  explicit Network(bool unsteady) : unsteady(unsteady) {
     Model& m = *model;
     m.release = Release::v38;
     m.io = &io;
@@ -77,7 +81,13 @@ struct Network {
     m.UFAC = 1.0f;
     m.QFAC = 1.0f;
     m.GACC = 32.174f;
-    m.iunst = 2;
+    m.iunst = unsteady ? 1 : 2;
+    if (unsteady) {
+      m.THETA = 0.6f;
+      m.PSI = 0.5f;
+      m.DT = 0.25f;
+      m.SPU = 3600.0f;
+    }
     m.LINKS = kLinks;
     m.NODES = kLinks;
     m.MAXG = 15;
@@ -146,11 +156,12 @@ struct Network {
       for (int32_t I = 1; I <= kSections; ++I, ++k) {
         m.Y(I, L) = y0[k];
         m.Q(I, L) = q0[k];
+        if (unsteady) m.YP(I, L) = m.QP(I, L) = m.AREAP(I, L) = m.RKP(I, L) = 0.0f;
       }
   }
 
   // One steady solution; returns the iterations made.
-  int32_t solve() {
+  int32_t solve_steady() {
     Model& m = *model;
     float status = 1.0f;
     int32_t it = 0;
@@ -164,24 +175,52 @@ struct Network {
     } while (m.DYNMAX > m.EPSHYD && it < m.MITHYD);
     return it;
   }
+
+  // One unsteady solution; returns the iterations made.
+  int32_t solve_unsteady() {
+    Model& m = *model;
+    float status = 1.0f;
+    int32_t it = 0;
+    do {
+      ++it;
+      m.ITHYD = it;
+      LINKS1(m);
+      NODES1(m, status, m, m.MAXG, m.NGROUP);
+      if (status == 0.0f) break;
+      LINKS2(m);
+    } while (m.DYMAXA > m.EPSHYD && m.DQMAX > 1.0f && it < m.MITHYD);
+    return it;
+  }
 };
 
-void BM_SteadySolution(benchmark::State& state) {
-  Network net;
+// Runs one solution per iteration of the benchmark and reports the cost per section and
+// iteration under `counter`.
+template <class Solve>
+void run(benchmark::State& state, bool unsteady, const char* counter, Solve solve) {
+  Network net(unsteady);
   int64_t section_iterations = 0;
   int32_t iterations = 0;
   for (auto _ : state) {
     net.restart();
-    iterations = net.solve();
+    iterations = solve(net);
     section_iterations += int64_t{kLinks} * kSections * iterations;
     benchmark::DoNotOptimize(net.model->Y(kSections, kLinks));
   }
   state.counters["iterations"] = iterations;
-  state.counters["section_iteration"] =
+  state.counters[counter] =
       benchmark::Counter(static_cast<double>(section_iterations),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_SteadySolution(benchmark::State& state) {
+  run(state, false, "section_iteration", [](Network& n) { return n.solve_steady(); });
+}
 BENCHMARK(BM_SteadySolution)->Unit(benchmark::kMicrosecond);
+
+void BM_UnsteadySolution(benchmark::State& state) {
+  run(state, true, "point_step", [](Network& n) { return n.solve_unsteady(); });
+}
+BENCHMARK(BM_UnsteadySolution)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace corvala

@@ -1,0 +1,114 @@
+#include "driver/unsteady_step.h"
+
+#include <cmath>
+
+#include "driver/loop_common.h"
+#include "driver/steady_step.h"
+#include "hydraulics/network/links1.h"
+#include "hydraulics/network/links2.h"
+#include "hydraulics/network/nodes1.h"
+#include "hydraulics/network/roughness.h"
+#include "hydraulics/network/tmchg.h"
+
+namespace corvala {
+
+namespace {
+
+enum class Next { Stage, Solution, End };
+
+// Newton iterations of one solution at the current DT. Returns false after a singular node
+// block; `complete` when the node corrections fell below DYNTOL (mode 0).
+bool solve(Model& m, bool& complete) {
+  complete = false;
+  for (;;) {
+    m.ITUNS = m.ITUNS + 1;
+    LINKS1(m);
+    NODES1(m, m.SOLVST, m, m.MAXG, m.NGROUP);
+    if (m.SOLVST == 0.0f) return false;
+    water_viscosity(m);
+    LINKS2(m);
+    roughness_update(m);
+    if (m.iunst != 1) {
+      float a = 0.0f;
+      for (int32_t N = 1; N <= loop_nodes(m); ++N) a = std::fmax(a, std::fabs(m.DYN(N)));
+      if (m.DYNTOL > a) {
+        complete = true;
+        return true;
+      }
+    }
+    if (!(m.ITUNS < m.MITUNS && m.DYMAXA > m.EPSHYD && m.DQMAX > m.DQTHR)) return true;
+  }
+}
+
+// The largest changes of the solution over the step, then the solution accepted as the
+// previous-step state wherever the depth changed by less than `stupid` times the previous
+// depth (a section without previous depth always accepts). The area goes with the others:
+// the storage term of the next solution compares against it.
+void accept_solution(Model& m) {
+  m.DQPMAX = 0.0f;
+  m.DYNMAX = 0.0f;
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= m.II(L); ++I) {
+      m.DQPMAX = std::fmax(m.DQPMAX, std::fabs(m.Q(I, L) - m.QP(I, L)));
+      m.DYNMAX = std::fmax(m.DYNMAX, std::fabs(m.Y(I, L) - m.YP(I, L)));
+    }
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= m.II(L); ++I) {
+      const float depth = m.YP(I, L) - m.TALWEG(I, L);
+      if (depth > 0.0f && !(std::fabs((m.Y(I, L) - m.YP(I, L)) / depth) < m.stupid)) continue;
+      m.YP(I, L) = m.Y(I, L);
+      m.DP(I, L) = m.D(I, L);
+      m.QP(I, L) = m.Q(I, L);
+      m.AREAP(I, L) = m.AREA(I, L);
+      m.RKP(I, L) = m.RK(I, L);
+      m.RPKP(I, L) = m.RPK(I, L);
+    }
+  section_gradients(m);
+  m.ITUNS = 0;
+}
+
+// After a solution: the same stage again, the next stage, or the end of the step.
+Next after_solution(Model& m) {
+  if (m.iunst == 1 && m.TTIME > 0.0f) return Next::End;
+  if (m.IDTRPT < m.MITDYT && m.DYNMAX > m.DYTOL) return Next::Solution;
+  m.IDTRPT = 0;
+  const Next by_stage = m.IDTSTG < m.NDTSTG ? Next::Stage : Next::End;
+  if (m.IDTSTG > 0 || m.IDTCNT >= m.NDTSTP) return by_stage;
+  if (m.DYNMAX > m.EPSHYD) return Next::Stage;
+  return m.EPSQ > m.DQPMAX ? by_stage : Next::Stage;
+}
+
+}  // namespace
+
+void unsteady_network_step(Model& m) {
+  textio::console(*m.io, "hydraulic routine (unsteady)");
+  Next next = Next::Stage;
+  bool counted = true;
+  if (m.iunst == 1) {
+    m.DT = m.DELT * m.UPD;
+    counted = false;  // the first solution of mode 1 is not a ramp solution
+  }
+  for (;;) {
+    if (counted && next == Next::Stage) {
+      m.IDTCNT = m.IDTCNT + 1;
+      if (m.IDTCNT > m.NDTSTP) m.IDTSTG = m.IDTSTG + 1;
+      TMCHG(m);
+    }
+    if (counted) m.IDTRPT = m.IDTRPT + 1;
+    counted = true;
+    bool complete = false;
+    if (!solve(m, complete)) return;
+    if (complete) {
+      m.ITUNS = 0;
+      m.IDTRPT = 0;
+      break;
+    }
+    accept_solution(m);
+    next = after_solution(m);
+    if (next == Next::End) break;
+  }
+  m.IDTCNT = 0;
+  m.IDTSTG = 0;
+}
+
+}  // namespace corvala

@@ -1,0 +1,15 @@
+// The unsteady network solution of a pass (hydraulic modes 0 and 1) with its time-step ramp.
+#pragma once
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Mode 0: every pass runs the ramp from its first stage, each stage one or more solutions
+// (up to MITDYT) of one or more Newton iterations (up to MITUNS), unless the node
+// corrections fall below DYNTOL first. Mode 1: one solution at DT = DELT UPD, the ramp only
+// while TTIME <= 0. Every solution advances the previous-step values. SOLVST is 0.0 after a
+// failed solution (the ramp counters stay as they were).
+void unsteady_network_step(Model& m);
+
+}  // namespace corvala

@@ -1,0 +1,144 @@
+#include "hydraulics/network/coeff.h"
+
+#include <cmath>
+
+#include "hydraulics/network/network_report.h"
+#include "hydraulics/section/geobra.h"
+#include "textio/record.h"
+
+namespace corvala {
+
+namespace unsteady {
+
+template <class R>
+ReachTerms<R> reach_terms(const ReachSection<R>& s1, const ReachSection<R>& s2,
+                          const ReachParams<R>& p) {
+  const R one = 1, half = R(0.5), quarter = R(0.25);
+  const R th = p.theta, ps = p.psi, g = p.g, a = p.a, w = p.w, X = p.X, dt = p.dt, RI = p.RI;
+  const R A1 = s1.A, A2 = s2.A, T1 = s1.T, T2 = s2.T, Q1 = s1.Q, Q2 = s2.Q;
+  const R K1 = s1.K, K2 = s2.K, K1p = s1.Kp, K2p = s2.Kp;
+  const R AP1 = s1.AP, AP2 = s2.AP, QP1 = s1.QP, QP2 = s2.QP;
+
+  const R S1 = th / X, S0 = (one - th) / X;
+  const R u = Q1 / A1 + Q2 / A2, up = QP1 / AP1 + QP2 / AP2;
+  const R ut = (one - th) * up + th * u;
+  const R dQt = S1 * (Q2 - Q1) + S0 * (QP2 - QP1);
+  const R dAt = S1 * (A2 - A1) + S0 * (AP2 - AP1);
+  const R dYt = S1 * (s2.Y - s1.Y) + S0 * (s2.YP - s1.YP);
+  const R Abar = (one - th) * (AP1 + AP2) + th * (A1 + A2);
+  const R Fw = w * Q1 * std::fabs(Q1) / (K1 * K1) + (one - w) * Q2 * std::fabs(Q2) / (K2 * K2);
+  const R FwP = w * QP1 * std::fabs(QP1) / (s1.KP * s1.KP) +
+                (one - w) * QP2 * std::fabs(QP2) / (s2.KP * s2.KP);
+  const R Sft = th * Fw + (one - th) * FwP;
+  const R Vbar = (one - th) * ((one - ps) * QP1 / AP1 + ps * QP2 / AP2) +
+                 th * ((one - ps) * Q1 / A1 + ps * Q2 / A2);
+  const R uu = th * u * u + (one - th) * up * up;
+
+  ReachTerms<R> r{};
+  r.Rc = ((one - ps) * (A1 - AP1) + ps * (A2 - AP2)) / dt +
+         (th * (Q2 - Q1) + (one - th) * (QP2 - QP1)) / X - RI;
+  r.Rm = ((one - ps) * (Q1 - QP1) + ps * (Q2 - QP2)) / dt + a * (ut * dQt - quarter * uu * dAt) +
+         half * g * Abar * dYt + half * g * Abar * Sft - Vbar * RI;
+
+  R* c = r.c;
+  c[0] = ps * T2 / dt;
+  c[1] = th / X;
+  c[2] = -(one - ps) * T1 / dt;
+  c[3] = th / X;
+  c[4] = -r.Rc;
+  c[5] = half * (g * th / X) * Abar + half * g * th * T2 * dYt +
+         Q2 * (-g * th * (one - w) * K2p * std::fabs(Q2) * Abar / (K2 * K2 * K2) +
+               half * a * th * T2 * u * dAt / (A2 * A2)) -
+         a * th * T2 * Q2 * dQt / (A2 * A2) - quarter * (a * th * T2 / X) * uu +
+         half * g * th * T2 * Sft + th * ps * Q2 * RI * T2 / (A2 * A2);
+  c[6] = ps / dt - ps * th * RI / A2 + g * th * (one - w) * std::fabs(Q2) * Abar / (K2 * K2) +
+         a * S1 * ut + a * th * dQt / A2 - half * a * th * u * dAt / A2;
+  c[7] = -(-g * th * w * K1p * Q1 * std::fabs(Q1) * Abar / (K1 * K1 * K1) -
+           half * (g * th / X) * Abar - a * th * T1 * Q1 * dQt / (A1 * A1) +
+           half * a * th * (Q1 * Q1 * T1 / (A1 * A1 * A1) + Q1 * T1 * Q2 / (A1 * A1 * A2)) * dAt +
+           half * g * th * T1 * dYt + quarter * (a * th * T1 / X) * uu + half * g * th * T1 * Sft +
+           th * (one - ps) * Q1 * RI * T1 / (A1 * A1));
+  c[8] = -((one - ps) / dt - (one - ps) * th * RI / A1 +
+           g * th * w * std::fabs(Q1) * Abar / (K1 * K1) - a * S1 * ut + a * th * dQt / A1 -
+           half * a * th * u * dAt / A1);
+  c[9] = -r.Rm;
+  return r;
+}
+
+template ReachTerms<float> reach_terms(const ReachSection<float>&, const ReachSection<float>&,
+                                       const ReachParams<float>&);
+template ReachTerms<double> reach_terms(const ReachSection<double>&, const ReachSection<double>&,
+                                        const ReachParams<double>&);
+
+float friction_weight(float beta, float Q1, float Q2, float Y1, float Y2) {
+  float w = 1.0f - beta;
+  if (Q1 * (Y2 - Y1) <= 0.0f || Q2 * (Y2 - Y1) <= 0.0f) w = 0.5f;
+  if (Q1 < 0.0f && Q2 < 0.0f) w = 1.0f - w;
+  return w;
+}
+
+bool convective_terms_off(const Model& m) {
+  return m.IDTCNT <= m.NDTSTP && (m.iunst == 0 || m.ISTART == 3 || m.TTIME <= 0.0f);
+}
+
+}  // namespace unsteady
+
+namespace {
+
+// A value the equations divide by: a zero becomes 0.01 (reported once per run and reach
+// kind) so that no coefficient is undefined.
+float divisor(Model& m, float v, int32_t I, int32_t L) {
+  if (v > 0.0f) return v;
+  network_warn_once(m, err::UnsteadyZeroDivisor, m.LNKNAM(L), I, v);
+  return 0.01f;
+}
+
+// Section I of link L: conveyance falls back to the previous step's, areas and conveyances
+// are kept away from zero.
+unsteady::ReachSection<float> section(Model& m, int32_t I, int32_t L, const char* rkp_line) {
+  if (m.RK(I, L) <= 0.0f) m.RK(I, L) = m.RKP(I, L);
+  if (m.RKP(I, L) == 0.0f) textio::console(*m.io, rkp_line);
+  unsteady::ReachSection<float> s{};
+  s.Y = m.Y(I, L);
+  s.Q = m.Q(I, L);
+  s.A = divisor(m, m.AREA(I, L), I, L);
+  s.T = m.WIDTH(I, L);
+  s.K = divisor(m, m.RK(I, L), I, L);
+  s.Kp = m.RPK(I, L);
+  s.YP = m.YP(I, L);
+  s.QP = m.QP(I, L);
+  s.AP = m.AREAP(I, L) > 0.0f ? m.AREAP(I, L) : s.A;
+  // Without a previous conveyance the friction of the previous step is taken at the current.
+  s.KP = m.RKP(I, L) > 0.0f ? m.RKP(I, L) : s.K;
+  return s;
+}
+
+}  // namespace
+
+void COEFF(Model& m, int32_t L, int32_t I, ReachCoefficients& c) {
+  m.DTSUB = m.DT * m.SPU;
+  m.CURLINK = L;
+  GEOBRA(m, I);
+  m.CURLINK = L;
+  GEOBRA(m, I + 1);
+  const unsteady::ReachSection<float> s1 = section(m, I, L, "rkp(i,l)=0");
+  const unsteady::ReachSection<float> s2 = section(m, I + 1, L, "rkp(i+1,l)=0");
+  unsteady::ReachParams<float> p{};
+  p.X = -m.REACH(I, L);
+  p.dt = m.DTSUB;
+  p.theta = m.THETA;
+  p.psi = m.PSI;
+  p.g = m.GACC;
+  p.a = unsteady::convective_terms_off(m) ? 0.0f : m.ALPHA(I, L);
+  p.w = unsteady::friction_weight(m.BETA(I, L), s1.Q, s2.Q, s1.Y, s2.Y);
+  p.RI = m.RI(I, L);
+  if (p.X == 0.0f || p.dt <= 0.0f) {
+    network_warn_once(m, err::UnsteadyZeroDivisor, m.LNKNAM(L), I, p.X == 0.0f ? p.X : p.dt);
+    if (p.X == 0.0f) p.X = -0.01f;
+    if (p.dt <= 0.0f) p.dt = 0.01f;
+  }
+  const unsteady::ReachTerms<float> t = unsteady::reach_terms(s1, s2, p);
+  for (int k = 0; k < 10; ++k) c[static_cast<std::size_t>(k)] = static_cast<double>(t.c[k]);
+}
+
+}  // namespace corvala

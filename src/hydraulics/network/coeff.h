@@ -1,0 +1,62 @@
+// The four-point implicit linearisation of the unsteady flow equations (continuity and
+// momentum) over one reach: the derivatives of both residuals with respect to the stages and
+// discharges of the reach's two sections, for one Newton iteration.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// c1..c10 of a reach (c[0] = c1): continuity -c3 dY1 - c4 dQ1 + c1 dY2 + c2 dQ2 = c5,
+// momentum -c8 dY1 - c9 dQ1 + c6 dY2 + c7 dQ2 = c10; section 1 = I (downstream),
+// 2 = I + 1.
+using ReachCoefficients = std::array<double, 10>;
+
+// Evaluates sections I and I+1 of link L at their stages (GEOBRA) and returns the reach's
+// coefficients, computed in 32-bit arithmetic. DTSUB = DT SPU. A non-positive conveyance
+// takes its previous-step value (written into RK); a zero previous-step conveyance is named
+// on the console and, like a zero area, takes a defined value (warning 61) so that no
+// coefficient is undefined.
+void COEFF(Model& m, int32_t L, int32_t I, ReachCoefficients& c);
+
+namespace unsteady {
+
+// One section of the reach at the current iterate and at the previous step.
+template <class R>
+struct ReachSection {
+  R Y, Q, A, T, K, Kp;  // stage, discharge, area, top width, conveyance, dK/dY
+  R YP, QP, AP, KP;     // previous step
+};
+
+// The reach: X = -REACH (the x axis points downstream), dt in s, time weight theta, space
+// weight psi of the time derivatives, friction weight w of section 1, convective
+// coefficient a, lateral inflow RI per unit length.
+template <class R>
+struct ReachParams {
+  R X, dt, theta, psi, g, a, w, RI;
+};
+
+template <class R>
+struct ReachTerms {
+  R c[10];
+  R Rc, Rm;  // the residuals themselves
+};
+
+// The residuals and their derivatives (dA/dY = T).
+template <class R>
+ReachTerms<R> reach_terms(const ReachSection<R>& s1, const ReachSection<R>& s2,
+                          const ReachParams<R>& p);
+
+// Friction weight of section 1: 1 - beta, 0.5 where a discharge and the rise of the water
+// surface upstream do not agree in sign; swapped when both discharges are negative.
+float friction_weight(float beta, float Q1, float Q2, float Y1, float Y2);
+
+// The convective terms are left out while the ramp still counts steps in mode 0, in start
+// mode 3 or before time 0.
+bool convective_terms_off(const Model& m);
+
+}  // namespace unsteady
+}  // namespace corvala

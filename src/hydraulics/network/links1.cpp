@@ -1,0 +1,92 @@
+#include "hydraulics/network/links1.h"
+
+#include <algorithm>
+
+#include "hydraulics/network/coeff.h"
+#include "hydraulics/network/network_report.h"
+#include "state/limits.h"
+
+namespace corvala {
+
+namespace {
+
+// A determinant rounded to 32 bits; 0 when exactly zero (reported).
+bool usable(Model& m, double det, float& rounded, int32_t L, int32_t I) {
+  rounded = static_cast<float>(det);
+  if (rounded != 0.0f) return true;
+  network_warn_once(m, err::UnsteadyReachSingular, m.LNKNAM(L), I, 0.0f);
+  return false;
+}
+
+// The two end discharges of the upstream reach in terms of its end stages.
+void first_reach(Model& m, int32_t L, int32_t I, const ReachCoefficients& c) {
+  const double c1 = c[0], c2 = c[1], c3 = c[2], c4 = c[3], c5 = c[4];
+  const double c6 = c[5], c7 = c[6], c8 = c[7], c9 = c[8], c10 = c[9];
+  float d = 0.0f;
+  if (usable(m, c7 * c4 - c2 * c9, d, L, I)) {
+    m.E(I, L) = static_cast<float>((c8 * c2 - c3 * c7) / d);
+    m.F(I, L) = static_cast<float>((c10 * c2 - c5 * c7) / d);
+    m.H(I, L) = static_cast<float>((c1 * c7 - c6 * c2) / d);
+  } else {
+    m.E(I, L) = m.F(I, L) = m.H(I, L) = 0.0f;
+  }
+  if (usable(m, c2 * c9 - c7 * c4, d, L, I)) {
+    m.EP(I, L) = static_cast<float>((c3 * c9 - c8 * c4) / d);
+    m.FP(I, L) = static_cast<float>((c5 * c9 - c10 * c4) / d);
+    m.HP(I, L) = static_cast<float>((c6 * c4 - c1 * c9) / d);
+  } else {
+    m.EP(I, L) = m.FP(I, L) = m.HP(I, L) = 0.0f;
+  }
+}
+
+// A further reach: its transfer relation, then section I's discharge relation with section
+// I+1 eliminated, and the upstream-end relation carried down to section I.
+void next_reach(Model& m, int32_t L, int32_t I, const ReachCoefficients& c) {
+  const double c1 = c[0], c2 = c[1], c3 = c[2], c4 = c[3], c5 = c[4];
+  const double c6 = c[5], c7 = c[6], c8 = c[7], c9 = c[8], c10 = c[9];
+  float d = 0.0f;
+  if (usable(m, c1 * c7 - c6 * c2, d, L, I)) {
+    m.RL(I, L) = static_cast<float>((c3 * c7 - c8 * c2) / d);
+    m.RMM(I, L) = static_cast<float>((c4 * c7 - c9 * c2) / d);
+    m.RNN(I, L) = static_cast<float>((c5 * c7 - c10 * c2) / d);
+  } else {
+    m.RL(I, L) = m.RMM(I, L) = m.RNN(I, L) = 0.0f;
+  }
+  const double G = static_cast<double>(m.E(I + 1, L)) * c2 + c1;
+  if (usable(m, G * m.RMM(I, L) - c4, d, L, I)) {
+    m.E(I, L) = static_cast<float>((c3 - m.RL(I, L) * G) / d);
+    m.F(I, L) = static_cast<float>((c5 - G * m.RNN(I, L) - c2 * m.F(I + 1, L)) / d);
+    m.H(I, L) = static_cast<float>(-m.H(I + 1, L) * c2 / d);
+  } else {
+    m.E(I, L) = m.F(I, L) = m.H(I, L) = 0.0f;
+  }
+  const float EPu = m.EP(I + 1, L);
+  m.EP(I, L) = (m.RMM(I, L) * m.E(I, L) + m.RL(I, L)) * EPu;
+  m.FP(I, L) = (m.RMM(I, L) * m.F(I, L) + m.RNN(I, L)) * EPu + m.FP(I + 1, L);
+  m.HP(I, L) = m.H(I, L) * EPu * m.RMM(I, L) + m.HP(I + 1, L);
+}
+
+}  // namespace
+
+void LINKS1(Model& m) {
+  const int32_t links = std::clamp(m.LINKS, 0, JLINKS);
+  // The node stages follow the link ends, whatever reset the sections since the last sweep.
+  for (int32_t L = 1; L <= links; ++L) {
+    if (m.II(L) < 1) continue;
+    m.YN(m.MU(L)) = m.Y(m.II(L), L);
+    m.YN(m.MD(L)) = m.Y(1, L);
+  }
+  ReachCoefficients c{};
+  for (int32_t L = 1; L <= links; ++L) {
+    const int32_t n = std::min(m.II(L), JIMAX);
+    for (int32_t I = n - 1; I >= 1; --I) {
+      COEFF(m, L, I, c);
+      if (I == n - 1)
+        first_reach(m, L, I, c);
+      else
+        next_reach(m, L, I, c);
+    }
+  }
+}
+
+}  // namespace corvala

@@ -1,0 +1,17 @@
+// The link sweep of the unsteady network solution: every link reduced, by a double sweep
+// from its upstream end down over the four-point reach equations, to the relations of its
+// two end discharges with the stage corrections of its two end nodes.
+#pragma once
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Node stages YN from the link ends (the last link at a node wins), then for every link
+// and reach k = II-1 down to 1 (COEFF): dQ(k) = E dY(k) + F + H dY(II),
+// dQ(II) = EP dY(k) + FP + HP dY(II), and for k <= II-2 the transfer
+// dY(k+1) = RL dY(k) + RMM dQ(k) + RNN. Row 1 ends as the link's two end relations. A zero
+// determinant makes the relation it would give zero (warning 61).
+void LINKS1(Model& m);
+
+}  // namespace corvala

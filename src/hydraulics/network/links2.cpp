@@ -1,0 +1,44 @@
+#include "hydraulics/network/links2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hydraulics/section/geobra.h"
+#include "state/limits.h"
+
+namespace corvala {
+
+void LINKS2(Model& m) {
+  m.DQMAX = 0.0f;
+  const int32_t links = std::clamp(m.LINKS, 0, JLINKS);
+  for (int32_t L = 1; L <= links; ++L) {
+    const int32_t n = std::min(m.II(L), JIMAX);
+    if (n < 2) continue;
+    const float dD = m.DYN(m.MD(L)), dU = m.DYN(m.MU(L));
+    float dY = dD;
+    float dQ = m.E(1, L) * dD + m.F(1, L) + m.H(1, L) * dU;
+    const float dQn = m.EP(1, L) * dD + m.FP(1, L) + m.HP(1, L) * dU;
+    m.Q(n, L) = m.Q(n, L) + dQn;
+    m.Y(n, L) = m.Y(n, L) + dU;
+    m.Q(1, L) = m.Q(1, L) + dQ;
+    m.Y(1, L) = m.Y(1, L) + dD;
+    m.DQMAX = std::max({m.DQMAX, std::fabs(dQn), std::fabs(dQ)});
+    for (int32_t I = 2; I <= n - 1; ++I) {
+      dY = m.RL(I - 1, L) * dY + m.RMM(I - 1, L) * dQ + m.RNN(I - 1, L);
+      dQ = m.E(I, L) * dY + m.F(I, L) + m.H(I, L) * dU;
+      m.DYMAXA = std::max(m.DYMAXA, std::fabs(dY));
+      m.DQMAX = std::max(m.DQMAX, std::fabs(dQ));
+      m.Y(I, L) = m.Y(I, L) + dY;
+      m.Q(I, L) = m.Q(I, L) + dQ;
+    }
+    if (m.IFIRST == 1) continue;
+    for (int32_t I = 1; I <= n; ++I) {
+      m.CURLINK = L;
+      GEOBRA(m, I);
+      if (m.Q(I, L) == 0.0f) m.Q(I, L) = 0.01f;
+      m.VEL(I, L) = m.Q(I, L) / m.AREA(I, L);
+    }
+  }
+}
+
+}  // namespace corvala

@@ -1,0 +1,61 @@
+#include "sediment/routing/datand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "sediment/routing/routing_warning.h"
+
+namespace corvala {
+
+float link_weight(const Model& m, int32_t g) {
+  const float q = m.Q(m.II(g), g);
+  if (m.ISPLIT == 0) return std::fabs(q);
+  const float qa = std::fabs(m.IUNIT == 0 ? q : q * m.QFAC);
+  if (m.TEST(g) == 0.0f) return m.AC(g) * std::pow(qa, m.BC(g));
+  return (m.TEST(g) * qa + m.BC(g)) * qa + m.AC(g);
+}
+
+void DATAND(Model& m) {
+  const int32_t N = m.CURNODE;
+  const int32_t nfrac = std::clamp(m.NFRAC, 0, JNFRAC);
+  const int32_t ntube = std::clamp(m.nstube, 0, JNTUBE);
+  m.NLKOUT = 0;
+  for (int32_t k = 1; k <= nfrac; ++k) m.QSIN(k) = 0.0f;
+  float S = 0.0f;
+
+  const int32_t links = std::clamp(m.KK(N), 0, JKMAX);
+  for (int32_t j = 1; j <= links; ++j) {
+    const int32_t L = std::abs(m.LL(N, j));
+    if (L < 1 || L > JLINKS || m.DRYBED(L) != 0) continue;
+    if (m.LL(N, j) < 0) {
+      for (int32_t k = 1; k <= nfrac; ++k) {
+        float sent = 0.0f;
+        for (int32_t t = 1; t <= ntube; ++t) sent = sent + m.SEDOUT(t, k, L);
+        m.QSIN(k) = m.QSIN(k) + sent;
+      }
+    } else {
+      m.NLKOUT = m.NLKOUT + 1;
+      m.LKOUT(m.NLKOUT) = L;
+      S = S + link_weight(m, L);
+    }
+  }
+
+  const int32_t series = m.NINQ(N);
+  if (m.NINQS(N) != 0 && series >= 1 && series + 1 <= JNSER)
+    for (int32_t k = 1; k <= nfrac; ++k) m.QSIN(k) = m.QSIN(k) + m.QTR(series + 1) * m.PTRIB(k, N);
+
+  // Links without discharge (or without a rating) at the node share its sediment equally
+  // instead of dividing by a zero sum.
+  const bool equal = m.NLKOUT > 0 && !(S != 0.0f && std::isfinite(S));
+  if (equal) report_routing_once(m, err::NodeSplitWithoutWeight, m.NODNAM(N), m.NLKOUT, S);
+  for (int32_t i = 1; i <= m.NLKOUT; ++i) {
+    const int32_t g = m.LKOUT(i);
+    const float F = equal ? 1.0f / static_cast<float>(m.NLKOUT) : link_weight(m, g) / S;
+    for (int32_t t = 1; t <= ntube; ++t)
+      for (int32_t k = 1; k <= nfrac; ++k)
+        m.SEDIN(t, k, g) = F * m.QSIN(k) / static_cast<float>(ntube);
+  }
+}
+
+}  // namespace corvala

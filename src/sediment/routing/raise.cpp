@@ -1,0 +1,53 @@
+#include "sediment/routing/raise.h"
+
+#include "sediment/routing/point_floor.h"
+
+namespace corvala {
+namespace {
+
+// Whether the point at station x lies in tube T of working section J (ends inclusive).
+bool in_tube(const Model& m, int32_t J, int32_t T, float x) {
+  return m.YLOC(J, 1) <= x && x <= m.YLOC(J, m.NSTUBE1) && m.YLOC(J, T) <= x &&
+         x <= m.YLOC(J, T + 1);
+}
+
+// The shift of one point below the water surface. The rock floor under the point and the
+// local scour ramps beside bridge piers act on the shifted point here.
+void shift_point(Model& m, int32_t J, int32_t p, float dz) { m.BOTTOM(J, p) = m.BOTTOM(J, p) + dz; }
+
+template <class Limit>
+void move_tube(Model& m, int32_t J, int32_t T, float dz, PointMove move, Limit limit) {
+  m.NSTUBE1 = m.nstube + 1;
+  PointRules r = point_rules(m, J, move);
+  const int32_t last = static_cast<int32_t>(m.BOTTOM(J, 1)) + 2;
+  for (int32_t p = 3; p <= last; ++p) {
+    if (!in_tube(m, J, T, m.CROSLOC(J, p))) continue;
+    const float z0 = m.BOTTOM(J, p);
+    if (z0 < m.WSE(J)) {
+      shift_point(m, J, p, dz);
+      floor_and_ramps(m, r, J, T, p);
+    }
+    limit(r, p, z0);
+  }
+}
+
+}  // namespace
+
+void RAISE(Model& m, int32_t J, int32_t T, float DZ) {
+  move_tube(m, J, T, DZ, PointMove::raise, [&](const PointRules& r, int32_t p, float z0) {
+    if (m.BOTTOM(J, p) > m.WSE(J)) {
+      m.BOTTOM(J, p) = z0;
+      point_change_dropped(m, r, p);
+    }
+    // A blank limit field (0.0) sets no limit: otherwise every bed would be cut to datum.
+    if (m.CBHI(J) != 0.0f && m.BOTTOM(J, p) > m.CBHI(J)) m.BOTTOM(J, p) = m.CBHI(J);
+  });
+}
+
+void DEEPEN(Model& m, int32_t J, int32_t T, float DZ) {
+  move_tube(m, J, T, -DZ, PointMove::deepen, [&](const PointRules&, int32_t p, float) {
+    if (m.CBLI(J) != 0.0f && m.BOTTOM(J, p) <= m.CBLI(J)) m.BOTTOM(J, p) = m.CBLI(J);
+  });
+}
+
+}  // namespace corvala

@@ -1,0 +1,65 @@
+#include "sediment/routing/routing_results.h"
+
+#include <cmath>
+
+#include "sediment/routing/sedlod.h"
+#include "state/file_units.h"
+#include "textio/record.h"
+
+namespace corvala {
+
+bool routing_table_due(const Model& m, float& shown_time) {
+  if (m.IPRT < 0 || m.NITOUT <= 0) return false;
+  const long now = std::lround(static_cast<float>(10 * m.ITM1) * m.DTHR);
+  int32_t last = 0;
+  for (int32_t k = 1; k <= m.NITOUT; ++k) {
+    if (std::lround(10.0f * m.TOUT(k)) == now) last = k;
+  }
+  if (m.ITM1 == 1) last = 1;
+  if (last > 0) {
+    shown_time = m.TOUT(last);
+    return true;
+  }
+  // Every step printed: the table shows the time of the step.
+  if (m.IPRTALL == 1 && m.release != Release::v36) {
+    shown_time = static_cast<float>(m.ITM1) * m.DTHR;
+    return true;
+  }
+  return false;
+}
+
+void routing_results(Model& m, int32_t T) {
+  const int32_t L = m.CURLINK;
+  for (int32_t k = 1; k <= m.NFRAC; ++k) m.SEDOUT(T, k, L) = m.QBN(m.NSECW, k);
+
+  float shown = 0.0f;
+  if (!routing_table_due(m, shown) || m.ISEDPR == 0 || m.io == nullptr) return;
+  textio::UnitTable& io = *m.io;
+  const int u = kSedimentListing;
+  textio::write(io, u, "(' ttime= ',F8.2)", shown);
+  textio::write(io, u, "(16X,'*************************************************','******')");
+  textio::write(io, u,
+                "(16X,'*','    SEDIMENT ROUTING RESULTS FOR STREAM',' TUBE NO.',I3,'  ','*')", T);
+  textio::write(io, u, "(16X,'*************************************************','******')");
+  textio::write(io, u,
+                "(5X,'  STA  TOTAL LOAD  CHANGE  DIRECTN  SEDIMENT LOAD FOR'' DIFFERENT SIZE "
+                "FRACTIONS (CU.)')");
+  int32_t numbers[JNFRAC];
+  for (int32_t k = 1; k <= m.NFRAC; ++k) numbers[k - 1] = k;
+  textio::write(io, u, "(5X,'  NO.   (T/DAY)   (m)FT.  OF CHANGE',10I9)",
+                textio::seq(numbers, m.NFRAC));
+  textio::write(io, u, "(5X,84('*'),/,/)");
+  const float C = (32.04f / m.SGRAV) * m.DTSED;
+  float loads[JNFRAC];
+  for (int32_t j = m.NSECW; j >= 1; --j) {
+    float total = 0.0f;
+    for (int32_t k = 1; k <= m.NFRAC; ++k) {
+      total = total + m.QBN(j, k);
+      loads[k - 1] = m.QBN(j, k) / C * 0.9072f;
+    }
+    textio::write(io, u, "(5X,I5,E10.2,F9.2,5X,A5,(T40,10E9.2))", m.NSECW - j + 1,
+                  total / C * 0.9072f, m.UFAC * m.BE(j), m.ICHANGE(j), textio::seq(loads, m.NFRAC));
+  }
+}
+
+}  // namespace corvala

@@ -1,0 +1,65 @@
+#include "sediment/routing/sedlod.h"
+
+#include "hydraulics/section/fallvel.h"
+#include "input/errwar.h"
+#include "sediment/formulas/transport.h"
+#include "sediment/routing/continuity.h"
+#include "sediment/routing/pier_step.h"
+#include "sediment/routing/routing_results.h"
+
+namespace corvala {
+
+float sedlod_capacity(Model& m, int32_t j, int32_t T) {
+  FALLVEL(m);
+  m.BE(j) = 0.0f;
+  m.QBT(j) = 0.0f;
+  float ti = 0.0f;
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    ti = ti + m.TKI(j, k);
+    m.FB(k) = m.PN(j, k);
+  }
+  m.RTUBE = m.HYDRAST(j, T);
+  m.SFTUBE = m.SFAVEST(j, T);
+  m.VTUBE = m.VELST(j, T);
+  m.ATUBE = m.AREAST(j, T);
+  m.WTUBE = m.WIDST(j, T);
+  const TransportFormula formula = transport_formula(m.ISEDL(m.CURLINK));
+  if (formula != nullptr) {
+    formula(m, j);
+  } else {
+    // No formula selected: the section carries nothing (never the last section's load).
+    for (int32_t k = 1; k <= m.NFRAC; ++k) m.QTI(k) = 0.0f;
+  }
+  m.QBT(j) = 0.0f;
+  const float q = m.Q1(j);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    // A capacity points in the direction of the section's discharge.
+    if ((q < 0.0f && m.QTI(k) > 0.0f) || (q > 0.0f && m.QTI(k) < 0.0f)) m.QTI(k) = -m.QTI(k);
+    m.QBN(j, k) = sediment_volume(m, m.QTI(k));
+  }
+  return ti;
+}
+
+void SEDLOD(Model& m, int32_t T) {
+  const int32_t L = m.CURLINK;
+  const int32_t code = m.ISEDL(L);
+  if ((code < 1 || code > kTransportCodes) && T == 1 && m.ITM1 <= 1) {
+    ERRWAR(m, err::TransportCodeNone, m.IT, L, 0, static_cast<float>(code));
+  }
+  if (!(m.ALTHK > 0.0f)) {
+    ERRWAR(m, err::ActiveLayerNotPositive, m.IT, L, T, m.ALTHK);
+    return;
+  }
+  float inflow = 0.0f;
+  for (int32_t k = 1; k <= m.NFRAC; ++k) inflow = inflow + m.SEDIN(T, k, L);
+  m.QBT(0) = sediment_rate(m, inflow);
+
+  for (int32_t j = 1; j <= m.NSECW; ++j) {
+    const float ti = sedlod_capacity(m, j, T);
+    sediment_continuity(m, j, T, ti);
+  }
+  pier_scour_step(m, T);
+  routing_results(m, T);
+}
+
+}  // namespace corvala

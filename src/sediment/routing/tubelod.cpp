@@ -1,0 +1,59 @@
+#include "sediment/routing/tubelod.h"
+
+#include <cmath>
+
+#include "sediment/routing/raise.h"
+#include "sediment/routing/sedlod.h"
+
+namespace corvala {
+namespace {
+
+void mark_changes(Model& m, int32_t T) {
+  for (int32_t J = 1; J <= m.NSECW; ++J) {
+    m.ICHANGE(J).assign("DEPTH");
+    if (m.ITM1 != 1 && m.MINSW != 0 && (m.ISWCW(J, T) == 1 || m.ISWCN(J, T) == 1)) {
+      m.ICHANGE(J).assign("WIDTH");
+    }
+  }
+}
+
+// The bank movement of width-flagged tubes is not part of this build; every section's
+// change is vertical.
+void move_points(Model& m, int32_t T) {
+  for (int32_t J = 1; J <= m.NSECW; ++J) {
+    const float dz = std::fabs(m.BE(J));
+    if (m.BE(J) >= 0.0f) {
+      RAISE(m, J, T, dz);
+    } else {
+      DEEPEN(m, J, T, dz);
+    }
+  }
+}
+
+void write_back(Model& m, int32_t T) {
+  for (int32_t J = 1; J <= m.NSECW; ++J) {
+    const int32_t n = static_cast<int32_t>(m.BOTTOM(J, 1) + 2.0f);
+    for (int32_t p = 3; p <= n; ++p) {
+      const float x = m.CROSLOC(J, p);
+      if (!(m.YLOC(J, T) <= x && x <= m.YLOC(J, T + 1) && m.BOTTOM(J, p) <= m.WSE(J))) continue;
+      for (int32_t k = 1; k <= m.NFRAC; ++k) {
+        m.PNN(J, p, k) = m.PN(J, k);
+        m.TKAN(J, p, k) = m.TKA(J, k);
+        m.TKIN(J, p, k) = m.TKI(J, k);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void TUBELOD(Model& m, int32_t T) {
+  m.NSTUBE1 = m.nstube + 1;
+  mark_changes(m, T);
+  SEDLOD(m, T);
+  if (m.FIXBED != 0) return;
+  move_points(m, T);
+  write_back(m, T);
+}
+
+}  // namespace corvala

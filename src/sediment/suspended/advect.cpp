@@ -1,0 +1,333 @@
+#include "sediment/suspended/advect.h"
+
+#include <array>
+#include <cmath>
+
+#include "sediment/suspended/cip.h"
+
+namespace corvala {
+
+namespace {
+
+// Bookkeeping of one call: which link ends are known, how far each link's downward and
+// upward sweeps have come, which nodes are mixed, and the flow direction at every node.
+struct Sweeps {
+  Model& m;
+  int32_t K, M;
+  std::array<int32_t, JLINKS + 1> LKCAL{}, LKU{}, LKD{}, LKU1{}, LKD1{};
+  std::array<int32_t, JNODES + 1> NDCAL{};
+  std::array<std::array<int32_t, JKMAX + 1>, JNODES + 1> IDIR{};
+  std::array<int32_t, JKMAX + 1> LKI{};
+  float s = 0.0f;        // direction sign of the section handled most recently
+  bool restart = false;  // sweep the first incomplete link without the ordering rules
+  int32_t last = 0;      // last section handled by the current sweep
+};
+
+// The link's end section at node N for slot J.
+int32_t end_section(const Model& m, int32_t N, int32_t J) {
+  const int32_t L = std::abs(m.LL(N, J));
+  return m.LL(N, J) > 0 ? m.II(L) : 1;
+}
+
+// Direction of the link's flow taken from its end discharges, downstream when it has none;
+// chosen for a still section met before any other section has set a direction.
+float link_direction(const Model& m, int32_t L, int32_t M) {
+  for (int32_t E : {m.II(L), 1}) {
+    const float q = m.Q4(E, L, M);
+    if (q > 0.0f) return 1.0f;
+    if (q < 0.0f) return -1.0f;
+  }
+  return 1.0f;
+}
+
+void start_call(Sweeps& w) {
+  Model& m = w.m;
+  for (int32_t N = 1; N <= m.NODES; ++N) w.NDCAL[N] = m.NUSDS(N) != 1 ? 1 : 0;
+  for (int32_t L = 1; L <= m.LINKS; ++L) {
+    w.LKU[L] = m.NUSDS(m.MU(L)) == 0 ? 1 : 0;
+    w.LKD[L] = m.NUSDS(m.MD(L)) == 2 ? 1 : 0;
+    w.LKU1[L] = m.II(L);
+    w.LKD1[L] = 1;
+  }
+  for (int32_t N = m.NODES; N >= 1; --N) {
+    for (int32_t J = 1; J <= m.KK(N); ++J) {
+      const int32_t L = std::abs(m.LL(N, J));
+      const int32_t E = end_section(m, N, J);
+      float q = m.Q4(E, L, w.M);
+      if (q == 0.0f && m.II(L) >= 2) q = m.Q4(E != 1 ? E - 1 : 2, L, w.M);
+      // An end without discharge at the end and beside it has no direction: no link here.
+      const float d = static_cast<float>(m.LL(N, J)) * q;
+      w.IDIR[N][J] = d > 0.0f ? 1 : (d < 0.0f ? -1 : 0);
+    }
+  }
+  // A section that receives no value in this call (an end at a node that hands nothing on)
+  // keeps its own old values; the boundary rules wrote the same values into both copies.
+  for (int32_t L = 1; L <= m.LINKS; ++L) {
+    for (int32_t I = 1; I <= m.II(L); ++I) {
+      m.CONTE(I, L) = m.CON(I, L, w.K, w.M);
+      m.CONXTE(I, L) = m.CONX(I, L, w.K, w.M);
+    }
+  }
+}
+
+// A still (or undefined) velocity takes 0.001 ft/s in the direction last handled.
+void replace_still(Sweeps& w, int32_t I, int32_t L) {
+  if (w.s == 0.0f) w.s = link_direction(w.m, L, w.M);
+  w.m.VEL4(I, L, w.M) = 0.001f * w.s;
+}
+
+bool still(float v) { return v == 0.0f || std::isnan(v); }
+
+float reach_to(const Model& m, int32_t I, int32_t U, int32_t L) {
+  return U == I + 1 ? m.REACH(I, L) : m.REACH(I - 1, L);
+}
+
+enum class Step { next, end };
+
+// The update of section I once its direction is known: space or time interpolation, or a
+// stop when the time interpolation needs a neighbour value this sweep has not produced yet.
+// stop_sign is the direction that cannot be completed in this sweep.
+Step update(Sweeps& w, int32_t I, int32_t L, int32_t U, float stop_sign, bool trap_armed,
+            float xi) {
+  Model& m = w.m;
+  const CipPoint p{I, U, L, w.K, w.M, w.s, reach_to(m, I, U, L)};
+  if (xi <= 1.0f) {
+    cip_space_update(m, p, xi);
+    return Step::next;
+  }
+  const CipCrossing c = cip_crossing(m, p);
+  if (w.s == stop_sign && !w.restart) return Step::end;
+  cip_time_update(m, p, c, trap_armed);
+  return Step::next;
+}
+
+// Sections LKU1 down to LKD1.
+void sweep_down(Sweeps& w, int32_t L) {
+  Model& m = w.m;
+  const int32_t IIL = m.II(L);
+  w.last = w.LKU1[L];
+  for (int32_t I = w.LKU1[L]; I >= w.LKD1[L]; --I) {
+    float v = m.VEL4(I, L, w.M);
+    if (still(v)) {
+      replace_still(w, I, L);
+      v = m.VEL4(I, L, w.M);
+    }
+    if (I == IIL && v > 0.0f) continue;  // inflow end: keeps its boundary or junction value
+    w.last = I;
+    int32_t U;
+    if (v > 0.0f) {
+      w.s = 1.0f;
+      U = I + 1;
+    } else {
+      w.s = -1.0f;
+      U = I - 1;
+      if (I == 1) break;  // inflow end of a reversed link
+    }
+    float xi = cip_departure(m, {I, U, L, w.K, w.M, w.s, reach_to(m, I, U, L)}, false);
+    if (xi < 0.0f) {
+      w.s = -w.s;
+      U = U == I + 1 ? I - 1 : I + 1;
+      if (U == I + 1 && I == IIL) continue;
+      if (U == I - 1 && I == 1) break;
+      xi = cip_departure(m, {I, U, L, w.K, w.M, w.s, reach_to(m, I, U, L)}, true);
+    }
+    if (update(w, I, L, U, -1.0f, false, xi) == Step::end) break;
+  }
+  w.LKU1[L] = w.last;
+  if (w.LKU1[L] == 2 && m.VEL4(1, L, w.M) < 0.0f) w.LKCAL[L] = 1;
+  if (w.LKU1[L] == 1) {
+    w.LKCAL[L] = 1;
+    w.LKD[L] = 1;
+  }
+  w.restart = false;
+}
+
+// Sections 1 up to LKU1, the mirror of the downward sweep.
+void sweep_up(Sweeps& w, int32_t L) {
+  Model& m = w.m;
+  const int32_t IIL = m.II(L);
+  const int32_t top = w.LKU1[L];
+  w.last = 1;
+  for (int32_t I = 1; I <= top; ++I) {
+    float v = m.VEL4(I, L, w.M);
+    if (still(v)) {
+      replace_still(w, I, L);
+      v = m.VEL4(I, L, w.M);
+    }
+    if (I == 1 && v < 0.0f) continue;  // inflow end of a reversed link
+    w.last = I;
+    int32_t U;
+    if (v < 0.0f) {
+      w.s = -1.0f;
+      U = I - 1;
+    } else {
+      w.s = 1.0f;
+      U = I + 1;
+      if (I == IIL) break;  // inflow end of the link
+    }
+    float xi = cip_departure(m, {I, U, L, w.K, w.M, w.s, reach_to(m, I, U, L)}, false);
+    if (xi < 0.0f) {
+      w.s = -w.s;
+      U = U == I + 1 ? I - 1 : I + 1;
+      if (U == I + 1 && I == IIL) break;
+      if (U == I - 1 && I == 1) continue;
+      xi = cip_departure(m, {I, U, L, w.K, w.M, w.s, reach_to(m, I, U, L)}, true);
+    }
+    if (update(w, I, L, U, 1.0f, true, xi) == Step::end) break;
+  }
+  w.LKD1[L] = w.last;
+  if (w.LKU1[L] - w.LKD1[L] <= 1) {
+    w.LKCAL[L] = 1;
+    if (w.LKD1[L] == IIL) w.LKU[L] = 1;
+  }
+}
+
+// Every link end where flow enters node N is known.
+bool ready(const Sweeps& w, int32_t N) {
+  const Model& m = w.m;
+  for (int32_t J = 1; J <= m.KK(N); ++J) {
+    if (w.IDIR[N][J] != -1) continue;
+    const int32_t L = std::abs(m.LL(N, J));
+    if ((m.LL(N, J) < 0 ? w.LKD[L] : w.LKU[L]) != 1) return false;
+  }
+  return true;
+}
+
+// Mixes the inflows of node N by tube discharge and hands the mixed value to the outflowing
+// ends. With bookkeeping the node is marked mixed and the outflowing links may be swept.
+// True when a value was handed on.
+bool mix(Sweeps& w, int32_t N, bool bookkeeping) {
+  Model& m = w.m;
+  if (bookkeeping) w.NDCAL[N] = 1;
+  m.NLKIN = 0;
+  m.NLKOUT = 0;
+  float S = 0.0f, Sx = 0.0f, Qo = 0.0f;
+  for (int32_t J = 1; J <= m.KK(N); ++J) {
+    const int32_t L = std::abs(m.LL(N, J));
+    const int32_t E = end_section(m, N, J);
+    const float q = std::fabs(m.Q4(E, L, w.M));
+    if (w.IDIR[N][J] < 0) {
+      m.LKIN(++m.NLKIN) = L;
+      S = S + q * m.CONTE(E, L);
+      Sx = Sx + q * m.CONXTE(E, L);
+    } else if (w.IDIR[N][J] > 0) {
+      m.LKOUT(++m.NLKOUT) = L;
+      w.LKI[m.NLKOUT] = E;
+      Qo = Qo + q;
+    }
+  }
+  if (Qo == 0.0f || m.NLKIN == 0) return false;
+  for (int32_t n = 1; n <= m.NLKOUT; ++n) {
+    const int32_t L = m.LKOUT(n);
+    const int32_t E = w.LKI[n];
+    m.CONTE(E, L) = S / Qo;
+    m.CONXTE(E, L) = Sx / Qo;
+    if (!bookkeeping) continue;
+    if (E == 1) {
+      w.LKD[L] = 1;
+      w.LKD1[L] = 1;
+    } else {
+      w.LKU[L] = 1;
+      w.LKU1[L] = m.II(L);
+    }
+  }
+  return true;
+}
+
+// Mixes every ready node not yet mixed, in the given order; true when one handed a value on.
+bool junction_pass(Sweeps& w, bool descending) {
+  bool handed = false;
+  const int32_t n = w.m.NODES;
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t N = descending ? n - k + 1 : k;
+    if (w.NDCAL[N] != 1 && ready(w, N)) handed = mix(w, N, true) || handed;
+  }
+  return handed;
+}
+
+void downward_pass(Sweeps& w) {
+  Model& m = w.m;
+  for (int32_t N = m.NODES; N >= 1; --N) {
+    for (int32_t J = 1; J <= m.KK(N); ++J) {
+      const int32_t L = std::abs(m.LL(N, J));
+      if (w.LKCAL[L] != 1 && w.LKD1[L] <= w.LKU1[L] &&
+          (w.restart || (w.LKU[L] == 1 && w.LKU1[L] == m.II(L))))
+        sweep_down(w, L);
+    }
+  }
+  // A link listed at no node is still swept under the restart rule, so the call ends.
+  for (int32_t L = 1; w.restart && L <= m.LINKS; ++L) {
+    if (w.LKCAL[L] != 1) sweep_down(w, L);
+  }
+}
+
+void upward_pass(Sweeps& w) {
+  Model& m = w.m;
+  for (int32_t N = 1; N <= m.NODES; ++N) {
+    for (int32_t J = 1; J <= m.KK(N); ++J) {
+      const int32_t L = std::abs(m.LL(N, J));
+      if (w.LKD[L] == 1 && w.LKD1[L] == 1 && w.LKCAL[L] != 1) sweep_up(w, L);
+    }
+  }
+}
+
+// Sweeps and mixes until every link is complete.
+void run_sweeps(Sweeps& w) {
+  Model& m = w.m;
+  // Every round either completes the links or sweeps one link to completion under the
+  // restart rule, so LINKS + 1 rounds always suffice.
+  for (int32_t round = 0; round <= m.LINKS; ++round) {
+    do downward_pass(w);
+    while (junction_pass(w, true));
+    do upward_pass(w);
+    while (junction_pass(w, false));
+    bool all = true;
+    for (int32_t L = 1; L <= m.LINKS; ++L) {
+      if (w.LKU1[L] - w.LKD1[L] <= 1) w.LKCAL[L] = 1;
+      all = all && w.LKCAL[L] == 1;
+    }
+    if (all) return;
+    w.restart = true;
+  }
+}
+
+// New values into CON/CONX of the fraction and tube: negative concentrations become 0 and,
+// unless clipping is off, both are held within conmax and conxmax.
+void copy_back(Model& m, int32_t K, int32_t M) {
+  const bool v38 = m.release != Release::v36;
+  const bool clip = !v38 || m.NOCLIP == 0;
+  for (int32_t L = 1; L <= m.LINKS; ++L) {
+    for (int32_t I = 1; I <= m.II(L); ++I) {
+      float& C = m.CON(I, L, K, M);
+      float& CX = m.CONX(I, L, K, M);
+      // A value that could not be formed leaves the section as it was.
+      if (!std::isnan(m.CONTE(I, L))) C = m.CONTE(I, L);
+      if (!std::isnan(m.CONXTE(I, L))) CX = m.CONXTE(I, L);
+      if (C < 0.0f) {
+        C = 0.0f;
+        if (v38) m.CONTE(I, L) = 0.0f;
+      }
+      if (!clip) continue;
+      if (std::fabs(CX) > m.conxmax) {
+        CX = CX < 0.0f ? -std::fabs(m.conxmax) : std::fabs(m.conxmax);
+        if (v38) m.CONXTE(I, L) = CX;
+      }
+      if (C > m.conmax) {
+        C = m.conmax;
+        if (v38) m.CONTE(I, L) = m.conmax;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void ADVECT(Model& m, int32_t K, int32_t M) {
+  Sweeps w{m, K, M};
+  start_call(w);
+  run_sweeps(w);
+  for (int32_t N = m.NODES; N >= 1; --N) mix(w, N, false);
+  copy_back(m, K, M);
+}
+
+}  // namespace corvala

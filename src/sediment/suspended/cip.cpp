@@ -1,0 +1,141 @@
+#include "sediment/suspended/cip.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "input/errwar.h"
+#include "textio/units.h"
+
+namespace corvala {
+
+namespace {
+
+// Velocities taken along the flow of the update, at the old and the new time level.
+float uo(const Model& m, const CipPoint& p, int32_t J) { return p.s * m.VEL4P(J, p.L, p.M); }
+float un(const Model& m, const CipPoint& p, int32_t J) { return p.s * m.VEL4(J, p.L, p.M); }
+
+// The relative-change test of both iterations: at most 21 passes; a change that is not a
+// number ends the loop as well.
+bool converged(float x, float xp, int32_t pass) {
+  const float rel = std::fabs((x - xp) / x);
+  return rel <= 1e-7f || std::isnan(rel) || pass > 20;
+}
+
+// One list-directed console record.
+void console_line(Model& m, const std::string& s) {
+  if (m.io != nullptr) m.io->console() << s << '\n';
+}
+
+// The record of a vanishing stretching denominator: the velocity, eta, the acceleration at
+// I, the section and the velocity gradients of the network solution.
+void trap_record(Model& m, const CipPoint& p, float eta, float aI) {
+  std::ostringstream os;
+  os.precision(8);
+  os << ' ' << m.VEL4(p.I, p.L, p.M) << ' ' << eta << ' ' << aI << ' ' << p.I;
+  int32_t n = 4;
+  for (int32_t L = 1; L <= JLINKS; ++L) {
+    for (int32_t I = 1; I <= JIMAXM1; ++I) {
+      os << (n % 5 == 0 ? "\n " : " ") << m.VELP(I, L);
+      ++n;
+    }
+  }
+  console_line(m, os.str());
+}
+
+}  // namespace
+
+float cip_departure(const Model& m, const CipPoint& p, bool clamp) {
+  const float dx = p.dx;
+  if (dx == 0.0f || std::isnan(dx)) return std::numeric_limits<float>::infinity();
+  const float T = m.DTSUB;
+  const float uoU = uo(m, p, p.U), uoI = uo(m, p, p.I), unI = un(m, p, p.I);
+  float D = dx / 2.0f;
+  for (int32_t pass = 1;; ++pass) {
+    const float Dp = D;
+    const float ud = uoU + D * (uoI - uoU) / dx;
+    D = dx - (unI + ud) * T / 2.0f;
+    if (converged(D, Dp, pass)) break;
+  }
+  float xi = (dx - D) / dx;
+  if (clamp && xi < 0.0f) xi = 0.0f;
+  return xi;
+}
+
+CipCrossing cip_crossing(const Model& m, const CipPoint& p) {
+  const float T = m.DTSUB;
+  const float ua = uo(m, p, p.U);
+  const float du = un(m, p, p.U) - uo(m, p, p.U);
+  const float unI = un(m, p, p.I);
+  float t = T / 2.0f;
+  float uc = ua;
+  for (int32_t pass = 1;; ++pass) {
+    const float tp = t;
+    uc = ua + (t / T) * du;
+    t = T - 2.0f * p.dx / (unI + uc);
+    if (converged(t, tp, pass)) break;
+  }
+  float eta = (T - t) / T;
+  // Beyond the step, or undefined (no travel at all): the old value at U.
+  if (eta > 1.0f || std::isnan(eta)) {
+    eta = 1.0f;
+    uc = uo(m, p, p.U);
+  } else if (eta < 0.0f) {
+    eta = 0.0f;
+    uc = un(m, p, p.U);
+  }
+  return {eta, uc};
+}
+
+void cip_space_update(Model& m, const CipPoint& p, float xi) {
+  const float dx = p.dx, T = m.DTSUB;
+  const float CU = m.CON(p.U, p.L, p.K, p.M), CI = m.CON(p.I, p.L, p.K, p.M);
+  const float GU = m.CONX(p.U, p.L, p.K, p.M), GI = m.CONX(p.I, p.L, p.K, p.M);
+  const float a = (3.0f - 2.0f * xi) * xi * xi;
+  const float b = 1.0f - a;
+  m.CONTE(p.I, p.L) =
+      a * CU + b * CI + xi * xi * (1.0f - xi) * dx * GU - xi * (1.0f - xi) * (1.0f - xi) * dx * GI;
+  const float Gs = -6.0f * xi * (1.0f - xi) / dx * CU + 6.0f * xi * (1.0f - xi) / dx * CI +
+                   xi * (3.0f * xi - 2.0f) * GU + (xi - 1.0f) * (3.0f * xi - 1.0f) * GI;
+  const float go = (uo(m, p, p.I) - uo(m, p, p.U)) / dx;
+  const float gn = (un(m, p, p.I) - un(m, p, p.U)) / dx;
+  const float G = Gs * (1.0f - go * T / 2.0f) / (1.0f + gn * T / 2.0f);
+  // A flow compressed to nothing within the step has no stretching factor: the carried
+  // gradient stands.
+  m.CONXTE(p.I, p.L) = std::isfinite(G) ? G : Gs;
+}
+
+void cip_time_update(Model& m, const CipPoint& p, const CipCrossing& c, bool trap_armed) {
+  const float T = m.DTSUB, eta = c.eta, uc = c.uc;
+  const float CU = m.CON(p.U, p.L, p.K, p.M), GU = m.CONX(p.U, p.L, p.K, p.M);
+  const float CnU = m.CONTE(p.U, p.L), GnU = m.CONXTE(p.U, p.L);
+  const float uoU = uo(m, p, p.U), unU = un(m, p, p.U);
+  const float uoI = uo(m, p, p.I), unI = un(m, p, p.I);
+  const float A = (3.0f - 2.0f * eta) * eta * eta;
+  const float B = 1.0f - A;
+  m.CONTE(p.I, p.L) = A * CU + B * CnU - T * uoU * eta * eta * (1.0f - eta) * GU +
+                      T * unU * eta * (1.0f - eta) * (1.0f - eta) * GnU;
+  if (uc == 0.0f) {
+    console_line(m, " u_tau=0.");
+    return;
+  }
+  const float Gt =
+      (6.0f * eta * (eta - 1.0f) / T * CU - 6.0f * eta * (eta - 1.0f) / T * CnU -
+       uoU * eta * (3.0f * eta - 2.0f) * GU - unU * (eta - 1.0f) * (3.0f * eta - 1.0f) * GnU) /
+      (-uc);
+  const float aU = (unU - uoU) / T;
+  const float aI = (unI - uoI) / T;
+  const float f = eta * T / 2.0f;
+  const float den = unI - f * aI;
+  if (den == 0.0f) {
+    // No defined stretching: the section keeps its gradient, as with a still neighbour.
+    if (trap_armed) {
+      trap_record(m, p, eta, aI);
+      ERRWAR(m, err::CipGradientUndefined, m.IT, p.I, p.L, eta);
+    }
+    return;
+  }
+  m.CONXTE(p.I, p.L) = Gt * (uc + aU * f) / den;
+}
+
+}  // namespace corvala

@@ -1,0 +1,43 @@
+// The CIP update of one section: the concentration and its gradient along the flow are
+// carried to the section along the characteristic that arrives there at the end of the
+// operator step, from a cubic interpolant in space (Courant number up to 1) or in time at
+// the upwind neighbour (above 1). The advection sweeps choose the neighbour and the case.
+#pragma once
+
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// One update: section I of link L, fraction K, tube M, upwind neighbour U, direction sign s
+// (+1 flow toward section 1, U = I+1; -1 the other way, U = I-1) and the reach dx between
+// I and U.
+struct CipPoint {
+  int32_t I, U, L, K, M;
+  float s;
+  float dx;
+};
+
+// Distance from I back to the foot of the characteristic as a fraction of dx (0 at I, 1 at
+// U); negative results become 0 when clamp is set. A zero reach gives +infinity: the
+// characteristic then comes from beyond U.
+float cip_departure(const Model& m, const CipPoint& p, bool clamp);
+
+// When the characteristic passes U during the step: eta, the time from that passage to the
+// end of the step as a fraction of DTSUB, and uc, the velocity at U at that moment.
+struct CipCrossing {
+  float eta;
+  float uc;
+};
+CipCrossing cip_crossing(const Model& m, const CipPoint& p);
+
+// Space interpolation (0 <= xi <= 1): writes CONTE(I,L) and CONXTE(I,L).
+void cip_space_update(Model& m, const CipPoint& p, float xi);
+
+// Time interpolation at U between its old value and the new one already in CONTE/CONXTE(U):
+// writes CONTE(I,L) and, where the gradient is defined, CONXTE(I,L). With the trap armed a
+// vanishing denominator of the stretching term writes the trap record and warning 33.
+void cip_time_update(Model& m, const CipPoint& p, const CipCrossing& c, bool trap_armed);
+
+}  // namespace corvala

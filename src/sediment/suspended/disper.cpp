@@ -1,0 +1,205 @@
+#include "sediment/suspended/disper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hydraulics/section/datatr.h"
+#include "hydraulics/section/stubee.h"
+#include "input/errwar.h"
+#include "sediment/suspended/node_rules.h"
+#include "sediment/suspended/react.h"
+#include "sediment/suspended/somain.h"
+#include "sediment/suspended/wrtc.h"
+#include "state/file_units.h"
+#include "state/limits.h"
+#include "textio/record.h"
+
+namespace corvala {
+
+namespace {
+
+constexpr float kHour = 3600.0f;  // s: length of a full sub-step
+
+int32_t link_count(const Model& m) { return std::clamp(m.LINKS, 0, JLINKS); }
+int32_t sections(const Model& m, int32_t L) { return std::clamp(m.II(L), 0, JIMAX); }
+int32_t fraction_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
+int32_t tube_count(const Model& m) { return std::clamp(m.nstube, 0, JNTUBE); }
+
+// Blocks of options 1..15: advection A, dispersion D, transverse T, bed exchange B.
+constexpr int32_t A = 1, D = 2, T = 4, B = 8;
+constexpr int32_t kProcessBlocks[16] = {
+    0,     A,     D,     T,         B,         A | D,     A | T,     A | B,
+    D | T, D | B, T | B, A | D | T, A | D | B, A | T | B, D | T | B, A | D | T | B};
+
+void fill_if_zero(float& v, float value) {
+  if (v == 0.0f) v = value;
+}
+
+// Release 3.6 takes the tube hydraulics of the working arrays at every step.
+void copy_tube_hydraulics(Model& m, int32_t L) {
+  for (int32_t J = 1; J <= sections(m, L); ++J) {
+    const int32_t I = sections(m, L) - J + 1;
+    for (int32_t M = 1; M <= tube_count(m); ++M) {
+      m.AREA4(I, L, M) = m.AREAST(J, M);
+      m.HYD4(I, L, M) = m.HYDRAST(J, M);
+      m.Q4(I, L, M) = m.Q1(J);
+      m.VEL4(I, L, M) = m.VELST(J, M);
+      m.VELP4(I, L, M) = m.VELSTP(J, M);
+      m.WID4(I, L, M) = m.WIDST(J, M);
+    }
+  }
+}
+
+void advection_block(Model& m, int32_t K, int32_t M) {
+  save_field(m, K, M);
+  boundary_rules_advection(m, K, M);
+  // The advection operator joins here once it conserves mass in a closed link.
+}
+
+// The dispersion operator starts from the field with the node rules applied, so that
+// dispersion joins the links at a node: the rules act on the saved field, which is then
+// saved again for the operator.
+void dispersion_block(Model& m, int32_t K, int32_t M, float* WORK1, float* WORA, float* WORB) {
+  save_field(m, K, M);
+  boundary_rules_dispersion(m, K, M);
+  junction_averaging(m, K, M, true);
+  junction_flux_balance(m, K, M);
+  save_field(m, K, M);
+  for (int32_t L = link_count(m); L >= 1; --L) {
+    m.CURLINK = L;
+    // The dispersion operator joins here with the advection operator.
+  }
+  (void)WORK1, (void)WORA, (void)WORB;
+}
+
+void transverse_block(Model& m, int32_t K, float* WORK1, float* WORA, float* WORB) {
+  for (int32_t M = 1; M <= tube_count(m); ++M) save_field(m, K, M);
+  // The transverse exchange joins here with the other two operators.
+  (void)WORK1, (void)WORA, (void)WORB;
+  for (int32_t M = 1; M <= tube_count(m); ++M) junction_averaging(m, K, M);
+}
+
+void bed_exchange_block(Model& m, int32_t K, int32_t M) {
+  save_field(m, K, M);
+  for (int32_t L = link_count(m); L >= 1; --L) {
+    m.CURLINK = L;
+    for (int32_t I = sections(m, L); I >= 1; --I) REACT(m, I, L, K, M);
+  }
+  junction_averaging(m, K, M);
+}
+
+// v x 10 rounded half away from zero; false when it names no whole number of tenths.
+bool tenths(float v, long long& out) {
+  const float x = v * 10.0f;
+  if (!std::isfinite(x) || std::fabs(x) > 9.0e18f) return false;
+  out = std::llround(x);
+  return true;
+}
+
+}  // namespace
+
+bool process_includes(int32_t IPROC, ProcessBlock b) {
+  if (IPROC < 1 || IPROC > 15) return false;
+  return (kProcessBlocks[IPROC] & static_cast<int32_t>(b)) != 0;
+}
+
+SubStepPlan sub_step_plan(float DELT) {
+  const double S = static_cast<double>(DELT) * 86400.0;
+  if (!(S > 0.0)) return {0, 0.0f, 0.0f};
+  if (S < kHour) return {1, static_cast<float>(S), static_cast<float>(S)};
+  // A remainder under a hundredth of a second is the rounding of the step in days.
+  constexpr double kSlack = 0.01;
+  double hours = std::floor(S / kHour);
+  double rest = S - hours * kHour;
+  if (kHour - rest < kSlack) hours += 1.0, rest = 0.0;
+  const auto n = static_cast<int32_t>(std::min(hours, 2.0e9));
+  if (rest < kSlack) return {n, kHour, kHour};
+  return {n + 1, kHour, static_cast<float>(rest)};
+}
+
+void fill_tube_fields(Model& m, int32_t L) {
+  const float tubes = static_cast<float>(m.nstube);
+  for (int32_t I = sections(m, L); I >= 1; --I) {
+    for (int32_t M = 1; M <= tube_count(m); ++M) {
+      fill_if_zero(m.AREA4(I, L, M), m.AREA(I, L) / tubes);
+      fill_if_zero(m.AREA4P(I, L, M), m.AREA4(I, L, M));
+      fill_if_zero(m.HYD4(I, L, M), m.RH(I, L));
+      fill_if_zero(m.Q4(I, L, M), m.Q(I, L) / tubes);
+      fill_if_zero(m.Q4P(I, L, M), m.Q4(I, L, M));
+      fill_if_zero(m.VEL4(I, L, M), m.VEL(I, L));
+      fill_if_zero(m.VEL4P(I, L, M), m.VEL4(I, L, M));
+      fill_if_zero(m.VELP4P(I, L, M), m.VELP4(I, L, M));
+      fill_if_zero(m.WID4(I, L, M), m.WIDTH(I, L) / tubes);
+    }
+  }
+}
+
+void prepare_suspended_links(Model& m) {
+  m.DTSUB = m.DT * m.SPU;
+  for (int32_t L = 1; L <= link_count(m); ++L) {
+    m.CURLINK = L;
+    DATATR(m, 1);
+    m.NSECW = sections(m, L);
+    STUBEE(m);
+    for (int32_t J = 1; J <= m.NSECW; ++J) SOMAIN(m, J, L);
+    if (m.release == Release::v36) copy_tube_hydraulics(m, L);
+    fill_tube_fields(m, L);
+  }
+}
+
+void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB) {
+  const int32_t fractions = fraction_count(m);
+  const int32_t tubes = tube_count(m);
+  if (process_includes(m.IPROC, ProcessBlock::advection))
+    for (int32_t K = 1; K <= fractions; ++K)
+      for (int32_t M = 1; M <= tubes; ++M) advection_block(m, K, M);
+  if (process_includes(m.IPROC, ProcessBlock::dispersion))
+    for (int32_t K = 1; K <= fractions; ++K)
+      for (int32_t M = 1; M <= tubes; ++M) dispersion_block(m, K, M, WORK1, WORA, WORB);
+  if (process_includes(m.IPROC, ProcessBlock::transverse))
+    for (int32_t K = 1; K <= fractions; ++K) transverse_block(m, K, WORK1, WORA, WORB);
+  if (process_includes(m.IPROC, ProcessBlock::bed_exchange))
+    for (int32_t K = 1; K <= fractions; ++K)
+      for (int32_t M = 1; M <= tubes; ++M) bed_exchange_block(m, K, M);
+}
+
+void suspended_sub_steps(Model& m, float* WORK1, float* WORA, float* WORB) {
+  const SubStepPlan plan = sub_step_plan(m.DELT);
+  if (plan.count > 1 && plan.last != plan.length && plan.last != m.suspended_remainder_reported) {
+    m.suspended_remainder_reported = plan.last;
+    suspended_warning(m, err::SuspendedSubStepRemainder, plan.count, 0, plan.last);
+  }
+  for (int32_t s = 1; s <= plan.count; ++s) {
+    m.DTSUB = s < plan.count ? plan.length : plan.last;
+    suspended_sub_step(m, WORK1, WORA, WORB);
+  }
+  m.DTSUB = m.DT * m.SPU;
+}
+
+bool concentration_print_step(const Model& m) {
+  const int32_t n = std::min(m.NITOUT, JNITOUT);
+  if (n < 1) return false;
+  if (m.ITM1 == 1) return true;
+  if (m.release != Release::v36 && m.IPRTALL == 1) return true;
+  long long p = 0, t = 0;
+  if (!tenths(static_cast<float>(m.ITM1) * m.DTHR, p)) return false;
+  for (int32_t j = 1; j <= n; ++j)
+    if (tenths(m.TOUT(j), t) && t == p) return true;
+  return false;
+}
+
+void write_concentrations(Model& m) {
+  if (!concentration_print_step(m)) return;
+  textio::write(*m.io, kConcentrationFile, "(A27,F8.2)", "this is suspended process !",
+                static_cast<float>(m.ITM1) * m.DTSED * m.UPD);
+  WRTC(m);
+}
+
+void DISPER(Model& m, int32_t N, float* WORK1, float* WORA, float* WORB) {
+  (void)N;  // the order of the work arrays; the operators take it from the link
+  prepare_suspended_links(m);
+  suspended_sub_steps(m, WORK1, WORA, WORB);
+  write_concentrations(m);
+}
+
+}  // namespace corvala

@@ -1,0 +1,67 @@
+// The suspended-sediment step: carries the concentration field CON and its gradient CONX of
+// every section, link, size fraction and stream tube over one time step.
+#pragma once
+
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// The operators a process option IPROC (1..15) runs, in this order within a sub-step.
+enum class ProcessBlock : int32_t {
+  advection = 1,
+  dispersion = 2,
+  transverse = 4,
+  bed_exchange = 8
+};
+
+// True when process option IPROC runs block b; an option outside 1..15 runs nothing.
+bool process_includes(int32_t IPROC, ProcessBlock b);
+
+// The sub-steps that cover a time step of DELT days: whole hours, and a last shorter one
+// for the remainder; a step under an hour is one sub-step; a step that is not positive has
+// none. All sub-steps but the last are `length` seconds long, the last `last` seconds.
+struct SubStepPlan {
+  int32_t count;
+  float length;
+  float last;
+};
+SubStepPlan sub_step_plan(float DELT);
+
+// The per-link preparation: each link is loaded (DATATR), divided into stream tubes over all
+// its sections (STUBEE), given its mixing and bed-exchange coefficients, and its tube fields
+// are completed where the sediment routing left them at zero. DTSUB is the whole step.
+void prepare_suspended_links(Model& m);
+
+// The tube fields AREA4 .. WID4 of link L still exactly zero take their share of the section
+// values (area, discharge and width over nstube; depth, velocity and the previous-step
+// copies as they stand). Release 3.6 first copies the tube hydraulics of the working arrays
+// into them.
+void fill_tube_fields(Model& m, int32_t L);
+
+// The operator blocks of one sub-step of DTSUB seconds, as IPROC selects them: advection,
+// longitudinal dispersion, transverse exchange, bed exchange, each on a freshly saved field
+// with its node rules.
+void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB);
+
+// The sub-steps of the time step (sub_step_plan of DELT), with DTSUB the sub-step length
+// while they run and the whole step DT x SPU afterwards. A remainder is reported once
+// (warning 25) and again when it changes.
+void suspended_sub_steps(Model& m, float* WORK1, float* WORA, float* WORB);
+
+// A print step of the concentration file: at least one print time and either the elapsed
+// time ITM1 x DTHR matches a print time to a tenth of a unit, or ITM1 = 1, or (release 3.8)
+// IPRTALL = 1.
+bool concentration_print_step(const Model& m);
+
+// At a print step, the time line "this is suspended process !" with the elapsed time in
+// input units, then the dump of WRTC.
+void write_concentrations(Model& m);
+
+// One suspended-sediment step (iso = 1): preparation, sub-steps, output. N is the order of
+// the work arrays (WORK1 N x N, WORA and WORB N), which go unchanged to the dispersion and
+// transverse-exchange operators.
+void DISPER(Model& m, int32_t N, float* WORK1, float* WORA, float* WORB);
+
+}  // namespace corvala

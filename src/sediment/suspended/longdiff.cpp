@@ -1,0 +1,107 @@
+#include "sediment/suspended/longdiff.h"
+
+#include <cmath>
+
+#include "sediment/suspended/tridiagonal.h"
+
+namespace corvala {
+
+namespace {
+
+// A coefficient whose divisor vanishes (a zero area, reach or spacing) carries no exchange.
+float coef(float x) { return std::isfinite(x) ? x : 0.0f; }
+
+struct Link {
+  const Model& m;
+  int32_t L, M, N;
+  float A(int32_t i) const { return m.AREA4(i, L, M); }
+  float F(int32_t i) const { return m.FX(i, L); }
+  // The reach beyond the last section is taken as the one before it.
+  float R(int32_t i) const { return m.REACH(i < N ? i : N - 1, L); }
+  float Dl(int32_t i) const { return (R(i - 1) + R(i)) * 0.5f; }
+};
+
+// Gradient pass: zero-flux rows at both ends.
+void gradient_rows(const Link& k, float D, Tridiagonal& t) {
+  const int32_t N = k.N;
+  {
+    const float a = coef(D * k.A(1) * k.F(1) / (k.A(1) + k.A(2)) / k.R(1) / k.R(1));
+    const float b = coef(D * k.A(2) * k.F(2) / (k.A(1) + k.A(2)) / k.R(1) / k.R(1));
+    t.di[1] = (1.0f - a) + a + b;
+    t.up[1] = 0.0f - b;
+  }
+  for (int32_t i = 2; i < N; ++i) {
+    const float s0 = k.A(i) + k.A(i - 1), s1 = k.A(i) + k.A(i + 1);
+    const float al = coef(D * k.A(i - 1) * k.F(i - 1) / s0 / k.Dl(i) / k.R(i - 1));
+    const float be = coef(D * k.A(i) * k.F(i - 1) / s0 / k.Dl(i) / k.R(i - 1));
+    const float ga = coef(D * k.A(i) * k.F(i) / s1 / k.Dl(i) / k.R(i));
+    const float de = coef(D * k.A(i + 1) * k.F(i) / s1 / k.Dl(i) / k.R(i));
+    t.lo[i] = 0.0f - al;
+    t.di[i] = be + 1.0f + ga;
+    t.up[i] = 0.0f - de;
+  }
+  const float s = k.A(N) + k.A(N - 1);
+  const float a = coef(D * k.A(N - 1) * k.F(N - 1) / s / k.R(N) / k.R(N - 1));
+  const float b = coef(D * k.A(N) * k.F(N) / s / k.R(N) / k.R(N - 1));
+  t.lo[N] = 0.0f - a;
+  t.di[N] = a + 1.0f + b - b;
+}
+
+// Concentration pass: an end with a new gradient keeps its value; an end with none is
+// closed by a zero-flux row.
+void concentration_rows(const Link& k, float Dh, float gx1, float gxN, Tridiagonal& t) {
+  const int32_t N = k.N;
+  {
+    const float p = coef((k.A(2) * k.F(2) + k.F(1) * k.A(1)) * Dh / k.A(1) / k.R(1) / k.R(1));
+    const float q = gx1 == 0.0f ? 0.0f : p;
+    t.di[1] = 1.0f + p - q;
+    t.up[1] = q - p;
+  }
+  for (int32_t i = 2; i < N; ++i) {
+    const float l =
+        coef((k.A(i - 1) * k.F(i - 1) + k.F(i) * k.A(i)) * Dh / k.A(i) / k.Dl(i) / k.R(i - 1));
+    const float r =
+        coef((k.A(i + 1) * k.F(i + 1) + k.F(i) * k.A(i)) * Dh / k.A(i) / k.Dl(i) / k.R(i));
+    t.lo[i] = 0.0f - l;
+    t.di[i] = l + 1.0f + r;
+    t.up[i] = 0.0f - r;
+  }
+  const float p =
+      coef((k.A(N - 1) * k.F(N - 1) + k.F(N) * k.A(N)) * Dh / k.A(N) / k.R(N) / k.R(N - 1));
+  const float q = gxN == 0.0f ? 0.0f : p;
+  t.lo[N] = q - p;
+  t.di[N] = p + 1.0f - q;
+}
+
+}  // namespace
+
+void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, float* WORK1, float* WORA,
+              float* WORB) {
+  if (N < 2 || N > JIMAX) return;
+  const float DT = m.DTSUB;
+  const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
+  const Link k{m, L, M, N};
+  Tridiagonal t;
+
+  gradient_rows(k, 2.0f * DT, t);
+  for (int32_t i = 1; i <= N; ++i) WORA[i - 1] = m.CONXP(i, L, K, M);
+  solve_tridiagonal(t, N, WORK1, WORA, WORB);
+  for (int32_t i = 1; i <= N; ++i) {
+    float& CX = m.CONX(i, L, K, M);
+    CX = WORB[i - 1];
+    if (clip && std::fabs(CX) > m.conxmax)
+      CX = CX < 0.0f ? -std::fabs(m.conxmax) : std::fabs(m.conxmax);
+  }
+
+  concentration_rows(k, DT * 0.5f, m.CONX(1, L, K, M), m.CONX(N, L, K, M), t);
+  for (int32_t i = 1; i <= N; ++i) WORA[i - 1] = m.CONP(i, L, K, M);
+  solve_tridiagonal(t, N, WORK1, WORA, WORB);
+  for (int32_t i = 1; i <= N; ++i) {
+    float& C = m.CON(i, L, K, M);
+    C = WORB[i - 1];
+    if (C < 0.0f) C = 0.0f;
+    if (clip && C > m.conmax) C = m.conmax;
+  }
+}
+
+}  // namespace corvala

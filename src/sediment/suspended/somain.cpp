@@ -1,0 +1,143 @@
+#include "sediment/suspended/somain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hydraulics/section/dist.h"
+#include "sediment/routing/routing_warning.h"
+#include "state/fmath.h"
+#include "textio/record.h"
+
+namespace corvala {
+
+namespace {
+
+int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
+
+// Process options whose suspended transport includes the exchange with the bed.
+bool bed_exchange(int32_t iproc) {
+  switch (iproc) {
+    case 4:
+    case 7:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Water viscosity (ft2/s) at the record's temperature and the fall velocity of every class,
+// in single precision; between the fits (10 C exactly) and above 40 C the viscosity stays.
+void water_and_fall_velocities(Model& m) {
+  const float Tc = (m.TEMPF - 32.0f) / 1.8f;
+  m.TEMPW = m.TEMPF;
+  if (Tc < 10.0f) {
+    m.VISCW = 1.93e-5f * std::exp(-0.03f * Tc);
+  } else if (Tc > 10.0f && Tc <= 25.0f) {
+    m.VISCW = 1.41e-5f * std::exp(0.02666f * (10.0f - Tc));
+  } else if (Tc > 25.0f && Tc <= 40.0f) {
+    m.VISCW = 9.6e-6f * std::exp(0.0207f * (25.0f - Tc));
+  }
+  const float nu = m.VISCW;
+  for (int32_t k = 1; k <= class_count(m); ++k) {
+    const float d = m.DD(k);
+    m.FV(k) = d > 0.0f ? (std::sqrt(35.387f * cube(d) + 36.0f * sq(nu)) - 6.0f * nu) / d : 0.0f;
+  }
+}
+
+// Stores a coefficient; one without a finite value (a tube without shear velocity, radius or
+// time step) stores 0 and is reported once a run.
+void store_coefficient(Model& m, float& cell, float value, int32_t n, int32_t L, float ustar) {
+  if (std::isfinite(value)) {
+    cell = value;
+    return;
+  }
+  cell = 0.0f;
+  report_routing_once(m, err::BedExchangeNotFinite, n, m.LNKNAM(L), ustar);
+}
+
+}  // namespace
+
+float critical_shields(float Dstar) {
+  if (Dstar <= 4.0f) return 0.24f / Dstar;
+  if (Dstar <= 10.0f) return 0.14f / std::pow(Dstar, 0.64f);
+  if (Dstar <= 20.0f) return 0.04f / std::pow(Dstar, 0.1f);
+  if (Dstar <= 150.0f) return 0.013f * std::pow(Dstar, 0.29f);
+  return 0.055f;
+}
+
+void SOURCE(Model& m, int32_t I) {
+  m.RTUBE = 0.3048f * m.RTUBE;
+  m.VTUBE = 0.3048f * m.VTUBE;
+  const float delta = (m.SGRAV - 1.0f) * 9.81f;
+  const float ustar = std::sqrt(std::fabs(m.SFTUBE) * 9.81f * m.RTUBE);
+  float d90 = 0.0f;
+  DIST(m, d90, I);
+  m.D50(I) = 0.3048f * m.D50(I);
+  d90 = 0.3048f * d90;
+  const float a = 3.0f * m.D50(I);
+  water_and_fall_velocities(m);
+  m.VISCW = 0.092903f * m.VISCW;
+  const float Dstar = m.D50(I) * std::cbrt(delta / sq(m.VISCW));
+  const float ucr2 = delta * critical_shields(Dstar) * m.D50(I);
+  if (m.RTUBE <= 0.0f) m.RTUBE = 0.1f;
+  if (d90 <= 0.0f) d90 = m.D50(I) * 90.0f / 50.0f;
+  const float chezy = 18.0f * std::log10(4.0f * m.RTUBE / d90);
+  const float ustar_grain = 3.132092f * std::fabs(m.VTUBE) / chezy;
+  const float T = (sq(ustar_grain) - ucr2) / ucr2;
+  for (int32_t k = 1; k <= class_count(m); ++k) {
+    m.CE(k) = 0.004572f * m.DD(k) * std::pow(std::fabs(T), 1.5f) * m.PN(I, k) /
+              (a * std::pow(Dstar, 0.3f));
+    float u = ustar;
+    if (!(ustar > 0.0f)) {
+      if (m.io != nullptr) textio::console(*m.io, "SHEAR VEL U0<0 !");
+      u = std::fabs(ustar);
+    }
+    m.CD(k) = (3.25f + 0.55f * std::log(0.3048f * m.FV(k) / (0.4f * u))) * m.PN(I, k);
+    if (m.CE(k) < 0.0f) m.CE(k) = 0.0f;
+    if (m.CD(k) < 0.0f) m.CD(k) = 0.0f;
+  }
+  m.RTUBE = m.RTUBE / 0.3048f;
+  m.VTUBE = m.VTUBE / 0.3048f;
+  m.D50(I) = m.D50(I) / 0.3048f;
+  m.VISCW = m.VISCW / 0.092903f;
+}
+
+void SOMAIN(Model& m, int32_t I, int32_t L) {
+  m.DTSUB = m.DT * m.SPU;
+  const int32_t n = m.II(L) - I + 1;
+  const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
+  if (m.IDISP == 1 && tubes >= 1) {
+    float h = 0.0f, S = 0.0f;
+    for (int32_t t = 1; t <= tubes; ++t) {
+      h = h + m.HYDRAST(I, t);
+      S = S + m.SFAVEST(I, t);
+    }
+    h = h / static_cast<float>(tubes);
+    S = S / static_cast<float>(tubes);
+    const float ustar = std::sqrt(32.2f * h * S);
+    m.FX(n, L) = 5.93f * h * ustar;
+    m.FZ(n, L) = 0.23f * h * ustar;
+  }
+  const bool exchange = bed_exchange(m.IPROC);
+  for (int32_t t = 1; t <= tubes; ++t) {
+    m.VTUBE = m.VELST(I, t);
+    m.RTUBE = m.HYDRAST(I, t);
+    m.WTUBE = m.AREAST(I, t) / m.HYDRAST(I, t);
+    m.SFTUBE = m.SFAVEST(I, t);
+    SOURCE(m, I);
+    if (!exchange) continue;
+    const float ustar = std::sqrt(std::fabs(m.SFTUBE) * 32.2f * m.RTUBE);
+    for (int32_t k = 1; k <= class_count(m); ++k) {
+      store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * m.WTUBE * m.FV(k) / m.DTSUB, n, L, ustar);
+      store_coefficient(m, m.BCOF(n, L, k, t), m.CD(k) * m.WTUBE * m.FV(k) / m.DTSUB, n, L, ustar);
+    }
+  }
+}
+
+}  // namespace corvala

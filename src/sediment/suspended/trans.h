@@ -1,0 +1,17 @@
+// Transverse exchange of the suspended concentration between the neighbouring stream tubes
+// of every section: an implicit pass for the concentration, then one for its gradient.
+#pragma once
+
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Fraction K, N = nstube tubes, over DTSUB seconds, from the saved field CONP/CONXP; rewrites
+// CON and CONX of fraction K on every section of every link, with clipping, and gives a tube
+// of zero width the width area / depth. WORK1 holds at least N x N values, WORA and WORB at
+// least N (scratch). With one tube nothing changes.
+void TRANS(Model& m, int32_t K, int32_t N, float* WORK1, float* WORA, float* WORB);
+
+}  // namespace corvala

@@ -1,0 +1,23 @@
+// The tridiagonal systems of the implicit suspended-sediment operators.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "state/limits.h"
+
+namespace corvala {
+
+// Rows 1..n: lo(i) x(i-1) + di(i) x(i) + up(i) x(i+1) = rhs(i).
+struct Tridiagonal {
+  std::array<float, JIMAX + 1> lo, di, up;
+};
+
+// Solves the system for rhs in WORA, the solution into WORB, in time linear in n. It gives
+// the product of the dense inverse (INVERS1) with the right-hand side to rounding; where a
+// pivot is exactly zero it forms that product itself in WORK1 (n x n), so the zero-pivot
+// rule of the inversion holds.
+void solve_tridiagonal(const Tridiagonal& t, int32_t n, float* WORK1, const float* WORA,
+                       float* WORB);
+
+}  // namespace corvala

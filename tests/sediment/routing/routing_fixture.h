@@ -1,0 +1,118 @@
+// A straight link of identical stream tubes set up the way the sediment sub-step hands a
+// tube to its routing: one tube per section, two size classes (0.25 mm and 1 mm, 60/40), the
+// Engelund-Hansen formula, the tube state of data/exner_reference.py, sections 1000 ft
+// apart, an active layer of 0.1 ft over a thick inactive layer, and in-memory file units.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "state/file_units.h"
+#include "state/model.h"
+#include "support/model_fixture.h"
+
+namespace corvala::testing {
+inline namespace routing_link {
+
+inline constexpr int32_t kLink = 1;
+inline constexpr float kDx = 1000.0f;
+inline constexpr float kAlthk = 0.1f;
+inline constexpr float kFrac[2] = {0.6f, 0.4f};
+
+class RoutingLink : public SharedModel {
+ protected:
+  // A link of `sections` identical sections (tube hydraulics of the reference script).
+  Model& link(int32_t sections, Release release = Release::v38) {
+    Model& m = fresh(release);
+    m.io = &units_.io;
+    for (int u :
+         {kMainListing, kSedimentListing, kEchoLog, kSectionListing, kGeometryOut, kWsDepthOut}) {
+      units_.io.open_memory(u);
+    }
+    m.UFAC = 1.0f;
+    m.NFRAC = 2;
+    const float mm[2] = {0.25f, 1.0f};
+    for (int32_t k = 1; k <= 2; ++k) {
+      m.DX(k) = mm[k - 1];
+      m.DD(k) = mm[k - 1] / 304.8f;
+      m.DRL(k) = mm[k - 1] / 1.4f;
+      m.DRU(k) = mm[k - 1] * 1.4f;
+      m.DS(k) = mm[k - 1] / 1.4f;
+    }
+    m.DS(3) = 1.4f;
+    m.CURLINK = kLink;
+    m.II(kLink) = sections;
+    m.NSECW = sections;
+    m.nstube = 1;
+    m.NSTUBE1 = 2;
+    m.ISEDL(kLink) = 3;
+    m.AC(kLink) = 1e30f;
+    m.BC(kLink) = 0.0f;
+    m.SGRAV = 2.65f;
+    m.DTSED = 0.01f;
+    m.POROS = 0.4f;
+    m.TEMPF = 68.0f;
+    m.IT = 3;
+    m.ITM1 = 2;
+    m.ALTHK = kAlthk;
+    m.IPRT = -1;
+    for (int32_t j = 1; j <= sections; ++j) {
+      m.STA(j) = static_cast<float>(sections - j) * kDx;
+      set_tube(m, j, 600.0f, 3.0f, 5.0f, 40.0f, 200.0f, 1e-3f);
+      for (int32_t k = 1; k <= 2; ++k) {
+        m.PN(j, k) = kFrac[k - 1];
+        m.P(j, k) = kFrac[k - 1];
+        m.TKA(j, k) = kAlthk * kFrac[k - 1];
+        m.TKI(j, k) = 5.0f * kFrac[k - 1];
+      }
+    }
+    return m;
+  }
+
+  static void set_tube(Model& m, int32_t j, float q, float v, float r, float w, float a, float s) {
+    m.Q1(j) = q;
+    m.VELST(j, 1) = v;
+    m.HYDRAST(j, 1) = r;
+    m.WIDST(j, 1) = w;
+    m.AREAST(j, 1) = a;
+    m.SFAVEST(j, 1) = s;
+  }
+
+  // Working section J given six points (stations 0..50 ft) under a water surface at 103 ft,
+  // one tube spanning the whole section, no bed limits.
+  static void set_points(Model& m, int32_t J) {
+    const float x[6] = {0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f};
+    const float z[6] = {105.0f, 100.0f, 98.0f, 98.5f, 100.0f, 106.0f};
+    m.NPOINTS(J) = 6;
+    m.BOTTOM(J, 1) = 6.0f;
+    m.CROSLOC(J, 1) = m.STA(J);
+    m.BOTTOM(J, 2) = 99999.0f;
+    m.CROSLOC(J, 2) = 0.0f;
+    for (int32_t i = 0; i < 6; ++i) {
+      m.CROSLOC(J, i + 3) = x[i];
+      m.BOTTOM(J, i + 3) = z[i];
+    }
+    m.BOTTOM(J, 9) = 99999.0f;
+    m.CROSLOC(J, 9) = 51.0f;
+    m.WSE(J) = 103.0f;
+    m.YLOC(J, 1) = 0.0f;
+    m.YLOC(J, 2) = 50.0f;
+    m.CBHI(J) = 9999.0f;
+    m.CBLI(J) = -9999.0f;
+  }
+
+  std::string listing(int unit) { return units_.io.output(unit); }
+
+  MemoryUnits units_;
+};
+
+// Capacities of the reference tube (tons/day) and their volumes over DTSED = 0.01 day (ft3),
+// from data/exner_reference.py.
+inline constexpr double kCapacity[2] = {3208.495908152177, 288.3309768211911};
+inline constexpr double kCapacityVolume[2] = {427.60727137697467, 38.4268597440641};
+inline constexpr double kBedArea = 24000.0;  // ft2, (1 - 0.4) x 1000 ft x 40 ft
+
+}  // namespace routing_link
+}  // namespace corvala::testing

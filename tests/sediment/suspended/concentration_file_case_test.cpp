@@ -1,0 +1,96 @@
+// The concentration file through the real programs: one uniform link of 21 sections, three
+// tubes, four size classes, run for four days without sediment routing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/case_run.h"
+
+namespace corvala {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CaseRun;
+
+// The case with some records of its main deck replaced.
+CaseRun run_edited(const std::vector<std::pair<std::string, std::string>>& edits, int release) {
+  const std::string dir = testing::scratch_dir();
+  fs::copy(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / "suspended_uniform", dir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::ifstream in(fs::path(dir) / "main.dat");
+  std::ostringstream s;
+  s << in.rdbuf();
+  std::string deck = s.str();
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = deck.find(from);
+    if (at == std::string::npos) throw std::runtime_error("no record " + from);
+    deck.replace(at, from.size(), to);
+  }
+  testing::write_file(dir, "main.dat", deck);
+  return testing::run_in(dir, release);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+const std::string kPrint = "PR     0       0       0       0       0       1       0       0";
+const std::string kSwitches = "SW     1       1       0       1       4";
+
+// The dump of the first pass: per section its line and three tube lines of four values.
+void expect_dump(const std::vector<std::string>& l, std::size_t first) {
+  ASSERT_EQ(l.size(), first + 21 * 4);
+  for (int I = 1; I <= 21; ++I) {
+    char head[40];
+    std::snprintf(head, sizeof head, "%8d%8d%8d%8d", 1, I, 3, 4);
+    const std::size_t at = first + static_cast<std::size_t>(I - 1) * 4;
+    EXPECT_EQ(l[at], head);
+    for (std::size_t t = 1; t <= 3; ++t) EXPECT_EQ(l[at + t].size(), 44u) << l[at + t];
+  }
+}
+
+// The header of the run, the time line of the first pass and its dump; nothing later
+// without sediment routing.
+TEST(ConcentrationFileCase, HeaderAndFirstPass) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r = run_edited({}, release);
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<std::string> l = lines_of(r.file("conc.out"));
+    ASSERT_GE(l.size(), 8u);
+    EXPECT_EQ(l[0], std::string(20, ' ') + "SUSPENDED LOAD DECK" + std::string(37, ' '));
+    EXPECT_EQ(l[3], std::string(15, ' ') + std::string(60, '*'));
+    EXPECT_EQ(l[4], "nstube,iunst,isedi,iso,ised,ttend,tnal");
+    EXPECT_EQ(l[5], "   3   4   0   1   9      4.   50.00");
+    EXPECT_EQ(l[6], "    1    1   21");
+    EXPECT_EQ(l[7], "this is suspended process !    0.00");
+    expect_dump(l, 8);
+  }
+}
+
+// Without the print switch the file starts with the dump; with iso off it stays empty.
+TEST(ConcentrationFileCase, PrintSwitchAndIsoOff) {
+  {
+    const CaseRun r = run_edited(
+        {{kPrint, "PR     0       0       0       0       0       0       0       0"}}, 38);
+    ASSERT_EQ(r.status, 0) << r.console;
+    expect_dump(lines_of(r.file("conc.out")), 0);
+  }
+  {
+    const CaseRun r = run_edited({{kSwitches, "SW     1       1       0       0       4"}}, 38);
+    ASSERT_EQ(r.status, 0) << r.console;
+    EXPECT_TRUE(r.has("conc.out"));
+    EXPECT_EQ(r.file("conc.out"), "");
+  }
+}
+
+}  // namespace
+}  // namespace corvala

@@ -1,0 +1,87 @@
+// The in-place inversion and the linear-time tridiagonal solve that stands for it.
+#include "sediment/suspended/invers1.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "sediment/suspended/tridiagonal.h"
+
+namespace corvala {
+namespace {
+
+TEST(Invers1, SmallCasesWithAndWithoutZeroPivots) {
+  struct Case {
+    int32_t n;
+    std::vector<float> a, inv;  // column-major
+  };
+  const Case cases[] = {
+      {2, {4, 2, 7, 6}, {0.6f, -0.2f, -0.7f, 0.4f}},
+      {3, {2, 0, 0, 0, 0, 0, 0, 0, 4}, {0.5f, 0, 0, 0, 1, 0, 0, 0, 0.25f}},  // zero pivot
+      {2, {0, 2, 3, 5}, {1, -0.4f, 0, 0.2f}},  // zero first pivot drops A(1,2)
+  };
+  for (const Case& c : cases) {
+    std::vector<float> a = c.a;
+    INVERS1(a.data(), c.n);
+    for (size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(a[k], c.inv[k], 1e-6f) << k;
+  }
+  float one = 5.0f;
+  INVERS1(&one, 0);
+  EXPECT_EQ(one, 5.0f);
+}
+
+// A 4 x 4 tridiagonal system solved by hand (x = 1, 2, 3, 4), through the dense inverse and
+// through the linear-time solve.
+TEST(Invers1, TridiagonalSystemSolvedDirectly) {
+  Tridiagonal t{};
+  const float lo[] = {0, -1, -1, -2}, di[] = {4, 4, 5, 3}, up[] = {-1, -2, -1, 0};
+  for (int32_t i = 1; i <= 4; ++i) {
+    t.lo[i] = lo[i - 1];
+    t.di[i] = di[i - 1];
+    t.up[i] = up[i - 1];
+  }
+  // b = A x for x = (1, 2, 3, 4).
+  const float b[] = {4 - 2, -1 + 8 - 6, -2 + 15 - 4, -6 + 12};
+  std::vector<float> w(16), x(4);
+  solve_tridiagonal(t, 4, w.data(), b, x.data());
+  for (int32_t i = 0; i < 4; ++i) EXPECT_NEAR(x[i], i + 1.0f, 1e-5f);
+
+  std::vector<float> a(16, 0.0f);
+  for (int32_t i = 1; i <= 4; ++i) {
+    if (i > 1) a[(i - 1) + 4 * (i - 2)] = t.lo[i];
+    a[(i - 1) + 4 * (i - 1)] = t.di[i];
+    if (i < 4) a[(i - 1) + 4 * i] = t.up[i];
+  }
+  INVERS1(a.data(), 4);
+  for (int32_t i = 0; i < 4; ++i) {
+    float s = 0.0f;
+    for (int32_t j = 0; j < 4; ++j) s += a[i + 4 * j] * b[j];
+    EXPECT_NEAR(s, i + 1.0f, 1e-5f);
+  }
+}
+
+// Where elimination meets a zero pivot the solve gives what the inversion rule gives.
+TEST(Invers1, ZeroPivotSolveAgreesWithTheInversion) {
+  Tridiagonal t{};
+  const float lo[] = {0, 1, 1}, di[] = {1, 1, 2}, up[] = {1, 1, 0};  // pivot 2 is 1 - 1 = 0
+  for (int32_t i = 1; i <= 3; ++i) {
+    t.lo[i] = lo[i - 1];
+    t.di[i] = di[i - 1];
+    t.up[i] = up[i - 1];
+  }
+  const float b[] = {1, 2, 3};
+  std::vector<float> w(9), x(3);
+  solve_tridiagonal(t, 3, w.data(), b, x.data());
+  std::vector<float> a = {1, 1, 0, 1, 1, 1, 0, 1, 2};
+  INVERS1(a.data(), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    float s = 0.0f;
+    for (int32_t j = 0; j < 3; ++j) s = a[i + 3 * j] * b[j] + s;
+    EXPECT_EQ(x[i], s);
+    EXPECT_TRUE(std::isfinite(x[i]));
+  }
+}
+
+}  // namespace
+}  // namespace corvala

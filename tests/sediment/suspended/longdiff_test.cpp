@@ -1,0 +1,164 @@
+// Longitudinal dispersion: the small cases worked by hand, a Gaussian spreading as 2 D t
+// with its mass kept, and the defined outcomes of short links and vanishing divisors.
+#include "sediment/suspended/longdiff.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "sediment/suspended/suspended_fixture.h"
+
+namespace corvala::testing {
+namespace {
+
+using namespace suspended_net;
+
+class LongDiff : public SharedModel {
+ protected:
+  std::vector<float> work1 = std::vector<float>(300 * 300), wora = std::vector<float>(300),
+                     worb = std::vector<float>(300);
+  void run(Model& m, int32_t L = 1) {
+    LONGDIFF(m, 1, 1, L, m.II(L), work1.data(), wora.data(), worb.data());
+  }
+  // Link 1 of n sections: A, FX and reach uniform.
+  Model& link(int32_t n, float A, float F, float R, float DT) {
+    Model& m = fresh(Release::v38);
+    one_link(m, n, R, 0.0f, A);
+    for (int32_t I = 1; I <= n; ++I) m.FX(I, 1) = F;
+    m.DTSUB = DT;
+    return m;
+  }
+};
+
+// Three sections, A = FX = REACH = 1, DT = 1 s: the systems solved by hand.
+TEST_F(LongDiff, ThreeSectionCases) {
+  struct Case {
+    float F;
+    float cp[3], cxp[3];
+    float cx[3], c[3];
+  };
+  const Case cases[] = {
+      {1.0f, {5, 5, 5}, {0, 0, 0}, {0, 0, 0}, {5, 5, 5}},
+      {1.0f, {0, 6, 0}, {0, 0, 0}, {0, 0, 0}, {1.5f, 3, 1.5f}},          // closed ends exchange
+      {1.0f, {0, 6, 0}, {1, 0, 0}, {0.625f, 0.25f, 0.125f}, {0, 2, 0}},  // ends held
+      {0.0f, {1, 7, 2}, {0.5f, -1, 2}, {0.5f, -1, 2}, {1, 7, 2}},        // no dispersion
+  };
+  for (const Case& c : cases) {
+    Model& m = link(3, 1.0f, c.F, 1.0f, 1.0f);
+    for (int32_t I = 1; I <= 3; ++I) {
+      m.CONP(I, 1, 1, 1) = c.cp[I - 1];
+      m.CONXP(I, 1, 1, 1) = c.cxp[I - 1];
+      m.CON(I, 1, 1, 1) = -99.0f;  // never read
+    }
+    run(m);
+    for (int32_t I = 1; I <= 3; ++I) {
+      EXPECT_NEAR(m.CONX(I, 1, 1, 1), c.cx[I - 1], 1e-6f) << I;
+      EXPECT_NEAR(m.CON(I, 1, 1, 1), c.c[I - 1], 1e-5f) << I;
+    }
+  }
+}
+
+TEST_F(LongDiff, TwoSectionsAndOneSection) {
+  // Two sections, closed ends: the mean is kept and the difference shrinks by 1/(1 + 2p)
+  // with p = FX DT / R^2 = 1.
+  Model& m = link(2, 1.0f, 1.0f, 1.0f, 1.0f);
+  m.CONP(1, 1, 1, 1) = 3.0f;
+  run(m);
+  EXPECT_NEAR(m.CON(1, 1, 1, 1), 2.0f, 1e-6f);
+  EXPECT_NEAR(m.CON(2, 1, 1, 1), 1.0f, 1e-6f);
+  // One section: no reach, no dispersion.
+  Model& m1 = link(1, 1.0f, 1.0f, 1.0f, 1.0f);
+  m1.CON(1, 1, 1, 1) = 4.0f;
+  m1.CONP(1, 1, 1, 1) = 7.0f;
+  run(m1);
+  EXPECT_EQ(m1.CON(1, 1, 1, 1), 4.0f);
+}
+
+// A Gaussian far from the link ends: each implicit step adds 2 D DT to the variance of the
+// discrete profile and keeps its sum, so after n steps the variance is s0^2 + 2 D n DT.
+TEST_F(LongDiff, GaussianVarianceGrowsAsTwoDtAndMassIsKept) {
+  const int32_t n = 299;
+  const float dx = 50.0f, D = 20.0f, DT = 60.0f;
+  Model& m = link(n, 3.0f, D, dx, DT);
+  const double x0 = 150 * dx, s0 = 400.0;
+  for (int32_t I = 1; I <= n; ++I) {
+    const double x = I * dx - x0;
+    m.CON(I, 1, 1, 1) = static_cast<float>(std::exp(-x * x / (2 * s0 * s0)));
+    m.CONX(I, 1, 1, 1) = 0.0f;
+  }
+  auto moments = [&](double& mass, double& var) {
+    double s = 0, s1 = 0, s2 = 0;
+    for (int32_t I = 1; I <= n; ++I) {
+      const double c = m.CON(I, 1, 1, 1), x = I * dx;
+      s += c;
+      s1 += c * x;
+      s2 += c * x * x;
+    }
+    mass = s;
+    var = s2 / s - (s1 / s) * (s1 / s);
+  };
+  double mass0, var0;
+  moments(mass0, var0);
+  const int32_t steps = 100;
+  for (int32_t k = 0; k < steps; ++k) {
+    for (int32_t I = 1; I <= n; ++I) {
+      m.CONP(I, 1, 1, 1) = m.CON(I, 1, 1, 1);
+      m.CONXP(I, 1, 1, 1) = m.CONX(I, 1, 1, 1);
+    }
+    run(m);
+  }
+  double mass, var;
+  moments(mass, var);
+  EXPECT_NEAR(mass, mass0, 1e-4 * mass0);
+  EXPECT_NEAR(var, var0 + 2.0 * D * DT * steps, 1e-3 * (var0 + 2.0 * D * DT * steps));
+  // Against the continuous solution as well: the peak is M / sqrt(2 pi var).
+  EXPECT_NEAR(m.CON(150, 1, 1, 1), mass0 * dx / std::sqrt(2 * M_PI * var), 2e-3);
+}
+
+// Zero tube areas, zero reaches and a full 300-section link: finite results, no exchange
+// where a divisor vanishes.
+TEST_F(LongDiff, VanishingDivisorsAndFullLinkGiveDefinedValues) {
+  Model& m = link(300, 1.0f, 5.0f, 10.0f, 60.0f);
+  m.AREA4(7, 1, 1) = 0.0f;
+  m.AREA4(8, 1, 1) = 0.0f;
+  m.REACH(20, 1) = 0.0f;
+  for (int32_t I = 1; I <= 300; ++I) m.CONP(I, 1, 1, 1) = (I % 3 == 0) ? 1.0f : 0.0f;
+  run(m);
+  double s = 0;
+  for (int32_t I = 1; I <= 300; ++I) {
+    ASSERT_TRUE(std::isfinite(m.CON(I, 1, 1, 1))) << I;
+    ASSERT_TRUE(std::isfinite(m.CONX(I, 1, 1, 1))) << I;
+    s += m.CON(I, 1, 1, 1);
+  }
+  EXPECT_GT(s, 0.0);
+}
+
+TEST_F(LongDiff, ClippingFollowsTheSwitchAndTheRelease) {
+  struct Case {
+    Release r;
+    int32_t noclip;
+    float c2, cx1;
+  };
+  const Case cases[] = {{Release::v38, 0, 10.0f, 0.5f},
+                        {Release::v38, 1, 30.0f, 2.0f},
+                        {Release::v36, 1, 10.0f, 0.5f}};
+  for (const Case& c : cases) {
+    Model& m = fresh(c.r);
+    one_link(m, 3, 1.0f, 0.0f, 1.0f);
+    m.DTSUB = 1.0f;  // FX = 0: the field passes unchanged up to the limits
+    m.conmax = 10.0f;
+    m.conxmax = 0.5f;
+    m.NOCLIP = c.noclip;
+    m.CONP(1, 1, 1, 1) = -4.0f;
+    m.CONP(2, 1, 1, 1) = 30.0f;
+    m.CONXP(1, 1, 1, 1) = 2.0f;
+    run(m);
+    EXPECT_EQ(m.CON(1, 1, 1, 1), 0.0f);
+    EXPECT_EQ(m.CON(2, 1, 1, 1), c.c2);
+    EXPECT_EQ(m.CONX(1, 1, 1, 1), c.cx1);
+  }
+}
+
+}  // namespace
+}  // namespace corvala::testing

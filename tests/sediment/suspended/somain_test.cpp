@@ -1,0 +1,125 @@
+// Mixing and bed-exchange coefficients of a section: the mixing coefficients from the mean
+// tube shear velocity, van Rijn's coefficients against values worked out independently
+// (data/source_check.py), the process options with bed exchange, and tubes that would give
+// coefficients without a finite value.
+#include "sediment/suspended/somain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "state/file_units.h"
+#include "support/model_fixture.h"
+#include "textio/units.h"
+
+namespace corvala {
+namespace {
+
+class Somain : public testing::SharedModel {
+ protected:
+  // Link 1 of five sections held in the working arrays; working section 2 (network section 4)
+  // with one class of 0.001 ft, the whole bed; water at 68 F; a one-day step.
+  Model& section(int32_t tubes) {
+    Model& m = fresh(Release::v38);
+    m.io = &units_.io;
+    units_.io.open_memory(kMainListing);
+    m.CURLINK = 1;
+    m.II(1) = m.NSECW = 5;
+    m.LNKNAM(1) = 1;
+    m.nstube = tubes;
+    m.NFRAC = 1;
+    m.DD(1) = 0.001f;
+    m.DS(1) = 0.25f;
+    m.DS(2) = 0.375f;
+    m.PN(2, 1) = 1.0f;
+    m.SGRAV = 2.65f;
+    m.TEMPF = 68.0f;
+    m.DT = 1.0f;
+    m.SPU = 86400.0f;
+    for (int32_t t = 1; t <= tubes; ++t) {
+      m.HYDRAST(2, t) = 3.0f;
+      m.SFAVEST(2, t) = 2e-4f;
+      m.VELST(2, t) = 3.0f;
+      m.AREAST(2, t) = 300.0f;
+    }
+    return m;
+  }
+  testing::MemoryUnits units_;
+};
+
+// Two tubes of radius 2 and 4 ft, slopes 1e-4 and 3e-4: h = 3 ft, S = 2e-4, u* = 0.138996 ft/s,
+// FX = 5.93 h u* = 2.47275 and FZ = 0.23 h u* = 0.0959075 ft2/s.
+TEST_F(Somain, MixingFromTheMeanTubeShearVelocity) {
+  for (int32_t idisp : {1, 0}) {
+    SCOPED_TRACE(idisp);
+    Model& m = section(2);
+    m.IDISP = idisp;
+    m.HYDRAST(2, 1) = 2.0f, m.HYDRAST(2, 2) = 4.0f;
+    m.SFAVEST(2, 1) = 1e-4f, m.SFAVEST(2, 2) = 3e-4f;
+    m.FX(4, 1) = m.FZ(4, 1) = 9.0f;  // as given with the section data
+    SOMAIN(m, 2, 1);
+    EXPECT_NEAR(m.FX(4, 1), idisp == 1 ? 2.47275f : 9.0f, 2e-5f);
+    EXPECT_NEAR(m.FZ(4, 1), idisp == 1 ? 0.0959075f : 9.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(m.DTSUB, 86400.0f);
+  }
+}
+
+// h = 3 ft, V = 3 ft/s, S = 2e-4, d = 0.001 ft at 20 C: D* = 7.6929, T = 7.1293,
+// CE = 0.051607, CD = 3.73461; ACOF and BCOF over a width A / R = 100 ft and one day.
+TEST_F(Somain, VanRijnCoefficientsAgainstIndependentValues) {
+  for (int32_t iproc : {4, 7, 9, 10, 12, 13, 14, 15, 1, 2, 3, 5, 6, 8, 11}) {
+    SCOPED_TRACE(iproc);
+    Model& m = section(3);
+    m.IPROC = iproc;
+    m.ACOF(4, 1, 1, 3) = m.BCOF(4, 1, 1, 3) = -5.0f;
+    SOMAIN(m, 2, 1);
+    EXPECT_NEAR(m.FV(1), 0.1341612f, 1e-6f);
+    EXPECT_NEAR(m.CE(1), 0.05160722f, 2e-6f);
+    EXPECT_NEAR(m.CD(1), 3.734614f, 2e-5f);
+    const bool exchange = iproc == 4 || iproc == 7 || (iproc >= 9 && iproc != 11);
+    EXPECT_NEAR(m.ACOF(4, 1, 1, 3), exchange ? 8.013523e-06f : -5.0f, 1e-10f);
+    EXPECT_NEAR(m.BCOF(4, 1, 1, 3), exchange ? 5.799076e-4f : -5.0f, 5e-9f);
+    // The shared tube values are in feet again.
+    EXPECT_FLOAT_EQ(m.RTUBE, 3.0f);
+    EXPECT_FLOAT_EQ(m.VTUBE, 3.0f);
+    EXPECT_FLOAT_EQ(m.WTUBE, 100.0f);
+    EXPECT_NEAR(m.D50(2), 0.001f, 1e-9f);
+    EXPECT_NEAR(m.VISCW, 1.41e-5f * std::exp(-0.2666f), 1e-10f);
+  }
+}
+
+// The pieces of the Shields curve meet at D* = 4, 10, 20, 150, each end taking the lower piece.
+TEST_F(Somain, ShieldsCurvePieces) {
+  const struct {
+    float Dstar, theta;
+  } cases[] = {{4.0f, 0.06f},
+               {10.0f, 0.14f / std::pow(10.0f, 0.64f)},
+               {20.0f, 0.04f / std::pow(20.0f, 0.1f)},
+               {150.0f, 0.013f * std::pow(150.0f, 0.29f)},
+               {151.0f, 0.055f},
+               {1.0f, 0.24f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(critical_shields(c.Dstar), c.theta) << c.Dstar;
+}
+
+// A tube without slope has no shear velocity, one without radius no width: the coefficients
+// would not be finite, so they are stored as 0 and the case is reported once.
+TEST_F(Somain, TubesWithoutShearVelocityOrRadiusStoreZero) {
+  Model& m = section(2);
+  m.IPROC = 4;
+  m.SFAVEST(2, 1) = 0.0f;
+  m.HYDRAST(2, 2) = 0.0f;
+  SOMAIN(m, 2, 1);
+  SOMAIN(m, 2, 1);
+  for (int32_t t = 1; t <= 2; ++t) {
+    EXPECT_TRUE(std::isfinite(m.ACOF(4, 1, 1, t)));
+    EXPECT_EQ(m.BCOF(4, 1, 1, t), 0.0f) << t;
+  }
+  EXPECT_EQ(m.NWARN, 1);
+  EXPECT_NE(units_.io.output(kMainListing).find("WARNING NO. 12"), std::string::npos);
+  EXPECT_NE(units_.console.str().find(" SHEAR VEL U0<0 !\n"), std::string::npos);
+  // The replaced radius stays as 0.1 m in feet.
+  EXPECT_FLOAT_EQ(m.RTUBE, 0.1f / 0.3048f);
+}
+
+}  // namespace
+}  // namespace corvala
