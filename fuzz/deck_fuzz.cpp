@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,17 +36,33 @@ std::vector<std::pair<std::string, std::string>>& seed_files() {
   return files;
 }
 
-// "nan" or "NaN" standing as a word (a number field), not inside a longer word.
-bool has_nan(const std::string& text) {
-  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-    if ((text[i] | 0x20) != 'n' || (text[i + 1] | 0x20) != 'a' || (text[i + 2] | 0x20) != 'n')
-      continue;
-    const bool left = i == 0 || !std::isalpha(static_cast<unsigned char>(text[i - 1]));
+// "NaN" standing as a word of a listing, as the writer prints it (not inside a longer word).
+bool has_nan(std::string_view text) {
+  for (std::size_t at = text.find("NaN"); at != std::string_view::npos;
+       at = text.find("NaN", at + 1)) {
+    const bool left = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
     const bool right =
-        i + 3 == text.size() || !std::isalpha(static_cast<unsigned char>(text[i + 3]));
+        at + 3 == text.size() || !std::isalpha(static_cast<unsigned char>(text[at + 3]));
     if (left && right) return true;
   }
   return false;
+}
+
+// Names of the listings a run of the seed folder can write.
+const std::vector<std::string>& listing_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n = {"geometry.out",       "ws_depth.out",     "rockline.out",
+                                  "rockline_start.out", "rockline_end.out", "bridge.out"};
+    for (const auto& [name, text] : seed_files()) {
+      std::istringstream in(text);
+      for (std::string l; std::getline(in, l);) {
+        while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.pop_back();
+        if (l.size() > 4 && l.compare(l.size() - 4, 4, ".out") == 0) n.push_back(l);
+      }
+    }
+    return n;
+  }();
+  return names;
 }
 
 }  // namespace
@@ -67,14 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   m.io = &io;
   corvala::run_model(m);
-  if (console.str().find("STOP") == std::string::npos) {
-    std::cerr << "run ended without a stop:\n" << console.str();
+  const std::string text = console.str();
+  if (text.find("STOP") == std::string::npos || text.find("internal error") != std::string::npos) {
+    std::cerr << "run ended without a stop of its own:\n" << text;
     std::abort();
   }
-  // Listings are the .out files the run wrote (memory files it created).
-  for (const char* out : {"main.out", "sed.out", "xsec.out", "echo.out", "conc.out"}) {
-    const std::string* text = io.memory_file(out);
-    if (text && has_nan(*text)) {
+  // Listings: every .out file the run wrote (named in the file list, or fixed names). A deck
+  // that holds the word itself may echo it in a title.
+  if (has_nan(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+  for (const std::string& out : listing_names()) {
+    const std::string* listing = io.memory_file(out);
+    if (listing && has_nan(*listing)) {
       std::cerr << "NaN in " << out << "\n";
       std::abort();
     }

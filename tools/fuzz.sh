@@ -8,22 +8,24 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${1:-8}
 shift || true
-all=(record main network sediment xsec rock bridge piers suspended lateral example)
+all=(record main network sediment xsec rock bridge piers suspended lateral example example_sed)
 [ $# -gt 0 ] && targets=("$@") || targets=("${all[@]}")
 CXX=clang++ cmake -S fuzz -B build/fuzz -DCMAKE_BUILD_TYPE=None >/dev/null
 cmake --build build/fuzz -j "${FUZZ_JOBS:-$(nproc)}" >/dev/null
-seed() {  # target -> seed file
+seed() {  # target -> seed file (the deck the target replaces, from its case folder)
   case $1 in
-    record | main) echo tests/cases/main_head/main.dat ;;
+    record) echo tests/cases/main_head/main.dat ;;
+    main) echo tests/cases/network38/main.dat ;;
     network) echo tests/cases/loop_y/main.dat ;;
-    sediment) echo tests/cases/main_head/sed.dat ;;
+    sediment) echo tests/cases/sed_y/sed.dat ;;
     xsec) echo tests/cases/xsec/card.dat ;;
     rock) echo tests/cases/main_head/rockscour.dat ;;
     bridge) echo tests/cases/xsec/bridge.dat ;;
     piers) echo tests/cases/prep_piers36/scour.bri ;;
-    suspended) echo tests/cases/main_head/sus.dat ;;
-    lateral) echo tests/cases/main_head/lat.dat ;;
+    suspended) echo tests/cases/suspended_uniform/sus.dat ;;
+    lateral) echo tests/cases/network38/lat.dat ;;
     example) echo examples/river/river.hyd ;;
+    example_sed) echo examples/river_steady/river.sed ;;
   esac
 }
 for t in "${targets[@]}"; do

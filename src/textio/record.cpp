@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <exception>
 
@@ -282,6 +283,16 @@ std::string_view Reader::take(int32_t w) {
   return ftext_;
 }
 
+// A nonzero value read into the model lies between 1.0E-15 and 1.0E+10 in magnitude: no
+// length, discharge, load or time of a river is outside, and products and powers of values
+// inside stay finite and nonzero in 32-bit reals (a value beyond would end as a silent NaN).
+bool Reader::within_model_range(double v, const char*& why) {
+  const double a = std::fabs(v);
+  if (a == 0.0 || (a >= 1.0e-15 && a <= 1.0e10)) return true;
+  why = a > 1.0e10 ? "magnitude above 1.0E+10" : "magnitude below 1.0E-15";
+  return false;
+}
+
 void Reader::bad_field(std::string_view what) {
   fail(std::string(what) + " in " + detail::describe(*unit_) + ", record " +
        std::to_string(unit_->records) + ", columns " + std::to_string(fcol_ + 1) + "-" +
@@ -303,7 +314,7 @@ void Reader::get_real(float& v) {
   if (eof_) return;
   if (in.op != Op::F && in.op != Op::E && in.op != Op::G) mismatch(*lay_, in.op, "a real");
   const char* why = "";
-  if (!edit::parse_real(take(in.w), in.d, v, why))
+  if (!edit::parse_real(take(in.w), in.d, v, why) || !within_model_range(v, why))
     bad_field(std::string("bad real field (") + why + ")");
 }
 
@@ -312,7 +323,7 @@ void Reader::get_real(double& v) {
   if (eof_) return;
   if (in.op != Op::F && in.op != Op::E && in.op != Op::G) mismatch(*lay_, in.op, "a real");
   const char* why = "";
-  if (!edit::parse_real(take(in.w), in.d, v, why))
+  if (!edit::parse_real(take(in.w), in.d, v, why) || !within_model_range(v, why))
     bad_field(std::string("bad real field (") + why + ")");
 }
 
