@@ -90,8 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   // Listings: every .out file the run wrote (named in the file list, or fixed names). A deck
-  // that holds the word itself may echo it in a title.
-  if (has_nan(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+  // that holds the letters itself may echo them in a title.
+  if (std::string_view(reinterpret_cast<const char*>(data), size).find("NaN") !=
+      std::string_view::npos)
+    return 0;
   for (const std::string& out : listing_names()) {
     const std::string* listing = io.memory_file(out);
     if (listing && has_nan(*listing)) {

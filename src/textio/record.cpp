@@ -14,6 +14,16 @@ namespace corvala::textio {
 
 namespace {
 
+// A nonzero value read into the model lies between 1.0E-15 and 1.0E+10 in magnitude: no
+// length, discharge, load or time of a river is outside, and products and powers of values
+// inside stay finite and nonzero in 32-bit reals (a value beyond would end as a silent NaN).
+bool within_model_range(double v, const char*& why) {
+  const double a = std::fabs(v);
+  if (a == 0.0 || (a >= 1.0e-15 && a <= 1.0e10)) return true;
+  why = a > 1.0e10 ? "magnitude above 1.0E+10" : "magnitude below 1.0E-15";
+  return false;
+}
+
 const char* descriptor_name(Op op) {
   switch (op) {
     case Op::I:
@@ -281,16 +291,6 @@ std::string_view Reader::take(int32_t w) {
   ftext_ = rec_.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
   fwidth_ = w;
   return ftext_;
-}
-
-// A nonzero value read into the model lies between 1.0E-15 and 1.0E+10 in magnitude: no
-// length, discharge, load or time of a river is outside, and products and powers of values
-// inside stay finite and nonzero in 32-bit reals (a value beyond would end as a silent NaN).
-bool Reader::within_model_range(double v, const char*& why) {
-  const double a = std::fabs(v);
-  if (a == 0.0 || (a >= 1.0e-15 && a <= 1.0e10)) return true;
-  why = a > 1.0e10 ? "magnitude above 1.0E+10" : "magnitude below 1.0E-15";
-  return false;
 }
 
 void Reader::bad_field(std::string_view what) {

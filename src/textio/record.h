@@ -236,7 +236,6 @@ class Reader {
   bool advance(bool have_item);
   bool next_record();
   [[noreturn]] void bad_field(std::string_view what);
-  static bool within_model_range(double v, const char*& why);
   std::string_view take(int32_t w);
   void write_echo();
 
