@@ -14,3 +14,5 @@ for preset in release debug; do
   echo "=== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "=== fuzz (short run of every target)"
+bash tools/fuzz.sh 8

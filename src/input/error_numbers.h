@@ -158,6 +158,11 @@ inline constexpr ErrorNumber NodeKindOutside{52, Severity::Error,
 inline constexpr ErrorNumber FrictionLawOutside{53, Severity::Error,
     "friction-law code outside 0..2"};
 
+// READSED: ID1 size class k, ID2 the record of the sediment deck, PARAM the bound. The class
+// gets no representative diameter (0) rather than the root of a negative product.
+inline constexpr ErrorNumber SizeClassBoundNotPositive{39, Severity::Error,
+    "a bound of a size class <= 0 (its representative diameter would be no number)"};
+
 // ---- Errors beyond the system's own series: the input -----------------------------------
 // The counts 60..65 are used as loop bounds by every later reader, so the run stops at once
 // after the option cards when any of them is reported; the others stop the run after
@@ -258,6 +263,10 @@ inline constexpr ErrorNumber RockOverCapacity{94, Severity::Error,
 // READROCK: ID1 line j, ID2 number, PARAM 0.
 inline constexpr ErrorNumber RockLineWithoutSection{95, Severity::Error,
     "bedrock line whose |number| no INSEC holds (0 is no section's); stored in no section"};
+// READCRO: ID1 record k, ID2 number, PARAM the factor. The points keep their stations as
+// read (factor 1), so the run reaches the end of the input.
+inline constexpr ErrorNumber StationFactorNotPositive{40, Severity::Error,
+    "station factor of a cross-section record <= 0 (no width, or stations reversed)"};
 // ADDBRIDGE: ID1 capacity, ID2 0, PARAM NBRIDGE; ID1 150, ID2 NO_SEC, PARAM piers; or
 // ID1 597, ID2 NO_SEC, PARAM points.
 inline constexpr ErrorNumber BridgeOverCapacity{96, Severity::Error,
@@ -621,6 +630,8 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::PierRampZeroLength,
     err::RockErosionNotUsable,
     err::RockLineShort,
+    err::SizeClassBoundNotPositive,
+    err::StationFactorNotPositive,
     err::RockCellAwayFromPoint,
     err::ScourAtLowerBedLimit,
 };

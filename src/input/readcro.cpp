@@ -154,6 +154,10 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
     read_section_points(m, kMainDeck, np, keep, elev, sta);
     t.NP(row) = keep;
     station_errors += check_station_order(m, number, np, sta, keep);
+    if (!(factor > 0.0f)) {
+      report(m, err::StationFactorNotPositive, k, number, factor);
+      factor = 1.0f;
+    }
     convert_points(m, shift, factor, elev, sta, keep);
 
     if (number > 0) continue;

@@ -71,7 +71,14 @@ void read_size_classes(Model& m) {
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     Text<2> tag;
     textio::read_card_echo(io, kSedimentDeck, kScalarCard, kScalarEcho, tag, m.DRL(k), m.DRU(k));
-    m.DX(k) = std::sqrt(m.DRL(k) * m.DRU(k));
+    const float bad = !(m.DRL(k) > 0.0f) ? m.DRL(k) : m.DRU(k);
+    if (m.DRL(k) > 0.0f && m.DRU(k) > 0.0f) {
+      m.DX(k) = std::sqrt(m.DRL(k) * m.DRU(k));
+    } else {
+      ERRWAR(m, err::SizeClassBoundNotPositive, 0, k,
+             static_cast<int32_t>(io.records(kSedimentDeck)), bad);
+      m.DX(k) = 0.0f;
+    }
     m.DD(k) = m.DX(k) * 0.0032808396f;
     m.DS(k) = m.DRL(k);
     m.DS(k + 1) = m.DRU(k);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <exception>
 
@@ -12,6 +13,16 @@
 namespace corvala::textio {
 
 namespace {
+
+// A nonzero value read into the model lies between 1.0E-15 and 1.0E+10 in magnitude: no
+// length, discharge, load or time of a river is outside, and products and powers of values
+// inside stay finite and nonzero in 32-bit reals (a value beyond would end as a silent NaN).
+bool within_model_range(double v, const char*& why) {
+  const double a = std::fabs(v);
+  if (a == 0.0 || (a >= 1.0e-15 && a <= 1.0e10)) return true;
+  why = a > 1.0e10 ? "magnitude above 1.0E+10" : "magnitude below 1.0E-15";
+  return false;
+}
 
 const char* descriptor_name(Op op) {
   switch (op) {
@@ -303,7 +314,7 @@ void Reader::get_real(float& v) {
   if (eof_) return;
   if (in.op != Op::F && in.op != Op::E && in.op != Op::G) mismatch(*lay_, in.op, "a real");
   const char* why = "";
-  if (!edit::parse_real(take(in.w), in.d, v, why))
+  if (!edit::parse_real(take(in.w), in.d, v, why) || !within_model_range(v, why))
     bad_field(std::string("bad real field (") + why + ")");
 }
 
@@ -312,7 +323,7 @@ void Reader::get_real(double& v) {
   if (eof_) return;
   if (in.op != Op::F && in.op != Op::E && in.op != Op::G) mismatch(*lay_, in.op, "a real");
   const char* why = "";
-  if (!edit::parse_real(take(in.w), in.d, v, why))
+  if (!edit::parse_real(take(in.w), in.d, v, why) || !within_model_range(v, why))
     bad_field(std::string("bad real field (") + why + ")");
 }
 

@@ -256,6 +256,24 @@ TEST_F(ReadCro, Release36CarriesDivisionLinesAndPierFacesInTheDeck) {
   EXPECT_EQ(m.NERR, 2);
 }
 
+// A station factor at or below zero would give a section of no width (every conveyance a
+// division by zero) or reversed stations: error 40 names the record, the stations stay as read.
+TEST_F(ReadCro, StationFactorNotPositiveIsReported) {
+  for (const float factor : {0.0f, -2.0f}) {
+    Model& m = network(Release::v38, {{4}});
+    Line r{-4, points({0, 10, 20}, {3, 1, 3})};
+    r.factor = factor;
+    main_deck(r.text());
+    READCRO(m);
+    EXPECT_NE(listing().find(error_line(err::StationFactorNotPositive.no, 1, -4, factor)),
+              std::string::npos)
+        << listing();
+    EXPECT_EQ(m.NERR, 1);
+    EXPECT_EQ(m.CROBRA(1, 1, 4), 10.0f);
+    EXPECT_EQ(m.CROBRA(1, 1, 5), 20.0f);
+  }
+}
+
 TEST_F(ReadCro, RecordsAndPointsBeyondTheCapacityAreReportedNotStored) {
   // 1001 records: the last is read and dropped, and named in the report.
   {

@@ -232,6 +232,32 @@ TEST_F(Readsed, BadCounts) {
   }
 }
 
+// A bound at or below zero would make the class diameter the root of a negative product (a
+// NaN in every listing of the run): error 39 names the class and the card's record.
+TEST_F(Readsed, SizeClassBoundNotPositive) {
+  struct Case {
+    const char* lower;
+    const char* upper;
+    float dx2;  // diameter of the second class
+    std::vector<Report> want;
+  };
+  const Case cases[] = {
+      {"0.13", "0.25", 0.18028f, {}},
+      {"-.13", "0.25", 0.0f, {{2, 39, 2, 16, -0.13f}}},
+      {"0.13", "-.25", 0.0f, {{2, 39, 2, 16, -0.25f}}},
+      {"0.", "0.25", 0.0f, {{2, 39, 2, 16, 0.0f}}},
+  };
+  for (const Case& c : cases) {
+    SedimentDeck d;
+    d.classes[1] = scalar("SC", {c.lower, c.upper});
+    Model& m = read(d, 1);
+    EXPECT_EQ(listed(), c.want) << c.lower << " " << c.upper;
+    EXPECT_NEAR(m.DX(2), c.dx2, 1e-5f) << c.lower << " " << c.upper;
+    EXPECT_TRUE(std::isfinite(m.DD(2)));
+    EXPECT_EQ(next_record(), "NEXT");
+  }
+}
+
 TEST_F(Readsed, NoSizeClassWithRoutingStillReadsTheDistributions) {
   SedimentDeck d;
   d.nfrac = scalar("NF", {"0."});

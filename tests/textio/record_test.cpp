@@ -208,6 +208,42 @@ TEST_F(ReadTest, BadFieldNamesFileRecordColumnsAndText) {
             std::string::npos);
 }
 
+// A nonzero value outside 1.0E-15..1.0E+10 in magnitude would overflow or vanish in the
+// 32-bit arithmetic of the run: it ends the run at its field, whatever the kind of real.
+TEST_F(ReadTest, ValuesBeyondTheModelsMagnitudesStop) {
+  struct Case {
+    const char* field;
+    const char* why;  // "" when the value is read
+  };
+  const Case cases[] = {{" 1.0E10", ""},
+                        {"-1.0E10", ""},
+                        {" 1.0E-15", ""},
+                        {"      0.", ""},
+                        {" -0.0E40", ""},
+                        {" 2.0E10", "magnitude above 1.0E+10"},
+                        {"  -9.E30", "magnitude above 1.0E+10"},
+                        {" 1.E-16", "magnitude below 1.0E-15"},
+                        {"-1.E-30", "magnitude below 1.0E-15"}};
+  for (const Case& c : cases) {
+    for (const bool dbl : {false, true}) {
+      io.open_string(6, std::string("AB") + c.field, "values.dat");
+      Text<2> tag;
+      float f = 0;
+      double d = 0;
+      const StopRun s = stop_of([&] {
+        if (dbl)
+          read(io, 6, "(A2,F8.2)", tag, d);
+        else
+          read(io, 6, "(A2,F8.2)", tag, f);
+        throw StopRun{};
+      });
+      EXPECT_EQ(s.message.find(std::string("bad real field (") + c.why),
+                std::string(c.why).empty() ? std::string::npos : 0u)
+          << c.field << " " << s.message;
+    }
+  }
+}
+
 TEST_F(ReadTest, CardsAreEchoedAsReadUnderTheirLayout) {
   deck(
       "comment line\n"
