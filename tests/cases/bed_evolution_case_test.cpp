@@ -40,13 +40,7 @@ std::string deck(const std::string& folder, const std::string& file) {
   return read_text(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / folder / file);
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l)) out.push_back(l);
-  return out;
-}
+using testing::lines_of;
 
 std::vector<std::string> tokens(const std::string& line) {
   std::vector<std::string> out;

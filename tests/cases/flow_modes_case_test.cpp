@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CaseRun;
 using testing::has;
+using testing::run_edited;
 
 // --- Closed forms of the decks' section: a flat bed b wide, walls rising 30 over 0.5 -------
 
@@ -59,13 +60,7 @@ double critical_depth(double Q, double b, double g = 32.2) {
 
 // --- Reading what a run wrote ---------------------------------------------------------------
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l)) out.push_back(l);
-  return out;
-}
+using testing::lines_of;
 
 double field(const std::string& line, int first_col, int width) {
   return std::stod(line.substr(first_col - 1, width));
@@ -114,25 +109,6 @@ std::vector<Sample> series(const CaseRun& r, const std::string& file) {
   for (std::size_t k = 3; k < ls.size(); ++k)
     out.push_back({field(ls[k], 1, 8), field(ls[k], 9, 8), field(ls[k], 17, 8)});
   return out;
-}
-
-// A case folder run in a scratch copy, with some records of its main deck replaced.
-CaseRun run_edited(const std::string& name,
-                   const std::vector<std::pair<std::string, std::string>>& edits, int release) {
-  const std::string dir = testing::scratch_dir();
-  fs::copy(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / name, dir,
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  std::ifstream in(fs::path(dir) / "main.dat");
-  std::ostringstream s;
-  s << in.rdbuf();
-  std::string deck = s.str();
-  for (const auto& [from, to] : edits) {
-    const std::size_t where = deck.find(from);
-    if (where == std::string::npos) throw std::runtime_error("no record " + from);
-    deck.replace(where, from.size(), to);
-  }
-  testing::write_file(dir, "main.dat", deck);
-  return testing::run_in(dir, release);
 }
 
 // The run ended normally; its last print table.

@@ -23,12 +23,7 @@ namespace fs = std::filesystem;
 namespace corvala {
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using testing::lines_of;
 
 // A numeric field of a card: the columns [begin, end) of a number and the blank columns
 // before it that belong to the same field.

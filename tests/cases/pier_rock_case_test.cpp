@@ -20,13 +20,7 @@ namespace {
 using testing::CaseRun;
 using testing::has;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l)) out.push_back(l);
-  return out;
-}
+using testing::lines_of;
 
 int count(const std::string& text, const std::string& part) {
   int n = 0;

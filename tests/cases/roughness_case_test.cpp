@@ -45,24 +45,11 @@ std::vector<std::vector<Row>> print_tables(const std::string& listing) {
   return tables;
 }
 
-using Edits = std::vector<std::pair<std::string, std::string>>;
+using Edits = testing::DeckEdits;
 
-// The case folder with records of its main deck replaced.
+// The roughness flood with records of its main deck replaced.
 CaseRun run_edited(const Edits& edits, int release) {
-  const std::string dir = testing::scratch_dir();
-  const fs::path src = fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / "roughness";
-  fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  std::ifstream in(src / "main.dat");
-  std::ostringstream s;
-  s << in.rdbuf();
-  std::string deck = s.str();
-  for (const auto& [from, to] : edits) {
-    const std::size_t at = deck.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no record " + from);
-    deck.replace(at, from.size(), to);
-  }
-  testing::write_file(dir, "main.dat", deck);
-  return testing::run_in(dir, release);
+  return testing::run_edited("roughness", edits, release);
 }
 
 // The roughness code and the hydraulic mode of the deck replaced.

@@ -18,14 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CaseRun;
 using testing::has;
+using testing::run_edited;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l)) out.push_back(l);
-  return out;
-}
+using testing::lines_of;
 
 double field(const std::string& line, int first_col, int width) {
   return std::stod(line.substr(first_col - 1, width));
@@ -35,26 +30,6 @@ int count(const std::string& text, const std::string& part) {
   int n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
-}
-
-// A case folder copied to a scratch folder with some records of its main deck replaced.
-CaseRun run_edited(const std::string& name,
-                   const std::vector<std::pair<std::string, std::string>>& edits,
-                   int release = 38) {
-  const std::string dir = testing::scratch_dir();
-  fs::copy(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / name, dir,
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  std::ifstream in(fs::path(dir) / "main.dat");
-  std::ostringstream s;
-  s << in.rdbuf();
-  std::string deck = s.str();
-  for (const auto& [from, to] : edits) {
-    const std::size_t at = deck.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no record " + from);
-    deck.replace(at, from.size(), to);
-  }
-  testing::write_file(dir, "main.dat", deck);
-  return testing::run_in(dir, release);
 }
 
 // Rows of the print table: link, section, stage, discharge, thalweg.

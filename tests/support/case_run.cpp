@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -50,6 +51,30 @@ CaseRun run_case(const std::string& name, int release) {
   const std::string dir = scratch_dir();
   fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   return run_in(dir, release);
+}
+
+CaseRun run_edited(const std::string& name, const DeckEdits& edits, int release,
+                   const std::string& deck) {
+  const std::string dir = scratch_dir();
+  fs::copy(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / name, dir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  CaseRun copy;
+  copy.dir = dir;
+  std::string text = copy.file(deck);
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("no record " + from + " in " + deck);
+    text.replace(at, from.size(), to);
+  }
+  write_file(dir, deck, text);
+  return run_in(dir, release);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
 }
 
 }  // namespace corvala::testing

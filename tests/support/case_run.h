@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace corvala::testing {
 
@@ -32,5 +34,16 @@ std::string scratch_dir();
 
 // Runs a program in an existing folder.
 CaseRun run_in(const std::string& dir, int release = 38);
+
+// Records of a deck to replace: the first occurrence of each `first` becomes `second`.
+using DeckEdits = std::vector<std::pair<std::string, std::string>>;
+
+// Runs a scratch copy of tests/cases/<name> whose `deck` file has the edits made; an edit
+// whose record is not in the deck throws, so a test cannot pass on an unchanged deck.
+CaseRun run_edited(const std::string& name, const DeckEdits& edits, int release = 38,
+                   const std::string& deck = "main.dat");
+
+// The lines of a listing or a console text.
+std::vector<std::string> lines_of(const std::string& text);
 
 }  // namespace corvala::testing

@@ -16,24 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CaseRun;
-
-// The case with some records of its main deck replaced.
-CaseRun run_edited(const std::vector<std::pair<std::string, std::string>>& edits, int release) {
-  const std::string dir = testing::scratch_dir();
-  fs::copy(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / "suspended_uniform", dir,
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  std::ifstream in(fs::path(dir) / "main.dat");
-  std::ostringstream s;
-  s << in.rdbuf();
-  std::string deck = s.str();
-  for (const auto& [from, to] : edits) {
-    const std::size_t at = deck.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no record " + from);
-    deck.replace(at, from.size(), to);
-  }
-  testing::write_file(dir, "main.dat", deck);
-  return testing::run_in(dir, release);
-}
+using testing::run_edited;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -62,7 +45,7 @@ void expect_dump(const std::vector<std::string>& l, std::size_t first) {
 TEST(ConcentrationFileCase, HeaderAndFirstPass) {
   for (int release : {38, 36}) {
     SCOPED_TRACE(release);
-    const CaseRun r = run_edited({}, release);
+    const CaseRun r = run_edited("suspended_uniform", {}, release);
     ASSERT_EQ(r.status, 0) << r.console;
     const std::vector<std::string> l = lines_of(r.file("conc.out"));
     ASSERT_GE(l.size(), 8u);
@@ -80,12 +63,14 @@ TEST(ConcentrationFileCase, HeaderAndFirstPass) {
 TEST(ConcentrationFileCase, PrintSwitchAndIsoOff) {
   {
     const CaseRun r = run_edited(
+        "suspended_uniform",
         {{kPrint, "PR     0       0       0       0       0       0       0       0"}}, 38);
     ASSERT_EQ(r.status, 0) << r.console;
     expect_dump(lines_of(r.file("conc.out")), 0);
   }
   {
-    const CaseRun r = run_edited({{kSwitches, "SW     1       1       0       0       4"}}, 38);
+    const CaseRun r = run_edited("suspended_uniform",
+                                 {{kSwitches, "SW     1       1       0       0       4"}}, 38);
     ASSERT_EQ(r.status, 0) << r.console;
     EXPECT_TRUE(r.has("conc.out"));
     EXPECT_EQ(r.file("conc.out"), "");
