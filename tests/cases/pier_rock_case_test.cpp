@@ -376,7 +376,7 @@ TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
   const std::string warned = moved.file("main.out");
   EXPECT_TRUE(has(warned, "END OF SIMULATION"));
   EXPECT_EQ(count(warned, "WARNING NO. 21 IT="), 1) << warned;
-  const auto& pts = card_blocks(moved.file("geometry.out"), "NS").back().at(103);
+  const auto pts = card_blocks(moved.file("geometry.out"), "NS").back().at(103);
   const float bed = ground_at(pts, 45.0f);
   EXPECT_NEAR(bed - ground_at(pts, 49.0f), 1.0f, 0.1f);        // on the rock
   EXPECT_NEAR(bed - ground_at(pts, 51.0f), 1.76588f, 0.011f);  // no rock known under it
