@@ -6,6 +6,7 @@
 
 #include "driver/loop_common.h"
 #include "hydraulics/network/roughness.h"
+#include "hydraulics/network/suspended_inflow.h"
 #include "hydraulics/section/fallvel.h"
 #include "sediment/routing/palvex.h"
 #include "sediment/routing/routing_warning.h"
@@ -13,17 +14,6 @@
 namespace corvala {
 
 namespace {
-
-// Echo-log notes on where a link's entering concentration comes from (Big5 text).
-const std::string kFromLoad =
-    "\xA5\xD1\xC5\xAA\xA8\xFA\xBF\xE9\xAC\xE2\xB6\x71"
-    "qtrib()(tons/day)";
-const std::string kFromConcentration =
-    "\xA5\xD1\xC5\xAA\xA8\xFA\xC4\x61\xAF\x42\xB8\xFC\xBF\x40\xAB\xD7"
-    "QTRIN(()";
-const std::string kComputeConcentration =
-    " "
-    "\xAD\x70\xBA\xE2\xC4\x61\xAF\x42\xB8\xFC\xBF\x40\xAB\xD7";
 
 int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
 

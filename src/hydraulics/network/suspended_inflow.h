@@ -2,10 +2,24 @@
 // record of each boundary time and the concentration of every inflow point and size class.
 #pragma once
 
+#include <string>
+
 #include "hydraulics/network/inflow_pass.h"
 #include "state/model.h"
 
 namespace corvala {
+
+// Echo-log notes on where an inflow concentration comes from (Big5 text): the tributary
+// load, a concentration given on the record, and the note that it is computed.
+inline const std::string kFromLoad =
+    "\xA5\xD1\xC5\xAA\xA8\xFA\xBF\xE9\xAC\xE2\xB6\x71"
+    "qtrib()(tons/day)";
+inline const std::string kFromConcentration =
+    "\xA5\xD1\xC5\xAA\xA8\xFA\xC4\x61\xAF\x42\xB8\xFC\xBF\x40\xAB\xD7"
+    "QTRIN(()";
+inline const std::string kComputeConcentration =
+    " "
+    "\xAD\x70\xBA\xE2\xC4\x61\xAF\x42\xB8\xFC\xBF\x40\xAB\xD7";
 
 // Reads the suspended-load record that belongs to the main-deck record of time tdat (input
 // units) and echoes it, lists KZ and the Rouse number per link, and sets QTRIN(P,k) of every

@@ -6,6 +6,7 @@
 
 #include "input/errwar.h"
 #include "sediment/routing/bank_continuity.h"
+#include "sediment/routing/raise.h"
 #include "sediment/routing/routing_warning.h"
 #include "sediment/routing/sedlod.h"
 #include "sediment/routing/timestp.h"
@@ -125,12 +126,9 @@ float scour_room(const Model& m, int32_t j, int32_t T) {
   float room = std::numeric_limits<float>::max();
   if (m.CBLI(j) == 0.0f) return room;
   const int32_t last = static_cast<int32_t>(m.BOTTOM(j, 1)) + 2;
-  const int32_t tubes = m.nstube + 1;
   for (int32_t p = 3; p <= last; ++p) {
-    const float x = m.CROSLOC(j, p);
-    const bool in_tube =
-        m.YLOC(j, 1) <= x && x <= m.YLOC(j, tubes) && m.YLOC(j, T) <= x && x <= m.YLOC(j, T + 1);
-    if (in_tube && m.BOTTOM(j, p) < m.WSE(j)) room = std::min(room, m.BOTTOM(j, p) - m.CBLI(j));
+    if (!point_in_tube(m, j, T, m.CROSLOC(j, p)) || !(m.BOTTOM(j, p) < m.WSE(j))) continue;
+    room = std::min(room, m.BOTTOM(j, p) - m.CBLI(j));
   }
   return std::max(room, 0.0f);
 }

@@ -5,12 +5,6 @@
 namespace corvala {
 namespace {
 
-// Whether the point at station x lies in tube T of working section J (ends inclusive).
-bool in_tube(const Model& m, int32_t J, int32_t T, float x) {
-  return m.YLOC(J, 1) <= x && x <= m.YLOC(J, m.NSTUBE1) && m.YLOC(J, T) <= x &&
-         x <= m.YLOC(J, T + 1);
-}
-
 // The shift of one point below the water surface. The rock floor under the point and the
 // local scour ramps beside bridge piers act on the shifted point here.
 void shift_point(Model& m, int32_t J, int32_t p, float dz) { m.BOTTOM(J, p) = m.BOTTOM(J, p) + dz; }
@@ -21,7 +15,7 @@ void move_tube(Model& m, int32_t J, int32_t T, float dz, PointMove move, Limit l
   PointRules r = point_rules(m, J, move);
   const int32_t last = static_cast<int32_t>(m.BOTTOM(J, 1)) + 2;
   for (int32_t p = 3; p <= last; ++p) {
-    if (!in_tube(m, J, T, m.CROSLOC(J, p))) continue;
+    if (!point_in_tube(m, J, T, m.CROSLOC(J, p))) continue;
     const float z0 = m.BOTTOM(J, p);
     if (z0 < m.WSE(J)) {
       shift_point(m, J, p, dz);
@@ -32,6 +26,11 @@ void move_tube(Model& m, int32_t J, int32_t T, float dz, PointMove move, Limit l
 }
 
 }  // namespace
+
+bool point_in_tube(const Model& m, int32_t J, int32_t T, float x) {
+  return m.YLOC(J, 1) <= x && x <= m.YLOC(J, m.nstube + 1) && m.YLOC(J, T) <= x &&
+         x <= m.YLOC(J, T + 1);
+}
 
 void RAISE(Model& m, int32_t J, int32_t T, float DZ) {
   move_tube(m, J, T, DZ, PointMove::raise, [&](const PointRules& r, int32_t p, float z0) {

@@ -9,6 +9,10 @@
 
 namespace corvala {
 
+// Whether the point at station x lies in tube T of working section J (ends inclusive): the
+// points RAISE and DEEPEN move.
+bool point_in_tube(const Model& m, int32_t J, int32_t T, float x);
+
 // Points of tube T of working section J below the water surface rise by DZ (ft, >= 0). A
 // point the rise would lift above the water surface keeps its elevation; every point of
 // the tube is then held at or below CBHI(J).
