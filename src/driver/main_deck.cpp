@@ -85,9 +85,10 @@ void read_dimensions_and_switches(Model& m, Head& h) {
 
   if (m.IROCK != 0) {
     io.open(kRockScour, "rockscour.dat", Status::old, "bedrock file");
-    if (m.release != Release::v36) io.open(kRockLine, "rockline.out", Status::unknown);
-    io.open(kRockLineStart, "rockline_start.out", Status::unknown);
-    io.open(kRockLineEnd, "rockline_end.out", Status::unknown);
+    if (m.release != Release::v36)
+      io.open(kRockLine, "rockline.out", Status::unknown, "bedrock erosion lines");
+    io.open(kRockLineStart, "rockline_start.out", Status::unknown, "rock surfaces as read");
+    io.open(kRockLineEnd, "rockline_end.out", Status::unknown, "rock surfaces at the end");
   }
 
   report_if(m, m.NITOUT < 1, err::PrintTimesBelowOne, m.NITOUT);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "driver/run_files.h"
 #include "textio/record.h"
 #include "textio/units.h"
 
@@ -46,13 +47,10 @@ void start_up(Model& m) {
   const std::string list = read_name(m, kControlFile);
   io.close(kControlFile);
   io.open(kFileList, list, Status::old, "file list");
+  // Nothing is opened for writing before every file of the run is known to have one role.
+  check_run_files(m, list);
 
-  open_from_list(m, kMainDeck, true, "main deck");
-  open_from_list(m, kMainListing, false, "main listing");
-  open_from_list(m, kSedimentDeck, true, "sediment deck");
-  open_from_list(m, kSedimentListing, false, "sediment listing");
-  open_from_list(m, kEchoLog, false, "echo log");
-  open_from_list(m, kSectionListing, false, "cross-section listing");
+  for (const ListedFile& f : kStartFiles) open_from_list(m, f.unit, f.input, f.role);
   io.open(kGeometryOut, "geometry.out", Status::unknown, "updated cross sections");
   io.open(kWsDepthOut, "ws_depth.out", Status::unknown, "updated water depths");
 

@@ -13,7 +13,8 @@ void set_float_mode();
 // Takes the next name from the file list (unit 23) and opens it on `unit`.
 void open_from_list(Model& m, int unit, bool must_exist, const char* role);
 
-// Steps 1 to 7 of a run: everything before the main deck.
+// Steps 1 to 7 of a run: everything before the main deck. No file is opened for writing
+// before the files of the whole run are checked (check_run_files).
 void start_up(Model& m);
 
 void write_banner(Model& m);

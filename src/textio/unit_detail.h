@@ -15,6 +15,7 @@ struct Unit {
   int number = 0;
   std::string name;
   std::string role;
+  std::string key;  // identity of the file (UnitTable::identity)
   Status status = Status::unknown;
   Mode mode = Mode::idle;
   std::string* mem = nullptr;  // the in-memory file behind the unit, or null for a disk file

@@ -1,5 +1,7 @@
 #include "textio/units.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -50,20 +52,28 @@ bool read_file(const std::string& name, std::string& out) {
   out.clear();
   char buf[1 << 16];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  // A file that grows while it is read stops counting at the limit.
+  while (out.size() <= kMaxInputBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    out.append(buf, n);
   std::fclose(f);
   return true;
 }
 
-// Whether two names of the file list stand for one file: the same text, or on disk the same
-// place once made absolute (links and "." resolved where the file exists).
-bool same_file(const std::string& a, const std::string& b, bool on_disk) {
-  if (a == b) return true;
-  if (!on_disk) return false;
-  std::error_code ea, eb;
-  const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea);
-  const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
-  return !ea && !eb && pa == pb;
+[[noreturn]] void too_long(const Unit& u) {
+  fail("the " + detail::describe(u) + " is longer than any deck the model can read (" +
+       std::to_string(kMaxInputBytes) + " bytes)");
+}
+
+std::string role_or(std::string_view role, const char* none) {
+  return role.empty() ? std::string(none) : std::string(role);
+}
+
+// An input must be a regular file the model can hold: a device or a pipe never ends.
+void check_input_file(const Unit& u) {
+  struct stat st {};
+  if (::stat(u.name.c_str(), &st) != 0) return;  // missing: reported when it cannot be read
+  if (!S_ISREG(st.st_mode)) fail("the " + detail::describe(u) + " is not a regular file");
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxInputBytes) too_long(u);
 }
 
 }  // namespace
@@ -93,27 +103,51 @@ Unit& UnitTable::must_find(int unit) const {
   return *u;
 }
 
+bool UnitTable::in_memory(std::string_view name) const {
+  return memory_only_ || memory_.find(name) != memory_.end();
+}
+
+std::string UnitTable::identity(std::string_view name) const {
+  const std::string n(name);
+  if (in_memory(name)) return "memory:" + n;
+  struct stat st {};
+  if (::stat(n.c_str(), &st) == 0)
+    return "file:" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  std::error_code ec;
+  const fs::path p = fs::weakly_canonical(fs::absolute(n, ec), ec);
+  return "path:" + (ec ? n : p.string());
+}
+
+// One file on two units would let one role empty or overwrite the other's file, and an
+// output on a file read as an input would destroy the input: the run stops at the open,
+// before anything reaches the file.
+void UnitTable::refuse_clash(int unit, const std::string& name, const std::string& key,
+                             Status status, std::string_view role) const {
+  for (const auto& [n, other] : units_) {
+    if (other->key != key) continue;
+    fail("the file \"" + name + "\" is named for two units: the " + role_or(other->role, "file") +
+         " (unit " + std::to_string(n) + ") and the " + role_or(role, "file") + " (unit " +
+         std::to_string(unit) + ")");
+  }
+  const auto input = inputs_.find(key);
+  if (status == Status::unknown && input != inputs_.end()) {
+    fail("the " + role_or(role, "output") + " \"" + name + "\" (unit " + std::to_string(unit) +
+         ") is the file of the " + input->second + ": an output may not replace an input");
+  }
+}
+
 void UnitTable::open(int unit, std::string_view name, Status status, std::string_view role) {
   if (Unit* old = find(unit)) {
     if (old->name == name) return;
     close(unit);
-  }
-  // One file on two units would let one role empty or overwrite the other's file: the run
-  // stops at the open, before anything reaches the second one.
-  const std::string wanted(name);
-  for (const auto& [n, other] : units_) {
-    const bool on_disk = other->mem == nullptr && memory_.find(wanted) == memory_.end();
-    if (!same_file(other->name, wanted, on_disk)) continue;
-    fail("the file \"" + wanted + "\" is named for two units: the " +
-         (other->role.empty() ? std::string("file") : other->role) + " (unit " + std::to_string(n) +
-         ") and the " + (role.empty() ? std::string("file") : std::string(role)) + " (unit " +
-         std::to_string(unit) + ")");
   }
   auto u = std::make_unique<Unit>();
   u->number = unit;
   u->name = std::string(name);
   u->role = std::string(role);
   u->status = status;
+  u->key = identity(name);
+  refuse_clash(unit, u->name, u->key, status, role);
   auto mem = memory_.find(name);
   if (mem == memory_.end() && memory_only_ && status == Status::unknown) {
     mem = memory_.emplace(std::string(name), std::string()).first;
@@ -122,21 +156,33 @@ void UnitTable::open(int unit, std::string_view name, Status status, std::string
     u->mem = &mem->second;
     memory_names_[unit] = u->name;
   } else if (memory_only_) {
-    fail("the " + (role.empty() ? std::string("input file") : std::string(role)) + " \"" +
-         std::string(name) + "\" does not exist");
+    fail("the " + role_or(role, "input file") + " \"" + std::string(name) + "\" does not exist");
   } else if (status == Status::old) {
+    check_input_file(*u);
     if (!read_file(u->name, u->in)) {
-      fail("the " + (role.empty() ? std::string("input file") : std::string(role)) + " \"" +
-           std::string(name) + "\" (unit " + std::to_string(unit) + ") does not exist");
+      fail("the " + role_or(role, "input file") + " \"" + std::string(name) + "\" (unit " +
+           std::to_string(unit) + ") does not exist");
     }
+    if (u->in.size() > kMaxInputBytes) too_long(*u);
     u->mode = Unit::Mode::reading;
   } else {
     // Created when missing; an existing file is kept until the first write replaces it.
     std::FILE* f = std::fopen(u->name.c_str(), "ab");
     if (f == nullptr) fail("cannot create " + detail::describe(*u));
     std::fclose(f);
+    u->key = identity(name);
+  }
+  if (status == Status::old) {
+    inputs_.emplace(u->key, role_or(role, "input file") + " \"" + u->name + "\" (unit " +
+                                std::to_string(unit) + ")");
   }
   units_[unit] = std::move(u);
+}
+
+void UnitTable::rewind(int unit) {
+  Unit& u = input_unit(unit);
+  u.in_pos = 0;
+  u.records = 0;
 }
 
 void UnitTable::release(Unit& u) {

@@ -17,6 +17,10 @@ namespace corvala::textio {
 
 class Layout;
 
+// The longest input file the run reads: far beyond any deck within the model's capacities, so
+// a file longer than this is not a deck (and is not loaded into memory).
+inline constexpr std::uintmax_t kMaxInputBytes = std::uintmax_t{1} << 30;
+
 enum class Status {
   old,      // an input that must exist
   unknown,  // an output, created or replaced (an existing file that is read first is kept)
@@ -37,12 +41,20 @@ class UnitTable {
   UnitTable(const UnitTable&) = delete;
   UnitTable& operator=(const UnitTable&) = delete;
 
-  // Opens `name` on `unit`. Status::old: the file must exist, else the run ends through fail()
-  // with a message naming the file and its `role` ("main deck"). Status::unknown: created
-  // when missing; an existing file is replaced by the first write (or emptied when the unit is
-  // closed unwritten) but can be read back when the first use is a read. Opening a unit that
-  // is already open on another file closes that file first.
+  // Opens `name` on `unit`. Status::old: the file must exist and be a regular file of at most
+  // kMaxInputBytes, else the run ends through fail() with a message naming the file and its
+  // `role` ("main deck"). Status::unknown: created when missing; an existing file is replaced
+  // by the first write (or emptied when the unit is closed unwritten) but can be read back when
+  // the first use is a read. Opening a unit that is already open on another file closes that
+  // file first. A file open on another unit, or opened as an input before (even if closed
+  // since), is never opened as an output: the run stops at the open.
   void open(int unit, std::string_view name, Status status, std::string_view role = {});
+  // Sets an input unit back to its first record (its record count to 0).
+  void rewind(int unit);
+  // What makes names one file: the device and inode of an existing file (so links count as the
+  // file they lead to), the absolute path of one not yet made, the name of an in-memory file.
+  // Two names stand for one file exactly when their identities are equal.
+  std::string identity(std::string_view name) const;
   // Closes the unit (flushing its output); closing a unit that is not open does nothing.
   void close(int unit);
   bool is_open(int unit) const;
@@ -93,8 +105,13 @@ class UnitTable {
   detail::Unit& must_find(int unit) const;
   void release(detail::Unit& u);
 
+  bool in_memory(std::string_view name) const;
+  void refuse_clash(int unit, const std::string& name, const std::string& key, Status status,
+                    std::string_view role) const;
+
   std::unordered_map<int, std::unique_ptr<detail::Unit>> units_;
-  std::map<int, std::string> memory_names_;  // unit -> in-memory file it last used
+  std::map<std::string, std::string> inputs_;  // identity -> the input opened under it
+  std::map<int, std::string> memory_names_;    // unit -> in-memory file it last used
   std::unordered_map<std::string, std::string, detail::StringHash, std::equal_to<>> memory_;
   std::unordered_map<std::string, std::unique_ptr<Layout>, detail::StringHash, std::equal_to<>>
       layouts_;

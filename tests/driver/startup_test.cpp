@@ -24,8 +24,8 @@ TEST(StartUp, MissingControlFileIsNamed) {
   }
 }
 
-// A file list that names one file for two units stops the run at the second open, naming
-// the file and both roles, before the second role can empty or overwrite the first's file.
+// A file list that names one file for two roles, one of them an output, stops the run before
+// anything is opened for writing, naming the file and both roles.
 TEST(StartUp, OneFileNamedForTwoUnitsStops) {
   struct Case {
     int line;  // of the file list (0-based) given the name
@@ -62,12 +62,13 @@ TEST(StartUp, OneFileNamedForTwoUnitsStops) {
 
     const auto r = run_in(dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.console.find(std::string("the file \"") + c.name + "\""), std::string::npos)
+    EXPECT_NE(r.console.find(std::string(" the ") + c.first_role + " \""), std::string::npos)
         << r.console;
-    EXPECT_NE(r.console.find(std::string("the ") + c.first_role + " (unit"), std::string::npos)
+    EXPECT_NE(r.console.find(std::string("and the ") + c.second_role + " \"" + c.name + "\""),
+              std::string::npos)
         << r.console;
-    EXPECT_NE(r.console.find(std::string("and the ") + c.second_role + " (unit"), std::string::npos)
-        << r.console;
+    EXPECT_NE(r.console.find("are one file"), std::string::npos) << r.console;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/geometry.out"));
     EXPECT_EQ(read("main.dat"), deck);
     EXPECT_EQ(read("files.lst"), text);
   }

@@ -103,6 +103,36 @@ TEST_F(DiskUnits, CrlfRecordsAndAFinalRecordWithoutLineEnd) {
   (void)b;
 }
 
+// An input, even one read and closed, is never opened as an output under any name that leads
+// to it; the input stays as it was.
+TEST_F(DiskUnits, AnInputIsNeverOpenedAsAnOutput) {
+  put(path("deck.dat"), "C  FIRST\nC  SECOND\n");
+  fs::create_hard_link(path("deck.dat"), path("hard.out"));
+  fs::create_symlink(path("deck.dat"), path("soft.out"));
+  UnitTable io;
+  io.open(5, path("deck.dat"), Status::old, "main deck");
+  std::string line;
+  ASSERT_TRUE(io.read_record(5, line));
+  ASSERT_TRUE(io.read_record(5, line));
+  io.rewind(5);  // back to the first record
+  EXPECT_EQ(io.records(5), 0);
+  ASSERT_TRUE(io.read_record(5, line));
+  EXPECT_EQ(line, "C  FIRST");
+  io.close(5);
+  for (const std::string& name :
+       {path("deck.dat"), (dir / "." / "deck.dat").string(), path("hard.out"), path("soft.out")}) {
+    SCOPED_TRACE(name);
+    const StopRun s = stop_of([&] { io.open(4, name, Status::unknown, "main listing"); });
+    EXPECT_NE(
+        s.message.find("the main listing \"" + name + "\" (unit 4) is the file of the main deck"),
+        std::string::npos)
+        << s.message;
+    EXPECT_FALSE(io.is_open(4));
+  }
+  io.close_all();
+  EXPECT_EQ(slurp(path("deck.dat")), "C  FIRST\nC  SECOND\n");
+}
+
 TEST(MemoryUnits, FilesInMemoryAndUnitsThatAreNotOpen) {
   UnitTable io;
   io.set_memory_only(true);

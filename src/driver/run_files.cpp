@@ -1,0 +1,176 @@
+#include "driver/run_files.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "state/limits.h"
+#include "textio/record.h"
+#include "textio/stop.h"
+#include "textio/units.h"
+
+namespace corvala {
+
+namespace {
+
+using textio::UnitTable;
+
+constexpr const char* kIntCard = "(A2,I6,9I8)";
+
+// The names of the file list after the point series files.
+constexpr ListedFile kEndFiles[6] = {{kSuspendedDeck, "suspended-load deck", true},
+                                     {kConcentrationFile, "concentration file", false},
+                                     {kLateralDeck, "lateral-inflow deck", true},
+                                     {kStartGradation, "start gradation file", false},
+                                     {kEndGradation, "end gradation file", false},
+                                     {kEnvelope, "envelope file", false}};
+
+// What the option cards say about the run's files; empty where the look did not get.
+struct DeckFiles {
+  std::optional<int32_t> points;  // output points (a negative count opens none)
+  std::optional<int32_t> rock;    // bedrock switch
+  std::optional<int32_t> card_file, pier_cards, bridge;
+};
+
+// The option cards up to the boundary card, record for record as the option-card reader
+// takes them. A card that cannot be read ends the look: the reader stops at the same card.
+void look_at_option_cards(UnitTable& io, bool v36, DeckFiles& f) {
+  Text<2> tag;
+  int32_t v[10] = {};
+  int32_t dims[10] = {};
+  float time[8] = {};
+  const auto card = [&](const char* fmt, auto items) {
+    textio::skip_comment(io, kMainDeck);
+    textio::read(io, kMainDeck, fmt, tag, items);
+  };
+  for (int t = 1; t <= 3; ++t) textio::skip_comment(io, kMainDeck);  // title cards
+  int32_t points = 0;
+  card("(A2,I6)", textio::seq(&points, 1));
+  if (points > JNTEXT) return;  // the reader stops at once
+  f.points = std::max(points, 0);
+  textio::skip_comment(io, kMainDeck);
+  for (int32_t k = 1; k <= points; ++k) textio::read(io, kMainDeck, kIntCard, tag, v[0], v[1]);
+  card(kIntCard, textio::seq(dims, 10));
+  card(kIntCard, textio::seq(v, 9));
+  f.rock = dims[8];
+  card("(A2,(T3,F6.0,9F8.0))", textio::seq(time, v36 ? 7 : 8));
+  card(kIntCard, textio::seq(v, v36 ? 8 : 10));
+  card(kIntCard, textio::seq(v, v36 ? 6 : 7));
+  f.card_file = v36 ? 0 : v[3];
+  f.pier_cards = v36 ? v[5] : 0;
+  card(kIntCard, textio::seq(v, 6));
+  f.bridge = v[5];
+}
+
+DeckFiles look_at_main_deck(Model& m, const std::string& name) {
+  DeckFiles f;
+  UnitTable& io = *m.io;
+  io.open(kMainDeck, name, textio::Status::old, kStartFiles[0].role);
+  try {
+    look_at_option_cards(io, m.release == Release::v36, f);
+  } catch (const textio::StopRun&) {
+  }
+  io.rewind(kMainDeck);
+  return f;
+}
+
+// The names of the file list as the run reads them; blank records at its end name nothing.
+std::vector<std::string> read_list(UnitTable& io) {
+  std::vector<std::string> names;
+  Text<20> name;
+  while (textio::try_read(io, kFileList, "(A20)", name)) names.emplace_back(name.trimmed());
+  while (!names.empty() && names.back().empty()) names.pop_back();
+  io.rewind(kFileList);
+  return names;
+}
+
+struct RunFile {
+  std::string name;
+  std::string role;
+  int record;  // of the file list; 0 for a fixed name
+  bool output;
+};
+
+std::string describe(const RunFile& f) {
+  std::string s = "the " + f.role + " \"" + f.name + "\"";
+  if (f.record > 0) s += " (file list record " + std::to_string(f.record) + ")";
+  return s;
+}
+
+// Every file the run reads or writes, by what the look at the main deck found.
+std::vector<RunFile> plan_files(const std::string& list, const std::vector<std::string>& names,
+                                const DeckFiles& f, bool v36) {
+  std::vector<RunFile> files = {{"corv.dat", "control file", 0, false},
+                                {list, "file list", 0, false}};
+  const auto listed = [&](std::size_t r, const char* role, bool output) {
+    if (r < names.size()) files.push_back({names[r], role, static_cast<int>(r) + 1, output});
+  };
+  const auto fixed = [&](const char* name, const char* role, bool output) {
+    files.push_back({name, role, 0, output});
+  };
+  for (std::size_t k = 0; k < 6; ++k) listed(k, kStartFiles[k].role, !kStartFiles[k].input);
+  if (f.points) {
+    const auto points = static_cast<std::size_t>(*f.points);
+    for (std::size_t k = 0; k < points; ++k) listed(6 + k, "point series file", true);
+    for (std::size_t k = 0; k < 6; ++k)
+      listed(6 + points + k, kEndFiles[k].role, !kEndFiles[k].input);
+  } else {
+    // The roles past the start-up files are not known: any of them may be an input.
+    for (std::size_t r = 6; r < names.size(); ++r) listed(r, "file named in the file list", false);
+  }
+  fixed("geometry.out", "updated cross sections", true);
+  fixed("ws_depth.out", "updated water depths", true);
+  if (f.rock.value_or(0) != 0) {
+    fixed("rockscour.dat", "bedrock file", false);
+    if (!v36) fixed("rockline.out", "bedrock erosion lines", true);
+    fixed("rockline_start.out", "rock surfaces as read", true);
+    fixed("rockline_end.out", "rock surfaces at the end", true);
+  }
+  if (f.card_file.value_or(0) != 0) fixed("card.dat", "division-line file", false);
+  if (f.pier_cards.value_or(0) > 0) fixed("scour.bri", "pier-card file", false);
+  if (f.bridge.value_or(0) != 0) {
+    fixed("bridge.dat", "bridge-pier file", false);
+    fixed("bridge.out", "bridge work file", true);
+  }
+  return files;
+}
+
+// A list shorter or longer than the deck needs would shift every later name into another
+// role, inputs becoming outputs.
+void check_list_length(const std::string& list, const std::vector<std::string>& names,
+                       const DeckFiles& f) {
+  if (!f.points) return;
+  const std::size_t needed = 12 + static_cast<std::size_t>(*f.points);
+  if (names.size() == needed) return;
+  textio::fail("the file list \"" + list + "\" holds " + std::to_string(names.size()) +
+               " names, but the main deck \"" + names[0] + "\" needs " + std::to_string(needed) +
+               " (12 and one for each of its " + std::to_string(*f.points) + " output points)");
+}
+
+void check_one_file_one_role(const UnitTable& io, const std::vector<RunFile>& files) {
+  std::vector<std::string> keys;
+  for (const RunFile& f : files) keys.push_back(io.identity(f.name));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      if (!files[i].output && !files[j].output) continue;
+      if (files[i].name.empty() || files[j].name.empty() || keys[i] != keys[j]) continue;
+      textio::fail(describe(files[i]) + " and " + describe(files[j]) +
+                   " are one file: an output may not replace an input or another output");
+    }
+  }
+}
+
+}  // namespace
+
+void check_run_files(Model& m, const std::string& list) {
+  UnitTable& io = *m.io;
+  const std::vector<std::string> names = read_list(io);
+  DeckFiles f;
+  if (!names.empty() && !names[0].empty()) f = look_at_main_deck(m, names[0]);
+  check_list_length(list, names, f);
+  check_one_file_one_role(io, plan_files(list, names, f, m.release == Release::v36));
+}
+
+}  // namespace corvala
