@@ -10,11 +10,14 @@ from flow_decks import HERE, Link, beds, folder, lateral_deck, main_deck, normal
 
 def one_channel(name, title, hyd, *, iunst, dt, tend, prints, mituns=10, slope=0.0005,
                 sections=41, miles=0.25, width=300.0, q0=3000.0, indti=1, epshyd=0.0005,
-                epsq=0.01, stupid=None, depth0=None, idsbc=1, start=1):
+                epsq=0.01, stupid=None, depth0=None, idsbc=1, start=1,
+                outlet_follows=False):
     y0 = depth0 if depth0 is not None else normal_depth(q0, width, 0.03, slope)
     link = Link(1, 1, 2, beds(sections, 100.0, slope, miles), width, 0.03, q0, y0, miles)
     nodes = [(1, 0, 1, 1, [1]), (2, 2, -2, 2, [-1])]
-    recs = [(t, [q, 100.0 + y0]) for t, q in hyd]
+    # The outlet stage: the depth of the first pass, or the normal depth of each record's flow.
+    recs = [(t, [q, 100.0 + (normal_depth(q, width, 0.03, slope) if outlet_follows else y0)])
+            for t, q in hyd]
     main = main_deck(title, [(1, sections), (1, 1)], [link], nodes, iunst, recs, prints,
                      indti=indti, tm=(0, tend, dt), idsbc=idsbc, slopeds=slope, epshyd=epshyd,
                      epsq=epsq, mituns=mituns)
@@ -54,7 +57,8 @@ def held():
     # Water-surface mode: 2 cfs for four hours, then 3000 cfs.
     hyd = [(0.0, 2.0), (4.0, 2.0), (5.0, 3000.0), (20.0, 3000.0)]
     one_channel("honest_held", "A LOW FLOW, THEN A FLOOD", hyd, iunst=4, dt=1, tend=12,
-                prints=[1.0 * k for k in range(13)], sections=11, q0=2.0)
+                prints=[1.0 * k for k in range(13)], sections=11, q0=2.0, idsbc=0,
+                outlet_follows=True)
 
 
 def clock():
