@@ -154,6 +154,7 @@ void add_solution_balance(Model& m, StepBalance& b, bool stored) {
   for (int32_t N = 1; N <= loop_nodes(m); ++N)
     if (m.NINQ(N) >= 0) b.node[static_cast<std::size_t>(N)] += dt * node_excess(m, N);
   b.carried += dt * largest;
+  b.settled += dt * m.DQTHR;
 }
 
 bool solution_sound(Model& m) {
@@ -202,9 +203,7 @@ bool balance_sound(Model& m, const StepBalance& b) {
       id2 = 0;
     }
   }
-  std::fprintf(stderr, "BAL IT %d total %g carried %g ratio %g\n", m.IT, total, b.carried,
-               total / b.carried);
-  if (!(total > 0.01 * b.carried)) return true;
+  if (!(total > std::fmax(0.01 * b.carried, b.settled))) return true;
   const double f = static_cast<double>(m.UFAC);
   return fail(m, err::SolutionNotReached, Failure::Balance, id1, id2,
               static_cast<float>(worst * f * f * f));

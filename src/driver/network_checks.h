@@ -21,6 +21,7 @@ struct StepBalance {
   std::vector<double> reach;  // ft3, link L reach I at (L - 1) * JIMAX + I - 1
   std::vector<double> node;   // ft3, per node
   double carried = 0.0;       // ft3: what the largest discharge carries over the solutions
+  double settled = 0.0;       // ft3: what the settled discharge correction carries (1 cfs)
   explicit StepBalance(const Model& m);
 };
 
@@ -33,7 +34,8 @@ void add_solution_balance(Model& m, StepBalance& b, bool stored);
 // (error 41); no node correction left at the 1-ft clip (error 42). False after a report.
 bool solution_sound(Model& m);
 
-// The step's balance within 1 % of the water its largest discharge carries (error 42).
+// The step's balance within 1 % of the water its largest discharge carries, and never held
+// to less than the discharge correction the iteration counts as settled (error 42).
 bool balance_sound(Model& m, const StepBalance& b);
 
 // The console line of a stop after a failed network solution.

@@ -355,7 +355,8 @@ inline constexpr ErrorNumber SolutionNotReached{
     42, Severity::Error,
     "network solution not reached: a node stage correction still clipped at 1 ft in the last "
     "iteration, or the water balance of the step (inflow - outflow - storage change) off by "
-    "more than 1 % of the water the largest discharge carries in it; the run stops with 1984"};
+    "more than 1 % of the water the largest discharge carries in it (at least 1 cfs over the "
+    "step); the run stops with 1984"};
 // ---- Warnings of the time loop and its water-surface computation (once a run each) -----
 inline constexpr ErrorNumber WsInflowShared{
     45, Severity::Warning,
