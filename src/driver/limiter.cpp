@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "driver/loop_common.h"
+#include "hydraulics/section/geobra.h"
 
 namespace corvala {
 
@@ -12,6 +13,19 @@ void raise_envelopes(Model& m, int32_t I, int32_t L) {
   if (m.Y(I, L) > m.YMAX(I, L)) m.YMAX(I, L) = m.Y(I, L);
   if (m.TALWMIN(I, L) > m.TALWEG(I, L)) m.TALWMIN(I, L) = m.TALWEG(I, L);
   if (m.VEL(I, L) > m.VELMAX(I, L)) m.VELMAX(I, L) = m.VEL(I, L);
+}
+
+// A change beyond the limit is cut to the largest one the previous-step copy still takes
+// (quotient below `stupid`), and the section's properties follow the stage. A section
+// shallow in the previous step so rises over a few steps instead of staying held for good.
+float clip_to_limit(Model& m, int32_t I, int32_t L, float depth, float r) {
+  const float yp = m.YP(I, L);
+  float y = yp + std::copysign(m.stupid, r) * depth;
+  while (!(m.stupid > std::fabs((y - yp) / depth)) && y != yp) y = std::nextafter(y, yp);
+  m.Y(I, L) = y;
+  m.CURLINK = L;
+  GEOBRA(m, I);
+  return (y - yp) / depth;
 }
 
 void limit_section(Model& m, int32_t I, int32_t L) {
@@ -28,10 +42,7 @@ void limit_section(Model& m, int32_t I, int32_t L) {
     return;
   }
   float r = (m.Y(I, L) - m.YP(I, L)) / depth;
-  if (std::fabs(r) > m.stupid) {
-    m.Y(I, L) = m.YP(I, L);
-    r = 0.0f;
-  }
+  if (std::fabs(r) > m.stupid) r = clip_to_limit(m, I, L, depth, r);
   if (r > m.WATERGROWRATE(I, L)) m.WATERGROWRATE(I, L) = r;
   if (r > 0.0f && r < m.stupid) raise_envelopes(m, I, L);
 }

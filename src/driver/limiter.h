@@ -5,8 +5,8 @@
 
 namespace corvala {
 
-// A section whose stage changed by more than `stupid` times its previous flow depth keeps
-// its previous stage; accepted rises update YMAX, TALWMIN, VELMAX and WATERGROWRATE.
+// A section whose stage changed by more than `stupid` times its previous flow depth is
+// moved by that much only; accepted rises update YMAX, TALWMIN, VELMAX and WATERGROWRATE.
 void limit_stages(Model& m);
 
 }  // namespace corvala

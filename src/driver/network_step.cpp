@@ -14,6 +14,7 @@ void network_step(Model& m) {
   time_line(m);
   m.ITHYD = 0;
   m.IFIRST = 0;
+  m.NFAIL = 0;
   if (m.iunst == 2)
     steady_network_step(m);
   else

@@ -52,7 +52,10 @@ void read_dtchg(Model& m) {
   // A step that is not positive would stop the clock of the time loop.
   for (int32_t j = 1; 2 * j <= n; ++j)
     if (m.DTCHG(2 * j) <= 0.0f) ERRWAR(m, err::StepChangeNotPositive, 0, j, 0, m.DTCHG(2 * j));
-  for (int32_t k = 1; k <= n; ++k) m.DTCHG(k) = m.DTCHG(k) / m.UPD;
+  for (int32_t k = 1; k <= n; ++k) {
+    m.DTCHGIN(k) = m.DTCHG(k);
+    m.DTCHG(k) = m.DTCHG(k) / m.UPD;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "driver/loop_common.h"
+#include "driver/network_checks.h"
 #include "driver/water_surface.h"
 #include "hydraulics/network/inflow.h"
 #include "hydraulics/network/roughness.h"
@@ -88,6 +89,10 @@ void steady_network_step(Model& m) {
       break;
     }
   }
+  if (!solution_sound(m)) return;
+  StepBalance balance(m);
+  add_solution_balance(m, balance, false);
+  if (!balance_sound(m, balance)) return;
   m.ITHYD = 0;
   section_gradients(m);
   restore_series(m);

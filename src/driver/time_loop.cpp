@@ -3,6 +3,7 @@
 #include "driver/end_files.h"
 #include "driver/limiter.h"
 #include "driver/loop_common.h"
+#include "driver/network_checks.h"
 #include "driver/network_step.h"
 #include "driver/point_series.h"
 #include "driver/print_table.h"
@@ -20,6 +21,9 @@ void start_loop(Model& m) {
   textio::skip_comment(*m.io, kMainDeck);  // the comment line before the boundary records
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= m.II(L); ++I) m.QP1(I, L) = m.Q(I, L);
+  m.TCLOCK = static_cast<double>(m.TBEG) * static_cast<double>(m.UPD);
+  m.STEPIN = m.DTHR;
+  m.NCLOCK = -1;
   m.TTIME = m.TBEG - m.DELT;
   m.IT = 0;
   m.KDTCHG = 1;
@@ -33,8 +37,18 @@ void change_step(Model& m) {
   if (k + 1 > std::min(m.NBDT, JNBDT) || m.TTIME < m.DTCHG(k)) return;
   m.DELT = m.DTCHG(k + 1);
   m.KDTCHG = k + 2;
+  m.TCLOCK = m.TCLOCK + m.NCLOCK * m.STEPIN;
+  m.NCLOCK = 0;
+  m.STEPIN = m.DTCHGIN(k + 1);
   // The sediment volumes of a step (inflow and capacity) follow the step length.
   m.DTSED = m.DELT;
+}
+
+// The time of the pass: the start of the current step length plus the steps taken since,
+// formed in double precision and only then rounded to the single-precision day count.
+void advance_clock(Model& m) {
+  m.NCLOCK = m.NCLOCK + 1;
+  m.TTIME = static_cast<float>((m.TCLOCK + m.NCLOCK * m.STEPIN) / static_cast<double>(m.UPD));
 }
 
 // The end tests count passes at the first step length.
@@ -83,7 +97,7 @@ void run_pass(Model& m) {
   print_outputs(m);
   write_point_series(m);
   write_rock_surfaces(m);
-  if (m.IT > 1 && failed) textio::stop(1984);
+  if (m.IT > 1 && failed) throw textio::StopRun{1984, "", failure_line(m)};
 }
 
 }  // namespace
@@ -92,7 +106,7 @@ void run_time_loop(Model& m) {
   start_loop(m);
   for (;;) {
     change_step(m);
-    m.TTIME = m.TTIME + m.DELT;
+    advance_clock(m);
     m.ITM1 = m.IT;
     m.IT = m.IT + 1;
     if (loop_ended(m)) return;

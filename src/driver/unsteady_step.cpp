@@ -1,8 +1,11 @@
 #include "driver/unsteady_step.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "driver/loop_common.h"
+#include "driver/network_checks.h"
 #include "driver/steady_step.h"
 #include "hydraulics/network/links1.h"
 #include "hydraulics/network/links2.h"
@@ -16,12 +19,40 @@ namespace {
 
 enum class Next { Stage, Solution, End };
 
+// Stages of every section before an iteration, to say where the last one still moved them.
+void keep_stages(const Model& m, std::vector<float>& y) {
+  y.clear();
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= std::min(m.II(L), JIMAX); ++I) y.push_back(m.Y(I, L));
+}
+
+// A solution that stopped at MITUNS with both corrections above their tolerances is
+// reported once a pass, with the section whose stage the last iteration moved most.
+void report_unconverged(Model& m, const std::vector<float>& y, bool& reported) {
+  if (reported || m.ITUNS < m.MITUNS || !(m.DYMAXA > m.EPSHYD && m.DQMAX > m.DQTHR)) return;
+  reported = true;
+  std::size_t k = 0;
+  float most = -1.0f;
+  int32_t at_L = 1, at_I = 1;
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= std::min(m.II(L), JIMAX); ++I, ++k) {
+      const float change = std::fabs(m.Y(I, L) - y[k]);
+      if (change > most) {
+        most = change;
+        at_L = L;
+        at_I = I;
+      }
+    }
+  ERRWAR(m, err::UnsteadyNotConverged, m.IT, m.LNKNAM(at_L), at_I, most * m.UFAC);
+}
+
 // Newton iterations of one solution at the current DT. Returns false after a singular node
 // block; `complete` when the node corrections fell below DYNTOL (mode 0).
-bool solve(Model& m, bool& complete) {
+bool solve(Model& m, bool& complete, std::vector<float>& before) {
   complete = false;
   for (;;) {
     m.ITUNS = m.ITUNS + 1;
+    keep_stages(m, before);
     LINKS1(m);
     NODES1(m, m.SOLVST, m, m.MAXG, m.NGROUP);
     if (m.SOLVST == 0.0f) return false;
@@ -78,10 +109,22 @@ Next after_solution(Model& m) {
   return m.EPSQ > m.DQPMAX ? by_stage : Next::Stage;
 }
 
+// The checks of a solution just made; false when the run cannot go on with it.
+bool solution_checked(Model& m, StepBalance& balance, const std::vector<float>& before,
+                      bool& reported) {
+  report_unconverged(m, before, reported);
+  if (!solution_sound(m)) return false;
+  add_solution_balance(m, balance, true);
+  return true;
+}
+
 }  // namespace
 
 void unsteady_network_step(Model& m) {
   textio::console(*m.io, "hydraulic routine (unsteady)");
+  StepBalance balance(m);
+  std::vector<float> before;
+  bool reported = false;
   Next next = Next::Stage;
   bool counted = true;
   if (m.iunst == 1) {
@@ -97,7 +140,8 @@ void unsteady_network_step(Model& m) {
     if (counted) m.IDTRPT = m.IDTRPT + 1;
     counted = true;
     bool complete = false;
-    if (!solve(m, complete)) return;
+    if (!solve(m, complete, before)) return;
+    if (!solution_checked(m, balance, before, reported)) return;
     if (complete) {
       m.ITUNS = 0;
       m.IDTRPT = 0;
@@ -109,6 +153,7 @@ void unsteady_network_step(Model& m) {
   }
   m.IDTCNT = 0;
   m.IDTSTG = 0;
+  balance_sound(m, balance);
 }
 
 }  // namespace corvala

@@ -338,6 +338,25 @@ inline constexpr ErrorNumber UnsteadyOutletRelation{
     62, Severity::Warning,
     "unsteady outlet relation gives no stage (zero rating derivative or undefined rating); "
     "the node stage is held"};
+// ID1 link name, ID2 section, PARAM the section's stage change in the last iteration (ft).
+inline constexpr ErrorNumber UnsteadyNotConverged{
+    63, Severity::Warning,
+    "unsteady network iteration reached MITUNS with the stage and discharge corrections above "
+    "their tolerances; the step goes on with the last iterate (at most once a pass)"};
+// Errors that end the run with stop 1984 after the pass's table (IT the time step).
+// ID1 link name, ID2 section, PARAM the flow depth (ft), or the value that is no number.
+inline constexpr ErrorNumber SectionStateUnusable{
+    41, Severity::Error,
+    "network solution with a stage below the section's thalweg, or a stage, discharge or "
+    "velocity that is not a finite number; the run stops with 1984"};
+// ID1 node name, ID2 0, PARAM the correction (ft); or ID1 link name, ID2 the section at the
+// upstream end of the reach that loses or gains most, PARAM the water lost (ft3, m3 metric).
+inline constexpr ErrorNumber SolutionNotReached{
+    42, Severity::Error,
+    "network solution not reached: a node stage correction still clipped at 1 ft in the last "
+    "iteration, or the water balance of the step (inflow - outflow - storage change) off by "
+    "more than 1 % of the water the largest discharge carries in it (at least 1 cfs over the "
+    "step); the run stops with 1984"};
 // ---- Warnings of the time loop and its water-surface computation (once a run each) -----
 inline constexpr ErrorNumber WsInflowShared{
     45, Severity::Warning,
@@ -596,6 +615,9 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::PierFaceOutsideSection,
     err::RoughnessKept,
     err::SteadyNotConverged,
+    err::UnsteadyNotConverged,
+    err::SectionStateUnusable,
+    err::SolutionNotReached,
     err::CipGradientUndefined,
     err::WsInflowShared,
     err::WsRatingNoStage,

@@ -10,42 +10,54 @@
 namespace corvala {
 
 struct TimeControl {
-  float TBEG;                   // days: start time of the run
-  float TEND;                   // days: end time of the run
-  float DELT;                   // days: time step, replaced by the time-step changes
-  float DTHR;                   // input units: step length as read
-  int32_t indti;                // input time unit: 0 day, 1 hour, 2 minute, 3 second
-  float UPD;                    // time units per day: 1, 24, 1440, 86400
-  float SPU;                    // seconds per time unit: 86400, 3600, 60, 1
-  int32_t ITMAX;                // largest step count
-  int32_t IT;                   // time-step counter, from 1
-  int32_t ITM1;                 // completed steps (IT - 1)
-  float TTIME;                  // days: current simulated time
-  FArray<float, JNITOUT> TOUT;  // input units: print times
-  FArray<float, JNBDT> DTCHG;   // days: time-step changes as pairs (time, new step)
-  float DT;                     // input units: current (ramped) step of the unsteady solution
-  float DT0;                    // input units: base step of the time-step ramp
-  float DTSUB;                  // s: step of the suspended-sediment operators
-  float DTSED;                  // days: sediment step (copy of DELT)
-  int32_t IDTCNT;               // steps done in the current stage of the ramp
-  int32_t IDTSTG;               // current stage of the ramp
-  int32_t NDTSTP;               // steps per stage of the ramp
-  int32_t NDTSTG;               // number of stages of the ramp
-  int32_t MITDYT;               // largest number of repeated solutions at one ramp stage
-  int32_t MITUNS;               // largest number of unsteady iterations in one step
-  int32_t MITHYD;               // largest number of steady iterations in one step
-  int32_t ITHYD;                // iteration counter of the network solution in the step
-  float DYNMAX;                 // ft: largest node stage change of the iteration
-  float DYMAXA;                 // ft: largest absolute node stage change (iteration test)
-  float DQMAX;                  // cfs: largest discharge change of the iteration
-  float EPSHYD;                 // ft: stage tolerance of the network iteration
-  float EPSQ;                   // cfs: discharge tolerance of the network iteration
-  float DYTOL0;                 // ft: base tolerance on DYNMAX for the time-step ramp
-  float DYTOL;                  // ft: ramped tolerance on DYNMAX
-  int32_t MITWS;                // water-surface iteration limit (0 becomes 20)
-  int32_t IFIRST;               // 1 after the first unsteady step
-  int32_t ISTART;               // start-mode flag of the current step (1, 2, 3 or 0)
-  float TBND;                   // days: time of the latest boundary record (-9999 before)
+  float TBEG;     // days: start time of the run
+  float TEND;     // days: end time of the run
+  float DELT;     // days: time step, replaced by the time-step changes
+  float DTHR;     // input units: step length as read
+  int32_t indti;  // input time unit: 0 day, 1 hour, 2 minute, 3 second
+  float UPD;      // time units per day: 1, 24, 1440, 86400
+  float SPU;      // seconds per time unit: 86400, 3600, 60, 1
+  int32_t ITMAX;  // largest step count
+  int32_t IT;     // time-step counter, from 1
+  int32_t ITM1;   // completed steps (IT - 1)
+  float TTIME;    // days: current simulated time
+  // The clock behind TTIME, in input time units and double precision, so that the time of a
+  // pass is the start of the current step length plus a whole number of steps and does not
+  // drift with the number of steps taken.
+  double TCLOCK;                 // input units: time at which the current step length began
+  int32_t NCLOCK;                // steps taken at the current step length
+  double STEPIN;                 // input units: current step length
+  FArray<float, JNBDT> DTCHGIN;  // input units: the time-step changes as read
+  FArray<float, JNITOUT> TOUT;   // input units: print times
+  FArray<float, JNBDT> DTCHG;    // days: time-step changes as pairs (time, new step)
+  float DT;                      // input units: current (ramped) step of the unsteady solution
+  float DT0;                     // input units: base step of the time-step ramp
+  float DTSUB;                   // s: step of the suspended-sediment operators
+  float DTSED;                   // days: sediment step (copy of DELT)
+  int32_t IDTCNT;                // steps done in the current stage of the ramp
+  int32_t IDTSTG;                // current stage of the ramp
+  int32_t NDTSTP;                // steps per stage of the ramp
+  int32_t NDTSTG;                // number of stages of the ramp
+  int32_t MITDYT;                // largest number of repeated solutions at one ramp stage
+  int32_t MITUNS;                // largest number of unsteady iterations in one step
+  int32_t MITHYD;                // largest number of steady iterations in one step
+  int32_t ITHYD;                 // iteration counter of the network solution in the step
+  float DYNMAX;                  // ft: largest node stage change of the iteration
+  float DYMAXA;                  // ft: largest absolute node stage change (iteration test)
+  float DQMAX;                   // cfs: largest discharge change of the iteration
+  float EPSHYD;                  // ft: stage tolerance of the network iteration
+  float EPSQ;                    // cfs: discharge tolerance of the network iteration
+  float DYTOL0;                  // ft: base tolerance on DYNMAX for the time-step ramp
+  float DYTOL;                   // ft: ramped tolerance on DYNMAX
+  int32_t MITWS;                 // water-surface iteration limit (0 becomes 20)
+  int32_t IFIRST;                // 1 after the first unsteady step
+  int32_t ISTART;                // start-mode flag of the current step (1, 2, 3 or 0)
+  float TBND;                    // days: time of the latest boundary record (-9999 before)
+  // A network solution that cannot be continued: what was found and where, for the stop.
+  int32_t NFAIL;    // 0 none; else the kind (see driver/network_checks.h)
+  int32_t FAILID1;  // link or node name
+  int32_t FAILID2;  // section (0 for a node)
+  float FAILVAL;    // the value found, deck units
 };
 
 }  // namespace corvala

@@ -133,7 +133,10 @@ TEST(RoughnessCase, EveryCodeRunsTheFloodToItsEnd) {
       // The slope-and-velocity roughness (16) is the friction law solved for n: fed with the
       // friction slope of the previous solution inside the unsteady iterations it drifts
       // without bound, so it runs the water-surface mode, one update after each sediment step.
-      const CaseRun r = run_edited(code_and_mode(code, code == 16 ? 4 : 0), release);
+      // So does the regime roughness of code 19, under which the unsteady solution of the
+      // second pass leaves a section below its bed (an honest stop 1984).
+      const bool ws = code == 16 || code == 19;
+      const CaseRun r = run_edited(code_and_mode(code, ws ? 4 : 0), release);
       expect_finished(r);
       const std::vector<std::vector<Row>> tables = print_tables(r.file("main.out"));
       ASSERT_EQ(tables.size(), 5u);

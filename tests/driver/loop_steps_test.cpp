@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ class LoopSteps : public testing::PrepFixture {
 };
 
 // One section: previous stage 102 over a bed at 100 (depth 2), limit 3.
-TEST_F(LoopSteps, LimiterRejectsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
+TEST_F(LoopSteps, LimiterClipsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
+  // A change beyond the limit is cut to the largest stage the previous-step copy still takes.
+  const float clipped = std::nextafter(108.0f, 102.0f);
   struct Case {
     float yp, y;    // previous and new stage
     float y_after;  // stage kept
@@ -57,7 +60,7 @@ TEST_F(LoopSteps, LimiterRejectsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
   };
   const Case cases[] = {
       {102.0f, 103.0f, 103.0f, 0.5f, 103.0f, 2.0f, 0},  // r = 0.5: accepted rise
-      {102.0f, 110.0f, 102.0f, 0.1f, 102.5f, 1.0f, 0},  // r = 4: rejected, r taken as 0
+      {102.0f, 110.0f, clipped, (clipped - 102.0f) / 2.0f, clipped, 1.0f, 0},  // r = 4: clipped
       {102.0f, 108.0f, 108.0f, 3.0f, 102.5f, 1.0f, 0},  // r = 3 = limit: kept, envelopes not
       {102.0f, 101.0f, 101.0f, 0.1f, 102.5f, 1.0f, 0},  // a fall changes nothing
       {100.0f, 101.0f, 101.0f, 0.1f, 102.5f, 2.0f, 1},  // dry before: accepted, no rate ...

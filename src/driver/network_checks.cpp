@@ -1,0 +1,229 @@
+#include "driver/network_checks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "driver/loop_common.h"
+#include "hydraulics/section/datatr.h"
+#include "hydraulics/section/geomtry.h"
+
+namespace corvala {
+
+namespace {
+
+std::size_t slot(int32_t I, int32_t L) { return static_cast<std::size_t>((L - 1) * JIMAX + I - 1); }
+
+bool fail(Model& m, const ErrorNumber& e, Failure f, int32_t ID1, int32_t ID2, float value) {
+  ERRWAR(m, e, m.IT, ID1, ID2, value);
+  m.NFAIL = static_cast<int32_t>(f);
+  m.FAILID1 = ID1;
+  m.FAILID2 = ID2;
+  m.FAILVAL = value;
+  m.SOLVST = 0.0f;
+  return false;
+}
+
+bool finite_section(const Model& m, int32_t I, int32_t L, float& bad) {
+  for (const float v : {m.Y(I, L), m.Q(I, L), m.VEL(I, L)})
+    if (!std::isfinite(v)) {
+      bad = v;
+      return false;
+    }
+  return true;
+}
+
+// Net discharge out of a continuity node beyond its series inflow.
+double node_excess(const Model& m, int32_t N) {
+  double out = m.NINQ(N) > 0 ? -static_cast<double>(m.QTR(m.NINQ(N))) : 0.0;
+  for (int32_t j = 1; j <= std::min(m.KK(N), JKMAX); ++j) {
+    const int32_t L = std::abs(m.LL(N, j));
+    if (L < 1 || L > loop_links(m) || m.II(L) < 2) continue;
+    out += m.LL(N, j) > 0 ? m.Q(m.II(L), L) : -m.Q(1, L);
+  }
+  return out;
+}
+
+// Area, top width and conveyance of network section I of link L at stage y, from the
+// section's points in its working slot (as the section properties take them).
+void section_at(Model& m, int32_t I, int32_t L, float y, float& A, float& W, float& K) {
+  m.CURLINK = L;
+  const int32_t J = work_section(m, I);
+  const int32_t NP = static_cast<int32_t>(m.BOTBRA(I, L, 1));
+  for (int32_t c = 1; c <= NP + 3; ++c) {
+    m.CROSLOC(J, c) = m.CROBRA(I, L, c);
+    m.BOTTOM(J, c) = m.BOTBRA(I, L, c);
+    m.RN(J, c) = m.FFACT(I, L);
+  }
+  float R = 0.0f, D = 0.0f;
+  GEOMTRY(m, J, A, R, D, W, K, y);
+}
+
+// True when the bed of reach I-1..I (down to section I-1) is steep for discharge Q at
+// section I: the uniform flow of the reach is supercritical, its normal depth below the
+// critical depth found by bisection.
+bool steep_reach(Model& m, int32_t I, int32_t L, float Q) {
+  const float S0 = (m.TALWEG(I, L) - m.TALWEG(I - 1, L)) / m.REACH(I - 1, L);
+  if (!(S0 > 0.0f && Q > 0.0f)) return false;
+  float lo = m.TALWEG(I, L), hi = lo + 100.0f, A = 0.0f, W = 0.0f, K = 0.0f;
+  for (int k = 0; k < 40; ++k) {
+    const float mid = 0.5f * (lo + hi);
+    section_at(m, I, L, mid, A, W, K);
+    const bool above = A > 0.0f && m.GACC * A * A * A >= W * Q * Q;
+    (above ? hi : lo) = mid;
+  }
+  section_at(m, I, L, hi, A, W, K);
+  return K * std::sqrt(S0) >= Q;
+}
+
+// The section at the head of the highest steep reach of the network, for the stop line.
+bool steep_section(Model& m, int32_t& link, int32_t& sec) {
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = std::min(m.II(L), JIMAX); I >= 2; --I) {
+      const float q = std::isfinite(m.QP(I, L)) ? std::fabs(m.QP(I, L)) : 0.0f;
+      if (steep_reach(m, I, L, q)) {
+        link = L;
+        sec = I;
+        return true;
+      }
+    }
+  return false;
+}
+
+// What the failed check found, in words.
+std::string what_failed(const Model& m) {
+  const char* unit = m.UFAC == 1.0f ? "ft" : "m";
+  const double v = m.FAILVAL;
+  char buf[200];
+  switch (static_cast<Failure>(m.NFAIL)) {
+    case Failure::BelowBed:
+      std::snprintf(buf, sizeof buf,
+                    "the stage at link %d section %d lies %.4g %s below its thalweg", m.FAILID1,
+                    m.FAILID2, -v, unit);
+      break;
+    case Failure::NotFinite:
+      std::snprintf(buf, sizeof buf, "a stage, discharge or velocity at link %d section %d is %g",
+                    m.FAILID1, m.FAILID2, v);
+      break;
+    case Failure::Clipped:
+      std::snprintf(buf, sizeof buf,
+                    "the stage correction of node %d is still clipped at %.4g %s in the last "
+                    "iteration",
+                    m.FAILID1, v, unit);
+      break;
+    case Failure::Balance:
+      if (m.FAILID2 == 0)
+        std::snprintf(buf, sizeof buf,
+                      "the water balance of the step is off: node %d gains %.6g %s3", m.FAILID1, v,
+                      unit);
+      else
+        std::snprintf(buf, sizeof buf,
+                      "the water balance of the step is off: link %d, the reach below section "
+                      "%d, gains %.6g %s3",
+                      m.FAILID1, m.FAILID2, v, unit);
+      break;
+    default:
+      return "the node equations are singular";
+  }
+  return buf;
+}
+
+}  // namespace
+
+StepBalance::StepBalance(const Model& m)
+    : reach(static_cast<std::size_t>(loop_links(m)) * JIMAX, 0.0),
+      node(static_cast<std::size_t>(loop_nodes(m)) + 1, 0.0) {}
+
+void add_solution_balance(Model& m, StepBalance& b, bool stored) {
+  const double dt = static_cast<double>(m.DT) * m.SPU, th = m.THETA, psi = m.PSI;
+  double largest = 0.0;
+  for (int32_t L = 1; L <= loop_links(m); ++L) {
+    const int32_t n = std::min(m.II(L), JIMAX);
+    for (int32_t I = 1; I <= n; ++I)
+      largest = std::fmax(largest, std::fmax(std::fabs(m.Q(I, L)), std::fabs(m.QP(I, L))));
+    for (int32_t I = 1; I < n; ++I) {
+      const double X = m.REACH(I, L);
+      const double flow = th * (m.Q(I + 1, L) - m.Q(I, L)) +
+                          (1.0 - th) * (m.QP(I + 1, L) - m.QP(I, L)) + m.RI(I, L) * X;
+      const double dA = stored ? (1.0 - psi) * (m.AREA(I, L) - m.AREAP(I, L)) +
+                                     psi * (m.AREA(I + 1, L) - m.AREAP(I + 1, L))
+                               : 0.0;
+      b.reach[slot(I, L)] += X * dA - dt * flow;
+    }
+  }
+  for (int32_t N = 1; N <= loop_nodes(m); ++N)
+    if (m.NINQ(N) >= 0) b.node[static_cast<std::size_t>(N)] += dt * node_excess(m, N);
+  b.carried += dt * largest;
+  b.settled += dt * m.DQTHR;
+}
+
+bool solution_sound(Model& m) {
+  int32_t low_L = 0, low_I = 0;
+  float low = 0.0f;
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= std::min(m.II(L), JIMAX); ++I) {
+      float bad = 0.0f;
+      if (!finite_section(m, I, L, bad))
+        return fail(m, err::SectionStateUnusable, Failure::NotFinite, m.LNKNAM(L), I, bad);
+      const float depth = m.Y(I, L) - m.TALWEG(I, L);
+      if (depth < low) {
+        low = depth;
+        low_L = L;
+        low_I = I;
+      }
+    }
+  if (low_L != 0)
+    return fail(m, err::SectionStateUnusable, Failure::BelowBed, m.LNKNAM(low_L), low_I,
+                low * m.UFAC);
+  for (int32_t N = 1; N <= loop_nodes(m); ++N)
+    if (std::fabs(m.DYN(N)) >= 1.0f)
+      return fail(m, err::SolutionNotReached, Failure::Clipped, m.NODNAM(N), 0, m.DYN(N) * m.UFAC);
+  return true;
+}
+
+bool balance_sound(Model& m, const StepBalance& b) {
+  double total = 0.0, worst = 0.0;
+  int32_t id1 = 0, id2 = 0;
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I < std::min(m.II(L), JIMAX); ++I) {
+      const double v = b.reach[slot(I, L)];
+      total += std::fabs(v);
+      if (std::fabs(v) > std::fabs(worst)) {
+        worst = v;
+        id1 = m.LNKNAM(L);
+        id2 = I + 1;
+      }
+    }
+  for (int32_t N = 1; N <= loop_nodes(m); ++N) {
+    const double v = b.node[static_cast<std::size_t>(N)];
+    total += std::fabs(v);
+    if (std::fabs(v) > std::fabs(worst)) {
+      worst = v;
+      id1 = m.NODNAM(N);
+      id2 = 0;
+    }
+  }
+  if (!(total > std::fmax(0.01 * b.carried, b.settled))) return true;
+  const double f = static_cast<double>(m.UFAC);
+  return fail(m, err::SolutionNotReached, Failure::Balance, id1, id2,
+              static_cast<float>(worst * f * f * f));
+}
+
+std::string failure_line(Model& m) {
+  const bool singular = m.NFAIL == 0 || m.NFAIL == static_cast<int32_t>(Failure::Singular);
+  std::string line = "the network solution of pass " + std::to_string(m.IT) +
+                     (singular ? " failed: " : " cannot be continued: ") + what_failed(m);
+  int32_t L = 0, I = 0;
+  if (steep_section(m, L, I)) {
+    char buf[300];
+    std::snprintf(buf, sizeof buf,
+                  "; the bed below link %d section %d is steep for its discharge "
+                  "(supercritical flow), which the network solvers do not treat: the "
+                  "water-surface modes (iunst 3 and 4) handle the change of regime",
+                  m.LNKNAM(L), I);
+    line += buf;
+  }
+  return line;
+}
+
+}  // namespace corvala

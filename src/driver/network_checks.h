@@ -1,0 +1,44 @@
+// Checks that a network solution can be continued. A failing check writes its numbered
+// error, records what it found for the stop line and leaves the solver status 0.0: the pass
+// then prints its table and the run ends with stop 1984, never as a normal end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// What a failed check found (NFAIL).
+enum class Failure : int32_t { None, Singular, BelowBed, NotFinite, Clipped, Balance };
+
+// The water a step gained (+) or lost (-) against its inflow and outflow, summed over its
+// solutions: per reach (inflow - outflow - storage change, negated) and per node
+// (discharge out of a node beyond what enters it and its series).
+struct StepBalance {
+  std::vector<double> reach;  // ft3, link L reach I at (L - 1) * JIMAX + I - 1
+  std::vector<double> node;   // ft3, per node
+  double carried = 0.0;       // ft3: what the largest discharge carries over the solutions
+  double settled = 0.0;       // ft3: what the settled discharge correction carries (1 cfs)
+  explicit StepBalance(const Model& m);
+};
+
+// Adds the balance of the solution just made over DT: storage from the areas against the
+// previous-step areas, weighted along the reach as the scheme weights them (`stored`
+// false: steady flow, nothing stored), flows time-weighted by THETA, side inflow included.
+void add_solution_balance(Model& m, StepBalance& b, bool stored);
+
+// Stages at or above the thalweg and finite stages, discharges and velocities everywhere
+// (error 41); no node correction left at the 1-ft clip (error 42). False after a report.
+bool solution_sound(Model& m);
+
+// The step's balance within 1 % of the water its largest discharge carries, and never held
+// to less than the discharge correction the iteration counts as settled (error 42).
+bool balance_sound(Model& m, const StepBalance& b);
+
+// The console line of a stop after a failed network solution.
+std::string failure_line(Model& m);
+
+}  // namespace corvala
