@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "hydraulics/network/dsbc.h"
+#include "hydraulics/network/keep_depth.h"
 #include "input/errwar.h"
 #include "state/limits.h"
 
@@ -17,6 +18,17 @@ int32_t node_count(const Model& m) { return std::clamp(m.NODES, 0, JNODES); }
 template <class A>
 DSpan whole(A& a) {
   return DSpan(a.data(), static_cast<std::size_t>(A::size));
+}
+
+// The correction of node N limited at the shallowest link end that meets it.
+float node_keep_depth(const Model& m, int32_t N, float d) {
+  for (int32_t j = 1; j <= m.KK(N); ++j) {
+    const int32_t L = std::abs(m.LL(N, j));
+    if (L == 0 || m.II(L) < 1) continue;
+    const int32_t I = m.LL(N, j) > 0 ? m.II(L) : 1;
+    d = keep_depth(d, m.Y(I, L), m.TALWEG(I, L));
+  }
+  return d;
 }
 
 }  // namespace
@@ -87,6 +99,7 @@ float apply_node_corrections(Model& m, NodeWork& w, int32_t MAXG) {
     const int32_t at = (m.MGROUP(N) - 1) * MAXG + m.MPOS(N);
     float d = static_cast<float>(w.FVECT(at));
     if (std::fabs(d) > 1.0f) d = std::copysign(1.0f, d);
+    d = node_keep_depth(m, N, d);
     m.DYN(N) = d;
     m.YN(N) = m.YN(N) + d;
     largest = std::fmax(largest, std::fabs(d));
