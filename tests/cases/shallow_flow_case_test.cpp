@@ -91,6 +91,38 @@ TEST_P(ShallowNetwork, LowFlowsJoiningStayAtNormalDepth) {
       all, [](int) { return 100.0; }, net, 3600.0, 600.0);
 }
 
+// The same network with the 10-cfs tributary dry (its series 0): in the steady mode the dry
+// link relates no discharge to its end stages, so its upstream node holds its stage (warning
+// 58) instead of stopping the run on a singular node block.
+TEST(ShallowNetworkDry, SteadyModeHoldsTheNodeOfADryTributary) {
+  const double S = 0.001, b = 100.0;
+  for (const int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r = run_edited("shallow_net",
+                                 {{"BD  0.00    60.0  10.000", "BD  0.00    60.0   0.000"},
+                                  {"BD100.00    60.0  10.000", "BD100.00    60.0   0.000"}},
+                                 release);
+    const Table last = last_table(r);
+    int held = 0;
+    for (const std::string& l : testing::lines_of(r.file("main.out")))
+      held += testing::has(l, "WARNING NO. 58 IT=  2 ID1=    1 ID2=    1") ? 1 : 0;
+    EXPECT_EQ(held, 1);
+    never_below_bed(tables(r.file("main.out")));
+    // The dry link carries nothing; the others are checked clear of the drawdown at the
+    // junction and of the backwater from the outlet stage of 50 cfs.
+    const double flow[] = {0.0, 0.0, 15.0, 25.0, 40.0};
+    const int from[] = {0, 0, 6, 6, 4};
+    for (const Row& row : last) {
+      SCOPED_TRACE(std::to_string(row.link) + " " + std::to_string(row.sec));
+      if (row.link == 1) {
+        EXPECT_LE(row.q, 0.01);
+      } else if (row.sec >= from[row.link]) {
+        EXPECT_NEAR(row.depth(), normal_depth(flow[row.link], b, kN, S), 0.01);
+      }
+    }
+  }
+}
+
 double dry_width(int) { return 300.0; }
 
 // The water-surface mode recomputes the profile of each step and is left out: the unsteady

@@ -6,6 +6,7 @@
 
 #include "hydraulics/network/dsbc.h"
 #include "hydraulics/network/keep_depth.h"
+#include "hydraulics/network/network_report.h"
 #include "input/errwar.h"
 #include "state/limits.h"
 
@@ -29,6 +30,33 @@ float node_keep_depth(const Model& m, int32_t N, float d) {
     d = keep_depth(d, m.Y(I, L), m.TALWEG(I, L));
   }
   return d;
+}
+
+// A row of group g's equations without a coefficient above the pivot floor of the inversion
+// at a node with links: they relate none of their discharges to a node stage (a dry link),
+// so the stage cannot be found from continuity and is held. A node without links keeps its
+// singular block.
+void hold_empty_rows(Model& m, NodeWork& w, int32_t g, int32_t start, int32_t NG, int32_t NGL,
+                     int32_t NGR) {
+  const DSpan R = whole(w.RMAT), S = whole(w.SMAT), T = whole(w.TMAT);
+  auto empty = [&](DSpan B, int32_t p, int32_t cols) {
+    for (int32_t q = 1; q <= cols; ++q)
+      if (std::fabs(B[static_cast<std::size_t>((q - 1) * NG + p - 1)]) > kPivotFloor) return false;
+    return true;
+  };
+  auto linked = [&](int32_t N) {
+    for (int32_t j = 1; j <= m.KK(N); ++j)
+      if (m.LL(N, j) != 0 && m.II(std::abs(m.LL(N, j))) >= 2) return true;
+    return false;
+  };
+  for (int32_t N = start; N < start + NG; ++N) {
+    const int32_t p = m.MPOS(N);
+    if (p < 1 || p > NG || !linked(N) || !empty(S, p, NG) || !empty(R, p, NGL) || !empty(T, p, NGR))
+      continue;
+    S[static_cast<std::size_t>((p - 1) * NG + p - 1)] = 1.0;
+    w.VVECT(p) = 0.0;
+    network_warn_once(m, err::NodeWithoutStageRelation, m.NODNAM(N), g, m.YN(N));
+  }
 }
 
 }  // namespace
@@ -61,6 +89,7 @@ bool solve_node_groups(Model& m, float& STATUS, NodeWork& w, int32_t MAXG, int32
     std::fill(v.begin(), v.end(), 0.0);
     const int32_t start = group_start(m, g);
     load(m, w, NG, start, start + NG - 1, g);
+    hold_empty_rows(m, w, g, start, NG, NGL, NGR);
     if (g > 1) {
       TMATMLT(R, e(g - 1), e(g), NG, NGL, NG);
       TMATADD(e(g), S, S, NG, NG);
