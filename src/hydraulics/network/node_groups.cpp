@@ -128,10 +128,12 @@ float apply_node_corrections(Model& m, NodeWork& w, int32_t MAXG) {
     const int32_t at = (m.MGROUP(N) - 1) * MAXG + m.MPOS(N);
     float d = static_cast<float>(w.FVECT(at));
     if (std::fabs(d) > 1.0f) d = std::copysign(1.0f, d);
+    // The largest correction is that of the Newton step: a step shortened to keep water in
+    // a shallow section is not yet a converged one.
+    largest = std::fmax(largest, std::fabs(d));
     d = node_keep_depth(m, N, d);
     m.DYN(N) = d;
     m.YN(N) = m.YN(N) + d;
-    largest = std::fmax(largest, std::fabs(d));
   }
   return largest;
 }
