@@ -490,6 +490,11 @@ inline constexpr ErrorNumber SweepNoDischargeTerm{
     53, Severity::Warning,
     "link sweep: first reach without a discharge term; the link's discharge and stages held "
     "for the iteration"};
+// Node step, once a run: ID1 node name, ID2 group, PARAM the node stage held.
+inline constexpr ErrorNumber NodeWithoutStageRelation{
+    58, Severity::Warning,
+    "node step: no link meeting the node relates its discharges to the node stages (their "
+    "transfer coefficients vanish, as in a dry link); the node stage held for the iteration"};
 // Warnings of the pier-scour step, the scour ramps and the bedrock erosion, during the run
 // (IT the time step), each reported once per section, record or rock line.
 // ID1 the network section, ID2 the link, PARAM the tube: no pier scour at that section.
@@ -647,6 +652,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::SweepSectionFloored,
     err::OutletRelationUndefined,
     err::SweepNoDischargeTerm,
+    err::NodeWithoutStageRelation,
     err::PierWithoutBridgeRecord,
     err::PierMethodOutside,
     err::PierRampZeroLength,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hydraulics/network/keep_depth.h"
 #include "hydraulics/section/geobra.h"
 #include "state/limits.h"
 
@@ -28,7 +29,7 @@ void LINKS2(Model& m) {
       dQ = m.E(I, L) * dY + m.F(I, L) + m.H(I, L) * dU;
       m.DYMAXA = std::max(m.DYMAXA, std::fabs(dY));
       m.DQMAX = std::max(m.DQMAX, std::fabs(dQ));
-      m.Y(I, L) = m.Y(I, L) + dY;
+      m.Y(I, L) = m.Y(I, L) + keep_depth(dY, m.Y(I, L), m.TALWEG(I, L));
       m.Q(I, L) = m.Q(I, L) + dQ;
     }
     if (m.IFIRST == 1) continue;

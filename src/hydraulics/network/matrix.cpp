@@ -121,8 +121,7 @@ bool invert_in_place(DSpan A, DSpan YWORK, ISpan IROW, ISpan JCOL, ISpan JORD, i
     }
     IROW[k - 1] = r;
     JCOL[k - 1] = c;
-    // The 32-bit value of 1.0e-5, compared in 64 bits.
-    if (!(best > 9.999999747378752e-06)) {
+    if (!(best > kPivotFloor)) {
       det = 0.0;
       return false;
     }

@@ -28,6 +28,9 @@ void TMATADD(CDSpan A, CDSpan B, DSpan C, int32_t M, int32_t N);
 // C = A B with A L x M and B M x N; C is cleared first and must differ from A and B.
 void TMATMLT(CDSpan A, CDSpan B, DSpan C, int32_t L, int32_t M, int32_t N);
 
+// The 32-bit value of 1.0e-5, compared in 64 bits: no pivot at or below it is taken.
+inline constexpr double kPivotFloor = 9.999999747378752e-06;
+
 // A (N x N) replaced by its inverse by Gauss-Jordan elimination with full pivoting. A matrix
 // is singular when no remaining pivot exceeds 1.0e-5 in magnitude: the block is written
 // out (N, then its N*N values as they stand) on the main listing and DET = 0.0. Otherwise

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "hydraulics/network/dsbc.h"
+#include "hydraulics/network/keep_depth.h"
+#include "hydraulics/network/network_report.h"
 #include "input/errwar.h"
 #include "state/limits.h"
 
@@ -17,6 +19,44 @@ int32_t node_count(const Model& m) { return std::clamp(m.NODES, 0, JNODES); }
 template <class A>
 DSpan whole(A& a) {
   return DSpan(a.data(), static_cast<std::size_t>(A::size));
+}
+
+// The correction of node N limited at the shallowest link end that meets it.
+float node_keep_depth(const Model& m, int32_t N, float d) {
+  for (int32_t j = 1; j <= m.KK(N); ++j) {
+    const int32_t L = std::abs(m.LL(N, j));
+    if (L == 0 || m.II(L) < 1) continue;
+    const int32_t I = m.LL(N, j) > 0 ? m.II(L) : 1;
+    d = keep_depth(d, m.Y(I, L), m.TALWEG(I, L));
+  }
+  return d;
+}
+
+// A row of group g's equations without a coefficient above the pivot floor of the inversion
+// at a node with links: they relate none of their discharges to a node stage (a dry link),
+// so the stage cannot be found from continuity and is held. A node without links keeps its
+// singular block.
+void hold_empty_rows(Model& m, NodeWork& w, int32_t g, int32_t start, int32_t NG, int32_t NGL,
+                     int32_t NGR) {
+  const DSpan R = whole(w.RMAT), S = whole(w.SMAT), T = whole(w.TMAT);
+  auto empty = [&](DSpan B, int32_t p, int32_t cols) {
+    for (int32_t q = 1; q <= cols; ++q)
+      if (std::fabs(B[static_cast<std::size_t>((q - 1) * NG + p - 1)]) > kPivotFloor) return false;
+    return true;
+  };
+  auto linked = [&](int32_t N) {
+    for (int32_t j = 1; j <= m.KK(N); ++j)
+      if (m.LL(N, j) != 0 && m.II(std::abs(m.LL(N, j))) >= 2) return true;
+    return false;
+  };
+  for (int32_t N = start; N < start + NG; ++N) {
+    const int32_t p = m.MPOS(N);
+    if (p < 1 || p > NG || !linked(N) || !empty(S, p, NG) || !empty(R, p, NGL) || !empty(T, p, NGR))
+      continue;
+    S[static_cast<std::size_t>((p - 1) * NG + p - 1)] = 1.0;
+    w.VVECT(p) = 0.0;
+    network_warn_once(m, err::NodeWithoutStageRelation, m.NODNAM(N), g, m.YN(N));
+  }
 }
 
 }  // namespace
@@ -49,6 +89,7 @@ bool solve_node_groups(Model& m, float& STATUS, NodeWork& w, int32_t MAXG, int32
     std::fill(v.begin(), v.end(), 0.0);
     const int32_t start = group_start(m, g);
     load(m, w, NG, start, start + NG - 1, g);
+    hold_empty_rows(m, w, g, start, NG, NGL, NGR);
     if (g > 1) {
       TMATMLT(R, e(g - 1), e(g), NG, NGL, NG);
       TMATADD(e(g), S, S, NG, NG);
@@ -87,9 +128,12 @@ float apply_node_corrections(Model& m, NodeWork& w, int32_t MAXG) {
     const int32_t at = (m.MGROUP(N) - 1) * MAXG + m.MPOS(N);
     float d = static_cast<float>(w.FVECT(at));
     if (std::fabs(d) > 1.0f) d = std::copysign(1.0f, d);
+    // The largest correction is that of the Newton step: a step shortened to keep water in
+    // a shallow section is not yet a converged one.
+    largest = std::fmax(largest, std::fabs(d));
+    d = node_keep_depth(m, N, d);
     m.DYN(N) = d;
     m.YN(N) = m.YN(N) + d;
-    largest = std::fmax(largest, std::fabs(d));
   }
   return largest;
 }

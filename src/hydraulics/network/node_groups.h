@@ -28,7 +28,8 @@ using BlockInverter = void (*)(Model& m, DSpan A, int32_t N, float& DET, NodeWor
 bool solve_node_groups(Model& m, float& STATUS, NodeWork& w, int32_t MAXG, int32_t NGROUP,
                        GroupLoader load, BlockInverter invert);
 
-// DYN(N) from x, clipped to 1 ft either way, added to YN(N); returns the largest |DYN|.
+// DYN(N) from x, clipped to 1 ft either way and then to half the depth of the shallowest
+// link end at the node, added to YN(N); returns the largest |DYN| before the depth limit.
 float apply_node_corrections(Model& m, NodeWork& w, int32_t MAXG);
 
 // The node groups checked once before the first network solution: nodes of a group

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hydraulics/network/keep_depth.h"
 #include "hydraulics/section/geobra.h"
 
 namespace corvala {
@@ -24,7 +25,7 @@ void TLINKS2(Model& m) {
       if (I < n) {
         const int32_t k = I;
         const float dY = m.H(k, L) == 0.0f ? 0.0f : (dQ - m.E(k, L) * dD - m.F(k, L)) / m.H(k, L);
-        m.Y(k + 1, L) = m.Y(k + 1, L) + dY;
+        m.Y(k + 1, L) = m.Y(k + 1, L) + keep_depth(dY, m.Y(k + 1, L), m.TALWEG(k + 1, L));
         m.Q(k + 1, L) = m.Q(k + 1, L) + dQ;
       }
     }

@@ -11,6 +11,18 @@ inline void zero_rule(float& now, float& prev) {
   if (now == 0.0f) now = prev;
   if (prev == 0.0f) prev = now;
 }
+
+// Conveyance slope of a section less than 0.5 ft deep, where the lower stage of the 0.5-ft
+// difference would leave the channel dry: a backward difference over a quarter of the depth.
+// Negative when the section is deep enough (or dry) for the usual difference.
+float shallow_conveyance_slope(Model& m, int32_t J, float y1, float k1, float bed) {
+  const float depth = y1 - bed;
+  if (!(depth > 0.0f && depth < 0.5f)) return -1.0f;
+  const float step = 0.25f * depth;
+  float a, r, d, w, k;
+  GEOMTRY(m, J, a, r, d, w, k, y1 - step);
+  return (k1 - k) / step;
+}
 }  // namespace
 
 void GEOBRA(Model& m, int32_t I) {
@@ -39,12 +51,13 @@ void GEOBRA(Model& m, int32_t I) {
   zero_rule(m.WIDTH(I, L), m.WIDTHP(I, L));
   m.D(I, L) = d1;
 
+  const float rpk_shallow = shallow_conveyance_slope(m, J, y1, k1, m.TALWEG(I, L));
   float a2, r2, d2, w2, k2;
   GEOMTRY(m, J, a2, r2, d2, w2, k2, y2);
   m.RK(I, L) = k1;
   zero_rule(m.RK(I, L), m.RKP(I, L));
   m.RKSEC = k1;
-  const float rpk = (k1 - k2) * 2.0f;
+  const float rpk = rpk_shallow >= 0.0f ? rpk_shallow : (k1 - k2) * 2.0f;
   m.RPK(I, L) = rpk;
   zero_rule(m.RPK(I, L), m.RPKP(I, L));
   m.DADY(I, L) = (a1 - a2) * 2.0f;

@@ -72,6 +72,25 @@ TEST_F(Geobra, RectangleStateAndStageDerivatives) {
 }
 
 // The downstream end has no reach below it: VELP and AVTALW keep their values.
+// Less than 0.5 ft deep the lower stage of the 0.5-ft difference would be dry: the conveyance
+// slope is taken over a quarter of the depth and stays within a tenth of the exact slope of
+// K = 1.486/n A R^(2/3) (the 0.5-ft difference gave a quarter of it at 0.2 ft).
+TEST_F(Geobra, ShallowSectionKeepsItsConveyanceSlope) {
+  auto K = [](double y) {
+    return 1.486 / 0.03 * 20.0 * y * std::pow(20.0 * y / (20.0 + 2.0 * y), 2.0 / 3.0);
+  };
+  for (const double depth : {0.45, 0.2, 0.05, 0.01}) {
+    SCOPED_TRACE(depth);
+    Model& m = setup();
+    m.Y(2, kL) = static_cast<float>(100.0 + depth);
+    GEOBRA(m, 2);
+    const double exact = (K(depth + 1e-6) - K(depth - 1e-6)) / 2e-6;
+    EXPECT_NEAR(m.RPK(2, kL), exact, 0.1 * exact);
+    EXPECT_EQ(m.RPKSEC, m.RPK(2, kL));
+    EXPECT_NEAR(m.DADY(2, kL), 2.0f * (m.AREA(2, kL) - 0.01f), 1e-4f);  // still over 0.5 ft
+  }
+}
+
 TEST_F(Geobra, DownstreamEndLeavesReachValues) {
   Model& m = setup(2);
   m.VELP(1, kL) = 7.0f;
