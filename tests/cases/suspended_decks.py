@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Writes the decks of the suspended-sediment mass cases: the flow-mode decks with the
+suspended step switched on, a fixed bed, hourly steps, given inflow concentrations, one stream tube
+unless a case needs several, and the concentration field written every step (print times every hour, for release 3.6). Section spacing 3 miles: the front moves about 0.75
+of a reach per hourly step."""
+import os, re
+
+import flow_decks as fd
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MILES = 3.0  # reach length, miles
+S = 0.001
+HOURS = [float(h) for h in range(1, 31)]  # print times
+
+
+def field(line, index, width, value):
+    """Replaces field `index` (0 = the first after the 2-character tag, 6 wide; then `width`
+    wide) of a card."""
+    start = 2 if index == 0 else 8 + (index - 1) * width
+    w = 6 if index == 0 else width
+    return line[:start] + ("%*s" % (w, value)) + line[start + w:]
+
+
+def suspended(main, iproc, conc, tend, delt, isedpr=0, ratmax="0."):
+    out = []
+    for line in main.splitlines():
+        tag = line[:2]
+        if tag == "DM":
+            line = field(line, 7, 8, "1")  # fixed bed
+        elif tag == "SW":
+            line = field(field(line, 3, 8, "1"), 4, 8, str(iproc))
+        elif tag == "TM":
+            line = "TM%6s%8s%8s   1000.     10.      0.      0.%8s" % ("0.", tend, delt, ratmax)
+        elif tag == "PR":
+            line = "PR     0       0       0       0%8d       1       0       0       0       1" % isedpr
+        elif tag == "CT":
+            line = field(field(line, 0, 8, "-1"), 1, 8, "1")
+        elif tag == "IT":
+            line = field(line, 2, 8, "1")
+        elif tag == "ND":
+            name = abs(int(line[2:8]))
+            if name in conc:
+                line = field(line, 3, 8, str(conc[name]))
+        out.append(line)
+    return "\n".join(out) + "\n"
+
+
+def sus_deck(sections, values, tend):
+    s = "S1SUSPENDED LOAD DECK\nS2MASS CASE\nS3NO SEDIMENT AT THE START\n"
+    s += "C  LINK, SECTION, CONCENTRATION (PPM), FX, FZ\n"
+    for k in range(sections):
+        s += "SS%6d%8d    0.00    0.00    0.00\n" % (-1 if k + 1 == sections else 1, k + 1)
+    s += "C  TIME RECORDS\n"
+    for t in (0.0, 40.0):
+        s += "ST%6.2f" % t + "".join("%8.2f" % v for v in values) + "\n"
+    return s
+
+
+def write(name, main, links, values, tend, points, tubes=1):
+    fd.folder(name, main, points)
+    d = os.path.join(HERE, name)
+    with open(os.path.join(HERE, "suspended_run", "sed.dat")) as i:
+        sed = i.read().replace("NT  3.00", "NT%6.2f" % tubes)
+    with open(os.path.join(d, "sed.dat"), "w") as o:
+        o.write(sed)
+    with open(os.path.join(d, "sus.dat"), "w") as o:
+        o.write(sus_deck(sum(len(l.beds) for l in links), values, tend))
+
+
+def link(name, up, down, n, width, q, sections, top):
+    yn = fd.normal_depth(q, width, n, S)
+    return fd.Link(name, up, down, fd.beds(sections, top, S, MILES), width, n, q, yn, MILES,
+                   0.0)
+
+
+def series():
+    # Two links in a row joined at an interior node: what reaches the node must go on.
+    l2 = link(2, 2, 3, 0.03, 100.0, 1000.0, 6, 100.0)
+    l1 = link(1, 1, 2, 0.03, 100.0, 1000.0, 6, 100.0 + S * 5 * MILES * 5280.0)
+    l1.rm0 = 5 * MILES
+    nodes = [(1, 0, 1, 1, [1]), (2, 1, 0, 2, [-1, 2]), (3, 2, -2, 3, [-2])]
+    recs = [(0.0, [1000.0, 100.0 + l2.depth0]), (40.0, [1000.0, 100.0 + l2.depth0])]
+    main = fd.main_deck("TWO LINKS IN A ROW, SUSPENDED LOAD", [(2, 1)], [l1, l2], nodes, 2,
+                        recs, HOURS[:20], tm=(0, 20, 1), epshyd=0.001, epsq=0.1)
+    write("suspended_series", suspended(main, 1, {1: -1}, "20.", "1."), [l1, l2], [400.0], 20.0, 1)
+
+
+def y_junction():
+    # 400 ppm at 600 cfs and 100 ppm at 400 cfs join and run on together.
+    l3 = link(3, 3, 4, 0.03, 100.0, 1000.0, 6, 100.0)
+    top = 100.0 + S * 5 * MILES * 5280.0
+    l1 = link(1, 1, 3, 0.03, 60.0, 600.0, 6, top)
+    l2 = link(2, 2, 3, 0.03, 40.0, 400.0, 6, top)
+    l1.rm0 = l2.rm0 = 5 * MILES
+    nodes = [(1, 0, 1, 1, [1]), (2, 0, 2, 2, [2]), (3, 1, 0, 3, [-1, -2, 3]), (4, 2, -3, 4, [-3])]
+    stage = 100.0 + l3.depth0
+    recs = [(0.0, [600.0, 400.0, stage]), (40.0, [600.0, 400.0, stage])]
+    main = fd.main_deck("A Y JUNCTION, SUSPENDED LOAD", [(3, 1)], [l1, l2, l3], nodes, 2, recs,
+                        HOURS[:20], tm=(0, 20, 1), epshyd=0.001, epsq=0.1)
+    write("suspended_y", suspended(main, 6, {1: -1, 2: -2}, "20.", "1."), [l1, l2, l3],
+          [400.0, 100.0], 20.0, 1)
+
+
+def loop():
+    # One channel splits into a smooth and a rough branch that meet again.
+    l4 = link(4, 3, 4, 0.024, 100.0, 2000.0, 6, 100.0)
+    up = 100.0 + S * 5 * MILES * 5280.0
+    l1 = link(1, 1, 2, 0.024, 100.0, 2000.0, 4, up + S * 5 * MILES * 5280.0)
+    l2 = link(2, 2, 3, 0.040, 100.0, 1000.0, 6, up)
+    l3 = link(3, 2, 3, 0.060, 100.0, 1000.0, 6, up)
+    l2.depth0 = l3.depth0 = l1.depth0 = l4.depth0
+    l1.rm0 = 10 * MILES
+    l2.rm0 = l3.rm0 = 5 * MILES
+    nodes = [(1, 0, 1, 1, [1]), (2, 1, 0, 2, [-1, 2, 3]), (3, 1, 0, 3, [-2, -3, 4]),
+             (4, 2, -2, 4, [-4])]
+    stage = 100.0 + l4.depth0
+    recs = [(0.0, [2000.0, stage]), (40.0, [2000.0, stage])]
+    main = fd.main_deck("A LOOP, SUSPENDED LOAD", [(4, 1)], [l1, l2, l3, l4], nodes, 2, recs,
+                        HOURS[:30], tm=(0, 30, 1), epshyd=0.001, epsq=0.1)
+    write("suspended_loop", suspended(main, 1, {1: -1}, "30.", "1."), [l1, l2, l3, l4],
+          [400.0], 30.0, 1)
+
+
+if __name__ == "__main__":
+    series()
+    y_junction()
+    loop()
