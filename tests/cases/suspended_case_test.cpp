@@ -279,5 +279,35 @@ TEST(SuspendedCase, NetworksKeepTheirSuspendedMass) {
   }
 }
 
+// Silt at 20000 ppm settling in slow deep flow (suspended_settle, bed exchange alone): with
+// steps of a day, an hour or ten minutes the concentration follows, within 2 %, the implicit
+// closed form C -> (C + dt rA) / (1 + dt rB) of its sub-steps, with the rates per second of
+// settle_check.py (rA = 6.17708e-8 /s, rB = 1.52433e-5 /s): the bed exchanges the same
+// amount per day whatever the step.
+TEST(SuspendedCase, SiltSettlesAtTheSameRateWithEveryStepLength) {
+  const double rA = 6.17708e-8, rB = 1.52433e-5, c0 = 20000e-6, cstar = rA / rB;
+  const struct {
+    const char* delt;  // hours
+    double dt;         // sub-step, s
+    int per_day;       // sub-steps per day
+  } steps[] = {{"     24.", 3600.0, 24}, {"      1.", 3600.0, 24}, {" 0.16667", 600.0, 144}};
+  for (int release : {38, 36}) {
+    for (const auto& st : steps) {
+      SCOPED_TRACE(std::string(st.delt) + " h, release " + std::to_string(release));
+      const CaseRun r = testing::run_edited(
+          "suspended_settle",
+          {{"TM    0.     48.      1.", std::string("TM    0.     48.") + st.delt}}, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      const std::vector<Block> b = blocks_of(r.file("conc.out"));
+      ASSERT_GE(b.size(), 3u);
+      for (int day : {1, 2}) {
+        const double c = b[b.size() - 3 + static_cast<std::size_t>(day)].at(3)[0][0];
+        const double closed = cstar + (c0 - cstar) / std::pow(1.0 + st.dt * rB, st.per_day * day);
+        EXPECT_NEAR(c, closed, 0.02 * closed) << "day " << day;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvala

@@ -45,26 +45,36 @@ def suspended(main, iproc, conc, tend, delt, isedpr=0, ratmax="0."):
     return "\n".join(out) + "\n"
 
 
-def sus_deck(sections, values, tend):
-    s = "S1SUSPENDED LOAD DECK\nS2MASS CASE\nS3NO SEDIMENT AT THE START\n"
+def sus_deck(sections, values, tend, c0):
+    s = "S1SUSPENDED LOAD DECK\nS2MASS CASE\nS3%s\n" % (
+        "UNIFORM CONCENTRATION AT THE START" if c0 else "NO SEDIMENT AT THE START")
     s += "C  LINK, SECTION, CONCENTRATION (PPM), FX, FZ\n"
     for k in range(sections):
-        s += "SS%6d%8d    0.00    0.00    0.00\n" % (-1 if k + 1 == sections else 1, k + 1)
+        s += "SS%6d%8d%8.2f    0.00    0.00\n" % (-1 if k + 1 == sections else 1, k + 1, c0)
     s += "C  TIME RECORDS\n"
-    for t in (0.0, 40.0):
+    for t in (0.0, 40.0 if tend < 40.0 else 99.0):
         s += "ST%6.2f" % t + "".join("%8.2f" % v for v in values) + "\n"
     return s
 
 
-def write(name, main, links, values, tend, points, tubes=1):
+# Silt and a gravel class that never moves nor stays in suspension: 95 % silt in the bed.
+SILT_BED = [("NF  4.00", "NF  2.00"), ("SC  0.25    1.00\n", ""), ("SC  1.00    4.00\n", ""),
+            ("SC  4.00   16.00", "SC 0.012   16.00"), ("SC  0.06    0.25", "SC 0.006   0.012")]
+
+
+def write(name, main, links, values, tend, points, tubes=1, c0=0.0, sed_edits=()):
     fd.folder(name, main, points)
     d = os.path.join(HERE, name)
     with open(os.path.join(HERE, "suspended_run", "sed.dat")) as i:
         sed = i.read().replace("NT  3.00", "NT%6.2f" % tubes)
+    for a, b in sed_edits:
+        sed = sed.replace(a, b)
+    if sed_edits:
+        sed = re.sub(r"(BM|TR)(.{6}(?:       2)?)    0.00 .*", r"\1\2    0.00    0.95    1.00", sed)
     with open(os.path.join(d, "sed.dat"), "w") as o:
         o.write(sed)
     with open(os.path.join(d, "sus.dat"), "w") as o:
-        o.write(sus_deck(sum(len(l.beds) for l in links), values, tend))
+        o.write(sus_deck(sum(len(l.beds) for l in links), values, tend, c0))
 
 
 def link(name, up, down, n, width, q, sections, top):
@@ -121,7 +131,20 @@ def loop():
           [400.0], 30.0, 1)
 
 
+def settle():
+    # Fine silt (0.006-0.012 mm) at 20000 ppm in slow deep flow (about 1 ft/s, 10 ft deep):
+    # bed exchange alone, one tube; settle_check.py holds its closed form.
+    l1 = fd.Link(1, 1, 2, fd.beds(6, 100.0, 1e-5, 1.0), 100.0, 0.02, 1000.0, 10.208, 1.0)
+    nodes = [(1, 0, 1, 1, [1]), (2, 2, -2, 2, [-1])]
+    recs = [(0.0, [1000.0, 110.208]), (99.0, [1000.0, 110.208])]
+    main = fd.main_deck("SILT SETTLING IN SLOW FLOW", [(1, 3)], [l1], nodes, 2, recs, [24.0, 48.0],
+                        tm=(0, 48, 1), slopeds=1e-5, epshyd=0.001, epsq=0.1)
+    main = suspended(main, 4, {}, "48.", "1.").replace("       1\nC  ITRIB", "       0\nC  ITRIB")
+    write("suspended_settle", main, [l1], [0.0], 99.0, 1, c0=20000.0, sed_edits=SILT_BED)
+
+
 if __name__ == "__main__":
     series()
     y_junction()
     loop()
+    settle()
