@@ -279,6 +279,71 @@ TEST(SuspendedCase, NetworksKeepTheirSuspendedMass) {
   }
 }
 
+// Tube areas of the last stream-tube tables of the sediment listing, by tube and working
+// section (the upstream end first).
+std::vector<std::vector<double>> tube_areas(const std::string& listing, int tubes) {
+  std::vector<std::vector<double>> a;
+  const std::string head = "STA NO    AREA      VELOCITY";
+  std::size_t at = listing.size();
+  for (int t = 0; t < tubes; ++t) at = listing.rfind(head, at - 1);
+  for (int t = 0; t < tubes; ++t, at = listing.find(head, at + 1)) {
+    std::istringstream in(listing.substr(at + head.size()));
+    a.emplace_back();
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      std::istringstream row(line);
+      int J = 0;
+      double area = 0.0, v = 0.0, sf = 0.0;
+      if (!(row >> J >> area >> v >> sf)) {
+        if (a.back().empty()) continue;
+        break;
+      }
+      a.back().push_back(area);
+    }
+  }
+  return a;
+}
+
+// A compound channel (a main channel between floodplains of 150 and 50 ft) in three tubes of
+// about 510, 320 and 400 ft2 that carry a 400 ppm inflow at 2.5 to 4.1 ft/s, mixed across by
+// the transverse exchange (FZ 2 ft2/s): from the second to the eighth hour, while the front
+// is inside the 20-mile link, what the tubes carry in less what they carry out equals the
+// change of tube area x concentration along the link within 0.5 %.
+TEST(SuspendedCase, CompoundChannelKeepsItsMassAcrossTubes) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r = testing::run_case("suspended_compound", release);
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<std::vector<double>> a = tube_areas(r.file("sed.out"), 3);
+    const std::vector<Block> b = blocks_of(r.file("conc.out"));
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(a[0].size(), 21u);
+    ASSERT_GE(b.size(), 9u);
+    const double dx = 5280.0, q = 3900.0 / 3.0;
+    auto c = [&](std::size_t n, int I, std::size_t t) {
+      double s = 0.0;
+      for (double v : b[n].at(I)[t]) s += v;
+      return s;
+    };
+    auto mass = [&](std::size_t n) {
+      double m = 0.0;
+      for (std::size_t t = 0; t < 3; ++t)
+        for (int I = 1; I < 21; ++I)
+          m += 0.5 * dx * (a[t][21 - I] * c(n, I, t) + a[t][20 - I] * c(n, I + 1, t));
+      return m;
+    };
+    auto net = [&](std::size_t n) {
+      double f = 0.0;
+      for (std::size_t t = 0; t < 3; ++t) f += q * (c(n, 21, t) - c(n, 1, t));
+      return f;
+    };
+    double carried = 0.0;
+    for (std::size_t n = 2; n < 8; ++n) carried += 0.5 * 3600.0 * (net(n) + net(n + 1));
+    EXPECT_NEAR(mass(8) - mass(2), carried, 0.005 * carried);
+  }
+}
+
 // Silt at 20000 ppm settling in slow deep flow (suspended_settle, bed exchange alone): with
 // steps of a day, an hour or ten minutes the concentration follows, within 2 %, the implicit
 // closed form C -> (C + dt rA) / (1 + dt rB) of its sub-steps, with the rates per second of

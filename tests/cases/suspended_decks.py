@@ -45,12 +45,12 @@ def suspended(main, iproc, conc, tend, delt, isedpr=0, ratmax="0."):
     return "\n".join(out) + "\n"
 
 
-def sus_deck(sections, values, tend, c0):
+def sus_deck(sections, values, tend, c0, fz):
     s = "S1SUSPENDED LOAD DECK\nS2MASS CASE\nS3%s\n" % (
         "UNIFORM CONCENTRATION AT THE START" if c0 else "NO SEDIMENT AT THE START")
     s += "C  LINK, SECTION, CONCENTRATION (PPM), FX, FZ\n"
     for k in range(sections):
-        s += "SS%6d%8d%8.2f    0.00    0.00\n" % (-1 if k + 1 == sections else 1, k + 1, c0)
+        s += "SS%6d%8d%8.2f    0.00%8.2f\n" % (-1 if k + 1 == sections else 1, k + 1, c0, fz)
     s += "C  TIME RECORDS\n"
     for t in (0.0, 40.0 if tend < 40.0 else 99.0):
         s += "ST%6.2f" % t + "".join("%8.2f" % v for v in values) + "\n"
@@ -62,7 +62,7 @@ SILT_BED = [("NF  4.00", "NF  2.00"), ("SC  0.25    1.00\n", ""), ("SC  1.00    
             ("SC  4.00   16.00", "SC 0.012   16.00"), ("SC  0.06    0.25", "SC 0.006   0.012")]
 
 
-def write(name, main, links, values, tend, points, tubes=1, c0=0.0, sed_edits=()):
+def write(name, main, links, values, tend, points, tubes=1, c0=0.0, sed_edits=(), fz=0.0):
     fd.folder(name, main, points)
     d = os.path.join(HERE, name)
     with open(os.path.join(HERE, "suspended_run", "sed.dat")) as i:
@@ -74,7 +74,7 @@ def write(name, main, links, values, tend, points, tubes=1, c0=0.0, sed_edits=()
     with open(os.path.join(d, "sed.dat"), "w") as o:
         o.write(sed)
     with open(os.path.join(d, "sus.dat"), "w") as o:
-        o.write(sus_deck(sum(len(l.beds) for l in links), values, tend, c0))
+        o.write(sus_deck(sum(len(l.beds) for l in links), values, tend, c0, fz))
 
 
 def link(name, up, down, n, width, q, sections, top):
@@ -143,8 +143,42 @@ def settle():
     write("suspended_settle", main, [l1], [0.0], 99.0, 1, c0=20000.0, sed_edits=SILT_BED)
 
 
+def compound_points(bed):
+    # A main channel 100 ft wide and 4 ft deep between a floodplain of 150 ft on the left and
+    # one of 50 ft on the right, walls rising 26 ft beyond them.
+    pts = [(bed + 30.0, 0.0), (bed + 4.0, 0.5), (bed + 4.0, 150.0), (bed, 150.5), (bed, 250.5),
+           (bed + 4.0, 251.0), (bed + 4.0, 300.5), (bed + 30.0, 301.0)]
+    out = ""
+    for k in range(0, len(pts), 5):
+        chunk = pts[k:k + 5]
+        out += "XP%6.1f" % chunk[0][0] + "%8.2f" % chunk[0][1]
+        out += "".join("%8.2f%8.2f" % p for p in chunk[1:]) + "\n"
+    return out
+
+
+def compound():
+    # A compound channel in three tubes of unequal area: the tubes carry the inflow at their
+    # own speeds and the transverse exchange mixes them.
+    slope = 0.0005
+    l1 = fd.Link(1, 1, 2, fd.beds(21, 100.0, slope, 1.0), 300.0, 0.03, 3900.0, 7.0, 1.0)
+    nodes = [(1, 0, 1, 1, [1]), (2, 2, -2, 2, [-1])]
+    recs = [(0.0, [3900.0, 107.0]), (40.0, [3900.0, 107.0])]
+    main = fd.main_deck("A COMPOUND CHANNEL, SUSPENDED LOAD", [(1, 1)], [l1], nodes, 2, recs,
+                        HOURS[:12], tm=(0, 12, 1), slopeds=slope, epshyd=0.001, epsq=0.1)
+    lines, beds = [], iter(l1.beds)
+    for line in main.splitlines():
+        if line.startswith("XS"):
+            line = line[:8] + "       8" + line[16:]
+        elif line.startswith("XP"):
+            line = compound_points(next(beds)).rstrip("\n")
+        lines.append(line)
+    main = suspended("\n".join(lines) + "\n", 6, {1: -1}, "12.", "1.", isedpr=1)
+    write("suspended_compound", main, [l1], [400.0], 12.0, 1, tubes=3, fz=2.0)
+
+
 if __name__ == "__main__":
     series()
     y_junction()
     loop()
     settle()
+    compound()
