@@ -245,14 +245,14 @@ struct NetworkCase {
 // What enters less what leaves over the run (hourly steps, from the end of the first, when
 // the given inflow stands) equals the change of the suspended volume within 0.5 %; at the end
 // the outlet carries the inflows' whole flux: what reaches a junction goes on, mixed by
-// discharge. In the loop the fronts cross the junctions at Courant numbers from 0.45 to 1.1
-// and the trapezoids over 3-mile reaches do not measure the storage to 0.5 %; its check is
-// the flux at the outlet.
+// discharge. The loop's branches run at Courant numbers of 0.45 and 0.68, where hourly samples
+// of their end fluxes and trapezoids over 3-mile reaches measure the run only to about 1 %;
+// its check is the flux at the outlet.
 TEST(SuspendedCase, NetworksKeepTheirSuspendedMass) {
   const NetworkCase cases[] = {
       {"suspended_series", {{1, 6}}, {2, 1}, true},     // an interior node between two links
       {"suspended_y", {{1, 6}, {2, 6}}, {3, 1}, true},  // 600 cfs at 400 ppm, 400 at 100
-      {"suspended_loop", {{1, 4}}, {4, 1}, false},      // a split into two branches that meet
+      {"suspended_loop", {{1, 6}}, {4, 1}, false},      // a split into two branches that meet
   };
   for (int release : {38, 36}) {
     for (const NetworkCase& c : cases) {

@@ -115,7 +115,7 @@ def loop():
     # One channel splits into a smooth and a rough branch that meet again.
     l4 = link(4, 3, 4, 0.024, 100.0, 2000.0, 6, 100.0)
     up = 100.0 + S * 5 * MILES * 5280.0
-    l1 = link(1, 1, 2, 0.024, 100.0, 2000.0, 4, up + S * 5 * MILES * 5280.0)
+    l1 = link(1, 1, 2, 0.024, 100.0, 2000.0, 6, up + S * 5 * MILES * 5280.0)
     l2 = link(2, 2, 3, 0.040, 100.0, 1000.0, 6, up)
     l3 = link(3, 2, 3, 0.060, 100.0, 1000.0, 6, up)
     l2.depth0 = l3.depth0 = l1.depth0 = l4.depth0
