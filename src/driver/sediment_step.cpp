@@ -89,6 +89,11 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
   return m.CON(I, L, k, 1);
 }
 
+// A link leaving an interior node without an inflow series of its own carries what the
+// junction mixes there: only ends on the edge of the network, or at a node with its own
+// series, take a boundary concentration.
+bool takes_boundary_value(const Model& m, int32_t N) { return m.NUSDS(N) != 1 || m.NINQ(N) >= 1; }
+
 }  // namespace
 
 void boundary_concentrations(Model& m) {
@@ -97,6 +102,7 @@ void boundary_concentrations(Model& m) {
   const int32_t nfrac = class_count(m);
   const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
   for (int32_t N = loop_nodes(m); N >= 1; --N) {
+    if (!takes_boundary_value(m, N)) continue;
     for (int32_t j = 1; j <= std::clamp(m.KK(N), 0, JKMAX); ++j) {
       const int32_t L = m.LL(N, j);
       if (L < 1 || L > JLINKS) continue;

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 using testing::CaseRun;
 using testing::has;
 
-// One block of the concentration file: per section, per tube, the class values.
+// One block of the concentration file: per section (I + 1000 (L - 1)), per tube, the class
+// values.
 using Block = std::map<int, std::vector<std::vector<double>>>;
 
 std::vector<Block> blocks_of(const std::string& text) {
@@ -37,7 +38,7 @@ std::vector<Block> blocks_of(const std::string& text) {
     std::istringstream head(line);
     int L = 0, I = 0, tubes = 0, classes = 0;
     head >> L >> I >> tubes >> classes;
-    auto& section = out.back()[I];
+    auto& section = out.back()[I + 1000 * (L - 1)];
     for (int t = 0; t < tubes && std::getline(in, line); ++t) {
       std::istringstream values(line);
       section.emplace_back();
@@ -158,6 +159,216 @@ TEST(SuspendedCase, FrontTravelsAtTheFlowVelocityAndKeepsTheMassBalance) {
         // Hour 2 to 3: the inflow end steady since hour 1, the outlet still at C0.
         EXPECT_LT(outlet[3], 0.02);
         EXPECT_NEAR(filled[3] - filled[2], uT, 0.03 * uT);
+      }
+    }
+  }
+}
+
+// The networks of suspended_decks.py: one stream tube, a fixed bed, sections 3 miles apart,
+// hourly steps (the front moves about 0.75 of a reach a step), no sediment at the start and
+// given inflow concentrations from the first step on.
+struct Row {
+  double station, stage, q, width, thalweg;
+};
+using Table = std::map<std::pair<int, int>, Row>;
+
+// The last section table of the main listing, by (link, section).
+Table last_table(const std::string& listing) {
+  Table t;
+  std::istringstream in(listing.substr(listing.rfind("LINK PT")));
+  std::string line;
+  while (std::getline(in, line)) {
+    // The columns up to the bed; those after it may overflow into each other.
+    std::istringstream row(line.substr(0, 72));
+    std::vector<std::string> f;
+    for (std::string x; row >> x;) f.push_back(x);
+    if (f.size() != 9 || line.size() < 100 ||
+        f[0].find_first_not_of("0123456789") != std::string::npos) {
+      if (!t.empty() && has(line, "END")) break;
+      continue;
+    }
+    t[{std::stoi(f[0]), std::stoi(f[1])}] = {std::stod(f[2]), std::stod(f[3]), std::stod(f[4]),
+                                             std::stod(f[7]), std::stod(f[8])};
+  }
+  return t;
+}
+
+// Flow area of the decks' sections (a flat bed between walls rising 30 ft over 0.5 ft) from
+// the printed stage, bed and top width W: W y - y^2 / 60.
+double area(const Row& r) {
+  const double y = r.stage - r.thalweg;
+  return r.width * y - y * y / 60.0;
+}
+
+// Concentration of a section: all classes, the mean over its tubes.
+double conc(const Block& b, int L, int I) {
+  const auto& tubes = b.at(I + 1000 * (L - 1));
+  double c = 0.0;
+  for (const auto& t : tubes)
+    for (double v : t) c += v;
+  return c / static_cast<double>(tubes.size());
+}
+
+// Suspended volume of the network: area x concentration along every link (trapezoids).
+double stored(const Table& t, const Block& b) {
+  double m = 0.0;
+  for (auto it = t.begin(); it != t.end(); ++it) {
+    const auto next = std::next(it);
+    if (next == t.end() || next->first.first != it->first.first) continue;
+    const int L = it->first.first, I = it->first.second;
+    const double dx = std::fabs(next->second.station - it->second.station) * 5280.0;
+    m += 0.5 * dx * (area(it->second) * conc(b, L, I) + area(next->second) * conc(b, L, I + 1));
+  }
+  return m;
+}
+
+struct End {
+  int L, I;
+};
+
+// Q C through the given ends.
+double flux(const Table& t, const Block& b, const std::vector<End>& ends) {
+  double f = 0.0;
+  for (const End& e : ends) {
+    f += std::fabs(t.at({e.L, e.I}).q) * conc(b, e.L, e.I);
+  }
+  return f;
+}
+
+struct NetworkCase {
+  const char* folder;
+  std::vector<End> in;  // upstream ends of the inflow links
+  End out;              // downstream end of the outlet link
+  bool balance;         // the storage measured to 0.5 % by trapezoids over 3-mile reaches
+};
+
+// What enters less what leaves over the run (hourly steps, from the end of the first, when
+// the given inflow stands) equals the change of the suspended volume within 0.5 %; at the end
+// the outlet carries the inflows' whole flux: what reaches a junction goes on, mixed by
+// discharge. The loop's branches run at Courant numbers of 0.45 and 0.68, where hourly samples
+// of their end fluxes and trapezoids over 3-mile reaches measure the run only to about 1 %;
+// its check is the flux at the outlet.
+TEST(SuspendedCase, NetworksKeepTheirSuspendedMass) {
+  const NetworkCase cases[] = {
+      {"suspended_series", {{1, 6}}, {2, 1}, true},     // an interior node between two links
+      {"suspended_y", {{1, 6}, {2, 6}}, {3, 1}, true},  // 600 cfs at 400 ppm, 400 at 100
+      {"suspended_loop", {{1, 6}}, {4, 1}, false},      // a split into two branches that meet
+  };
+  for (int release : {38, 36}) {
+    for (const NetworkCase& c : cases) {
+      SCOPED_TRACE(std::string(c.folder) + " " + std::to_string(release));
+      const CaseRun r = testing::run_case(c.folder, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      const Table t = last_table(r.file("main.out"));
+      const std::vector<Block> b = blocks_of(r.file("conc.out"));
+      ASSERT_GE(b.size(), 21u);
+      const std::size_t last = b.size() - 1;
+      const double in = flux(t, b[last], c.in);
+      const double out = flux(t, b[last], {c.out});
+      ASSERT_GT(in, 0.0);
+      EXPECT_NEAR(out / in, 1.0, 0.01);
+      if (!c.balance) continue;
+      double net = 0.0;
+      for (std::size_t n = 1; n < last; ++n)
+        net += 0.5 * 3600.0 *
+               (flux(t, b[n], c.in) - flux(t, b[n], {c.out}) + flux(t, b[n + 1], c.in) -
+                flux(t, b[n + 1], {c.out}));
+      const double change = stored(t, b[last]) - stored(t, b[1]);
+      EXPECT_NEAR(change, net, 0.005 * net);
+    }
+  }
+}
+
+// Tube areas of the last stream-tube tables of the sediment listing, by tube and working
+// section (the upstream end first).
+std::vector<std::vector<double>> tube_areas(const std::string& listing, int tubes) {
+  std::vector<std::vector<double>> a;
+  const std::string head = "STA NO    AREA      VELOCITY";
+  std::size_t at = listing.size();
+  for (int t = 0; t < tubes; ++t) at = listing.rfind(head, at - 1);
+  for (int t = 0; t < tubes; ++t, at = listing.find(head, at + 1)) {
+    std::istringstream in(listing.substr(at + head.size()));
+    a.emplace_back();
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      std::istringstream row(line);
+      int J = 0;
+      double area = 0.0, v = 0.0, sf = 0.0;
+      if (!(row >> J >> area >> v >> sf)) {
+        if (a.back().empty()) continue;
+        break;
+      }
+      a.back().push_back(area);
+    }
+  }
+  return a;
+}
+
+// A compound channel (a main channel between floodplains of 150 and 50 ft) in three tubes of
+// about 510, 320 and 400 ft2 that carry a 400 ppm inflow at 2.5 to 4.1 ft/s, mixed across by
+// the transverse exchange (FZ 2 ft2/s): from the second to the eighth hour, while the front
+// is inside the 20-mile link, what the tubes carry in less what they carry out equals the
+// change of tube area x concentration along the link within 0.5 %.
+TEST(SuspendedCase, CompoundChannelKeepsItsMassAcrossTubes) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r = testing::run_case("suspended_compound", release);
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<std::vector<double>> a = tube_areas(r.file("sed.out"), 3);
+    const std::vector<Block> b = blocks_of(r.file("conc.out"));
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(a[0].size(), 21u);
+    ASSERT_GE(b.size(), 9u);
+    const double dx = 5280.0, q = 3900.0 / 3.0;
+    auto c = [&](std::size_t n, int I, std::size_t t) {
+      double s = 0.0;
+      for (double v : b[n].at(I)[t]) s += v;
+      return s;
+    };
+    auto mass = [&](std::size_t n) {
+      double m = 0.0;
+      for (std::size_t t = 0; t < 3; ++t)
+        for (int I = 1; I < 21; ++I)
+          m += 0.5 * dx * (a[t][21 - I] * c(n, I, t) + a[t][20 - I] * c(n, I + 1, t));
+      return m;
+    };
+    auto net = [&](std::size_t n) {
+      double f = 0.0;
+      for (std::size_t t = 0; t < 3; ++t) f += q * (c(n, 21, t) - c(n, 1, t));
+      return f;
+    };
+    double carried = 0.0;
+    for (std::size_t n = 2; n < 8; ++n) carried += 0.5 * 3600.0 * (net(n) + net(n + 1));
+    EXPECT_NEAR(mass(8) - mass(2), carried, 0.005 * carried);
+  }
+}
+
+// Silt at 20000 ppm settling in slow deep flow (suspended_settle, bed exchange alone): with
+// steps of a day, an hour or ten minutes the concentration follows, within 2 %, the implicit
+// closed form C -> (C + dt rA) / (1 + dt rB) of its sub-steps, with the rates per second of
+// settle_check.py (rA = 6.17708e-8 /s, rB = 1.52433e-5 /s): the bed exchanges the same
+// amount per day whatever the step.
+TEST(SuspendedCase, SiltSettlesAtTheSameRateWithEveryStepLength) {
+  const double rA = 6.17708e-8, rB = 1.52433e-5, c0 = 20000e-6, cstar = rA / rB;
+  const struct {
+    const char* delt;  // hours
+    double dt;         // sub-step, s
+    int per_day;       // sub-steps per day
+  } steps[] = {{"     24.", 3600.0, 24}, {"      1.", 3600.0, 24}, {" 0.16667", 600.0, 144}};
+  for (int release : {38, 36}) {
+    for (const auto& st : steps) {
+      SCOPED_TRACE(std::string(st.delt) + " h, release " + std::to_string(release));
+      const CaseRun r = testing::run_edited(
+          "suspended_settle",
+          {{"TM    0.     48.      1.", std::string("TM    0.     48.") + st.delt}}, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      const std::vector<Block> b = blocks_of(r.file("conc.out"));
+      ASSERT_GE(b.size(), 3u);
+      for (int day : {1, 2}) {
+        const double c = b[b.size() - 3 + static_cast<std::size_t>(day)].at(3)[0][0];
+        const double closed = cstar + (c0 - cstar) / std::pow(1.0 + st.dt * rB, st.per_day * day);
+        EXPECT_NEAR(c, closed, 0.02 * closed) << "day " << day;
       }
     }
   }

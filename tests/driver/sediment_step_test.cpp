@@ -125,5 +125,24 @@ TEST_F(BoundaryConcentrations, ZeroDivisorsAndNodesWithoutSedimentSeries) {
   }
 }
 
+// A link leaving an interior node without a series of its own keeps what the junction gave
+// its end: no boundary value, no echo-log line; with a series of its own it takes one.
+TEST_F(BoundaryConcentrations, InteriorNodeKeepsTheJunctionValue) {
+  for (const int32_t ninq : {0, 1}) {
+    SCOPED_TRACE(ninq);
+    Model& m = node(0);
+    m.NUSDS(1) = 1;
+    m.NINQ(1) = ninq;
+    m.KZ(1) = 2;
+    m.SUMKZ(1) = 0.99f;
+    m.QTRIB(2) = 1000.0f;
+    for (int32_t t = 1; t <= 2; ++t) m.CON(3, 1, 1, t) = 3.0e-4f;
+    boundary_concentrations(m);
+    const bool kept = ninq == 0;
+    EXPECT_EQ(m.CON(3, 1, 1, 1) == 3.0e-4f, kept);
+    EXPECT_EQ(units_.io.output(kEchoLog).find(" con=") == std::string::npos, kept);
+  }
+}
+
 }  // namespace
 }  // namespace corvala

@@ -194,8 +194,10 @@ bool ready(const Sweeps& w, int32_t N) {
 }
 
 // Mixes the inflows of node N by tube discharge and hands the mixed value to the outflowing
-// ends. With bookkeeping the node is marked mixed and the outflowing links may be swept.
-// True when a value was handed on.
+// ends. The gradient handed on is that of the mixed flux in time (u CONX of each inflow) over
+// the outflow's velocity, so that a front keeps its mass where it passes into a faster or a
+// slower link. With bookkeeping the node is marked mixed and the outflowing links may be
+// swept. True when a value was handed on.
 bool mix(Sweeps& w, int32_t N, bool bookkeeping) {
   Model& m = w.m;
   if (bookkeeping) w.NDCAL[N] = 1;
@@ -209,7 +211,7 @@ bool mix(Sweeps& w, int32_t N, bool bookkeeping) {
     if (w.IDIR[N][J] < 0) {
       m.LKIN(++m.NLKIN) = L;
       S = S + q * m.CONTE(E, L);
-      Sx = Sx + q * m.CONXTE(E, L);
+      Sx = Sx + q * std::fabs(m.VEL4(E, L, w.M)) * m.CONXTE(E, L);
     } else if (w.IDIR[N][J] > 0) {
       m.LKOUT(++m.NLKOUT) = L;
       w.LKI[m.NLKOUT] = E;
@@ -221,7 +223,8 @@ bool mix(Sweeps& w, int32_t N, bool bookkeeping) {
     const int32_t L = m.LKOUT(n);
     const int32_t E = w.LKI[n];
     m.CONTE(E, L) = S / Qo;
-    m.CONXTE(E, L) = Sx / Qo;
+    const float u = std::fabs(m.VEL4(E, L, w.M));
+    m.CONXTE(E, L) = u > 0.0f ? Sx / Qo / u : 0.0f;
     if (!bookkeeping) continue;
     if (E == 1) {
       w.LKD[L] = 1;

@@ -208,18 +208,26 @@ void boundary_pass(Model& m, int32_t K, int32_t M, Up up, Down down) {
   }
 }
 
+// The end concentrations of node N mixed by the tube discharge of each end, so that what
+// the ends carry through the node is kept; a node whose ends carry no discharge takes the
+// plain mean.
 void average_node(Model& m, int32_t N, int32_t K, int32_t M) {
   const int32_t n = links_at(m, N);
   if (n < 1) return;
-  float sum = 0.0f;
+  float sum = 0.0f, qc = 0.0f, q = 0.0f;
   for (int32_t j = 1; j <= n; ++j) {
     const LinkEnd e = end_at(m, N, j);
-    if (e.valid) sum = sum + m.CON(e.E, e.L, K, M);
+    if (!e.valid) continue;
+    const float c = m.CON(e.E, e.L, K, M);
+    const float w = std::fabs(m.Q4(e.E, e.L, M));
+    sum = sum + c;
+    qc = qc + w * c;
+    q = q + w;
   }
-  const float mean = sum / static_cast<float>(n);
+  const float mixed = q > 0.0f && std::isfinite(qc / q) ? qc / q : sum / static_cast<float>(n);
   for (int32_t j = 1; j <= n; ++j) {
     const LinkEnd e = end_at(m, N, j);
-    if (e.valid) m.CON(e.E, e.L, K, M) = mean;
+    if (e.valid) m.CON(e.E, e.L, K, M) = mixed;
   }
 }
 

@@ -37,7 +37,8 @@ void boundary_rules_dispersion(Model& m, int32_t K, int32_t M);
 // way round.
 bool dispersion_end_given(const Model& m, int32_t L, bool upstream);
 
-// Every node with links: the end concentrations of its links become their mean (CONX,
+// Every node with links: the end concentrations of its links become their mean weighted by
+// each end's tube discharge |Q4|, the plain mean where no end carries discharge (CONX,
 // CONTE, CONXTE untouched). Nodes NODES down to 1, or 1 up to NODES when `upward`.
 void junction_averaging(Model& m, int32_t K, int32_t M, bool upward = false);
 

@@ -135,9 +135,10 @@ void SOMAIN(Model& m, int32_t I, int32_t L) {
     SOURCE(m, I);
     if (!exchange) continue;
     const float ustar = std::sqrt(std::fabs(m.SFTUBE) * 32.2f * m.RTUBE);
+    // Rates per second (per foot of link): the bed exchange takes them over its own step.
     for (int32_t k = 1; k <= class_count(m); ++k) {
-      store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * m.WTUBE * m.FV(k) / m.DTSUB, n, L, ustar);
-      store_coefficient(m, m.BCOF(n, L, k, t), m.CD(k) * m.WTUBE * m.FV(k) / m.DTSUB, n, L, ustar);
+      store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * m.WTUBE * m.FV(k), n, L, ustar);
+      store_coefficient(m, m.BCOF(n, L, k, t), m.CD(k) * m.WTUBE * m.FV(k), n, L, ustar);
     }
   }
 }

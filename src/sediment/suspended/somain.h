@@ -14,9 +14,9 @@ float critical_shields(float Dstar);
 // Working section I of link L (= CURLINK): DTSUB = DT SPU; with IDISP = 1 the dispersion
 // FX = 5.93 h u* and transverse mixing FZ = 0.23 h u* of its network section from the mean
 // tube radius h and slope S (u* = sqrt(32.2 h S)); for every tube the pick-up and deposition
-// coefficients of SOURCE and, for the process options with bed exchange, ACOF = CE W FV /
-// DTSUB and BCOF = CD W FV / DTSUB with W = tube area / radius. A coefficient without a finite
-// value is stored as 0 (warning 12).
+// coefficients of SOURCE and, for the process options with bed exchange, the rates per
+// second ACOF = CE W FV and BCOF = CD W FV with W = tube area / radius. A coefficient without
+// a finite value is stored as 0 (warning 12).
 void SOMAIN(Model& m, int32_t I, int32_t L);
 
 // Pick-up CE(k) and deposition CD(k) coefficients of the current tube (VTUBE, RTUBE, SFTUBE

@@ -28,6 +28,15 @@ struct Faces {
   float eL, eR;
 };
 
+// Share of a face's exchange that tube t takes over its own area: the face passes DT FZ
+// (mean depth) / (width of its left tube) times the concentration difference per foot of
+// link, so the section keeps its sum of area x concentration whatever the tube areas. Tubes
+// of equal area take the number as it stands; a face to a tube without area passes nothing.
+float own_share(float At, float Af) {
+  if (!(At > 0.0f) || !(Af > 0.0f)) return 0.0f;
+  return (At + Af) * 0.5f / At;
+}
+
 // Exchange numbers of tube t with its left and right neighbours.
 Faces faces(Model& m, int32_t I, int32_t L, int32_t t, int32_t n, float DT) {
   const float Z = m.FZ(I, L);
@@ -36,11 +45,13 @@ Faces faces(Model& m, int32_t I, int32_t L, int32_t t, int32_t n, float DT) {
   Faces f{0.0f, 0.0f};
   if (t > 1) {
     const float W = width(m, I, L, t - 1);
-    f.eL = finite_or_zero(Z * 0.5f * (H(t - 1) + H(t)) / W * (2.0f * DT) / (A(t) + A(t - 1)));
+    const float e = Z * 0.5f * (H(t - 1) + H(t)) / W * (2.0f * DT) / (A(t) + A(t - 1));
+    f.eL = finite_or_zero(e * own_share(A(t), A(t - 1)));
   }
   if (t < n) {
     const float W = width(m, I, L, t);
-    f.eR = finite_or_zero((2.0f * DT) * (Z * 0.5f * (H(t + 1) + H(t)) / W) / (A(t) + A(t + 1)));
+    const float e = (2.0f * DT) * (Z * 0.5f * (H(t + 1) + H(t)) / W) / (A(t) + A(t + 1));
+    f.eR = finite_or_zero(e * own_share(A(t), A(t + 1)));
   }
   return f;
 }

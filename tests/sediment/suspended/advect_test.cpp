@@ -169,6 +169,25 @@ TEST_F(Advect, JunctionMixesTheInflowsByTubeDischarge) {
   }
 }
 
+// A linear profile (gradient -0.01 per ft) runs at 2 ft/s into a junction whose outflowing
+// link, of twice the area, runs at 1 ft/s: the same discharge, so the profile passes on at
+// half the speed and twice as steep, as the mixed flux changes in time.
+TEST_F(Advect, JunctionHandsOnTheGradientOfTheMixedFlux) {
+  Model& m = fresh(Release::v38);
+  y_junction(m, 5, 100.0f, 2.0f, 1.5f, 0.0f, 3.0f);
+  for (int32_t I = 1; I <= 5; ++I) {
+    m.VEL4(I, 2, 1) = m.VEL4P(I, 2, 1) = 0.0f;  // link 2 carries nothing
+    m.VEL4(I, 3, 1) = m.VEL4P(I, 3, 1) = 1.0f;
+    m.Q4(I, 3, 1) = 3.0f;
+    m.CON(I, 1, 1, 1) = 10.0f - 0.01f * 100.0f * static_cast<float>(5 - I);
+    m.CONX(I, 1, 1, 1) = -0.01f;
+  }
+  m.DTSUB = 10.0f;
+  ADVECT(m, 1, 1);
+  EXPECT_NEAR(m.CONX(5, 3, 1, 1), -0.02f, 1e-6f);
+  EXPECT_NEAR(m.CON(5, 3, 1, 1), m.CON(1, 1, 1, 1), 1e-5f);
+}
+
 TEST_F(Advect, EndWithoutJunctionValueKeepsItsOwnOldValue) {
   Model& m = fresh(Release::v38);
   y_junction(m, 5, 100.0f, 2.0f, 1.5f, 0.5f, 0.0f);  // link 3 carries no discharge

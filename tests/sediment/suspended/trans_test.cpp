@@ -97,20 +97,30 @@ TEST_F(Trans, TwoTubesRelaxToTheirMean) {
   EXPECT_NEAR(d, 4.0 * std::exp(-2.0 * 0.05 * steps), 0.1);
 }
 
-// Ten tubes of unequal concentration: the sum over the tubes (the load of equal-discharge
-// tubes) is kept, and each tube lies between the extremes.
-TEST_F(Trans, ExchangeKeepsTheTubeTotal) {
-  Model& m = sections(10, 3.0f);
-  std::vector<float> cp = {9, 0, 4, 4, 1, 7, 2, 8, 0, 5};
-  set(m, 1, cp, std::vector<float>(10, 0.0f));
-  run(m);
-  double s = 0;
-  for (int32_t t = 1; t <= 10; ++t) {
-    s += m.CON(1, 1, 1, t);
-    EXPECT_GE(m.CON(1, 1, 1, t), 0.0f);
-    EXPECT_LE(m.CON(1, 1, 1, t), 9.0f);
+// Ten tubes of unequal concentration: the sum of area x concentration over the tubes is
+// kept, with equal areas and with areas that differ from tube to tube, and each tube lies
+// between the extremes.
+TEST_F(Trans, ExchangeKeepsTheSectionMass) {
+  const std::vector<float> cp = {9, 0, 4, 4, 1, 7, 2, 8, 0, 5};
+  const std::vector<std::vector<float>> areas = {std::vector<float>(10, 1.0f),
+                                                 {757, 692, 553, 20, 300, 1, 45, 900, 88, 610}};
+  for (const std::vector<float>& a : areas) {
+    Model& m = sections(10, 3.0f);
+    double before = 0;
+    for (int32_t t = 1; t <= 10; ++t) {
+      m.AREA4(1, 1, t) = a[t - 1];
+      before += a[t - 1] * cp[t - 1];
+    }
+    set(m, 1, cp, std::vector<float>(10, 0.0f));
+    run(m);
+    double after = 0;
+    for (int32_t t = 1; t <= 10; ++t) {
+      after += a[t - 1] * m.CON(1, 1, 1, t);
+      EXPECT_GE(m.CON(1, 1, 1, t), 0.0f);
+      EXPECT_LE(m.CON(1, 1, 1, t), 9.0f);
+    }
+    EXPECT_NEAR(after, before, 1e-5 * before);
   }
-  EXPECT_NEAR(s, 40.0, 1e-4);
 }
 
 TEST_F(Trans, ZeroWidthTakesAreaOverDepthAndDryTubesStayDefined) {

@@ -7,7 +7,6 @@ d_ft = 0.001            # class diameter, ft
 R_ft, V_fts, S = 3.0, 3.0, 2e-4
 A_ft2 = 300.0           # tube area: width A / R = 100 ft
 sgrav, tempf = 2.65, 68.0
-dtsub = 1.0 * 86400.0   # DT x SPU, s
 
 Tc = (tempf - 32.0) / 1.8
 nu_ft = 1.41e-5 * math.exp(0.02666 * (10.0 - Tc))
@@ -33,4 +32,4 @@ CE = 0.015 * (0.3048 * d_ft) * abs(T) ** 1.5 / (a * Dstar**0.3)
 CD = 3.25 + 0.55 * math.log(0.3048 * fv / (0.4 * ustar))
 W = A_ft2 / R_ft
 print(f"FV={fv:.7g} Dstar={Dstar:.7g} T={T:.7g} CE={CE:.7g} CD={CD:.7g}")
-print(f"ACOF={CE * W * fv / dtsub:.7g} BCOF={CD * W * fv / dtsub:.7g}")
+print(f"ACOF={CE * W * fv:.7g} BCOF={CD * W * fv:.7g}  (per second)")
