@@ -6,6 +6,7 @@
 
 #include "input/errwar.h"
 #include "sediment/routing/bank_continuity.h"
+#include "sediment/routing/bed_settle.h"
 #include "sediment/routing/raise.h"
 #include "sediment/routing/routing_warning.h"
 #include "sediment/routing/sedlod.h"
@@ -122,15 +123,18 @@ void reach_lengths(const Model& m, int32_t j, float& dx1, float& dx2) {
 // How far tube T of working section j can scour before its first wetted point reaches the
 // section's lower bed limit (a blank limit field, 0.0, sets none). The points below the
 // water move together, so a deeper cut would be stopped there while the load took it away.
+// A tube without wetted points has no room at all.
 float scour_room(const Model& m, int32_t j, int32_t T) {
   float room = std::numeric_limits<float>::max();
   if (m.CBLI(j) == 0.0f) return room;
-  const int32_t last = static_cast<int32_t>(m.BOTTOM(j, 1)) + 2;
-  for (int32_t p = 3; p <= last; ++p) {
-    if (!point_in_tube(m, j, T, m.CROSLOC(j, p)) || !(m.BOTTOM(j, p) < m.WSE(j))) continue;
+  bool wetted = false;
+  const TubeCells c = tube_cells(m, j, T);
+  for (int32_t p = 3; p <= c.last; ++p) {
+    if (!moves_with_tube(m, c, j, T, p) || !(m.BOTTOM(j, p) < m.WSE(j))) continue;
     room = std::min(room, m.BOTTOM(j, p) - m.CBLI(j));
+    wetted = true;
   }
-  return std::max(room, 0.0f);
+  return wetted ? std::max(room, 0.0f) : 0.0f;
 }
 
 }  // namespace
@@ -139,10 +143,8 @@ float continuity_bed_area(Model& m, int32_t j, int32_t T) {
   float dx1 = 0.0f;
   float dx2 = 0.0f;
   reach_lengths(m, j, dx1, dx2);
-  const float pw = wetted_perimeter(m, j, T, true);
-  const float pw_down = j == m.NSECW ? pw : wetted_perimeter(m, j + 1, T, false);
-  const float pw_up = j == 1 ? pw : wetted_perimeter(m, j - 1, T, false);
-  return (1.0f - m.POROS) * 0.125f * (dx1 + dx2) * (2.0f * pw + pw_up + pw_down);
+  wetted_perimeter(m, j, T, true);
+  return solids_per_width(m, dx1, dx2) * tube_bed_width(m, j, T);
 }
 
 bool vertical_path_due(const Model& m, int32_t j, int32_t T, float capacity) {
@@ -169,15 +171,19 @@ float section_capacity(const Model& m, int32_t j) {
   return sediment_rate(m, total);
 }
 
-// Vertical path: bed change of every fraction with the layer rules. What the scour limit or
-// the deposition cap held back travels on with the load.
-void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2) {
-  const float A = continuity_bed_area(m, j, T);
-  if (A == 0.0f) textio::stop(1999);
+// Vertical path: bed change of every fraction with the layer rules over the tube's bed
+// area A. What the scour limit or the deposition cap held back travels on with the load; a
+// tube without wetted bed passes the whole imbalance on.
+void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2, float A) {
   float room = scour_room(m, j, T);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     const float imbalance = inflow_imbalance(m, j, T, k);
     const float S = suspended_storage(m, j, T, k, dx1, dx2);
+    if (A == 0.0f) {
+      m.DBE(k) = 0.0f;
+      m.QBN(j, k) = m.QBN(j, k) + (imbalance - S);
+      continue;
+    }
     const float wanted = (imbalance - S) / A;
     float dbe = wanted;
     if (dbe >= 0.0f) {
@@ -213,16 +219,25 @@ void bank_path(Model& m, int32_t j, int32_t T, float dx1, float dx2) {
 
 }  // namespace
 
-void sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
+ContinuityPath sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
   float dx1 = 0.0f;
   float dx2 = 0.0f;
   reach_lengths(m, j, dx1, dx2);
-  if (vertical_path_due(m, j, T, section_capacity(m, j))) {
-    vertical_path(m, j, T, ti, dx1, dx2);
-  } else {
+  ContinuityPath path;
+  path.solids = solids_per_width(m, dx1, dx2);
+  if (!vertical_path_due(m, j, T, section_capacity(m, j))) {
+    path.vertical = false;
     bank_path(m, j, T, dx1, dx2);
+    return path;
   }
+  wetted_perimeter(m, j, T, true);
+  if (path.solids == 0.0f) textio::stop(1999);
+  path.A = path.solids * tube_bed_width(m, j, T);
+  vertical_path(m, j, T, ti, dx1, dx2, path.A);
+  return path;
+}
 
+void end_of_section(Model& m, int32_t j, int32_t T) {
   const int32_t L = m.CURLINK;
   float total = 0.0f;
   for (int32_t k = 1; k <= m.NFRAC; ++k) total = total + m.QBN(j, k);
