@@ -362,5 +362,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, BedBalance,
                                            BalanceCase{{"bed_y"}, {38, 36}},
                                            BalanceCase{{"pier_sand"}, {38}}));
 
+// The Y network on a fixed bed: the load that enters passes the whole network (3000 t/d from
+// node 4, clear water from node 3: every section of the main stem carries 3000 t/d) and the
+// sections keep the surveyed shape.
+TEST(FixedBed, TheLoadPassesAndTheBedStays) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const fs::path src = fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / "bed_y";
+    const std::string dir = testing::scratch_dir();
+    fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::string main = read_text(src / "main.dat");
+    const Decks d = read_decks(main, read_text(src / "sed.dat"));
+    set_field(main, "DM", 7, "1");  // FIXBED
+    set_field(main, "PR", 4, "1");  // the routing tables
+    set_field(main, "PR", 9, "1");  // every step (release 3.8)
+    testing::write_file(dir, "main.dat", main);
+    const CaseRun r = testing::run_in(dir, release);
+    ASSERT_EQ(r.status, 0) << r.console;
+    // The last table: link 3, the main stem, at the end of the run; rows from the outlet.
+    const std::string sed = r.file("sed.out");
+    const std::size_t last = sed.rfind("SEDIMENT ROUTING RESULTS FOR STREAM");
+    ASSERT_NE(last, std::string::npos);
+    int rows = 0;
+    for (const std::string& l : lines_of(sed.substr(last))) {
+      if (l.size() < 20 || l.find("DEPTH") == std::string::npos) continue;
+      ++rows;
+      EXPECT_NEAR(num(l, 10, 10), 3000.0, 50.0) << l;
+    }
+    EXPECT_EQ(rows, 11);
+    double moved = 0.0;
+    EXPECT_EQ(bed_gain(d, r.file("geometry.out"), moved), 0.0);
+    EXPECT_EQ(moved, 0.0);
+  }
+}
+
 }  // namespace
 }  // namespace corvala

@@ -82,7 +82,7 @@ void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, 
   const float extra = (m.BE(j) - be_booked) * A + departure * path.solids;
   if (extra == 0.0f) return;
   hand_to_load(m, j, booked, extra, be_booked);
-  if (A > 0.0f) m.BE(j) = be_booked + extra / A;
+  if (A > 0.0f) m.BE(j) = extra == -booked ? 0.0f : be_booked + extra / A;
 }
 
 }  // namespace corvala
