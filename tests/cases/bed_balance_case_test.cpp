@@ -262,6 +262,7 @@ std::ostream& operator<<(std::ostream& s, const Balance& b) {
 // A case folder's files and the edits that make it print its formula tables.
 struct CaseFiles {
   std::string folder, main = "main.dat", sed = "sed.dat", sed_out = "sed.out";
+  int tubes = 0;  // stream tubes instead of the deck's (0: as the deck has them)
 };
 
 std::string read_text(const fs::path& p) {
@@ -307,6 +308,10 @@ Balance run_balance(const CaseFiles& c, int release) {
   fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   std::string main = read_text(src / c.main);
   std::string sed = read_text(src / c.sed);
+  if (c.tubes != 0) {
+    const std::size_t nt = sed.find("\nNT");
+    if (nt != std::string::npos) sed.replace(nt + 3, 6, "  " + std::to_string(c.tubes) + ".00");
+  }
   const Decks d = read_decks(main, sed);
   // The formula tables of every call (print switch, and the print level release 3.6 needs).
   set_field(main, "PR", 4, "1");
@@ -338,6 +343,7 @@ Balance run_balance(const CaseFiles& c, int release) {
 }
 
 struct BalanceCase {
+  const char* name;
   CaseFiles files;
   std::vector<int> releases;
 };
@@ -355,12 +361,19 @@ TEST_P(BedBalance, TheMovedSectionsHoldWhatEnteredLessWhatLeft) {
 
 const std::string kExamples = std::string(CORVALA_SOURCE_DIR) + "/examples/";
 
-INSTANTIATE_TEST_SUITE_P(Cases, BedBalance,
-                         ::testing::Values(BalanceCase{{kExamples + "reservoir", "reservoir.hyd",
-                                                        "reservoir.sed", "reservoir_sed.out"},
-                                                       {38, 36}},
-                                           BalanceCase{{"bed_y"}, {38, 36}},
-                                           BalanceCase{{"pier_sand"}, {38}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BedBalance,
+    ::testing::Values(BalanceCase{"reservoir_example",
+                                  {kExamples + "reservoir", "reservoir.hyd", "reservoir.sed",
+                                   "reservoir_sed.out"},
+                                  {38, 36}},
+                      BalanceCase{"y_network", {"bed_y"}, {38, 36}},
+                      BalanceCase{"pier_in_sand", {"pier_sand"}, {38}},
+                      BalanceCase{"rock_under_a_tributary", {"rock_y"}, {38, 36}},
+                      BalanceCase{"y_network_three_tubes",
+                                  {"bed_y", "main.dat", "sed.dat", "sed.out", 3},
+                                  {38, 36}}),
+    [](const ::testing::TestParamInfo<BalanceCase>& i) { return std::string(i.param.name); });
 
 // The Y network on a fixed bed: the load that enters passes the whole network (3000 t/d from
 // node 4, clear water from node 3: every section of the main stem carries 3000 t/d) and the
