@@ -409,5 +409,44 @@ TEST(FixedBed, TheLoadPassesAndTheBedStays) {
   }
 }
 
+// A trapezoidal channel at normal depth (bed_uniform: 100 steps of 0.1 day) fed with what its
+// tubes carry at the upstream section (the sum of the tube capacities there, 2076.59 t/d as
+// one tube, 2377.45 t/d as three): every point stays where it was, whatever the number of
+// tubes.
+TEST(UniformChannel, FedAtItsCapacityKeepsItsBed) {
+  const struct {
+    int tubes;
+    const char* load;
+  } cases[] = {{1, "2076.59"}, {3, "2377.45"}};
+  const fs::path src = fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / "bed_uniform";
+  for (const auto& c : cases) {
+    for (int release : {38, 36}) {
+      SCOPED_TRACE(::testing::Message() << c.tubes << " tubes, release " << release);
+      const std::string dir = testing::scratch_dir();
+      fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+      std::string main = read_text(src / "main.dat");
+      std::string sed = read_text(src / "sed.dat");
+      for (std::size_t at = main.find("2076.59"); at != std::string::npos;
+           at = main.find("2076.59", at + 1))
+        main.replace(at, 7, c.load);
+      sed.replace(sed.find("\nNT") + 3, 6, "  " + std::to_string(c.tubes) + ".00");
+      testing::write_file(dir, "main.dat", main);
+      testing::write_file(dir, "sed.dat", sed);
+      const CaseRun r = testing::run_in(dir, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      const Decks d = read_decks(main, sed);
+      const auto blocks = last_blocks(r.file("geometry.out"), d.tend);
+      ASSERT_EQ(blocks.size(), 1u);
+      ASSERT_EQ(blocks[0].size(), 11u);
+      for (const auto& [label, now] : blocks[0]) {
+        const Shape& was = d.xs.at(label);
+        ASSERT_EQ(now.size(), was.size()) << label;
+        for (std::size_t p = 0; p < now.size(); ++p)
+          EXPECT_LT(std::fabs(now[p].first - was[p].first), 0.0099) << label << " point " << p + 1;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvala

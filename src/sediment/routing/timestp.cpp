@@ -5,6 +5,7 @@
 
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/readdat.h"
+#include "sediment/routing/inflow_share.h"
 #include "sediment/routing/routing_warning.h"
 #include "sediment/routing/tubelod.h"
 
@@ -147,6 +148,7 @@ void TIMESTP(Model& m) {
   const int32_t ntube = std::clamp(m.nstube, 0, JNTUBE);
   const int32_t nfrac = class_count(m);
   const bool first = m.ITM1 <= 1;
+  share_inflow_by_capacity(m);
   for (int32_t t = 1; t <= ntube; ++t) {
     // In the first step every tube starts from the sections' bed; the points are created
     // from it once, before the first tube, so that each tube's result written back to its
