@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "hydraulics/section/datatr.h"
 #include "input/errwar.h"
 #include "sediment/routing/bank_continuity.h"
 #include "sediment/routing/bed_settle.h"
@@ -22,7 +23,7 @@ float wetted_perimeter(Model& m, int32_t j, int32_t T, bool report) {
   const float r = m.HYDRAST(j, T);
   if (r > 0.0f) return m.AREAST(j, T) / r;
   if (report) {
-    ERRWAR(m, err::TubeWithoutDepth, m.IT, m.NSECW - j + 1, m.CURLINK, static_cast<float>(T));
+    ERRWAR(m, err::TubeWithoutDepth, m.IT, net_section(m, j), m.CURLINK, static_cast<float>(T));
   }
   return 0.0f;
 }
@@ -30,8 +31,8 @@ float wetted_perimeter(Model& m, int32_t j, int32_t T, bool report) {
 // Suspended storage of fraction k over the reach during the step (ft3).
 float suspended_storage(const Model& m, int32_t j, int32_t T, int32_t k, float dx1, float dx2) {
   const int32_t L = m.CURLINK;
-  const int32_t N = m.NSECW - j + 1;
-  const int32_t Nu = std::min(N + 1, m.NSECW);
+  const int32_t N = net_section(m, j);
+  const int32_t Nu = net_section(m, std::max(j - 1, 1));
   const int32_t ju = std::max(j - 1, 1);
   if (m.ICONFRM == 0) {
     return m.DTSED * 86400.0f * (m.Q1(j) * m.CON(N, L, k, T) - m.Q1(ju) * m.CON(Nu, L, k, T));
@@ -193,7 +194,7 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx
     } else {
       if (m.TKA(j, k) < -dbe) dbe = -m.TKA(j, k);
       if (-dbe > room) {
-        report_routing_once(m, err::ScourAtLowerBedLimit, m.NSECW - j + 1, m.CURLINK, -wanted);
+        report_routing_once(m, err::ScourAtLowerBedLimit, net_section(m, j), m.CURLINK, -wanted);
         dbe = -room;
       }
       scour(m, j, k, dbe, ti);
@@ -242,7 +243,7 @@ void end_of_section(Model& m, int32_t j, int32_t T) {
   float total = 0.0f;
   for (int32_t k = 1; k <= m.NFRAC; ++k) total = total + m.QBN(j, k);
   m.QBT(j) = sediment_rate(m, total);
-  const int32_t N = m.NSECW - j + 1;
+  const int32_t N = net_section(m, j);
   m.QSTUBE(N, L, T) = m.QBT(j);
   m.BETUBE(N, L, T) = m.BE(j);
 }

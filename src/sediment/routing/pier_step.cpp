@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hydraulics/section/datatr.h"
 #include "input/errwar.h"
 #include "sediment/formulas/bridge.h"
 #include "sediment/formulas/pier_scour.h"
@@ -65,7 +66,7 @@ bool pier_in_tube(const Model& m, int32_t j, int32_t T, int32_t N, int32_t L) {
 void fold_pier_section(Model& m, int32_t j, int32_t T) {
   if (m.release != Release::v36) return;
   const int32_t L = m.CURLINK;
-  const int32_t N = m.NSECW - j + 1;
+  const int32_t N = net_section(m, j);
   if (m.IBRID(N, L) != 1 || !pier_in_tube(m, j, T, N, L)) return;
   BRIDGE(m, j, T);
   if (m.BE(j) < -m.YSE(j)) {
@@ -82,7 +83,7 @@ void pier_scour_step(Model& m, int32_t T) {
   textio::list_line(*m.io, kEchoLog, "Start bridge scouring computation.....");
   const int32_t L = m.CURLINK;
   for (int32_t j = 1; j <= m.NSECW; ++j) {
-    const int32_t N = m.NSECW - j + 1;
+    const int32_t N = net_section(m, j);
     if (m.IBRID(N, L) != 1 || !pier_in_tube(m, j, T, N, L)) continue;
     scour_section(m, j, T, N, L);
   }
