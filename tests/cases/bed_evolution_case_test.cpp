@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/card_fields.h"
 #include "support/case_run.h"
 
 namespace corvala {
@@ -50,25 +51,11 @@ std::vector<std::string> tokens(const std::string& line) {
   return out;
 }
 
-double field(const std::string& line, std::size_t at, std::size_t width) {
-  if (at >= line.size()) return 0.0;
-  const std::string f = line.substr(at, width);
-  return f.find_first_not_of(' ') == std::string::npos ? 0.0 : std::stod(f);
-}
-
-int int_field(const std::string& line, std::size_t at, std::size_t width) {
-  return static_cast<int>(field(line, at, width));
-}
-
-// A section's points as (elevation, station).
-using Shape = std::vector<std::pair<double, double>>;
-
-// The points of a point card, laid out as (A2,F6.1,9F8.2).
-void add_points(const std::string& card, Shape& shape) {
-  std::vector<double> v{field(card, 2, 6)};
-  for (std::size_t at = 8; at + 1 < card.size(); at += 8) v.push_back(field(card, at, 8));
-  for (std::size_t i = 0; i + 1 < v.size(); i += 2) shape.emplace_back(v[i], v[i + 1]);
-}
+using testing::add_points;
+using testing::capacities;
+using testing::field;
+using testing::int_field;
+using testing::Shape;
 
 // What the tests need of a main deck: the cross sections by number, the cross section of every
 // (link, section) and the output points in file order.
@@ -130,32 +117,17 @@ std::vector<Row> series(const CaseRun& r, int point) {
   return rows;
 }
 
-// The totals of the formula tables on the sediment listing, in the order of the calls (t/d).
-std::vector<double> capacities(const std::string& sed) {
-  std::vector<double> out;
-  for (const std::string& l : lines_of(sed)) {
-    const std::size_t at = l.find("TONS/DAY");
-    if (at == std::string::npos) continue;
-    const std::size_t eq = l.rfind('=', at);
-    out.push_back(std::stod(l.substr(eq + 1, at - eq - 1)));
+// Horizontal width of the bed below the water surface ws: each point under it stands for
+// half the run to each neighbour (the bed that moves when the point moves).
+double wetted_width(const Shape& s, double ws) {
+  double w = 0.0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (!(s[i].first < ws)) continue;
+    const double left = s[i == 0 ? 0 : i - 1].second;
+    const double right = s[i + 1 < s.size() ? i + 1 : i].second;
+    w += 0.5 * std::fabs(right - left);
   }
-  return out;
-}
-
-// Length of the section's outline below the water surface ws.
-double wetted_perimeter(const Shape& s, double ws) {
-  double p = 0.0;
-  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-    const auto [z1, x1] = s[i];
-    const auto [z2, x2] = s[i + 1];
-    const double seg = std::hypot(x2 - x1, z2 - z1);
-    if (z1 < ws && z2 < ws) {
-      p += seg;
-    } else if (z1 < ws || z2 < ws) {
-      p += (ws - std::min(z1, z2)) / std::fabs(z2 - z1) * seg;
-    }
-  }
-  return p;
+  return w;
 }
 
 // Mean elevation of the bed points (every point but the two bank tops).
@@ -199,13 +171,10 @@ std::vector<double> rises(const Deck& d, const std::map<int, Shape>& block, int 
 }
 
 // First-step bed change of the upstream section by the Exner balance over its bed area
-// (the section's reach on both sides, perimeters of the section and its downstream neighbour).
+// (the section's reach on both sides, the width of its own wetted bed).
 double exner_first_step(const Deck& d, const CaseRun& r, double load) {
   const double y11 = series(r, 1)[1].y;
-  const double y10 = series(r, 2)[1].y;
-  const double pw11 = wetted_perimeter(d.xs.at(d.label.at({1, 11})), y11);
-  const double pw10 = wetted_perimeter(d.xs.at(d.label.at({1, 10})), y10);
-  const double area = (1.0 - kPoros) * 0.125 * 2.0 * kReach * (3.0 * pw11 + pw10);
+  const double area = (1.0 - kPoros) * kReach * wetted_width(d.xs.at(d.label.at({1, 11})), y11);
   const double capacity = capacities(r.file("sed.out")).at(0);
   return (load - capacity) * kFt3PerTon * kStep / area;
 }
@@ -297,18 +266,17 @@ TEST(BedEvolutionCase, YNetworkAccountsForItsSedimentInTheListings) {
     double bed = 0.0;
     for (const auto& [L, n_sec] : sections) {
       for (int n = 1; n <= steps; ++n) {
-        // The perimeter at step n: the bed shifted by the changes of the steps before.
-        auto pw = [&, L = L](int I) {
+        // The wetted bed width at step n: the bed shifted by the changes of the steps before.
+        auto width = [&, L = L](int I) {
           const std::vector<Row>& s = rows.at({L, I});
           double shift = 0.0;
           for (int m = 1; m < n; ++m) shift += s[m].be;
           Shape shape = d.xs.at(d.label.at({L, I}));
           for (std::size_t p = 1; p + 1 < shape.size(); ++p) shape[p].first += shift;
-          return wetted_perimeter(shape, s[n].y);
+          return wetted_width(shape, s[n].y);
         };
         for (int I = 1; I <= n_sec; ++I) {
-          const double area = (1.0 - kPoros) * 0.125 * 2.0 * kReach *
-                              (2.0 * pw(I) + pw(std::min(I + 1, n_sec)) + pw(std::max(I - 1, 1)));
+          const double area = (1.0 - kPoros) * kReach * width(I);
           bed += rows.at({L, I})[n].be * area;
         }
       }

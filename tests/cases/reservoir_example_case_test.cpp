@@ -53,12 +53,17 @@ TEST_P(ReservoirExample, DeltaAboveTheDamAndScourBelow) {
   }
   EXPECT_EQ(passes, 121);
   const std::vector<double> deg = lowering(listing);
-  double delta = 0.0;
-  for (int I = 17; I <= 23; ++I) delta = std::min(delta, deg[I]);
-  EXPECT_LT(delta, -3.0);  // the delta at the head of the pool
+  // The delta at the head of the pool: 5.0 ft at its front, 7.4 ft at section 18, thinning
+  // upstream.
+  EXPECT_NEAR(deg[17], -5.0, 0.2);
+  EXPECT_NEAR(deg[18], -7.4, 0.2);
+  for (int I = 19; I <= 24; ++I) EXPECT_GT(deg[I], deg[I - 1]) << I;
   for (int I = 11; I <= 16; ++I) EXPECT_NEAR(deg[I], 0.0, 0.1) << I;  // the deep pool
   EXPECT_NEAR(deg[10], 0.0, 0.05);                                    // the crest at its limit
-  for (int I = 1; I <= 8; ++I) EXPECT_GT(deg[I], 0.5) << I;           // the valley below the dam
+  // The valley below the dam: lowered by 1.1 ft at the outlet to 11.9 ft next to the toe.
+  EXPECT_NEAR(deg[1], 1.1, 0.2);
+  EXPECT_NEAR(deg[8], 11.9, 0.3);
+  for (int I = 2; I <= 8; ++I) EXPECT_GT(deg[I], deg[I - 1]) << I;
 }
 
 }  // namespace

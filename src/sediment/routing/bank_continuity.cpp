@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hydraulics/section/datatr.h"
 #include "input/errwar.h"
 #include "sediment/routing/narrow.h"
 #include "sediment/routing/widen.h"
@@ -31,7 +32,7 @@ float face_height(const Model& m, int32_t j, int32_t T) {
 }
 
 void report(Model& m, const ErrorNumber& e, int32_t j, float param) {
-  ERRWAR(m, e, m.IT, m.NSECW - j + 1, m.CURLINK, param);
+  ERRWAR(m, e, m.IT, net_section(m, j), m.CURLINK, param);
 }
 
 void narrowing_block(Model& m, int32_t j, int32_t T, const BankTerms& b) {

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "hydraulics/section/datatr.h"
 #include "input/errwar.h"
 #include "sediment/routing/bank_continuity.h"
+#include "sediment/routing/bed_settle.h"
 #include "sediment/routing/raise.h"
 #include "sediment/routing/routing_warning.h"
 #include "sediment/routing/sedlod.h"
@@ -21,7 +23,7 @@ float wetted_perimeter(Model& m, int32_t j, int32_t T, bool report) {
   const float r = m.HYDRAST(j, T);
   if (r > 0.0f) return m.AREAST(j, T) / r;
   if (report) {
-    ERRWAR(m, err::TubeWithoutDepth, m.IT, m.NSECW - j + 1, m.CURLINK, static_cast<float>(T));
+    ERRWAR(m, err::TubeWithoutDepth, m.IT, net_section(m, j), m.CURLINK, static_cast<float>(T));
   }
   return 0.0f;
 }
@@ -29,8 +31,8 @@ float wetted_perimeter(Model& m, int32_t j, int32_t T, bool report) {
 // Suspended storage of fraction k over the reach during the step (ft3).
 float suspended_storage(const Model& m, int32_t j, int32_t T, int32_t k, float dx1, float dx2) {
   const int32_t L = m.CURLINK;
-  const int32_t N = m.NSECW - j + 1;
-  const int32_t Nu = std::min(N + 1, m.NSECW);
+  const int32_t N = net_section(m, j);
+  const int32_t Nu = net_section(m, std::max(j - 1, 1));
   const int32_t ju = std::max(j - 1, 1);
   if (m.ICONFRM == 0) {
     return m.DTSED * 86400.0f * (m.Q1(j) * m.CON(N, L, k, T) - m.Q1(ju) * m.CON(Nu, L, k, T));
@@ -122,15 +124,18 @@ void reach_lengths(const Model& m, int32_t j, float& dx1, float& dx2) {
 // How far tube T of working section j can scour before its first wetted point reaches the
 // section's lower bed limit (a blank limit field, 0.0, sets none). The points below the
 // water move together, so a deeper cut would be stopped there while the load took it away.
+// A tube without wetted points has no room at all.
 float scour_room(const Model& m, int32_t j, int32_t T) {
   float room = std::numeric_limits<float>::max();
   if (m.CBLI(j) == 0.0f) return room;
-  const int32_t last = static_cast<int32_t>(m.BOTTOM(j, 1)) + 2;
-  for (int32_t p = 3; p <= last; ++p) {
-    if (!point_in_tube(m, j, T, m.CROSLOC(j, p)) || !(m.BOTTOM(j, p) < m.WSE(j))) continue;
+  bool wetted = false;
+  const TubeCells c = tube_cells(m, j, T);
+  for (int32_t p = 3; p <= c.last; ++p) {
+    if (!moves_with_tube(m, c, j, T, p) || !(m.BOTTOM(j, p) < m.WSE(j))) continue;
     room = std::min(room, m.BOTTOM(j, p) - m.CBLI(j));
+    wetted = true;
   }
-  return std::max(room, 0.0f);
+  return wetted ? std::max(room, 0.0f) : 0.0f;
 }
 
 }  // namespace
@@ -139,10 +144,8 @@ float continuity_bed_area(Model& m, int32_t j, int32_t T) {
   float dx1 = 0.0f;
   float dx2 = 0.0f;
   reach_lengths(m, j, dx1, dx2);
-  const float pw = wetted_perimeter(m, j, T, true);
-  const float pw_down = j == m.NSECW ? pw : wetted_perimeter(m, j + 1, T, false);
-  const float pw_up = j == 1 ? pw : wetted_perimeter(m, j - 1, T, false);
-  return (1.0f - m.POROS) * 0.125f * (dx1 + dx2) * (2.0f * pw + pw_up + pw_down);
+  wetted_perimeter(m, j, T, true);
+  return solids_per_width(m, dx1, dx2) * tube_bed_width(m, j, T);
 }
 
 bool vertical_path_due(const Model& m, int32_t j, int32_t T, float capacity) {
@@ -169,15 +172,19 @@ float section_capacity(const Model& m, int32_t j) {
   return sediment_rate(m, total);
 }
 
-// Vertical path: bed change of every fraction with the layer rules. What the scour limit or
-// the deposition cap held back travels on with the load.
-void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2) {
-  const float A = continuity_bed_area(m, j, T);
-  if (A == 0.0f) textio::stop(1999);
+// Vertical path: bed change of every fraction with the layer rules over the tube's bed
+// area A. What the scour limit or the deposition cap held back travels on with the load; a
+// tube without wetted bed passes the whole imbalance on.
+void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2, float A) {
   float room = scour_room(m, j, T);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     const float imbalance = inflow_imbalance(m, j, T, k);
     const float S = suspended_storage(m, j, T, k, dx1, dx2);
+    if (A == 0.0f) {
+      m.DBE(k) = 0.0f;
+      m.QBN(j, k) = m.QBN(j, k) + (imbalance - S);
+      continue;
+    }
     const float wanted = (imbalance - S) / A;
     float dbe = wanted;
     if (dbe >= 0.0f) {
@@ -187,7 +194,7 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx
     } else {
       if (m.TKA(j, k) < -dbe) dbe = -m.TKA(j, k);
       if (-dbe > room) {
-        report_routing_once(m, err::ScourAtLowerBedLimit, m.NSECW - j + 1, m.CURLINK, -wanted);
+        report_routing_once(m, err::ScourAtLowerBedLimit, net_section(m, j), m.CURLINK, -wanted);
         dbe = -room;
       }
       scour(m, j, k, dbe, ti);
@@ -213,21 +220,30 @@ void bank_path(Model& m, int32_t j, int32_t T, float dx1, float dx2) {
 
 }  // namespace
 
-void sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
+ContinuityPath sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
   float dx1 = 0.0f;
   float dx2 = 0.0f;
   reach_lengths(m, j, dx1, dx2);
-  if (vertical_path_due(m, j, T, section_capacity(m, j))) {
-    vertical_path(m, j, T, ti, dx1, dx2);
-  } else {
+  ContinuityPath path;
+  path.solids = solids_per_width(m, dx1, dx2);
+  if (!vertical_path_due(m, j, T, section_capacity(m, j))) {
+    path.vertical = false;
     bank_path(m, j, T, dx1, dx2);
+    return path;
   }
+  wetted_perimeter(m, j, T, true);
+  if (path.solids == 0.0f) textio::stop(1999);
+  path.A = path.solids * tube_bed_width(m, j, T);
+  vertical_path(m, j, T, ti, dx1, dx2, path.A);
+  return path;
+}
 
+void end_of_section(Model& m, int32_t j, int32_t T) {
   const int32_t L = m.CURLINK;
   float total = 0.0f;
   for (int32_t k = 1; k <= m.NFRAC; ++k) total = total + m.QBN(j, k);
   m.QBT(j) = sediment_rate(m, total);
-  const int32_t N = m.NSECW - j + 1;
+  const int32_t N = net_section(m, j);
   m.QSTUBE(N, L, T) = m.QBT(j);
   m.BETUBE(N, L, T) = m.BE(j);
 }

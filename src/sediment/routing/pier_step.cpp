@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hydraulics/section/datatr.h"
 #include "input/errwar.h"
 #include "sediment/formulas/bridge.h"
 #include "sediment/formulas/pier_scour.h"
@@ -49,24 +50,6 @@ void scour_section(Model& m, int32_t j, int32_t T, int32_t N, int32_t L) {
   m.BRIBE(N, L, T) = m.YSE(j);
 }
 
-// Release 3.6: the factor method for every pier section of the tube. Its depth YSE is the
-// scour still to come at the pier (YSEB the scour done): a scour of the tube that would pass
-// it is cancelled, any other change is counted against it.
-void fold_into_bed_change(Model& m, int32_t T) {
-  const int32_t L = m.CURLINK;
-  for (int32_t j = 1; j <= m.NSECW; ++j) {
-    const int32_t N = m.NSECW - j + 1;
-    if (m.IBRID(N, L) != 1 || !pier_in_tube(m, j, T, N, L)) continue;
-    BRIDGE(m, j, T);
-    if (m.BE(j) < -m.YSE(j)) {
-      m.BE(j) = 0.0f;
-    } else {
-      m.YSEB(j) = m.YSEB(j) - m.BE(j);
-      m.YSE(j) = m.YSE(j) + m.BE(j);
-    }
-  }
-}
-
 }  // namespace
 
 bool pier_in_tube(const Model& m, int32_t j, int32_t T, int32_t N, int32_t L) {
@@ -80,14 +63,27 @@ bool pier_in_tube(const Model& m, int32_t j, int32_t T, int32_t N, int32_t L) {
   return false;
 }
 
+void fold_pier_section(Model& m, int32_t j, int32_t T) {
+  if (m.release != Release::v36) return;
+  const int32_t L = m.CURLINK;
+  const int32_t N = net_section(m, j);
+  if (m.IBRID(N, L) != 1 || !pier_in_tube(m, j, T, N, L)) return;
+  BRIDGE(m, j, T);
+  if (m.BE(j) < -m.YSE(j)) {
+    m.BE(j) = 0.0f;
+  } else {
+    m.YSEB(j) = m.YSEB(j) - m.BE(j);
+    m.YSE(j) = m.YSE(j) + m.BE(j);
+  }
+}
+
 void pier_scour_step(Model& m, int32_t T) {
-  if (m.release == Release::v36) return fold_into_bed_change(m, T);
-  if (m.IPIER == 0) return;
+  if (m.release == Release::v36 || m.IPIER == 0) return;
   blank_line(m);
   textio::list_line(*m.io, kEchoLog, "Start bridge scouring computation.....");
   const int32_t L = m.CURLINK;
   for (int32_t j = 1; j <= m.NSECW; ++j) {
-    const int32_t N = m.NSECW - j + 1;
+    const int32_t N = net_section(m, j);
     if (m.IBRID(N, L) != 1 || !pier_in_tube(m, j, T, N, L)) continue;
     scour_section(m, j, T, N, L);
   }

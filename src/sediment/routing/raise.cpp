@@ -1,5 +1,8 @@
 #include "sediment/routing/raise.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "sediment/routing/point_floor.h"
 
 namespace corvala {
@@ -13,9 +16,9 @@ template <class Limit>
 void move_tube(Model& m, int32_t J, int32_t T, float dz, PointMove move, Limit limit) {
   m.NSTUBE1 = m.nstube + 1;
   PointRules r = point_rules(m, J, move);
-  const int32_t last = static_cast<int32_t>(m.BOTTOM(J, 1)) + 2;
-  for (int32_t p = 3; p <= last; ++p) {
-    if (!point_in_tube(m, J, T, m.CROSLOC(J, p))) continue;
+  const TubeCells cells = tube_cells(m, J, T);
+  for (int32_t p = 3; p <= cells.last; ++p) {
+    if (!moves_with_tube(m, cells, J, T, p)) continue;
     const float z0 = m.BOTTOM(J, p);
     if (z0 < m.WSE(J)) {
       shift_point(m, J, p, dz);
@@ -30,6 +33,33 @@ void move_tube(Model& m, int32_t J, int32_t T, float dz, PointMove move, Limit l
 bool point_in_tube(const Model& m, int32_t J, int32_t T, float x) {
   return m.YLOC(J, 1) <= x && x <= m.YLOC(J, m.nstube + 1) && m.YLOC(J, T) <= x &&
          x <= m.YLOC(J, T + 1);
+}
+
+TubeCells tube_cells(const Model& m, int32_t J, int32_t T) {
+  TubeCells c;
+  c.last = std::min(static_cast<int32_t>(m.BOTTOM(J, 1)) + 2, JCELLS - 1);
+  c.bounded = true;
+  for (int32_t p = 3; p <= c.last; ++p) {
+    const float x = m.CROSLOC(J, p);
+    if (point_in_tube(m, J, T, x)) {
+      c.bounded = false;
+      return c;
+    }
+    if (x < m.YLOC(J, T)) c.left = p;
+    if (x > m.YLOC(J, T + 1) && c.right == 0) c.right = p;
+  }
+  return c;
+}
+
+bool moves_with_tube(const Model& m, const TubeCells& c, int32_t J, int32_t T, int32_t p) {
+  if (c.bounded) return p == c.left || p == c.right;
+  return point_in_tube(m, J, T, m.CROSLOC(J, p));
+}
+
+float point_width(const Model& m, int32_t J, int32_t p, int32_t last) {
+  const float right = m.CROSLOC(J, std::min(p + 1, last));
+  const float left = m.CROSLOC(J, std::max(p - 1, 3));
+  return 0.5f * std::fabs(right - left);
 }
 
 void RAISE(Model& m, int32_t J, int32_t T, float DZ) {

@@ -9,13 +9,28 @@
 
 namespace corvala {
 
-// Whether the point at station x lies in tube T of working section J (ends inclusive): the
-// points RAISE and DEEPEN move.
+// Whether the point at station x lies in tube T of working section J (ends inclusive).
 bool point_in_tube(const Model& m, int32_t J, int32_t T, float x);
 
-// Points of tube T of working section J below the water surface rise by DZ (ft, >= 0). A
-// point the rise would lift above the water surface keeps its elevation; every point of
-// the tube is then held at or below CBHI(J).
+// The point cells through which tube T of working section J changes its bed: the points that
+// lie in the tube or, for a tube with no point inside it, the two points that bound it.
+struct TubeCells {
+  int32_t last = 0;      // last point cell of the section (NP + 2)
+  bool bounded = false;  // the tube holds no point: it acts through `left` and `right`
+  int32_t left = 0;      // nearest point cell left of the tube (0: none)
+  int32_t right = 0;     // nearest point cell right of the tube (0: none)
+};
+TubeCells tube_cells(const Model& m, int32_t J, int32_t T);
+bool moves_with_tube(const Model& m, const TubeCells& c, int32_t J, int32_t T, int32_t p);
+
+// Horizontal width of bed that point cell p stands for: half the run to each neighbouring
+// point, so a vertical wall counts nothing. A change dz of the point changes the section's
+// area below any fixed level by dz times this width.
+float point_width(const Model& m, int32_t J, int32_t p, int32_t last);
+
+// Points of tube T of working section J (tube_cells) below the water surface rise by DZ (ft, >= 0).
+// A point the rise would lift above the water surface keeps its elevation; every point of the tube
+// is then held at or below CBHI(J).
 void RAISE(Model& m, int32_t J, int32_t T, float DZ);
 
 // Points of tube T of working section J below the water surface sink by DZ (ft, >= 0);

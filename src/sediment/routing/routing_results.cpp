@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hydraulics/section/datatr.h"
 #include "sediment/routing/sedlod.h"
 #include "state/file_units.h"
 #include "textio/record.h"
@@ -57,7 +58,7 @@ void routing_results(Model& m, int32_t T) {
       total = total + m.QBN(j, k);
       loads[k - 1] = m.QBN(j, k) / C * 0.9072f;
     }
-    textio::write(io, u, "(5X,I5,E10.2,F9.2,5X,A5,(T40,10E9.2))", m.NSECW - j + 1,
+    textio::write(io, u, "(5X,I5,E10.2,F9.2,5X,A5,(T40,10E9.2))", net_section(m, j),
                   total / C * 0.9072f, m.UFAC * m.BE(j), m.ICHANGE(j), textio::seq(loads, m.NFRAC));
   }
 }

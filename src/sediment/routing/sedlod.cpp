@@ -1,10 +1,15 @@
 #include "sediment/routing/sedlod.h"
 
+#include <cmath>
+
 #include "hydraulics/section/fallvel.h"
 #include "input/errwar.h"
 #include "sediment/formulas/transport.h"
+#include "sediment/routing/bank_continuity.h"
+#include "sediment/routing/bed_settle.h"
 #include "sediment/routing/continuity.h"
 #include "sediment/routing/pier_step.h"
+#include "sediment/routing/raise.h"
 #include "sediment/routing/routing_results.h"
 
 namespace corvala {
@@ -40,6 +45,28 @@ float sedlod_capacity(Model& m, int32_t j, int32_t T) {
   return ti;
 }
 
+namespace {
+
+// The bed change of section j carried out on its points before the load goes on to the next
+// section. A width-flagged bank tube moves its bank sideways, and where the bank cannot move
+// its change goes on as a vertical one.
+void move_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path) {
+  const float booked = m.BE(j);
+  fold_pier_section(m, j, T);
+  const bool flagged = m.ISWCN(j, T) == 1 || m.ISWCW(j, T) == 1;
+  if (path.vertical && !flagged) return settle_section(m, j, T, path, booked);
+  if (m.FIXBED != 0) return;
+  float dz = std::fabs(m.BE(j));
+  if (move_bank(m, j, T, dz)) return;
+  if (m.BE(j) >= 0.0f) {
+    RAISE(m, j, T, dz);
+  } else {
+    DEEPEN(m, j, T, dz);
+  }
+}
+
+}  // namespace
+
 void SEDLOD(Model& m, int32_t T) {
   const int32_t L = m.CURLINK;
   const int32_t code = m.ISEDL(L);
@@ -54,11 +81,13 @@ void SEDLOD(Model& m, int32_t T) {
   for (int32_t k = 1; k <= m.NFRAC; ++k) inflow = inflow + m.SEDIN(T, k, L);
   m.QBT(0) = sediment_rate(m, inflow);
 
+  pier_scour_step(m, T);
   for (int32_t j = 1; j <= m.NSECW; ++j) {
     const float ti = sedlod_capacity(m, j, T);
-    sediment_continuity(m, j, T, ti);
+    const ContinuityPath path = sediment_continuity(m, j, T, ti);
+    move_section(m, j, T, path);
+    end_of_section(m, j, T);
   }
-  pier_scour_step(m, T);
   routing_results(m, T);
 }
 

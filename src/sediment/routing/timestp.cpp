@@ -5,6 +5,7 @@
 
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/readdat.h"
+#include "sediment/routing/inflow_share.h"
 #include "sediment/routing/routing_warning.h"
 #include "sediment/routing/tubelod.h"
 
@@ -20,13 +21,13 @@ int32_t last_cell(const Model& m, int32_t J) {
   return std::min(static_cast<int32_t>(m.BOTTOM(J, 1) + 2.0f), JCELLS - 1);
 }
 
-// Points sharing a station or an elevation with a neighbour are moved apart a little, so
-// that the bed lengths below never divide by a zero run or rise.
+// Points sharing a station with a neighbour are moved apart a little, so that the bed
+// lengths below never divide by a zero run. Equal elevations stay: the bed lengths divide by
+// a rise only where the water line cuts a segment, whose ends then differ, and lowering them
+// would take bed away that no load carries.
 void separate_neighbours(Model& m, int32_t J, int32_t p) {
   if (m.CROSLOC(J, p - 1) == m.CROSLOC(J, p)) m.CROSLOC(J, p - 1) = m.CROSLOC(J, p - 1) - 0.001f;
   if (m.CROSLOC(J, p) == m.CROSLOC(J, p + 1)) m.CROSLOC(J, p) = m.CROSLOC(J, p) - 0.0015f;
-  if (m.BOTTOM(J, p - 1) == m.BOTTOM(J, p)) m.BOTTOM(J, p - 1) = m.BOTTOM(J, p - 1) - 0.001f;
-  if (m.BOTTOM(J, p) == m.BOTTOM(J, p + 1)) m.BOTTOM(J, p) = m.BOTTOM(J, p) - 0.0015f;
 }
 
 // Wetted bed length from point p toward neighbour q (q = p + 1 on the right, p - 1 on the
@@ -147,6 +148,7 @@ void TIMESTP(Model& m) {
   const int32_t ntube = std::clamp(m.nstube, 0, JNTUBE);
   const int32_t nfrac = class_count(m);
   const bool first = m.ITM1 <= 1;
+  share_inflow_by_capacity(m);
   for (int32_t t = 1; t <= ntube; ++t) {
     // In the first step every tube starts from the sections' bed; the points are created
     // from it once, before the first tube, so that each tube's result written back to its

@@ -1,9 +1,5 @@
 #include "sediment/routing/tubelod.h"
 
-#include <cmath>
-
-#include "sediment/routing/bank_continuity.h"
-#include "sediment/routing/raise.h"
 #include "sediment/routing/sedlod.h"
 
 namespace corvala {
@@ -14,20 +10,6 @@ void mark_changes(Model& m, int32_t T) {
     m.ICHANGE(J).assign("DEPTH");
     if (m.ITM1 != 1 && m.MINSW != 0 && (m.ISWCW(J, T) == 1 || m.ISWCN(J, T) == 1)) {
       m.ICHANGE(J).assign("WIDTH");
-    }
-  }
-}
-
-// Each section's bed change moves the tube's points: a width-flagged bank tube moves its bank
-// sideways, and where the bank cannot move its change goes on as a vertical one.
-void move_points(Model& m, int32_t T) {
-  for (int32_t J = 1; J <= m.NSECW; ++J) {
-    float dz = std::fabs(m.BE(J));
-    if (move_bank(m, J, T, dz)) continue;
-    if (m.BE(J) >= 0.0f) {
-      RAISE(m, J, T, dz);
-    } else {
-      DEEPEN(m, J, T, dz);
     }
   }
 }
@@ -54,7 +36,6 @@ void TUBELOD(Model& m, int32_t T) {
   mark_changes(m, T);
   SEDLOD(m, T);
   if (m.FIXBED != 0) return;
-  move_points(m, T);
   write_back(m, T);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hydraulics/section/datatr.h"
 #include "state/file_units.h"
 #include "textio/record.h"
 
@@ -13,7 +14,7 @@ constexpr std::string_view kHeaderCard = "(A2,I6,I8,2F8.2,8F8.1)";
 constexpr std::string_view kPointCard = "(A2,F6.1,9F8.2)";
 
 void header_card(Model& m, int unit, int32_t J) {
-  const int32_t n = m.NSECW - J + 1;
+  const int32_t n = net_section(m, J);
   textio::write(*m.io, unit, kHeaderCard, "NS", m.INSEC(n, m.CURLINK), m.NPOINTS(J), 0.0f, 1.0f,
                 -9999.0f, 9999.0f, -9999.0f, 9999.0f, 0.0f, 0.0f);
 }
@@ -46,7 +47,7 @@ void point_cards(Model& m, int32_t J, bool echo) {
 }
 
 void history(Model& m, int32_t J) {
-  const int32_t n = m.NSECW - J + 1;
+  const int32_t n = net_section(m, J);
   const float u = m.UFAC;
   textio::UnitTable& io = *m.io;
   textio::write(io, kSectionListing, "(' sect no.=',I6,'and now itime =',I6,'time=',F8.2)", n,
@@ -100,7 +101,7 @@ void UPDATE(Model& m) {
   for (int32_t J = 1; J <= m.NSECW; ++J) {
     m.NDIVI(J) = m.NDIV(J);
     m.NPOINTS(J) = static_cast<int32_t>(m.BOTTOM(J, 1));
-    if (due && m.io != nullptr && m.IXSPR != 0 && output_section(m, m.NSECW - J + 1)) {
+    if (due && m.io != nullptr && m.IXSPR != 0 && output_section(m, net_section(m, J))) {
       history(m, J);
     }
   }

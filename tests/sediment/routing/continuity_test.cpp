@@ -26,7 +26,10 @@ class Continuity : public RoutingLink {
     m.TKI(2, 2) = 2.0f;
     return m;
   }
-  static void run(Model& m) { sediment_continuity(m, 2, 1, m.TKI(2, 1) + m.TKI(2, 2)); }
+  static void run(Model& m) {
+    sediment_continuity(m, 2, 1, m.TKI(2, 1) + m.TKI(2, 2));
+    end_of_section(m, 2, 1);
+  }
 };
 
 struct LayerCase {
@@ -136,17 +139,19 @@ TEST_F(Continuity, SuspendedStorage) {
   }
 }
 
-// Bed areas: interior, both ends, and a one-section link on its own reach.
+// Bed areas: interior, both ends, and a one-section link on its own reach. The area is the
+// 40 ft of bed the section's own points move over half the reach to each neighbour: the
+// neighbour's perimeter and the vertical walls count nothing.
 TEST_F(Continuity, BedAreaAtTheEndsOfALink) {
   Model& m = link(3);
   m.STA(1) = 2500.0f;      // 500 ft above section 2
   m.HYDRAST(1, 1) = 4.0f;  // wetted perimeter 50
-  EXPECT_NEAR(continuity_bed_area(m, 1, 1), 0.6 * 0.125 * 3000.0 * 190.0, 1e-2);
-  EXPECT_NEAR(continuity_bed_area(m, 2, 1), 0.6 * 0.125 * 2500.0 * 170.0, 1e-2);
-  EXPECT_NEAR(continuity_bed_area(m, 3, 1), 0.6 * 0.125 * 2000.0 * 160.0, 1e-2);
+  EXPECT_NEAR(continuity_bed_area(m, 1, 1), 0.6 * 0.5 * 3000.0 * 40.0, 1e-2);
+  EXPECT_NEAR(continuity_bed_area(m, 2, 1), 0.6 * 0.5 * 2500.0 * 40.0, 1e-2);
+  EXPECT_NEAR(continuity_bed_area(m, 3, 1), 0.6 * 0.5 * 2000.0 * 40.0, 1e-2);
   Model& one = link(1);
   one.REACH(1, kLink) = 800.0f;
-  EXPECT_NEAR(continuity_bed_area(one, 1, 1), 0.6 * 0.125 * 1600.0 * 160.0, 1e-2);
+  EXPECT_NEAR(continuity_bed_area(one, 1, 1), 0.6 * 0.5 * 1600.0 * 40.0, 1e-2);
 }
 
 // No bed to spread the change over: the run stops before any layer changes, in both
@@ -221,12 +226,12 @@ namespace {
 class ContinuityGuards : public RoutingLink {};
 
 // A tube without depth has no wetted perimeter (reported once, for its own section); the
-// area of its neighbours still counts.
+// bed area is the width of bed its points move, whatever the perimeters.
 TEST_F(ContinuityGuards, TubeWithoutDepthHasNoPerimeter) {
   Model& m = link(3);
   m.HYDRAST(2, 1) = 0.0f;
-  EXPECT_NEAR(continuity_bed_area(m, 2, 1), 0.6 * 0.125 * 2000.0 * 80.0, 1e-2);
-  EXPECT_NEAR(continuity_bed_area(m, 3, 1), 0.6 * 0.125 * 2000.0 * 120.0, 1e-2);
+  EXPECT_NEAR(continuity_bed_area(m, 2, 1), 0.6 * 0.5 * 2000.0 * 40.0, 1e-2);
+  EXPECT_NEAR(continuity_bed_area(m, 3, 1), 0.6 * 0.5 * 2000.0 * 40.0, 1e-2);
   EXPECT_EQ(m.NWARN, 1);
   EXPECT_NE(listing(kMainListing).find("WARNING NO. 17"), std::string::npos);
 }

@@ -185,8 +185,11 @@ TEST_F(PierStep, Release36FoldsTheDepthIntoTheBedChange) {
     m.XX(kN, kLink) = 1.0f;
     m.YSEB(kI) = 0.5f;
     m.BE(kI) = c.BE;
-    m.BE(kI + 1) = -3.0f;  // a section without piers is left alone
-    pier_scour_step(m, kJ);
+    m.BE(kI + 1) = -3.0f;    // a section without piers is left alone
+    pier_scour_step(m, kJ);  // nothing before the sections in release 3.6
+    EXPECT_EQ(m.BE(kI), c.BE);
+    fold_pier_section(m, kI, kJ);
+    fold_pier_section(m, kI + 1, kJ);
     const std::string what = "BE " + std::to_string(c.BE);
     EXPECT_EQ(m.BE(kI), c.BE_after) << what;
     EXPECT_FLOAT_EQ(m.YSEB(kI), c.YSEB_after) << what;

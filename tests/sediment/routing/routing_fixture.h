@@ -61,6 +61,7 @@ class RoutingLink : public SharedModel {
     for (int32_t j = 1; j <= sections; ++j) {
       m.STA(j) = static_cast<float>(sections - j) * kDx;
       set_tube(m, j, 600.0f, 3.0f, 5.0f, 40.0f, 200.0f, 1e-3f);
+      set_channel(m, j);
       for (int32_t k = 1; k <= 2; ++k) {
         m.PN(j, k) = kFrac[k - 1];
         m.P(j, k) = kFrac[k - 1];
@@ -80,25 +81,39 @@ class RoutingLink : public SharedModel {
     m.SFAVEST(j, 1) = s;
   }
 
-  // Working section J given six points (stations 0..50 ft) under a water surface at 103 ft,
-  // one tube spanning the whole section, no bed limits.
-  static void set_points(Model& m, int32_t J) {
-    const float x[6] = {0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f};
-    const float z[6] = {105.0f, 100.0f, 98.0f, 98.5f, 100.0f, 106.0f};
-    m.NPOINTS(J) = 6;
-    m.BOTTOM(J, 1) = 6.0f;
-    m.CROSLOC(J, 1) = m.STA(J);
-    m.BOTTOM(J, 2) = 99999.0f;
-    m.CROSLOC(J, 2) = 0.0f;
-    for (int32_t i = 0; i < 6; ++i) {
+  // Working section J given its n points (stations x, elevations z) under a water surface
+  // at 103 ft, one tube spanning them.
+  static void set_section(Model& m, int32_t J, const float* x, const float* z, int32_t n) {
+    m.NPOINTS(J) = n;
+    m.BOTTOM(J, 1) = static_cast<float>(n);
+    for (int32_t i = 0; i < n; ++i) {
       m.CROSLOC(J, i + 3) = x[i];
       m.BOTTOM(J, i + 3) = z[i];
     }
+    m.CROSLOC(J, 2) = x[0];
+    m.CROSLOC(J, n + 3) = x[n - 1];
+    m.WSE(J) = 103.0f;
+    m.YLOC(J, 1) = x[0];
+    m.YLOC(J, 2) = x[n - 1];
+  }
+
+  // Working section J as a rectangular channel 40 ft wide under 3 ft of water: 40 ft of bed
+  // that moves.
+  static void set_channel(Model& m, int32_t J) {
+    const float x[4] = {0.0f, 0.0f, 40.0f, 40.0f};
+    const float z[4] = {105.0f, 100.0f, 100.0f, 105.0f};
+    set_section(m, J, x, z, 4);
+  }
+
+  // Working section J given six points (stations 0..50 ft), no bed limits.
+  static void set_points(Model& m, int32_t J) {
+    const float x[6] = {0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f};
+    const float z[6] = {105.0f, 100.0f, 98.0f, 98.5f, 100.0f, 106.0f};
+    set_section(m, J, x, z, 6);
+    m.CROSLOC(J, 1) = m.STA(J);
+    m.BOTTOM(J, 2) = 99999.0f;
     m.BOTTOM(J, 9) = 99999.0f;
     m.CROSLOC(J, 9) = 51.0f;
-    m.WSE(J) = 103.0f;
-    m.YLOC(J, 1) = 0.0f;
-    m.YLOC(J, 2) = 50.0f;
     m.CBHI(J) = 9999.0f;
     m.CBLI(J) = -9999.0f;
   }

@@ -127,15 +127,14 @@ namespace {
 class SedimentBalance : public RoutingLink {};
 
 // Bed area of tube 1 at working section j, computed from the tube state by hand.
+// Solids per ft of bed change at section j: the 40 ft of bed the fixture's channel moves,
+// over half the reach to each neighbour.
 double bed_area(const Model& m, int32_t j) {
   const int32_t n = m.NSECW;
-  auto pw = [&](int32_t i) { return double(m.AREAST(i, 1)) / double(m.HYDRAST(i, 1)); };
   auto sta = [&](int32_t i) { return double(m.STA(i)); };
   const double dx1 = j == n ? std::fabs(sta(j) - sta(j - 1)) : std::fabs(sta(j + 1) - sta(j));
   const double dx2 = j == 1 ? std::fabs(sta(2) - sta(1)) : std::fabs(sta(j) - sta(j - 1));
-  const double up = j == 1 ? pw(j) : pw(j - 1);
-  const double down = j == n ? pw(j) : pw(j + 1);
-  return (1.0 - m.POROS) * 0.125 * (dx1 + dx2) * (2.0 * pw(j) + up + down);
+  return (1.0 - m.POROS) * 0.5 * (dx1 + dx2) * 40.0;
 }
 
 // Over many sub-steps of a link whose sections carry different capacities, with a thin

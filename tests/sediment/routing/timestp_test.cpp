@@ -114,16 +114,19 @@ TEST_F(TubeComposition, ActiveLayerThicknessOfEachSection) {
   EXPECT_FLOAT_EQ(active_layer_thickness(m, 2), 0.03f);
 }
 
-// Coincident neighbours are moved apart once; a second pass changes nothing more.
+// Coincident stations are moved apart once; a second pass changes nothing more. A flat
+// segment keeps its elevations: lowering a point would take away bed that no load carries.
 TEST_F(TubeComposition, FlatSegmentSeparatedOnce) {
   Model& m = section();
   m.BOTTOM(1, 6) = 99.0f;  // the point at 30 ft level with the middle point
+  const float weight_sum_before = m.BOTTOM(1, 5) + m.BOTTOM(1, 6);
   tube_composition(m, 1, 1);
-  EXPECT_FLOAT_EQ(m.BOTTOM(1, 5), 99.0f - 0.0015f);
-  EXPECT_FLOAT_EQ(m.BOTTOM(1, 6), 99.0f);
+  EXPECT_EQ(m.BOTTOM(1, 5), 99.0f);
+  EXPECT_EQ(m.BOTTOM(1, 6), 99.0f);
+  EXPECT_EQ(m.BOTTOM(1, 5) + m.BOTTOM(1, 6), weight_sum_before);
   EXPECT_FLOAT_EQ(m.CROSLOC(1, 2), -0.001f);  // the left wall left of the first point
   tube_composition(m, 1, 1);
-  EXPECT_FLOAT_EQ(m.BOTTOM(1, 5), 99.0f - 0.0015f);
+  EXPECT_EQ(m.BOTTOM(1, 5), 99.0f);
   EXPECT_FLOAT_EQ(m.CROSLOC(1, 2), -0.001f);
 }
 

@@ -1,0 +1,88 @@
+#include "sediment/routing/bed_settle.h"
+
+#include <array>
+#include <cmath>
+
+#include "sediment/routing/raise.h"
+
+namespace corvala {
+namespace {
+
+// Shares of the size classes in a volume taken from or given to the bed outside the
+// booking: the section's active layer, else its bed fractions, else equal shares.
+float class_share(const Model& m, int32_t j, int32_t k) {
+  float pn = 0.0f;
+  float p = 0.0f;
+  for (int32_t kk = 1; kk <= m.NFRAC; ++kk) {
+    pn = pn + std::fmax(m.PN(j, kk), 0.0f);
+    p = p + std::fmax(m.P(j, kk), 0.0f);
+  }
+  if (pn > 0.0f) return std::fmax(m.PN(j, k), 0.0f) / pn;
+  if (p > 0.0f) return std::fmax(m.P(j, k), 0.0f) / p;
+  return 1.0f / static_cast<float>(m.NFRAC);
+}
+
+// The load leaving section j takes `extra` (ft3 of solids) less than the booking left it:
+// the part that undoes the booking goes back class by class as booked, the rest in the
+// composition of the bed.
+void hand_to_load(Model& m, int32_t j, float booked, float extra, float be_booked) {
+  if (booked != 0.0f && extra * booked < 0.0f) {
+    const float undone = std::fabs(extra) <= std::fabs(booked) ? -extra : booked;
+    for (int32_t k = 1; k <= m.NFRAC; ++k)
+      m.QBN(j, k) = m.QBN(j, k) + undone * (m.DBE(k) / be_booked);
+    extra = extra + undone;
+  }
+  if (extra == 0.0f) return;
+  for (int32_t k = 1; k <= m.NFRAC; ++k) m.QBN(j, k) = m.QBN(j, k) - extra * class_share(m, j, k);
+}
+
+}  // namespace
+
+float solids_per_width(const Model& m, float dx1, float dx2) {
+  return (1.0f - m.POROS) * 0.5f * (dx1 + dx2);
+}
+
+float tube_bed_width(const Model& m, int32_t j, int32_t T) {
+  const TubeCells c = tube_cells(m, j, T);
+  float width = 0.0f;
+  for (int32_t p = 3; p <= c.last; ++p) {
+    if (!moves_with_tube(m, c, j, T, p) || !(m.BOTTOM(j, p) < m.WSE(j))) continue;
+    width = width + point_width(m, j, p, c.last);
+  }
+  return width;
+}
+
+void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, float be_booked) {
+  const float A = path.A;
+  const TubeCells c = tube_cells(m, j, T);
+  std::array<float, JCELLS> before{};
+  std::array<bool, JCELLS> wet{};
+  for (int32_t p = 3; p <= c.last; ++p) {
+    before[p] = m.BOTTOM(j, p);
+    wet[p] = moves_with_tube(m, c, j, T, p) && before[p] < m.WSE(j);
+  }
+  const float dz = std::fabs(m.BE(j));
+  const float shift = m.BE(j) >= 0.0f ? dz : -dz;
+  if (m.FIXBED == 0) {
+    if (m.BE(j) >= 0.0f) {
+      RAISE(m, j, T, dz);
+    } else {
+      DEEPEN(m, j, T, dz);
+    }
+  }
+  // What the points did beside the plain shift of the wetted ones: stopped short, cut
+  // deeper, or not moved at all.
+  float departure = 0.0f;
+  for (int32_t p = 3; p <= c.last; ++p) {
+    const float planned = wet[p] ? before[p] + shift : before[p];
+    if (m.BOTTOM(j, p) != planned)
+      departure = departure + (m.BOTTOM(j, p) - planned) * point_width(m, j, p, c.last);
+  }
+  const float booked = be_booked * A;
+  const float extra = (m.BE(j) - be_booked) * A + departure * path.solids;
+  if (extra == 0.0f) return;
+  hand_to_load(m, j, booked, extra, be_booked);
+  if (A > 0.0f) m.BE(j) = extra == -booked ? 0.0f : be_booked + extra / A;
+}
+
+}  // namespace corvala
