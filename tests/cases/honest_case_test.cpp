@@ -108,10 +108,10 @@ TEST_P(Honest, SuddenRiseStopsWhereTheCorrectionIsClipped) {
   EXPECT_FALSE(has(listing, "END OF SIMULATION"));
 }
 
-// A steep reach (slope 0.02) below a mild one fails in the network modes; the stop names
+// A steep reach (slope 0.02) below a mild one fails in the unsteady modes; the stop names
 // the section at the head of the steep reach and sends the user to the water-surface modes.
 TEST_P(Honest, MildToSteepBreakNamesTheSection) {
-  for (const char* mode : {"2", "1", "0"}) {
+  for (const char* mode : {"1", "0"}) {
     SCOPED_TRACE(mode);
     const CaseRun r = testing::run_edited(
         "ws_break", {{"CT     0       0       4", std::string("CT     0       0       ") + mode}},
@@ -125,6 +125,29 @@ TEST_P(Honest, MildToSteepBreakNamesTheSection) {
         << r.console;
     EXPECT_TRUE(has(r.file("main.out"), " ERROR NO. ")) << r.file("main.out");
   }
+}
+
+// The steady mode carries the same break: 2000 cfs stand at the steep reach's normal depth
+// below the break and at the mild reach's normal depth at its upstream end, every stage above
+// its bed.
+TEST_P(Honest, MildToSteepBreakSteadyAtNormalDepths) {
+  const CaseRun r = testing::run_edited(
+      "ws_break", {{"CT     0       0       4", "CT     0       0       2"}}, GetParam());
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::vector<Table> tables = print_tables(r.file("main.out"));
+  ASSERT_FALSE(tables.empty());
+  const Table& last = tables.back();
+  ASSERT_EQ(last.size(), 51u);
+  const double steep = normal_depth(2000.0, 100.0, 0.03, 0.02);
+  const double mild = normal_depth(2000.0, 100.0, 0.03, 0.0005);
+  for (const Row& row : last) {
+    EXPECT_GT(row.stage, row.bed) << "section " << row.sec;
+    EXPECT_NEAR(row.q, 2000.0, 0.05) << "section " << row.sec;
+    if (row.sec <= 11) {
+      EXPECT_NEAR(row.stage - row.bed, steep, 0.01) << "section " << row.sec;
+    }
+  }
+  EXPECT_NEAR(last.back().stage - last.back().bed, mild, 0.01);
 }
 
 // 4000 cfs down a reach of slope 0.02 from a start 4 ft deep: the unsteady solver carries
