@@ -298,6 +298,11 @@ inline constexpr ErrorNumber PointBeyondWalls{33, Severity::Error,
     "factor) at or beyond 99999, the elevation of the section walls"};
 inline constexpr ErrorNumber TributaryTypeOutside{37, Severity::Error,
     "a tributary distribution's type number outside 0..99999"};
+// READCRO: ID1 link name, ID2 section, PARAM the thalweg of the card (deck unit); the console
+// line names the section and its cross section.
+inline constexpr ErrorNumber ThalwegAwayFromSection{38, Severity::Error,
+    "the thalweg of a second section card lies 100 or more (deck unit) from the lowest point "
+    "of the section's cross section (a blank or mistyped thalweg)"};
 
 // clang-format on
 
@@ -660,6 +665,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::SizeFractionOutside,
     err::PointBeyondWalls,
     err::TributaryTypeOutside,
+    err::ThalwegAwayFromSection,
 };
 
 }  // namespace corvala

@@ -1,8 +1,10 @@
 #include "input/readcro.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "input/card_error.h"
 #include "input/errwar.h"
@@ -19,6 +21,7 @@ namespace {
 using textio::UnitTable;
 
 constexpr float kWall = 99999.0f;
+constexpr float kNoThalweg = 9999.0f;  // the thalweg of a section without a point below it
 
 // A point value that stays clear of the walls.
 bool inside_walls(float v) { return v > -kWall && v < kWall; }
@@ -186,6 +189,20 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
   }
 }
 
+// The thalweg of the second section card (kept for the bed change of the print tables) against
+// the lowest point of the section: 100 apart in deck units is no survey but a slip of the card.
+void check_card_thalweg(Model& m, int32_t I, int32_t L, int32_t number, float lowest) {
+  constexpr float kMostApart = 100.0f;
+  const float given = m.TALWGI(I, L) * m.UFAC;
+  if (!(std::fabs(given - lowest * m.UFAC) >= kMostApart)) return;
+  ERRWAR(m, err::ThalwegAwayFromSection, 0, m.LNKNAM(L), I, given);
+  std::ostringstream msg;
+  msg << "ERROR NO. " << err::ThalwegAwayFromSection.no << " in the main deck: section " << I
+      << " of link " << m.LNKNAM(L) << ", second section card, columns 9-16: thalweg " << given
+      << ", but the lowest point of cross section " << number << " is " << lowest * m.UFAC;
+  textio::console(*m.io, msg.str());
+}
+
 // Step 9 for section (I,L) with record k.
 void give_geometry(Model& m, XsecTables& t, int32_t I, int32_t L, int32_t k) {
   m.NSEC(I, L) = k;
@@ -209,6 +226,7 @@ void give_geometry(Model& m, XsecTables& t, int32_t I, int32_t L, int32_t k) {
     n = kMaxSectionPoints;
   }
   m.TALWEG(I, L) = store_section(m, m.CROBRA, m.BOTBRA, I, L, &t.BO(1, k), &t.CR(1, k), n);
+  if (m.TALWEG(I, L) < kNoThalweg) check_card_thalweg(m, I, L, t.NAM(k), m.TALWEG(I, L));
   m.NPOS(I, L) = n;
 }
 
@@ -326,7 +344,7 @@ void convert_points(const Model& m, float shift, float factor, float* ELEV, floa
 
 float store_section(Model& m, SectionCells& STA_CELLS, SectionCells& ELEV_CELLS, int32_t I,
                     int32_t L, const float* ELEV, const float* STA, int32_t n) {
-  float lowest = 9999.0f;
+  float lowest = kNoThalweg;
   for (int32_t p = 1; p <= n; ++p) {
     STA_CELLS(I, L, p + 2) = STA[p - 1];
     ELEV_CELLS(I, L, p + 2) = ELEV[p - 1];

@@ -33,6 +33,12 @@ const BadCard kCards[] = {
     {"second section card left blank", "sed_y", "main.dat",
      "S2  1.10 105.808 109.808   600.0   0.030   1.000   1.000   0.000", "S2",
      "ERROR NO. 29 in the main deck \"main.dat\", record 48, columns 3-64", 29},
+    {"thalweg left blank", "sed_y", "main.dat",
+     "S2  1.10 105.808 109.808   600.0   0.030   1.000   1.000   0.000",
+     "S2  1.10         109.808   600.0   0.030   1.000   1.000   0.000",
+     "ERROR NO. 38 in the main deck: section 2 of link 1, second section card, columns 9-16: "
+     "thalweg 0, but the lowest point of cross section 102 is 105.81",
+     38},
     {"elevation shift beyond the walls", "sed_y", "main.dat",
      "XS   102       4    0.00    1.00     0.0     0.0     0.0     0.0     0.0",
      "XS   102       499999999    1.00     0.0     0.0     0.0     0.0     0.0",
