@@ -18,12 +18,12 @@ seed() {  # target -> seed file (the deck the target replaces, from its case fol
     main) echo tests/cases/network38/main.dat ;;
     network) echo tests/cases/loop_y/main.dat ;;
     sediment) echo tests/cases/sed_y/sed.dat ;;
-    xsec) echo tests/cases/xsec/card.dat ;;
-    rock) echo tests/cases/main_head/rockscour.dat ;;
-    bridge) echo tests/cases/xsec/bridge.dat ;;
-    piers) echo tests/cases/prep_piers36/scour.bri ;;
+    xsec) echo fuzz/cases/division_y/card.dat ;;
+    rock) echo tests/cases/rock_floor/rockscour.dat ;;
+    bridge) echo tests/cases/pier_sand/bridge.dat ;;
+    piers) echo tests/cases/bridge_rock36/scour.bri ;;
     suspended) echo tests/cases/suspended_uniform/sus.dat ;;
-    lateral) echo tests/cases/network38/lat.dat ;;
+    lateral) echo tests/cases/steady_lateral/lat.dat ;;
     example) echo examples/river/river.hyd ;;
     example_sed) echo examples/river_steady/river.sed ;;
   esac

@@ -1,9 +1,11 @@
 #include "driver/main_deck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "driver/startup.h"
+#include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/limits.h"
 #include "textio/record.h"
@@ -21,6 +23,9 @@ constexpr const char* kIntCard = "(A2,I6,9I8)";
 constexpr const char* kTitleCard = "(A2,7A8)";
 constexpr const char* kTitleLine = "(20X,7A8)";
 constexpr const char* kRealCard = "(A2,F6.3,G8.2,8F8.3)";
+// Iterations, ramp steps and pier cards a deck may ask for: far above any run's need, low
+// enough that a mistyped count cannot keep a run going for days.
+constexpr int32_t kMaxCount = 1000;
 
 // What the option cards hand on from one group to a later one and nothing else reads.
 struct Head {
@@ -55,6 +60,8 @@ void read_output_points(Model& m) {
   Text<2> tag;
   textio::skip_comment(io, kMainDeck);
   textio::read_card(io, kMainDeck, "(A2,I6)", tag, m.NTEXT);
+  // The later names of the file list are laid out by the count: a negative one stops here.
+  if (!check_count(m, kMainDeck, 1, m.NTEXT, -1)) textio::stop(1000);
   if (m.NTEXT > JNTEXT) textio::stop_text("nu1.gt.itexil");
   textio::skip_comment(io, kMainDeck);
   for (int k = 1; k <= m.NTEXT; ++k) {
@@ -156,6 +163,7 @@ void open_lateral_inflow(Model& m) {
     textio::read_card(io, kLateralDeck, kTitleCard, tag, title_words(m, t));
   textio::skip_comment(io, kLateralDeck);
   textio::read_card(io, kLateralDeck, kIntCard, tag, m.NLAT);
+  check_count(m, kLateralDeck, 1, m.NLAT, -1);
   if (m.NLAT > JNLAT) ERRWAR(m, err::NlatOverCapacity, 0, JNLAT, 0, static_cast<float>(m.NLAT));
   textio::skip_comment(io, kLateralDeck);
   constexpr const char* kLateral = "(A2,I6,I8,8F8.4)";
@@ -240,6 +248,7 @@ void read_control_and_boundary(Model& m) {
   if (v36) {
     textio::read_card(io, kMainDeck, kIntCard, tag, m.ITRIB, m.indti, m.iunst, m.ICARD, m.ISTMOD,
                       m.NPIERC);
+    check_count(m, kMainDeck, 6, m.NPIERC, kMaxCount);
   } else {
     textio::read_card(io, kMainDeck, kIntCard, tag, m.ITRIB, m.indti, m.iunst, m.ICARD, m.ISTMOD,
                       m.IPIER, m.NSCDIV);
@@ -303,6 +312,16 @@ void read_control_and_boundary(Model& m) {
   m.DELT = m.DELT / m.UPD;
 }
 
+// The counts of the iteration card: each bounded, none negative (MITHYD below 1 has the
+// meaning 1 and is only bounded above).
+void check_iteration_counts(Model& m) {
+  check_count(m, kMainDeck, 1, std::max(m.MITHYD, 0), kMaxCount);
+  const struct {
+    int32_t field, count;
+  } counts[] = {{4, m.MITUNS}, {5, m.MITDYT}, {6, m.NDTSTP}, {7, m.NDTSTG}, {9, m.MITWS}};
+  for (const auto& c : counts) check_count(m, kMainDeck, c.field, c.count, kMaxCount);
+}
+
 // Iteration, tolerance and constants cards with their conversions, defaults and lines.
 void read_iterations_and_constants(Model& m, const Head& h) {
   UnitTable& io = *m.io;
@@ -311,6 +330,7 @@ void read_iterations_and_constants(Model& m, const Head& h) {
   textio::skip_comment(io, kMainDeck);
   textio::read_card(io, kMainDeck, kIntCard, tag, m.MITHYD, m.IFFACT, m.ISEDI, m.MITUNS, m.MITDYT,
                     m.NDTSTP, m.NDTSTG, unused, m.MITWS);
+  check_iteration_counts(m);
   if (m.MITHYD < 1) m.MITHYD = 1;
   report_if(m, m.IFFACT < 0 || m.IFFACT > 21, err::RoughnessFormulaOutside, m.IFFACT);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/card_error.h"
 #include "input/errwar.h"
 #include "input/readcro.h"
 #include "state/file_units.h"
@@ -257,6 +258,7 @@ void ADDBRIDGE(Model& m) {
   textio::skip_comment(io, kBridgeFile);
   textio::list_line(io, kEchoLog, kLabelHowMany);
   textio::read_card(io, kBridgeFile, "(A2,I6)", tag, m.NBRIDGE);
+  check_count(m, kBridgeFile, 1, m.NBRIDGE, -1);
   textio::list_line(io, kEchoLog, kLabelEnter);
   textio::skip_comment(io, kBridgeFile);
   const int32_t capacity = v36 ? kMaxRecords36 : JNBRIDGE;

@@ -279,6 +279,31 @@ inline constexpr ErrorNumber BridgeWithoutSection{97, Severity::Error,
 inline constexpr ErrorNumber PierFaceOutsideSection{98, Severity::Error,
     "pier face outside the section's first to last station (deck unit); section unchanged"};
 
+// ---- Errors at a card of a deck: each report also names on the console the file, the
+// record and the columns of the field. ID1 the record of the file, ID2 the first column of
+// the field, PARAM the value read.
+inline constexpr ErrorNumber CardLeftBlank{29, Severity::Error,
+    "a card whose values are all blank: a point record of a cross section or bedrock line, "
+    "or a second section card (no river mile, thalweg, stage, discharge or roughness)"};
+inline constexpr ErrorNumber CountNegative{30, Severity::Error,
+    "a count read from a deck is negative (output points, laterals, iteration counts, "
+    "bridge or division-line records, pier cards)"};
+inline constexpr ErrorNumber CountOverLimit{31, Severity::Error,
+    "a count above its limit: sediment sub-steps NSUBST, or an iteration or ramp count "
+    "(MITHYD, MITUNS, MITDYT, NDTSTP, NDTSTG, MITWS), above 1000"};
+inline constexpr ErrorNumber SizeFractionOutside{32, Severity::Error,
+    "a cumulative size fraction of a bed-material or tributary distribution outside 0..1"};
+inline constexpr ErrorNumber PointBeyondWalls{33, Severity::Error,
+    "a section point's elevation or station (as read, or after the record's shift and "
+    "factor) at or beyond 99999, the elevation of the section walls"};
+inline constexpr ErrorNumber TributaryTypeOutside{37, Severity::Error,
+    "a tributary distribution's type number outside 0..99999"};
+// READCRO: ID1 link name, ID2 section, PARAM the thalweg of the card (deck unit); the console
+// line names the section and its cross section.
+inline constexpr ErrorNumber ThalwegAwayFromSection{38, Severity::Error,
+    "the thalweg of a second section card lies 100 or more (deck unit) from the lowest point "
+    "of the section's cross section (a blank or mistyped thalweg)"};
+
 // clang-format on
 
 // Warning of the steady network solution.
@@ -662,6 +687,13 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::StationFactorNotPositive,
     err::RockCellAwayFromPoint,
     err::ScourAtLowerBedLimit,
+    err::CardLeftBlank,
+    err::CountNegative,
+    err::CountOverLimit,
+    err::SizeFractionOutside,
+    err::PointBeyondWalls,
+    err::TributaryTypeOutside,
+    err::ThalwegAwayFromSection,
 };
 
 }  // namespace corvala

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/limits.h"
@@ -34,6 +35,11 @@ SectionCards read_section(Model& m) {
                     c.iswit);
   textio::read_card(io, kMainDeck, "(A2,F6.0,2F8.3,F8.1,7F8.3)", tag, c.rm, c.talweg, c.y, c.q,
                     c.ffact, c.alpha, c.beta, c.altsec);
+  // A blank second card leaves the section without thalweg, stage and discharge (the end
+  // record's may stay blank: it is not stored).
+  if (c.name != kEndOfList && c.rm == 0.0f && c.talweg == 0.0f && c.y == 0.0f && c.q == 0.0f &&
+      c.ffact == 0.0f && c.alpha == 0.0f && c.beta == 0.0f && c.altsec == 0.0f)
+    card_error(m, err::CardLeftBlank, kMainDeck, {3, card_field(8).last}, 0.0f);
   if (m.iso == 1) {
     int32_t link = 0, section = 0;
     textio::read_card(io, kSuspendedDeck, "(A2,I6,I8,8F8.2)", tag, link, section, c.cbod, c.fx,

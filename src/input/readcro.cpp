@@ -1,9 +1,12 @@
 #include "input/readcro.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
+#include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/limits.h"
@@ -18,6 +21,24 @@ namespace {
 using textio::UnitTable;
 
 constexpr float kWall = 99999.0f;
+constexpr float kNoThalweg = 9999.0f;  // the thalweg of a section without a point below it
+
+// A point value that stays clear of the walls.
+bool inside_walls(float v) { return v > -kWall && v < kWall; }
+
+// Columns of value j (0-based) of a point record: F6.1 in 3-8, then F8.2 fields.
+Columns point_field(int32_t j) { return card_field(j + 1); }
+
+// A point record read into v (2*count values): a record left blank, and values at the walls.
+void check_point_record(Model& m, int unit, const float* v, int32_t count) {
+  bool blank = true;
+  for (int32_t j = 0; j < 2 * count; ++j) {
+    blank = blank && v[j] == 0.0f;
+    if (!inside_walls(v[j])) card_error(m, err::PointBeyondWalls, unit, point_field(j), v[j]);
+  }
+  if (blank && count > 0)
+    card_error(m, err::CardLeftBlank, unit, {3, point_field(2 * count - 1).last}, 0.0f);
+}
 constexpr int32_t kMaxDivisionLines = JNTUBE;  // the tube split of a section holds 10 lines
 constexpr int32_t kMaxCardRecords = 1000;      // division-line records of "card.dat"
 
@@ -120,6 +141,7 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
     float shift = 0.0f, factor = 0.0f, xl = 0.0f, xr = 0.0f, xb = 0.0f, xt = 0.0f, closs = 0.0f;
     textio::read_card(io, kMainDeck, kSectionHeaderCard, tag, number, np, shift, factor, xl, xr, xb,
                       xt, closs);
+    const int64_t header = io.records(kMainDeck);
 
     // The first section that names the record keeps its number as read.
     int32_t I = 0, L = 0;
@@ -158,12 +180,27 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
       report(m, err::StationFactorNotPositive, k, number, factor);
       factor = 1.0f;
     }
+    check_point_range(m, kMainDeck, header, shift, factor, elev, sta, keep);
     convert_points(m, shift, factor, elev, sta, keep);
 
     if (number > 0) continue;
     t.NAM(row) = std::abs(number);
     return k;
   }
+}
+
+// The thalweg of the second section card (kept for the bed change of the print tables) against
+// the lowest point of the section: 100 apart in deck units is no survey but a slip of the card.
+void check_card_thalweg(Model& m, int32_t I, int32_t L, int32_t number, float lowest) {
+  constexpr float kMostApart = 100.0f;
+  const float given = m.TALWGI(I, L) * m.UFAC;
+  if (!(std::fabs(given - lowest * m.UFAC) >= kMostApart)) return;
+  ERRWAR(m, err::ThalwegAwayFromSection, 0, m.LNKNAM(L), I, given);
+  std::ostringstream msg;
+  msg << "ERROR NO. " << err::ThalwegAwayFromSection.no << " in the main deck: section " << I
+      << " of link " << m.LNKNAM(L) << ", second section card, columns 9-16: thalweg " << given
+      << ", but the lowest point of cross section " << number << " is " << lowest * m.UFAC;
+  textio::console(*m.io, msg.str());
 }
 
 // Step 9 for section (I,L) with record k.
@@ -189,6 +226,7 @@ void give_geometry(Model& m, XsecTables& t, int32_t I, int32_t L, int32_t k) {
     n = kMaxSectionPoints;
   }
   m.TALWEG(I, L) = store_section(m, m.CROBRA, m.BOTBRA, I, L, &t.BO(1, k), &t.CR(1, k), n);
+  if (m.TALWEG(I, L) < kNoThalweg) check_card_thalweg(m, I, L, t.NAM(k), m.TALWEG(I, L));
   m.NPOS(I, L) = n;
 }
 
@@ -202,6 +240,7 @@ void read_card_file(Model& m) {
   int32_t count = 0;
   textio::skip_comment(io, kCardFile);
   textio::read(io, kCardFile, "(A2,I6,1(9F8.2))", tag, count);
+  check_count(m, kCardFile, 1, count, -1);
   textio::skip_comment(io, kCardFile);
   if (count > kMaxCardRecords) {
     report(m, err::DivisionLinesOverCapacity, kMaxCardRecords, 0, static_cast<float>(count));
@@ -263,6 +302,7 @@ void read_section_points(Model& m, int unit, int32_t NP, int32_t keep, float* EL
     float v[10] = {};
     textio::read_card(io, unit, kSectionPointCard, tag, textio::seq(v, 2 * count));
     if (copy_to != 0) textio::write(io, copy_to, kSectionPointCard, tag, textio::seq(v, 2 * count));
+    check_point_record(m, unit, v, count);
     for (int32_t c = 0; c < count; ++c) {
       const int32_t p = first + c;
       if (p > keep) break;
@@ -270,6 +310,17 @@ void read_section_points(Model& m, int unit, int32_t NP, int32_t keep, float* EL
       STA[p - 1] = v[2 * c + 1];
     }
   }
+}
+
+void check_point_range(Model& m, int unit, int64_t header, float shift, float factor,
+                       const float* ELEV, const float* STA, int32_t n) {
+  bool shift_bad = false, factor_bad = false;
+  for (int32_t p = 0; p < n; ++p) {
+    shift_bad = shift_bad || (inside_walls(ELEV[p]) && !inside_walls(shift + ELEV[p]));
+    factor_bad = factor_bad || (inside_walls(STA[p]) && !inside_walls(factor * STA[p]));
+  }
+  if (shift_bad) card_error(m, err::PointBeyondWalls, unit, header, card_field(3), shift);
+  if (factor_bad) card_error(m, err::PointBeyondWalls, unit, header, card_field(4), factor);
 }
 
 int32_t check_station_order(Model& m, int32_t number, int32_t NP, const float* STA, int32_t n) {
@@ -293,7 +344,7 @@ void convert_points(const Model& m, float shift, float factor, float* ELEV, floa
 
 float store_section(Model& m, SectionCells& STA_CELLS, SectionCells& ELEV_CELLS, int32_t I,
                     int32_t L, const float* ELEV, const float* STA, int32_t n) {
-  float lowest = 9999.0f;
+  float lowest = kNoThalweg;
   for (int32_t p = 1; p <= n; ++p) {
     STA_CELLS(I, L, p + 2) = STA[p - 1];
     ELEV_CELLS(I, L, p + 2) = ELEV[p - 1];

@@ -31,9 +31,16 @@ int32_t point_records(int32_t NP);
 
 // Reads the point records of a line of NP points from `unit`, echoing each; points 1..keep
 // go to ELEV and STA (0-based) as read, the rest are read and dropped. With copy_to set each
-// record is also written there as read.
+// record is also written there as read. A record whose values are all blank is error 29, a
+// value at or beyond the walls' 99999 error 33, each at the record.
 void read_section_points(Model& m, int unit, int32_t NP, int32_t keep, float* ELEV, float* STA,
                          int copy_to = 0);
+
+// Errors 33 for points that lie at or beyond the walls (elevation 99999) only through the
+// record's elevation shift or station factor, reported at those fields of the header read
+// as record `header` of `unit`; once for each of the two fields.
+void check_point_range(Model& m, int unit, int64_t header, float shift, float factor,
+                       const float* ELEV, const float* STA, int32_t n);
 
 // Writes one main-listing line for every point whose station is below its neighbour's on
 // the left; returns their number.

@@ -23,6 +23,7 @@ int32_t read_rock_line(Model& m, int32_t j) {
   float shift = 0.0f, factor = 0.0f, xl = 0.0f, xr = 0.0f, xb = 0.0f, xt = 0.0f, closs = 0.0f;
   textio::read_card(io, kRockScour, kSectionHeaderCard, tag, number, np, shift, factor, xl, xr, xb,
                     xt, closs);
+  const int64_t header = io.records(kRockScour);
   textio::write(io, kRockLineStart, kSectionHeaderCard, tag, number, np, shift, factor, xl, xr, xb,
                 xt, closs);
 
@@ -50,6 +51,7 @@ int32_t read_rock_line(Model& m, int32_t j) {
   float sta[kMaxSectionPoints] = {};
   read_section_points(m, kRockScour, np, keep, elev, sta, kRockLineStart);
   const int32_t errors = check_station_order(m, number, np, sta, keep);
+  check_point_range(m, kRockScour, header, shift, factor, elev, sta, keep);
   convert_points(m, shift, factor, elev, sta, keep);
   // A later line for the same section replaces the earlier surface.
   if (found) store_section(m, m.ROCKCROSS, m.ROCKBOTTOM, I, L, elev, sta, keep);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "input/card_error.h"
 #include "input/errwar.h"
 #include "input/sedred.h"
 #include "state/file_units.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr const char* kScalarCard = "(A2,F6.0,9F8.0)";
 constexpr const char* kScalarEcho = "(A2,F6.2,9F8.2)";
+// Sediment sub-steps per time step: each is a full sediment pass over the network.
+constexpr int32_t kMaxSubSteps = 1000;
 
 // Integer part (toward zero) of a count read in a real field, held inside the int32 range.
 int32_t truncate_count(float v) {
@@ -113,6 +116,8 @@ void READSED(Model& m) {
     ERRWAR(m, err::SubStepsBelowOne, 0, 1, 0, static_cast<float>(m.NSUBST));
     m.NSUBST = 1;
   }
+  if (m.ISEDI >= 1 && m.NSUBST > kMaxSubSteps)
+    card_error(m, err::CountOverLimit, kSedimentDeck, card_field(1), static_cast<float>(m.NSUBST));
   m.DTSED = m.DELT;
 
   read_defaults(m);

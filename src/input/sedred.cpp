@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/limits.h"
@@ -27,6 +28,19 @@ int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
 // PTYP(k) = PTYP(k+1) - PTYP(k), k = 1..NFRAC in increasing order.
 void class_fractions(const Model& m, Curve& p) {
   for (int32_t k = 1; k <= class_count(m); ++k) p[k - 1] = p[k] - p[k - 1];
+}
+
+// A cumulative fraction lies in 0..1; each one outside is reported at its field. The curve
+// stood on the records just read, `per_record` values a record from column `first_col`.
+void check_curve(Model& m, const Curve& p, int32_t per_record, int32_t first_col) {
+  const int32_t values = class_count(m) + 1;
+  const int64_t first_record = m.io->records(kSedimentDeck) - (values - 1) / per_record;
+  for (int32_t j = 0; j < values; ++j) {
+    if (p[j] >= 0.0f && p[j] <= 1.0f) continue;
+    const int32_t col = first_col + 8 * (j % per_record);
+    card_error(m, err::SizeFractionOutside, kSedimentDeck, first_record + j / per_record,
+               {col, col + 7}, p[j]);
+  }
 }
 
 void print_median(Model& m, float d50_mm, const Curve& p) {
@@ -54,6 +68,7 @@ void read_bed_material(Model& m) {
       r.items(p.data(), n + 1);
       r.done();
     }
+    check_curve(m, p, 9, 9);
     const int32_t abs_type = std::abs(type);
     {
       textio::Writer w(io, kMainListing, "(/,T5,'SEDIMENT TYPE:',I5,' CDF:',(T30,15F6.3))");
@@ -97,6 +112,11 @@ void read_tributaries(Model& m) {
       r.items(p.data(), n + 1);
       r.done();
     }
+    check_curve(m, p, 8, 17);
+    // The type is only printed (I5); a number beyond is a slip of the card.
+    if (type < 0 || type > 99999)
+      card_error(m, err::TributaryTypeOutside, kSedimentDeck, m.io->records(kSedimentDeck) - n / 8,
+                 card_field(2), static_cast<float>(type));
     const int32_t abs_node = std::abs(node);
     {
       textio::Writer w(io, kMainListing, "(/,T5,'NODNAM:',I5,' TYPE:',I5,' CDF:',(T30,15F6.3))");

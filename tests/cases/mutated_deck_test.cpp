@@ -1,8 +1,9 @@
 // Hostile decks: numeric fields of the bundled examples' decks are blanked, negated, zeroed,
 // made huge or tiny or given letters; records are dropped and files cut short. Every run of
 // the real program must end in a stop with its message: no crash, hang, sanitizer report,
-// array index outside its bounds or NaN in a listing. The changes are drawn from a fixed
-// sequence, so every run of the test makes the same decks.
+// array index outside its bounds or NaN in a listing; a run that ends normally leaves no
+// Inf and no numeric field of asterisks in its listings; and no run changes an input file.
+// The changes are drawn from a fixed sequence, so every run of the test makes the same decks.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/case_run.h"
@@ -153,6 +155,44 @@ bool has_non_finite(const std::string& text) {
   return false;
 }
 
+// A numeric field written as asterisks (a value too wide for it): a run of two or more
+// asterisks on a line that also holds digits. Header rules and banner frames hold none.
+bool has_asterisk_field(const std::string& text) {
+  for (const std::string& l : lines_of(text)) {
+    if (l.find("**") == std::string::npos) continue;
+    if (std::any_of(l.begin(), l.end(), [](unsigned char ch) { return std::isdigit(ch) != 0; }))
+      return true;
+  }
+  return false;
+}
+
+// The text of every file of a folder that is not a listing (.out) or the console.
+std::vector<std::pair<std::string, std::string>> inputs_of(const std::string& dir) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (e.path().extension() == ".out" || name == "console.txt") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    out.emplace_back(name, s.str());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The name of the echo log: the fifth name of the file list. It echoes the cards as read,
+// so a value too wide for its field there is the deck's, not the run's.
+std::string echo_log_name(const testing::CaseRun& r) {
+  std::istringstream control(r.file("corv.dat"));
+  std::string list;
+  control >> list;
+  std::istringstream names(r.file(list));
+  std::string name;
+  for (int k = 0; k < 5 && names >> name;) ++k;
+  return name;
+}
+
 // The stop carries a message: a text stop is its own, a numeric stop follows lines of text.
 bool has_message_before_stop(const std::string& console) {
   const std::size_t at = console.rfind("STOP");
@@ -192,6 +232,7 @@ TEST_P(MutatedDeck, EveryRunEndsInAStopWithItsMessage) {
     const std::string dir = testing::scratch_dir();
     fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     testing::write_file(dir, c.deck, mu.text);
+    const auto inputs = inputs_of(dir);
     const std::string cmd =
         "cd '" + dir + "' && timeout 60 '" + program + "' </dev/null >console.txt 2>&1";
     const int rc = std::system(cmd.c_str());
@@ -206,10 +247,18 @@ TEST_P(MutatedDeck, EveryRunEndsInAStopWithItsMessage) {
     EXPECT_FALSE(testing::has(r.console, "Sanitizer"));
     EXPECT_FALSE(testing::has(r.console, "runtime error"));
     EXPECT_FALSE(testing::has(r.console, "internal error"));
-    for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().extension() == ".out")
-        EXPECT_FALSE(has_non_finite(r.file(e.path().filename().string())))
-            << "NaN or Infinity in " << e.path().filename();
+    for (const auto& [name, text] : inputs)
+      EXPECT_TRUE(r.file(name) == text) << "the run changed its input " << name;
+    const bool normal_end = testing::has(r.console, "STOP 9999");
+    const std::string echo = echo_log_name(r);
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().extension() != ".out") continue;
+      const std::string name = e.path().filename().string();
+      EXPECT_FALSE(has_non_finite(r.file(name))) << "NaN or Infinity in " << name;
+      if (normal_end && name != echo) {
+        EXPECT_FALSE(has_asterisk_field(r.file(name))) << "a field of asterisks in " << name;
+      }
+    }
     if (!HasFailure()) fs::remove_all(dir);
   }
 }

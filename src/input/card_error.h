@@ -1,0 +1,32 @@
+// Numbered errors at a card of a deck: the ERRWAR line of the main listing (ID1 the record
+// of the file, ID2 the first column of the field, PARAM the value read) and a console line
+// naming the file, the record and the columns, so the user finds the card at once.
+#pragma once
+
+#include <cstdint>
+
+#include "input/error_numbers.h"
+#include "state/model.h"
+
+namespace corvala {
+
+// Columns of field k (1 = the first after the card tag) of a card laid out as the decks
+// lay their cards: the tag in 1-2, a six-column field, then eight-column fields.
+struct Columns {
+  int32_t first, last;
+};
+Columns card_field(int32_t k);
+
+// Reports error e for the field at `cols` of record `record` of the file on `unit`.
+void card_error(Model& m, const ErrorNumber& e, int unit, int64_t record, Columns cols,
+                float value);
+
+// The same for a field of the record last read from `unit`.
+void card_error(Model& m, const ErrorNumber& e, int unit, Columns cols, float value);
+
+// A count read from field k of the record last read from `unit`: error 30 when it is
+// negative, error 31 when it is above `limit` (no upper check when limit < 0). Returns
+// whether the count lies within its bounds.
+bool check_count(Model& m, int unit, int32_t k, int32_t count, int32_t limit);
+
+}  // namespace corvala
