@@ -29,7 +29,7 @@ constexpr ListedFile kEndFiles[6] = {{kSuspendedDeck, "suspended-load deck", tru
 
 // What the option cards say about the run's files; empty where the look did not get.
 struct DeckFiles {
-  std::optional<int32_t> points;  // output points (a negative count opens none)
+  std::optional<int32_t> points;  // output points (none where the reader stops at the count)
   std::optional<int32_t> rock;    // bedrock switch
   std::optional<int32_t> card_file, pier_cards, bridge;
 };
@@ -48,8 +48,8 @@ void look_at_option_cards(UnitTable& io, bool v36, DeckFiles& f) {
   for (int t = 1; t <= 3; ++t) textio::skip_comment(io, kMainDeck);  // title cards
   int32_t points = 0;
   card("(A2,I6)", textio::seq(&points, 1));
-  if (points > JNTEXT) return;  // the reader stops at once
-  f.points = std::max(points, 0);
+  if (points < 0 || points > JNTEXT) return;  // the reader stops at once
+  f.points = points;
   textio::skip_comment(io, kMainDeck);
   for (int32_t k = 1; k <= points; ++k) textio::read(io, kMainDeck, kIntCard, tag, v[0], v[1]);
   card(kIntCard, textio::seq(dims, 10));
