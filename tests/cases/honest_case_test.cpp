@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/case_run.h"
+#include "support/flow_tables.h"
 
 namespace corvala {
 namespace {
@@ -19,47 +20,16 @@ using testing::CaseRun;
 using testing::has;
 using testing::lines_of;
 
-// One row of a print table: link, section, stage, discharge, thalweg.
-struct Row {
-  int link = 0, sec = 0;
-  double stage = 0.0, q = 0.0, bed = 0.0;
-};
-using Table = std::vector<Row>;
+using testing::flow::area;
+using testing::flow::normal_depth;
+using testing::flow::Row;
+using testing::flow::Table;
 
 double col(const std::string& l, int first, int width) {
-  return std::stod(l.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(width)));
+  return testing::flow::field(l, first, width);
 }
-
 std::vector<Table> print_tables(const std::string& listing) {
-  std::vector<Table> out;
-  bool in = false;
-  for (const std::string& l : lines_of(listing)) {
-    if (has(l, "   LINK PT     STATION  STAGE")) {
-      in = true;
-      out.emplace_back();
-    } else if (in && l.size() > 130 && l[1] == ' ' && l[9] != '-') {
-      out.back().push_back({static_cast<int>(col(l, 2, 5)), static_cast<int>(col(l, 7, 3)),
-                            col(l, 23, 9), col(l, 32, 10), col(l, 63, 9)});
-    } else if (in && l.find_first_not_of(' ') != std::string::npos && !has(l, "-----")) {
-      in = false;
-    }
-  }
-  return out;
-}
-
-// The decks' section: a flat bed b wide between walls rising 30 ft over 0.5 ft.
-double area(double y, double b) { return b * y + 0.5 * y / 30.0 * y; }
-double conveyance(double y, double b, double n) {
-  const double e = 0.5 * y / 30.0, aw = 0.5 * e * y, rw = aw / std::sqrt(e * e + y * y);
-  return 1.486 / n * (b * y * std::pow(y, 2.0 / 3.0) + 2.0 * aw * std::pow(rw, 2.0 / 3.0));
-}
-double normal_depth(double Q, double b, double n, double S) {
-  double lo = 1e-4, hi = 30.0;
-  for (int k = 0; k < 200; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (conveyance(mid, b, n) * std::sqrt(S) < Q ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
+  return testing::flow::tables(listing);
 }
 
 class Honest : public ::testing::TestWithParam<int> {};
