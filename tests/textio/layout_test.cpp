@@ -269,7 +269,7 @@ bool fits(Kind k, Op op) {
 
 TEST(LayoutLiterals, EveryLayoutInTheSourceParsesAndMeetsItsItems) {
   const fs::path root = fs::path(CORVALA_SOURCE_DIR) / "src";
-  std::vector<fs::path> state_headers = {root / "hydraulics" / "section" / "profile_state.h"};
+  std::vector<fs::path> state_headers;
   for (const auto& e : fs::directory_iterator(root / "state"))
     if (e.path().extension() == ".h") state_headers.push_back(e.path());
   const StateVars vars = state_vars(state_headers);

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "hydraulics/section/profile_state.h"
 #include "input/errwar.h"
+#include "state/profile_state.h"
 
 namespace corvala {
 

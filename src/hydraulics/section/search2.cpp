@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "hydraulics/section/initil.h"
-#include "hydraulics/section/profile_state.h"
 #include "hydraulics/section/stepmtd.h"
 #include "input/errwar.h"
+#include "state/profile_state.h"
 
 namespace corvala {
 
