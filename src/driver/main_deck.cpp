@@ -91,11 +91,13 @@ void read_dimensions_and_switches(Model& m, Head& h) {
                              m.IBEDLV, h.friction_code);
 
   if (m.IROCK != 0) {
-    io.open(kRockScour, "rockscour.dat", Status::old, "bedrock file");
+    io.open(kRockScour, fixed_file::kRockScour.name, Status::old, fixed_file::kRockScour.role);
     if (m.release != Release::v36)
-      io.open(kRockLine, "rockline.out", Status::unknown, "bedrock erosion lines");
-    io.open(kRockLineStart, "rockline_start.out", Status::unknown, "rock surfaces as read");
-    io.open(kRockLineEnd, "rockline_end.out", Status::unknown, "rock surfaces at the end");
+      io.open(kRockLine, fixed_file::kRockLine.name, Status::unknown, fixed_file::kRockLine.role);
+    io.open(kRockLineStart, fixed_file::kRockLineStart.name, Status::unknown,
+            fixed_file::kRockLineStart.role);
+    io.open(kRockLineEnd, fixed_file::kRockLineEnd.name, Status::unknown,
+            fixed_file::kRockLineEnd.role);
   }
 
   report_if(m, m.NITOUT < 1, err::PrintTimesBelowOne, m.NITOUT);

@@ -13,7 +13,7 @@ namespace corvala {
 void read_pier_cards(Model& m) {
   if (m.release != Release::v36 || m.NPIERC <= 0) return;
   textio::UnitTable& io = *m.io;
-  io.open(kScourBri, "scour.bri", textio::Status::old, "pier-card file");
+  io.open(kScourBri, fixed_file::kScourBri.name, textio::Status::old, fixed_file::kScourBri.role);
   textio::skip_comment(io, kScourBri);
   const int32_t links = std::clamp(m.LINKS, 0, JLINKS);
   for (int32_t n = 1; n <= m.NPIERC; ++n) {

@@ -102,13 +102,13 @@ std::string describe(const RunFile& f) {
 // Every file the run reads or writes, by what the look at the main deck found.
 std::vector<RunFile> plan_files(const std::string& list, const std::vector<std::string>& names,
                                 const DeckFiles& f, bool v36) {
-  std::vector<RunFile> files = {{"corv.dat", "control file", 0, false},
+  std::vector<RunFile> files = {{fixed_file::kControl.name, fixed_file::kControl.role, 0, false},
                                 {list, "file list", 0, false}};
   const auto listed = [&](std::size_t r, const char* role, bool output) {
     if (r < names.size()) files.push_back({names[r], role, static_cast<int>(r) + 1, output});
   };
-  const auto fixed = [&](const char* name, const char* role, bool output) {
-    files.push_back({name, role, 0, output});
+  const auto fixed = [&](const FixedFile& file, bool output) {
+    files.push_back({file.name, file.role, 0, output});
   };
   for (std::size_t k = 0; k < 6; ++k) listed(k, kStartFiles[k].role, !kStartFiles[k].input);
   if (f.points) {
@@ -120,19 +120,19 @@ std::vector<RunFile> plan_files(const std::string& list, const std::vector<std::
     // The roles past the start-up files are not known: any of them may be an input.
     for (std::size_t r = 6; r < names.size(); ++r) listed(r, "file named in the file list", false);
   }
-  fixed("geometry.out", "updated cross sections", true);
-  fixed("ws_depth.out", "updated water depths", true);
+  fixed(fixed_file::kGeometry, true);
+  fixed(fixed_file::kWsDepth, true);
   if (f.rock.value_or(0) != 0) {
-    fixed("rockscour.dat", "bedrock file", false);
-    if (!v36) fixed("rockline.out", "bedrock erosion lines", true);
-    fixed("rockline_start.out", "rock surfaces as read", true);
-    fixed("rockline_end.out", "rock surfaces at the end", true);
+    fixed(fixed_file::kRockScour, false);
+    if (!v36) fixed(fixed_file::kRockLine, true);
+    fixed(fixed_file::kRockLineStart, true);
+    fixed(fixed_file::kRockLineEnd, true);
   }
-  if (f.card_file.value_or(0) != 0) fixed("card.dat", "division-line file", false);
-  if (f.pier_cards.value_or(0) > 0) fixed("scour.bri", "pier-card file", false);
+  if (f.card_file.value_or(0) != 0) fixed(fixed_file::kCard, false);
+  if (f.pier_cards.value_or(0) > 0) fixed(fixed_file::kScourBri, false);
   if (f.bridge.value_or(0) != 0) {
-    fixed("bridge.dat", "bridge-pier file", false);
-    fixed("bridge.out", "bridge work file", true);
+    fixed(fixed_file::kBridge, false);
+    fixed(fixed_file::kBridgeOut, true);
   }
   return files;
 }

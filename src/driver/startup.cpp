@@ -43,7 +43,7 @@ void start_up(Model& m) {
   m.TBND = -9999.0f;
 
   textio::UnitTable& io = *m.io;
-  io.open(kControlFile, "corv.dat", Status::old, "control file");
+  io.open(kControlFile, fixed_file::kControl.name, Status::old, fixed_file::kControl.role);
   const std::string list = read_name(m, kControlFile);
   io.close(kControlFile);
   io.open(kFileList, list, Status::old, "file list");
@@ -51,8 +51,8 @@ void start_up(Model& m) {
   check_run_files(m, list);
 
   for (const ListedFile& f : kStartFiles) open_from_list(m, f.unit, f.input, f.role);
-  io.open(kGeometryOut, "geometry.out", Status::unknown, "updated cross sections");
-  io.open(kWsDepthOut, "ws_depth.out", Status::unknown, "updated water depths");
+  io.open(kGeometryOut, fixed_file::kGeometry.name, Status::unknown, fixed_file::kGeometry.role);
+  io.open(kWsDepthOut, fixed_file::kWsDepth.name, Status::unknown, fixed_file::kWsDepth.role);
 
   write_banner(m);
 }

@@ -211,7 +211,7 @@ void give_pier_data(Model& m) {
 // Step 14: the modified sections back from "bridge.out" into the geometry store.
 void read_back(Model& m, const bool* built) {
   UnitTable& io = *m.io;
-  io.open(kBridgeOut, "bridge.out", textio::Status::unknown);
+  io.open(kBridgeOut, fixed_file::kBridgeOut.name, textio::Status::unknown);
   for (int32_t k = 1; k <= m.NBRIDGE; ++k) {
     if (!built[k]) continue;
     Text<2> tag;
@@ -251,8 +251,8 @@ void read_back(Model& m, const bool* built) {
 void ADDBRIDGE(Model& m) {
   UnitTable& io = *m.io;
   const bool v36 = m.release == Release::v36;
-  io.open(kBridgeFile, "bridge.dat", textio::Status::old, "bridge-pier file");
-  io.open(kBridgeOut, "bridge.out", textio::Status::unknown);
+  io.open(kBridgeFile, fixed_file::kBridge.name, textio::Status::old, fixed_file::kBridge.role);
+  io.open(kBridgeOut, fixed_file::kBridgeOut.name, textio::Status::unknown);
 
   Text<2> tag;
   textio::skip_comment(io, kBridgeFile);

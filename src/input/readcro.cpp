@@ -235,7 +235,7 @@ void give_geometry(Model& m, XsecTables& t, int32_t I, int32_t L, int32_t k) {
 void read_card_file(Model& m) {
   UnitTable& io = *m.io;
   constexpr int32_t kMaxValues = 2 * kMaxDivisionLines;
-  io.open(kCardFile, "card.dat", textio::Status::old, "division-line file");
+  io.open(kCardFile, fixed_file::kCard.name, textio::Status::old, fixed_file::kCard.role);
   Text<2> tag;
   int32_t count = 0;
   textio::skip_comment(io, kCardFile);

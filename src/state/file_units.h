@@ -33,4 +33,24 @@ inline constexpr int kStartGradation = 50;
 inline constexpr int kEnvelope = 55;
 inline constexpr int kEndGradation = 60;
 
+// The files of fixed name, with the role their messages give them: the openers and the
+// check of a run's files before anything is written take both from here.
+struct FixedFile {
+  const char* name;
+  const char* role;
+};
+namespace fixed_file {
+inline constexpr FixedFile kControl{"corv.dat", "control file"};
+inline constexpr FixedFile kGeometry{"geometry.out", "updated cross sections"};
+inline constexpr FixedFile kWsDepth{"ws_depth.out", "updated water depths"};
+inline constexpr FixedFile kRockScour{"rockscour.dat", "bedrock file"};
+inline constexpr FixedFile kRockLine{"rockline.out", "bedrock erosion lines"};
+inline constexpr FixedFile kRockLineStart{"rockline_start.out", "rock surfaces as read"};
+inline constexpr FixedFile kRockLineEnd{"rockline_end.out", "rock surfaces at the end"};
+inline constexpr FixedFile kCard{"card.dat", "division-line file"};
+inline constexpr FixedFile kScourBri{"scour.bri", "pier-card file"};
+inline constexpr FixedFile kBridge{"bridge.dat", "bridge-pier file"};
+inline constexpr FixedFile kBridgeOut{"bridge.out", "bridge work file"};
+}  // namespace fixed_file
+
 }  // namespace corvala
