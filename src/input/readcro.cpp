@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
 
 #include "input/card_error.h"
@@ -375,7 +374,8 @@ bool find_section_by_insec(const Model& m, int32_t number, int32_t& I, int32_t& 
 
 void READCRO(Model& m) {
   UnitTable& io = *m.io;
-  auto t = std::make_unique<XsecTables>();
+  // Zero pages: a small deck writes a few of the 5 MB of record tables.
+  const auto t = new_zeroed<XsecTables>();
   int32_t station_errors = 0;
   const int32_t records = std::min(read_records(m, *t, station_errors), JNXSEC);
 

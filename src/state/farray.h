@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
 namespace corvala {
 
@@ -83,5 +85,30 @@ class FArrayD {
 
 template <class T, int... N>
 using FArray = FArrayD<T, Dim<1, N>...>;
+
+// Blocks of zero pages straight from the system: a page costs nothing until it is written,
+// so a record of arrays sized for the capacity costs what the run uses of it. Whole pages
+// are mapped; map_zero_pages throws std::bad_alloc when there is no memory.
+void* map_zero_pages(std::size_t bytes);
+void unmap_zero_pages(void* p, std::size_t bytes) noexcept;
+// Gives the pages back and maps them again as zero; throws std::bad_alloc on failure.
+void clear_zero_pages(void* p, std::size_t bytes);
+
+// A record of arrays held for one routine, every element zero, in pages of its own:
+// value-initialising it on the heap would write every page of it.
+template <class T>
+struct ZeroPagesFree {
+  void operator()(T* p) const noexcept { unmap_zero_pages(p, sizeof(T)); }
+};
+template <class T>
+using ZeroedPtr = std::unique_ptr<T, ZeroPagesFree<T>>;
+
+template <class T>
+ZeroedPtr<T> new_zeroed() {
+  // Implicit-lifetime: the zero pages are a T without any constructor run over them.
+  static_assert(std::is_trivially_default_constructible_v<T> &&
+                std::is_trivially_destructible_v<T>);
+  return ZeroedPtr<T>(static_cast<T*>(map_zero_pages(sizeof(T))));
+}
 
 }  // namespace corvala

@@ -1,10 +1,6 @@
 #include "state/model.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstddef>
-#include <new>
+#include "state/farray.h"
 
 namespace corvala {
 
@@ -19,12 +15,6 @@ constexpr float kViscStored[JNVISC] = {
     0.926f, 0.915f, 0.904f, 0.893f, 0.883f, 0.873f, 0.862f, 0.852f, 0.843f, 0.833f, 0.824f, 0.814f,
     0.805f, 0.796f, 0.788f, 0.779f, 0.771f, 0.762f, 0.754f, 0.746f, 0.738f, 0.731f, 0.723f, 0.716f,
 };
-// The state's own mapping: whole pages, so that all of it can go back to the system.
-std::size_t mapped_bytes() {
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  return (sizeof(Model) + page - 1) / page * page;
-}
-
 // The start-up values the state layer owns; everything else starts at zero.
 void set_defaults(Model& m) {
   for (int32_t k = 1; k <= JNVISC; ++k) m.VISC(k) = kViscStored[k - 1];
@@ -32,29 +22,20 @@ void set_defaults(Model& m) {
 
 }  // namespace
 
-void ModelFree::operator()(Model* m) const noexcept { munmap(m, mapped_bytes()); }
+void ModelFree::operator()(Model* m) const noexcept { unmap_zero_pages(m, sizeof(Model)); }
 
 ModelPtr new_model() {
   // Anonymous pages are zero and cost nothing until written, so memory grows with the
-  // part of the capacity the run actually touches.
-  void* p =
-      mmap(nullptr, mapped_bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  // Model is an implicit-lifetime class: the mapping itself begins its lifetime with the
-  // all-zero representation, so no constructor runs over the block.
-  ModelPtr m(static_cast<Model*>(p));
+  // part of the capacity the run actually touches. Model is an implicit-lifetime class: the
+  // mapping itself begins its lifetime with the all-zero representation, so no constructor
+  // runs over the block.
+  ModelPtr m(static_cast<Model*>(map_zero_pages(sizeof(Model))));
   set_defaults(*m);
   return m;
 }
 
 void reset_model(Model& m) {
-  void* p = &m;
-  // Dropping the pages of a private anonymous mapping makes them read as zero again; where
-  // the system refuses, a fresh mapping over the same addresses does the same.
-  if (madvise(p, mapped_bytes(), MADV_DONTNEED) != 0 &&
-      mmap(p, mapped_bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
-           0) == MAP_FAILED)
-    throw std::bad_alloc();
+  clear_zero_pages(&m, sizeof(Model));
   set_defaults(m);
 }
 
