@@ -49,9 +49,8 @@ void start_envelopes(Model& m) {
 // ones before it (the sections need the topology, the gradation the sediment deck, ...).
 void prepare_model(Model& m) {
   textio::UnitTable& io = *m.io;
-  // network topology, section properties, reach lengths
-  for (int32_t L = 1; L <= JLINKS; ++L)
-    for (int32_t I = 1; I <= JIMAX; ++I) m.RI(I, L) = 0.0f;
+  // network topology, section properties, reach lengths (the lateral inflows RI start at
+  // zero with the state: clearing them here would only write its untouched pages)
   TOPOLO(m);
   check_output_points(m);
   if (m.iunst >= 0 && m.iunst <= 2) check_node_groups(m);
