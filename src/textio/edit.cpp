@@ -82,6 +82,37 @@ void scientific(double v, int32_t d, Sci& s) {
   s.k = e + 1;
 }
 
+// The fixed form of v to d decimals (what to_chars writes: sign, digits, point unless d is 0)
+// into buf, in double arithmetic for the common case. |v| x 10^d is scaled with one correct
+// rounding; below 2^52 every half k + 1/2 is a double, and rounding never passes a double,
+// so the scaled value lies on the same side of each half as the exact one, or on the half
+// itself. That case (a tie, or one made by the scaling) and values too large to scale go to
+// to_chars. Returns the length, or -1 when to_chars must decide.
+int32_t fixed_text(char* buf, double v, int32_t d) {
+  if (d > 15) return -1;
+  const double s = std::fabs(v) * pow10(d);
+  if (!(s < 0x1p52)) return -1;
+  const double whole = std::floor(s);
+  const double frac = s - whole;  // exact
+  if (frac == 0.5) return -1;
+  uint64_t q = static_cast<uint64_t>(whole) + (frac > 0.5 ? 1u : 0u);
+  char digits[24];  // least significant first, at least d + 1 of them
+  int32_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + q % 10);
+    q /= 10;
+  } while (q != 0);
+  while (n < d + 1) digits[n++] = '0';
+  int32_t len = 0;
+  if (std::signbit(v)) buf[len++] = '-';
+  while (n > d) buf[len++] = digits[--n];
+  if (d > 0) {
+    buf[len++] = '.';
+    while (n > 0) buf[len++] = digits[--n];
+  }
+  return len;
+}
+
 }  // namespace
 
 void int_field(char* out, int32_t w, int64_t v) {
@@ -101,12 +132,15 @@ void f_field(char* out, int32_t w, int32_t d, double v) {
     return;
   }
   char buf[2 * 256 + 16];
-  auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);
-  if (r.ec != std::errc()) {
-    stars(out, w);
-    return;
+  int32_t n = fixed_text(buf, v, d);
+  if (n < 0) {
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);
+    if (r.ec != std::errc()) {
+      stars(out, w);
+      return;
+    }
+    n = static_cast<int32_t>(r.ptr - buf);
   }
-  int32_t n = static_cast<int32_t>(r.ptr - buf);
   if (d == 0) buf[n++] = '.';
   const int32_t zero_at = buf[0] == '-' ? 1 : 0;
   // The zero before the point is optional, except when nothing would follow the point.

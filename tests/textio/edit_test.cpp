@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "textio/record.h"
@@ -75,6 +79,47 @@ TEST(OutputEditing, FloatIsWrittenFromItsExactValue) {
   EXPECT_EQ(format_record("(F10.4)", 0.1f)[0], "    0.1000");
   EXPECT_EQ(format_record("(E14.8)", 1.1f)[0], "0.11000000E+01");
   EXPECT_EQ(format_record("(E15.9)", 1.1f)[0], "0.110000002E+01");
+}
+
+// The fixed form rounds the exact binary value, as to_chars does, on both sides of every
+// half: floats of every magnitude, values a few units in the last place from a tie, exact
+// ties, and both signs.
+TEST(OutputEditing, FixedFormRoundsTheExactValueNearEveryHalf) {
+  const auto reference = [](double v, int32_t w, int32_t d) {
+    char buf[600];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+    std::string t(buf, r.ptr);
+    if (d == 0) t += '.';
+    if (d > 0 && static_cast<int32_t>(t.size()) > w) {  // the optional zero dropped
+      const std::size_t z = t[0] == '-' ? 1 : 0;
+      if (t[z] == '0') t.erase(z, 1);
+    }
+    return static_cast<int32_t>(t.size()) > w ? std::string(w, '*')
+                                              : std::string(w - t.size(), ' ') + t;
+  };
+  std::mt19937_64 gen(2026);
+  int32_t checked = 0;
+  const auto check = [&](double v, int32_t d) {
+    const int32_t w = 40;
+    std::string got(w, '?');
+    edit::f_field(got.data(), w, d, v);
+    ASSERT_EQ(got, reference(v, w, d)) << "value " << std::hexfloat << v << " with " << d;
+    ++checked;
+  };
+  for (int32_t i = 0; i < 20000; ++i) {
+    const int32_t d = static_cast<int32_t>(gen() % 12);
+    const auto bits = static_cast<uint32_t>(gen());
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isfinite(f) && std::fabs(f) < 1e20f) check(f, d);
+    const double half = (static_cast<double>(gen() % 2000000) + 0.5) / std::pow(10.0, d);
+    for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300),
+                     static_cast<double>(static_cast<float>(half))}) {
+      check(v, d);
+      check(-v, d);
+    }
+  }
+  EXPECT_GT(checked, 100000);
 }
 
 TEST(OutputEditing, IntegersAndTexts) {
