@@ -3,7 +3,9 @@
 // files, the main deck and the preparation: everything before the time loop) and the time
 // loop with the end files. Besides the times, the page faults of each part are counted: a
 // page of the 1.5 GB state costs nothing until written, so a start-up that writes across
-// the capacity shows here as faults long before it shows as instructions.
+// the capacity shows here as faults long before it shows as instructions. Runs after the
+// first reuse the allocator's heap of the ones before, so these figures are those of a long
+// process; a fresh process is BM_ProgramRun.
 //
 // BM_ProgramRun runs the real program on a fresh copy of each folder, as a user would: its
 // wall time takes in the exec, the loading of the libraries and the end of the process, and
@@ -42,7 +44,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Small runs of the repository, by folder: a steady river with sediment (300 steps), an
+// Small runs of the repository, by folder: the steady river example with sediment, an
 // unsteady flood and a run that stops in the preparation.
 constexpr const char* kFolders[] = {"examples/river_steady", "tests/cases/unsteady_flood",
                                     "tests/cases/prep_errors"};
