@@ -3,22 +3,11 @@
 #include <cmath>
 
 #include "sediment/formulas/errorf.h"
-#include "sediment/formulas/fvel.h"
 #include "sediment/formulas/transport.h"
 
 namespace corvala {
 
 using namespace transport;
-
-namespace {
-
-// Fall velocities of the classes from the table (ft/s), written to FV for the caller too.
-void table_fall_velocities(Model& m) {
-  const float tc = celsius(m);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) m.FV(k) = FVEL(m.DX(k), tc, FVTAB) / kCmPerFt;
-}
-
-}  // namespace
 
 float laursen1958_f(float G) {
   const float L = std::log10(G);
