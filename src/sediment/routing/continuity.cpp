@@ -229,28 +229,39 @@ float section_capacity(const Model& m, int32_t j) {
   return sediment_rate(m, total);
 }
 
+// The imbalance less the suspended storage of every class, net[k] for k = 1..NFRAC (ft3).
+using ClassNet = std::array<float, JNFRAC + 1>;
+
+void class_net(const Model& m, int32_t j, int32_t T, float dx1, float dx2, ClassNet& net) {
+  const StorageSections sections = storage_sections(m, j);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    net[k] = inflow_imbalance(m, j, T, k) - suspended_storage(m, j, sections, T, k, dx1, dx2);
+  }
+}
+
 // Vertical path: bed change of every fraction with the layer rules over the tube's bed
 // area A. What the scour limit or the deposition cap held back travels on with the load; a
 // tube without wetted bed passes the whole imbalance on.
 void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2, float A) {
   float room = scour_room(m, j, T);
-  const StorageSections sections = storage_sections(m, j);
+  ClassNet net;
+  class_net(m, j, T, dx1, dx2, net);
   const bool moves = m.FIXBED == 0;
+  const bool capped = m.IDEPCAP == 0 && m.iso == 1;
   SectionLayers s;
   load_layers(m, j, s);
+  float be = m.BE(j);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    const float imbalance = inflow_imbalance(m, j, T, k);
-    const float S = suspended_storage(m, j, sections, T, k, dx1, dx2);
     if (A == 0.0f) {
       m.DBE(k) = 0.0f;
-      m.QBN(j, k) = m.QBN(j, k) + (imbalance - S);
+      m.QBN(j, k) = m.QBN(j, k) + net[k];
       continue;
     }
-    const float wanted = (imbalance - S) / A;
+    const float wanted = net[k] / A;
     float dbe = wanted;
     const float tka = s.tka[k - 1];
     if (dbe >= 0.0f) {
-      if (m.IDEPCAP == 0 && m.iso == 1 && dbe >= tka) dbe = tka;
+      if (capped && dbe >= tka) dbe = tka;
       ti = ti + dbe;
       if (moves) deposit(s, k, dbe);
     } else {
@@ -263,9 +274,10 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx
     }
     room = std::max(room + dbe, 0.0f);
     m.DBE(k) = dbe;
-    m.BE(j) = m.BE(j) + dbe;
+    be = be + dbe;
     if (dbe != wanted) m.QBN(j, k) = m.QBN(j, k) + (wanted - dbe) * A;
   }
+  m.BE(j) = be;
   store_layers(m, j, s);
 }
 
@@ -275,10 +287,7 @@ void bank_path(Model& m, int32_t j, int32_t T, float dx1, float dx2) {
   BankTerms b;
   b.dx1 = dx1;
   b.dx2 = dx2;
-  const StorageSections sections = storage_sections(m, j);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    b.net[k] = inflow_imbalance(m, j, T, k) - suspended_storage(m, j, sections, T, k, dx1, dx2);
-  }
+  class_net(m, j, T, dx1, dx2, b.net);
   bank_continuity(m, j, T, b);
 }
 
