@@ -10,11 +10,16 @@ namespace corvala {
 using namespace transport;
 
 float laursen1958_f(float G) {
-  const float L = std::log10(G);
   if (G <= 0.3f) return 10.781f * std::pow(G, 0.243f);
-  if (G <= 3.0f) return std::pow(10.0f, (0.62f * L + 0.855f) * L + 1.2f);
+  if (G <= 3.0f) {
+    const float L = std::log10(G);
+    return std::pow(10.0f, (0.62f * L + 0.855f) * L + 1.2f);
+  }
   if (G <= 20.0f) return 4.773f * std::pow(G, 2.304f);
-  if (G <= 200.0f) return std::pow(10.0f, (3.764f - 0.803f * L) * L + 0.147f);
+  if (G <= 200.0f) {
+    const float L = std::log10(G);
+    return std::pow(10.0f, (3.764f - 0.803f * L) * L + 0.147f);
+  }
   return 9680.5f * std::pow(G, 0.2531f);
 }
 
