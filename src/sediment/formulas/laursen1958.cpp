@@ -3,29 +3,23 @@
 #include <cmath>
 
 #include "sediment/formulas/errorf.h"
-#include "sediment/formulas/fvel.h"
 #include "sediment/formulas/transport.h"
 
 namespace corvala {
 
 using namespace transport;
 
-namespace {
-
-// Fall velocities of the classes from the table (ft/s), written to FV for the caller too.
-void table_fall_velocities(Model& m) {
-  const float tc = celsius(m);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) m.FV(k) = FVEL(m.DX(k), tc, FVTAB) / kCmPerFt;
-}
-
-}  // namespace
-
 float laursen1958_f(float G) {
-  const float L = std::log10(G);
   if (G <= 0.3f) return 10.781f * std::pow(G, 0.243f);
-  if (G <= 3.0f) return std::pow(10.0f, (0.62f * L + 0.855f) * L + 1.2f);
+  if (G <= 3.0f) {
+    const float L = std::log10(G);
+    return std::pow(10.0f, (0.62f * L + 0.855f) * L + 1.2f);
+  }
   if (G <= 20.0f) return 4.773f * std::pow(G, 2.304f);
-  if (G <= 200.0f) return std::pow(10.0f, (3.764f - 0.803f * L) * L + 0.147f);
+  if (G <= 200.0f) {
+    const float L = std::log10(G);
+    return std::pow(10.0f, (3.764f - 0.803f * L) * L + 0.147f);
+  }
   return 9680.5f * std::pow(G, 0.2531f);
 }
 

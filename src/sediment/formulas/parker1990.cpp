@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "sediment/formulas/fvel.h"
 #include "sediment/formulas/transport.h"
 
 namespace corvala {
@@ -13,12 +12,6 @@ namespace {
 
 // Stress (lb/ft2) to a Shields-type number of a class diameter in mm.
 constexpr float kShieldsPerMm = 102.96f;
-
-// Fall velocities of the classes from the table (ft/s), left in FV for the caller.
-void table_fall_velocities(Model& m) {
-  const float tc = celsius(m);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) m.FV(k) = FVEL(m.DX(k), tc, FVTAB) / kCmPerFt;
-}
 
 // The values every member takes from the tube once per call.
 struct Shear {

@@ -1,9 +1,12 @@
 #include "sediment/formulas/transport.h"
 
+#include <algorithm>
+
 #include "sediment/formulas/ackers1973.h"
 #include "sediment/formulas/ashida1983.h"
 #include "sediment/formulas/brownlie1981.h"
 #include "sediment/formulas/enghans1967.h"
+#include "sediment/formulas/fvel.h"
 #include "sediment/formulas/kalinske1947.h"
 #include "sediment/formulas/laursen1958.h"
 #include "sediment/formulas/myptmu1948.h"
@@ -66,6 +69,22 @@ TransportFormula transport_formula(int32_t code) {
 }
 
 namespace transport {
+
+void table_fall_velocities(Model& m) {
+  const float tc = celsius(m);
+  const int32_t n = std::clamp(m.NFRAC, 0, JNFRAC);
+  bool kept = m.table_fv_classes == n && m.table_fv_celsius == tc;
+  for (int32_t k = 1; kept && k <= n; ++k) kept = m.table_fv_size[k - 1] == m.DX(k);
+  if (!kept) {
+    for (int32_t k = 1; k <= n; ++k) {
+      m.table_fv[k - 1] = FVEL(m.DX(k), tc, FVTAB) / kCmPerFt;
+      m.table_fv_size[k - 1] = m.DX(k);
+    }
+    m.table_fv_classes = n;
+    m.table_fv_celsius = tc;
+  }
+  for (int32_t k = 1; k <= n; ++k) m.FV(k) = m.table_fv[k - 1];
+}
 
 bool tables_due(const Model& m) {
   if (m.ISEDPR == 0) return false;

@@ -43,6 +43,11 @@ inline constexpr float kRatingFactor = 0.027680643f;
 // Water temperature of the formulas in degrees C.
 inline float celsius(const Model& m) { return (m.TEMPW - 32.0f) / 1.8f; }
 
+// Fall velocities FV(1..NFRAC) of the classes (ft/s) from the fall-velocity table at the
+// formula temperature; kept between calls and taken again only when the temperature or a
+// class size differs from the last call's.
+void table_fall_velocities(Model& m);
+
 // Concentration form: class k carrying C ppm of the tube discharge, in tons per day.
 inline float concentration_load(const Model& m, int32_t I, int32_t k, float C) {
   return kPpmToTons * std::fabs(m.Q1(I)) * m.FB(k) * C;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "sediment/formulas/fvel.h"
 #include "sediment/formulas/transport.h"
 
 namespace corvala {
@@ -12,8 +11,7 @@ using namespace transport;
 namespace {
 
 void wu(Model& m, int32_t I, bool total, const char* label) {
-  const float tc = celsius(m);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) m.FV(k) = FVEL(m.DX(k), tc, FVTAB) / kCmPerFt;
+  table_fall_velocities(m);
   const float tau0 = kUnitWeight * m.RTUBE * m.SFTUBE;
   // Grain over total roughness: a section roughness not above the grain's leaves all of the
   // stress to the grains.

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "sediment/formulas/fvel.h"
 #include "sediment/formulas/transport.h"
 
 namespace corvala {
@@ -37,8 +36,7 @@ constexpr Member kYellow = {kSand1979, kGravelYellow, false,
                             "Yellow River TOTAL BED MATERIAL LOAD =    "};
 
 void yang(Model& m, int32_t I, const Member& member) {
-  const float tc = celsius(m);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) m.FV(k) = FVEL(m.DX(k), tc, FVTAB) / kCmPerFt;
+  table_fall_velocities(m);
   const float S = m.SFTUBE;
   const float ustar = std::sqrt(kGravity * m.RTUBE * S);
   const float VS = std::fabs(m.VTUBE) * S;

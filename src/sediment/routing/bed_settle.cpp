@@ -55,8 +55,9 @@ float tube_bed_width(const Model& m, int32_t j, int32_t T) {
 void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, float be_booked) {
   const float A = path.A;
   const TubeCells c = tube_cells(m, j, T);
-  std::array<float, JCELLS> before{};
-  std::array<bool, JCELLS> wet{};
+  // Only the cells of the tube's points, 3..last, are set and read.
+  std::array<float, JCELLS> before;
+  std::array<bool, JCELLS> wet;
   for (int32_t p = 3; p <= c.last; ++p) {
     before[p] = m.BOTTOM(j, p);
     wet[p] = moves_with_tube(m, c, j, T, p) && before[p] < m.WSE(j);

@@ -1,6 +1,7 @@
 #include "sediment/routing/continuity.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -28,14 +29,27 @@ float wetted_perimeter(Model& m, int32_t j, int32_t T, bool report) {
   return 0.0f;
 }
 
-// Suspended storage of fraction k over the reach during the step (ft3).
-float suspended_storage(const Model& m, int32_t j, int32_t T, int32_t k, float dx1, float dx2) {
-  const int32_t L = m.CURLINK;
-  const int32_t N = net_section(m, j);
-  const int32_t Nu = net_section(m, std::max(j - 1, 1));
+// The two network sections the suspended storage of working section j reads: its own and
+// the one upstream (itself for the first).
+struct StorageSections {
+  int32_t N;
+  int32_t Nu;
+  int32_t ju;
+};
+
+StorageSections storage_sections(const Model& m, int32_t j) {
   const int32_t ju = std::max(j - 1, 1);
+  return {net_section(m, j), net_section(m, ju), ju};
+}
+
+// Suspended storage of fraction k over the reach during the step (ft3).
+float suspended_storage(const Model& m, int32_t j, const StorageSections& s, int32_t T, int32_t k,
+                        float dx1, float dx2) {
+  const int32_t L = m.CURLINK;
+  const int32_t N = s.N;
+  const int32_t Nu = s.Nu;
   if (m.ICONFRM == 0) {
-    return m.DTSED * 86400.0f * (m.Q1(j) * m.CON(N, L, k, T) - m.Q1(ju) * m.CON(Nu, L, k, T));
+    return m.DTSED * 86400.0f * (m.Q1(j) * m.CON(N, L, k, T) - m.Q1(s.ju) * m.CON(Nu, L, k, T));
   }
   const float here = m.ACOF(N, L, k, T) - m.BCOF(N, L, k, T) * m.CON(N, L, k, T);
   const float up = m.ACOF(Nu, L, k, T) - m.BCOF(Nu, L, k, T) * m.CON(Nu, L, k, T);
@@ -48,64 +62,107 @@ float layer_thickness(const Model& m, int32_t j) {
   return own > 0.0f ? own : m.ALTHK;
 }
 
-// Deposit of thickness dbe of fraction k at section j.
-void deposit(Model& m, int32_t j, int32_t k, float dbe) {
-  const float alt = layer_thickness(m, j);
-  if (dbe >= alt) {
-    // Thicker than the active layer: the layer becomes pure fraction k, the old layer and
-    // the rest of the deposit go below.
-    for (int32_t kk = 1; kk <= m.NFRAC; ++kk) {
-      m.TKI(j, kk) = m.TKI(j, kk) + m.TKA(j, kk);
-      if (kk == k) m.TKI(j, k) = m.TKI(j, k) - alt + dbe;
-      m.TKA(j, kk) = 0.0f;
-      if (kk == k) m.TKA(j, k) = alt;
-      m.PN(j, kk) = m.TKA(j, kk) / alt;
-    }
-    return;
+// The layers of one section through its continuity, a row per quantity with the classes
+// side by side (class k at k - 1), so that the rules below, which touch every class for the
+// change of each, run over contiguous rows. Classes past NFRAC stay zero and are never
+// stored back.
+struct SectionLayers {
+  std::array<float, JNFRAC> tka{};  // TKA(j, .): active layer thickness by class
+  std::array<float, JNFRAC> tki{};  // TKI(j, .): inactive layer thickness by class
+  std::array<float, JNFRAC> pn{};   // PN(j, .): active layer fractions
+  std::array<float, JNFRAC> p{};    // P(j, .): bed fractions below the layers
+  std::array<float, JNFRAC> p1{};   // P1(j, .): inactive layer fractions, where refilled from
+  bool p1_set = false;              // P1 was written
+  float alt = 0.0f;                 // the section's active-layer thickness
+};
+
+int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
+
+void load_layers(const Model& m, int32_t j, SectionLayers& s) {
+  for (int32_t k = 1; k <= class_count(m); ++k) {
+    s.tka[k - 1] = m.TKA(j, k);
+    s.tki[k - 1] = m.TKI(j, k);
+    s.pn[k - 1] = m.PN(j, k);
+    s.p[k - 1] = m.P(j, k);
   }
-  // The deposit enters the active layer; the same thickness of the old mixture passes down.
-  for (int32_t kk = 1; kk <= m.NFRAC; ++kk) {
-    const float pn = m.PN(j, kk);
-    m.TKA(j, kk) = m.TKA(j, kk) - dbe * pn;
-    if (kk == k) m.TKA(j, k) = m.TKA(j, k) + dbe;
-    m.TKI(j, kk) = m.TKI(j, kk) + dbe * pn;
-    m.PN(j, kk) = m.TKA(j, kk) / alt;
+  s.alt = layer_thickness(m, j);
+}
+
+void store_layers(Model& m, int32_t j, const SectionLayers& s) {
+  for (int32_t k = 1; k <= class_count(m); ++k) {
+    m.TKA(j, k) = s.tka[k - 1];
+    m.TKI(j, k) = s.tki[k - 1];
+    m.PN(j, k) = s.pn[k - 1];
+    if (s.p1_set) m.P1(j, k) = s.p1[k - 1];
   }
 }
 
-// Scour of thickness -dbe of fraction k at section j, the active layer refilled from the
-// inactive layer and, beyond it, from the bed below. Updates the running inactive total.
-void scour(Model& m, int32_t j, int32_t k, float dbe, float& ti) {
-  const float alt = layer_thickness(m, j);
-  const bool moves = m.FIXBED == 0;
+// Class k of the active layer also takes `dbe` (after every class gave its share).
+void add_to_class(SectionLayers& s, int32_t k, float dbe) {
+  s.tka[k - 1] = s.tka[k - 1] + dbe;
+  s.pn[k - 1] = s.tka[k - 1] / s.alt;
+}
+
+// Deposit of thickness dbe of fraction k.
+void deposit(SectionLayers& s, int32_t k, float dbe) {
+  const float alt = s.alt;
+  if (dbe >= alt) {
+    // Thicker than the active layer: the layer becomes pure fraction k, the old layer and
+    // the rest of the deposit go below.
+    for (int32_t i = 0; i < JNFRAC; ++i) {
+      s.tki[i] = s.tki[i] + s.tka[i];
+      s.tka[i] = 0.0f;
+      s.pn[i] = s.tka[i] / alt;
+    }
+    s.tki[k - 1] = s.tki[k - 1] - alt + dbe;
+    s.tka[k - 1] = alt;
+    s.pn[k - 1] = s.tka[k - 1] / alt;
+    return;
+  }
+  // The deposit enters the active layer; the same thickness of the old mixture passes down.
+  for (int32_t i = 0; i < JNFRAC; ++i) {
+    const float pn = s.pn[i];
+    s.tka[i] = s.tka[i] - dbe * pn;
+    s.tki[i] = s.tki[i] + dbe * pn;
+    s.pn[i] = s.tka[i] / alt;
+  }
+  add_to_class(s, k, dbe);
+}
+
+// Scour of thickness -dbe of fraction k, the active layer refilled from the inactive layer
+// and, beyond it, from the bed below. Updates the running inactive total.
+void scour(SectionLayers& s, bool moves, int32_t k, float dbe, float& ti) {
+  const float alt = s.alt;
   if (ti > 0.0f && -dbe > ti) {
     if (moves) {
-      for (int32_t kk = 1; kk <= m.NFRAC; ++kk) {
-        m.P1(j, kk) = m.TKI(j, kk) / ti;
-        m.TKA(j, kk) = m.TKA(j, kk) + m.P1(j, kk) * ti + (-dbe - ti) * m.P(j, kk);
-        if (kk == k) m.TKA(j, k) = m.TKA(j, k) + dbe;
-        m.TKI(j, kk) = 0.0f;
-        m.PN(j, kk) = m.TKA(j, kk) / alt;
+      for (int32_t i = 0; i < JNFRAC; ++i) {
+        s.p1[i] = s.tki[i] / ti;
+        s.tka[i] = s.tka[i] + s.p1[i] * ti + (-dbe - ti) * s.p[i];
+        s.tki[i] = 0.0f;
+        s.pn[i] = s.tka[i] / alt;
       }
+      s.p1_set = true;
+      add_to_class(s, k, dbe);
     }
     ti = 0.0f;
   } else if (ti > 0.0f) {
     if (moves) {
-      for (int32_t kk = 1; kk <= m.NFRAC; ++kk) {
-        m.P1(j, kk) = m.TKI(j, kk) / ti;
-        m.TKA(j, kk) = m.TKA(j, kk) - dbe * m.P1(j, kk);
-        if (kk == k) m.TKA(j, k) = m.TKA(j, k) + dbe;
-        m.TKI(j, kk) = m.TKI(j, kk) + dbe * m.P1(j, kk);
-        m.PN(j, kk) = m.TKA(j, kk) / alt;
+      for (int32_t i = 0; i < JNFRAC; ++i) {
+        s.p1[i] = s.tki[i] / ti;
+        s.tka[i] = s.tka[i] - dbe * s.p1[i];
+        s.tki[i] = s.tki[i] + dbe * s.p1[i];
+        s.pn[i] = s.tka[i] / alt;
       }
+      s.p1_set = true;
+      add_to_class(s, k, dbe);
     }
     ti = ti + dbe;
   } else if (moves) {
-    for (int32_t kk = 1; kk <= m.NFRAC; ++kk) {
-      m.TKA(j, kk) = m.TKA(j, kk) - dbe * m.P(j, kk);
-      if (kk == k) m.TKA(j, k) = m.TKA(j, k) + dbe;
-      m.PN(j, kk) = m.TKA(j, kk) / alt;
+    for (int32_t i = 0; i < JNFRAC; ++i) {
+      s.tka[i] = s.tka[i] - dbe * s.p[i];
+      s.pn[i] = s.tka[i] / alt;
     }
+    add_to_class(s, k, dbe);
   }
 }
 
@@ -172,38 +229,56 @@ float section_capacity(const Model& m, int32_t j) {
   return sediment_rate(m, total);
 }
 
+// The imbalance less the suspended storage of every class, net[k] for k = 1..NFRAC (ft3).
+using ClassNet = std::array<float, JNFRAC + 1>;
+
+void class_net(const Model& m, int32_t j, int32_t T, float dx1, float dx2, ClassNet& net) {
+  const StorageSections sections = storage_sections(m, j);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    net[k] = inflow_imbalance(m, j, T, k) - suspended_storage(m, j, sections, T, k, dx1, dx2);
+  }
+}
+
 // Vertical path: bed change of every fraction with the layer rules over the tube's bed
 // area A. What the scour limit or the deposition cap held back travels on with the load; a
 // tube without wetted bed passes the whole imbalance on.
 void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2, float A) {
   float room = scour_room(m, j, T);
+  ClassNet net;
+  class_net(m, j, T, dx1, dx2, net);
+  const bool moves = m.FIXBED == 0;
+  const bool capped = m.IDEPCAP == 0 && m.iso == 1;
+  SectionLayers s;
+  load_layers(m, j, s);
+  float be = m.BE(j);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    const float imbalance = inflow_imbalance(m, j, T, k);
-    const float S = suspended_storage(m, j, T, k, dx1, dx2);
     if (A == 0.0f) {
       m.DBE(k) = 0.0f;
-      m.QBN(j, k) = m.QBN(j, k) + (imbalance - S);
+      m.QBN(j, k) = m.QBN(j, k) + net[k];
       continue;
     }
-    const float wanted = (imbalance - S) / A;
+    const float wanted = net[k] / A;
     float dbe = wanted;
+    const float tka = s.tka[k - 1];
     if (dbe >= 0.0f) {
-      if (m.IDEPCAP == 0 && m.iso == 1 && dbe >= m.TKA(j, k)) dbe = m.TKA(j, k);
+      if (capped && dbe >= tka) dbe = tka;
       ti = ti + dbe;
-      if (m.FIXBED == 0) deposit(m, j, k, dbe);
+      if (moves) deposit(s, k, dbe);
     } else {
-      if (m.TKA(j, k) < -dbe) dbe = -m.TKA(j, k);
+      if (tka < -dbe) dbe = -tka;
       if (-dbe > room) {
         report_routing_once(m, err::ScourAtLowerBedLimit, net_section(m, j), m.CURLINK, -wanted);
         dbe = -room;
       }
-      scour(m, j, k, dbe, ti);
+      scour(s, moves, k, dbe, ti);
     }
     room = std::max(room + dbe, 0.0f);
     m.DBE(k) = dbe;
-    m.BE(j) = m.BE(j) + dbe;
+    be = be + dbe;
     if (dbe != wanted) m.QBN(j, k) = m.QBN(j, k) + (wanted - dbe) * A;
   }
+  m.BE(j) = be;
+  store_layers(m, j, s);
 }
 
 // Bank path of a width-flagged section: the same imbalance moves the tube's bank; the layers
@@ -212,9 +287,7 @@ void bank_path(Model& m, int32_t j, int32_t T, float dx1, float dx2) {
   BankTerms b;
   b.dx1 = dx1;
   b.dx2 = dx2;
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    b.net[k] = inflow_imbalance(m, j, T, k) - suspended_storage(m, j, T, k, dx1, dx2);
-  }
+  class_net(m, j, T, dx1, dx2, b.net);
   bank_continuity(m, j, T, b);
 }
 

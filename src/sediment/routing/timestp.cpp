@@ -1,6 +1,7 @@
 #include "sediment/routing/timestp.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "hydraulics/section/datatr.h"
@@ -97,8 +98,8 @@ void tube_composition(Model& m, int32_t J, int32_t t) {
   const bool tracked = m.FIXBED == 0;
   const float althk = active_layer_thickness(m, J);
   m.ALTHK = althk;
-  if (tracked)
-    for (int32_t k = 1; k <= nfrac; ++k) m.TKA(J, k) = m.TKI(J, k) = m.PN(J, k) = 0.0f;
+  // The layers of the tube, class k at k - 1, summed over its points weighted by bed length.
+  std::array<float, JNFRAC> tka{}, tki{}, pn{};
   const int32_t n = last_cell(m, J);
   float W = 0.0f;
   for (int32_t p = 3; p <= n; ++p) {
@@ -109,9 +110,9 @@ void tube_composition(Model& m, int32_t J, int32_t t) {
     W = W + w;
     if (!tracked) continue;
     for (int32_t k = 1; k <= nfrac; ++k) {
-      m.TKA(J, k) = m.TKA(J, k) + w * m.TKAN(J, p, k);
-      m.TKI(J, k) = m.TKI(J, k) + w * m.TKIN(J, p, k);
-      m.PN(J, k) = m.PN(J, k) + w * m.PNN(J, p, k);
+      tka[k - 1] = tka[k - 1] + w * m.TKAN(J, p, k);
+      tki[k - 1] = tki[k - 1] + w * m.TKIN(J, p, k);
+      pn[k - 1] = pn[k - 1] + w * m.PNN(J, p, k);
     }
   }
   if (!tracked) return;
@@ -121,23 +122,29 @@ void tube_composition(Model& m, int32_t J, int32_t t) {
   }
   float S = 0.0f;
   for (int32_t k = 1; k <= nfrac; ++k) {
-    m.TKA(J, k) = m.TKA(J, k) / W;
-    m.TKI(J, k) = m.TKI(J, k) / W;
-    m.PN(J, k) = m.PN(J, k) / W;
-    S = S + m.TKA(J, k);
+    tka[k - 1] = tka[k - 1] / W;
+    tki[k - 1] = tki[k - 1] / W;
+    pn[k - 1] = pn[k - 1] / W;
+    S = S + tka[k - 1];
   }
-  if (S == 0.0f) return;
-  // Without an active-layer thickness the fractions of the scaled layer have no value: the
-  // tube keeps the mean fractions of its points.
-  if (althk == 0.0f) {
-    report_routing_once(m, err::ActiveLayerWithoutThickness, net_section(m, J), m.LNKNAM(m.CURLINK),
-                        althk);
-    for (int32_t k = 1; k <= nfrac; ++k) m.TKA(J, k) = 0.0f;
-    return;
+  if (S != 0.0f) {
+    if (althk == 0.0f) {
+      // Without an active-layer thickness the fractions of the scaled layer have no value:
+      // the tube keeps the mean fractions of its points.
+      report_routing_once(m, err::ActiveLayerWithoutThickness, net_section(m, J),
+                          m.LNKNAM(m.CURLINK), althk);
+      tka.fill(0.0f);
+    } else {
+      for (int32_t k = 1; k <= nfrac; ++k) {
+        tka[k - 1] = althk * tka[k - 1] / S;
+        pn[k - 1] = tka[k - 1] / althk;
+      }
+    }
   }
   for (int32_t k = 1; k <= nfrac; ++k) {
-    m.TKA(J, k) = althk * m.TKA(J, k) / S;
-    m.PN(J, k) = m.TKA(J, k) / althk;
+    m.TKA(J, k) = tka[k - 1];
+    m.TKI(J, k) = tki[k - 1];
+    m.PN(J, k) = pn[k - 1];
   }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "state/model.h"
 #include "support/model_fixture.h"
@@ -81,6 +83,37 @@ TEST_F(Fallvel, NoClassesAndZeroDiameter) {
   FALLVEL(m);
   EXPECT_EQ(m.FV(1), 0.0f);  // the limit of the formula, not 0/0
   EXPECT_GT(m.FV(2), 0.0f);
+}
+
+// The viscosity and velocities are kept between calls: one model taken through a run of
+// changes (temperature, a class size, the viscosity written by another routine above 40 C)
+// gives at every call exactly what a fresh model gives.
+TEST_F(Fallvel, KeptValuesFollowEveryChangeOfTheInputs) {
+  struct Step {
+    float tempf, viscw, d3;
+  };
+  const Step steps[] = {{68.0f, 1.0f, 0.005f},  {68.0f, 1.0f, 0.005f},   {95.0f, 1.0f, 0.005f},
+                        {95.0f, 1.0f, 0.012f},  {110.0f, 8e-6f, 0.012f}, {110.0f, 9e-6f, 0.012f},
+                        {68.0f, 9e-6f, 0.005f}, {50.0f, 1.0f, 0.005f}};
+  struct Result {
+    float viscw, fv[4];
+  };
+  std::vector<Result> fresh_results;
+  for (const Step& s : steps) {
+    Model& m = at(s.tempf, s.viscw);
+    m.DD(3) = s.d3;
+    FALLVEL(m);
+    fresh_results.push_back({m.VISCW, {m.FV(1), m.FV(2), m.FV(3), m.FV(4)}});
+  }
+  Model& m = at(steps[0].tempf);
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    m.TEMPF = steps[i].tempf;
+    m.VISCW = steps[i].viscw;
+    m.DD(3) = steps[i].d3;
+    FALLVEL(m);
+    EXPECT_EQ(m.VISCW, fresh_results[i].viscw) << "step " << i;
+    for (int32_t k = 1; k <= 4; ++k) EXPECT_EQ(m.FV(k), fresh_results[i].fv[k - 1]) << "step " << i;
+  }
 }
 
 }  // namespace

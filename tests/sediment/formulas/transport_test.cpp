@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <string>
 
+#include "sediment/formulas/fvel.h"
 #include "sediment/formulas/laursen1958.h"
 #include "sediment/formulas/tube_fixture.h"
 #include "sediment/formulas/yang1973_1984.h"
 #include "state/model.h"
+#include "support/model_fixture.h"
 #include "textio/units.h"
 
 namespace corvala {
@@ -25,6 +27,32 @@ using testing::Tube;
 constexpr int32_t kCodes[] = {9, 26, 1, 14, 22};
 
 class TransportFrame : public testing::TubeFixture {};
+
+class TableFallVelocities : public testing::SharedModel {};
+
+// The table velocities are kept between calls and taken again when the formula temperature or
+// a class size changes: every call gives exactly the table lookup of its own inputs.
+TEST_F(TableFallVelocities, KeptValuesFollowTemperatureAndSizes) {
+  Model& m = fresh(Release::v38);
+  m.NFRAC = 3;
+  const float sizes[] = {0.1f, 0.5f, 2.0f};
+  for (int32_t k = 1; k <= 3; ++k) m.DX(k) = sizes[k - 1];
+  struct Step {
+    float tempw, d2;
+  };
+  const Step steps[] = {{68.0f, 0.5f}, {68.0f, 0.5f}, {50.0f, 0.5f}, {50.0f, 0.9f}, {68.0f, 0.5f}};
+  for (const Step& s : steps) {
+    m.TEMPW = s.tempw;
+    m.DX(2) = s.d2;
+    for (int32_t k = 1; k <= 3; ++k) m.FV(k) = -1.0f;
+    transport::table_fall_velocities(m);
+    const float tc = transport::celsius(m);
+    for (int32_t k = 1; k <= 3; ++k) {
+      EXPECT_EQ(m.FV(k), FVEL(m.DX(k), tc, FVTAB) / transport::kCmPerFt)
+          << s.tempw << " F, class " << k;
+    }
+  }
+}
 
 TEST(TransportDispatch, OneRoutinePerCode) {
   EXPECT_EQ(transport_formula(1), &YANG1973_1984);
