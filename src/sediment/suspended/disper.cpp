@@ -93,10 +93,14 @@ void dispersion_block(Model& m, int32_t K, int32_t M, float* WORK1, float* WORA,
   }
 }
 
-void transverse_block(Model& m, int32_t K, float* WORK1, float* WORA, float* WORB) {
-  for (int32_t M = 1; M <= tube_count(m); ++M) save_field(m, K, M);
-  TRANS(m, K, tube_count(m), WORK1, WORA, WORB);
-  for (int32_t M = 1; M <= tube_count(m); ++M) junction_averaging(m, K, M);
+// Every fraction at once: the exchange of a section is the same for every fraction.
+void transverse_block(Model& m, float* WORK1, float* WORA, float* WORB) {
+  const int32_t fractions = fraction_count(m), tubes = tube_count(m);
+  for (int32_t K = 1; K <= fractions; ++K)
+    for (int32_t M = 1; M <= tubes; ++M) save_field(m, K, M);
+  TRANS(m, 1, fractions, tubes, WORK1, WORA, WORB);
+  for (int32_t K = 1; K <= fractions; ++K)
+    for (int32_t M = 1; M <= tubes; ++M) junction_averaging(m, K, M);
 }
 
 void bed_exchange_block(Model& m, int32_t K, int32_t M) {
@@ -176,8 +180,7 @@ void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB) {
   if (process_includes(m.IPROC, ProcessBlock::dispersion))
     for (int32_t K = 1; K <= fractions; ++K)
       for (int32_t M = 1; M <= tubes; ++M) dispersion_block(m, K, M, WORK1, WORA, WORB);
-  if (process_includes(m.IPROC, ProcessBlock::transverse))
-    for (int32_t K = 1; K <= fractions; ++K) transverse_block(m, K, WORK1, WORA, WORB);
+  if (process_includes(m.IPROC, ProcessBlock::transverse)) transverse_block(m, WORK1, WORA, WORB);
   if (process_includes(m.IPROC, ProcessBlock::bed_exchange))
     for (int32_t K = 1; K <= fractions; ++K)
       for (int32_t M = 1; M <= tubes; ++M) bed_exchange_block(m, K, M);

@@ -56,6 +56,17 @@ Faces faces(Model& m, int32_t I, int32_t L, int32_t t, int32_t n, float DT) {
   return f;
 }
 
+// What the exchange of one section is for every fraction: the exchange numbers of each tube,
+// the inverse of the matrix of both passes (the same matrix) in W1, and for each tube the
+// relative change of area and depth toward the next section upstream, by which the exchange
+// also changes the gradient (none at the upstream end).
+struct SectionExchange {
+  int32_t n;
+  Faces f[JNTUBE + 1];
+  bool along;
+  float dA[JNTUBE + 1], dH[JNTUBE + 1];
+};
+
 // Row t of the exchange matrix (column-major, leading dimension n).
 void set_row(float* W1, int32_t n, int32_t t, const Faces& f) {
   auto a = [W1, n](int32_t i, int32_t j) -> float& { return W1[(i - 1) + n * (j - 1)]; };
@@ -64,30 +75,42 @@ void set_row(float* W1, int32_t n, int32_t t, const Faces& f) {
   if (t < n) a(t, t + 1) = 0.0f - f.eR;
 }
 
-void clear(float* W1, float* WA, float* WB, int32_t n) {
-  std::fill(W1, W1 + n * n, 0.0f);
-  std::fill(WA, WA + n, 0.0f);
-  std::fill(WB, WB + n, 0.0f);
-}
-
-// WORB := inverse(WORK1) x WORA.
-void solve(float* W1, const float* WA, float* WB, int32_t n) {
-  INVERS1(W1, n);
-  for (int32_t i = 1; i <= n; ++i) {
-    for (int32_t j = 1; j <= n; ++j) WB[i - 1] = W1[(i - 1) + n * (j - 1)] * WA[j - 1] + WB[i - 1];
-  }
-}
-
-void section(Model& m, int32_t I, int32_t L, int32_t K, int32_t n, float* W1, float* WA,
-             float* WB) {
+void prepare(Model& m, int32_t I, int32_t L, int32_t n, float* W1, SectionExchange& x) {
   const float DT = m.DTSUB;
-  const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
-  clear(W1, WA, WB, n);
+  x.n = n;
+  std::fill(W1, W1 + n * n, 0.0f);
   for (int32_t t = 1; t <= n; ++t) {
-    WA[t - 1] = m.CONP(I, L, K, t);
-    set_row(W1, n, t, faces(m, I, L, t, n, DT));
+    x.f[t] = faces(m, I, L, t, n, DT);
+    set_row(W1, n, t, x.f[t]);
   }
-  solve(W1, WA, WB, n);
+  INVERS1(W1, n);
+  x.along = I < m.II(L);
+  if (!x.along) return;
+  const float R = std::fabs(m.REACH(I, L));
+  for (int32_t t = 1; t <= n; ++t) {
+    const float A = m.AREA4(I, L, t), H = m.HYD4(I, L, t);
+    x.dA[t] = (A - m.AREA4(I + 1, L, t)) / R / A;
+    x.dH[t] = (H - m.HYD4(I + 1, L, t)) / R / H;
+  }
+}
+
+// WB := W1 x WA, each row summed over the columns in order.
+void multiply(const float* W1, const float* WA, float* WB, int32_t n) {
+  std::fill(WB, WB + n, 0.0f);
+  for (int32_t j = 0; j < n; ++j) {
+    const float a = WA[j];
+    const float* col = W1 + n * j;
+    for (int32_t i = 0; i < n; ++i) WB[i] = col[i] * a + WB[i];
+  }
+}
+
+// The concentration pass, then the gradient pass, of fraction K.
+void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t K, const float* W1,
+              float* WA, float* WB) {
+  const int32_t n = x.n;
+  const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
+  for (int32_t t = 1; t <= n; ++t) WA[t - 1] = m.CONP(I, L, K, t);
+  multiply(W1, WA, WB, n);
   for (int32_t t = 1; t <= n; ++t) {
     float& C = m.CON(I, L, K, t);
     C = WB[t - 1];
@@ -95,25 +118,19 @@ void section(Model& m, int32_t I, int32_t L, int32_t K, int32_t n, float* W1, fl
     if (clip && C > m.conmax) C = m.conmax;
   }
 
-  clear(W1, WA, WB, n);
   auto C = [&](int32_t t) { return m.CON(I, L, K, t); };
   for (int32_t t = 1; t <= n; ++t) {
-    const Faces f = faces(m, I, L, t, n, DT);
+    const Faces& f = x.f[t];
     float G = t == 1 ? 0.0f : (0.0f - f.eL) * (C(t) - C(t - 1));
     if (t < n) G = G + (C(t + 1) - C(t)) * f.eR;
-    // Along the link the exchange also changes the gradient where the tube widens or
-    // deepens; the upstream end has no next section.
     float TA = 0.0f, TH = 0.0f;
-    if (I < m.II(L)) {
-      const float R = std::fabs(m.REACH(I, L));
-      const float A = m.AREA4(I, L, t), H = m.HYD4(I, L, t);
-      TA = finite_or_zero(0.0f - (A - m.AREA4(I + 1, L, t)) / R / A * G);
-      TH = finite_or_zero((H - m.HYD4(I + 1, L, t)) / R / H * G);
+    if (x.along) {
+      TA = finite_or_zero(0.0f - x.dA[t] * G);
+      TH = finite_or_zero(x.dH[t] * G);
     }
     WA[t - 1] = TA + m.CONXP(I, L, K, t) + TH;
-    set_row(W1, n, t, f);
   }
-  solve(W1, WA, WB, n);
+  multiply(W1, WA, WB, n);
   for (int32_t t = 1; t <= n; ++t) {
     float& CX = m.CONX(I, L, K, t);
     CX = WB[t - 1];
@@ -124,12 +141,16 @@ void section(Model& m, int32_t I, int32_t L, int32_t K, int32_t n, float* W1, fl
 
 }  // namespace
 
-void TRANS(Model& m, int32_t K, int32_t N, float* WORK1, float* WORA, float* WORB) {
+void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1, float* WORA, float* WORB) {
   (void)N;  // the matrix follows the tube count, which the caller passes as N
   const int32_t n = m.nstube;
   if (n <= 1 || n > JNTUBE) return;
+  SectionExchange x;
   for (int32_t L = 1; L <= m.LINKS; ++L) {
-    for (int32_t I = 1; I <= m.II(L); ++I) section(m, I, L, K, n, WORK1, WORA, WORB);
+    for (int32_t I = 1; I <= m.II(L); ++I) {
+      prepare(m, I, L, n, WORK1, x);
+      for (int32_t K = K1; K <= K2; ++K) exchange(m, x, I, L, K, WORK1, WORA, WORB);
+    }
   }
 }
 
