@@ -109,11 +109,11 @@ void dispersion_block(Model& m, int32_t K, int32_t M, std::vector<DispersionSyst
 }
 
 // Every fraction at once: the exchange of a section is the same for every fraction.
-void transverse_block(Model& m, float* WORK1, float* WORA, float* WORB) {
+void transverse_block(Model& m, float* WORK1) {
   const int32_t fractions = fraction_count(m), tubes = tube_count(m);
   for (int32_t K = 1; K <= fractions; ++K)
     for (int32_t M = 1; M <= tubes; ++M) save_field(m, K, M);
-  TRANS(m, 1, fractions, tubes, WORK1, WORA, WORB);
+  TRANS(m, 1, fractions, tubes, WORK1);
   for (int32_t K = 1; K <= fractions; ++K)
     for (int32_t M = 1; M <= tubes; ++M) junction_averaging(m, K, M);
 }
@@ -197,7 +197,7 @@ void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB) {
     for (int32_t K = 1; K <= fractions; ++K)
       for (int32_t M = 1; M <= tubes; ++M) dispersion_block(m, K, M, systems, WORK1, WORA, WORB);
   }
-  if (process_includes(m.IPROC, ProcessBlock::transverse)) transverse_block(m, WORK1, WORA, WORB);
+  if (process_includes(m.IPROC, ProcessBlock::transverse)) transverse_block(m, WORK1);
   if (process_includes(m.IPROC, ProcessBlock::bed_exchange))
     for (int32_t K = 1; K <= fractions; ++K)
       for (int32_t M = 1; M <= tubes; ++M) bed_exchange_block(m, K, M);

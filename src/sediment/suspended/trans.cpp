@@ -1,6 +1,7 @@
 #include "sediment/suspended/trans.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "sediment/suspended/invers1.h"
@@ -94,62 +95,81 @@ void prepare(Model& m, int32_t I, int32_t L, int32_t n, float* W1, SectionExchan
   }
 }
 
-// WB := W1 x WA, each row summed over the columns in order.
-void multiply(const float* W1, const float* WA, float* WB, int32_t n) {
-  std::fill(WB, WB + n, 0.0f);
+// The values of one section for every tube (rows) and fraction (columns, a whole row of the
+// capacity so that the loops over the fractions run at full width; the columns beyond the
+// fractions in use carry zeros that are never stored).
+using ClassRow = std::array<float, JNFRAC>;
+using SectionField = std::array<ClassRow, JNTUBE>;
+
+// B := W1 x P, each row summed over the columns in order.
+void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B) {
+  for (int32_t i = 0; i < n; ++i) B[i].fill(0.0f);
   for (int32_t j = 0; j < n; ++j) {
-    const float a = WA[j];
     const float* col = W1 + n * j;
-    for (int32_t i = 0; i < n; ++i) WB[i] = col[i] * a + WB[i];
+    for (int32_t i = 0; i < n; ++i) {
+      const float a = col[i];
+      for (int32_t k = 0; k < JNFRAC; ++k) B[i][k] = a * P[j][k] + B[i][k];
+    }
   }
 }
 
-// The concentration pass, then the gradient pass, of fraction K.
-void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t K, const float* W1,
-              float* WA, float* WB) {
+// The concentration pass, then the gradient pass, of fractions K1 .. K1 + nk - 1.
+void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t K1, int32_t nk,
+              const float* W1) {
   const int32_t n = x.n;
   const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
-  for (int32_t t = 1; t <= n; ++t) WA[t - 1] = m.CONP(I, L, K, t);
-  multiply(W1, WA, WB, n);
-  for (int32_t t = 1; t <= n; ++t) {
-    float& C = m.CON(I, L, K, t);
-    C = WB[t - 1];
-    if (C < 0.0f) C = 0.0f;
-    if (clip && C > m.conmax) C = m.conmax;
+  SectionField P, C;
+  for (int32_t t = 0; t < n; ++t) {
+    P[t].fill(0.0f);
+    for (int32_t k = 0; k < nk; ++k) P[t][k] = m.CONP(I, L, K1 + k, t + 1);
+  }
+  multiply(W1, n, P, C);
+  for (int32_t t = 0; t < n; ++t) {
+    for (int32_t k = 0; k < nk; ++k) {
+      float& c = C[t][k];
+      if (c < 0.0f) c = 0.0f;
+      if (clip && c > m.conmax) c = m.conmax;
+      m.CON(I, L, K1 + k, t + 1) = c;
+    }
   }
 
-  auto C = [&](int32_t t) { return m.CON(I, L, K, t); };
-  for (int32_t t = 1; t <= n; ++t) {
-    const Faces& f = x.f[t];
-    float G = t == 1 ? 0.0f : (0.0f - f.eL) * (C(t) - C(t - 1));
-    if (t < n) G = G + (C(t + 1) - C(t)) * f.eR;
-    float TA = 0.0f, TH = 0.0f;
-    if (x.along) {
-      TA = finite_or_zero(0.0f - x.dA[t] * G);
-      TH = finite_or_zero(x.dH[t] * G);
+  for (int32_t t = 0; t < n; ++t) {
+    const Faces& f = x.f[t + 1];
+    for (int32_t k = 0; k < nk; ++k) {
+      float G = t == 0 ? 0.0f : (0.0f - f.eL) * (C[t][k] - C[t - 1][k]);
+      if (t + 1 < n) G = G + (C[t + 1][k] - C[t][k]) * f.eR;
+      float TA = 0.0f, TH = 0.0f;
+      if (x.along) {
+        TA = finite_or_zero(0.0f - x.dA[t + 1] * G);
+        TH = finite_or_zero(x.dH[t + 1] * G);
+      }
+      P[t][k] = TA + m.CONXP(I, L, K1 + k, t + 1) + TH;
     }
-    WA[t - 1] = TA + m.CONXP(I, L, K, t) + TH;
   }
-  multiply(W1, WA, WB, n);
-  for (int32_t t = 1; t <= n; ++t) {
-    float& CX = m.CONX(I, L, K, t);
-    CX = WB[t - 1];
-    if (clip && std::fabs(CX) > m.conxmax)
-      CX = CX < 0.0f ? -std::fabs(m.conxmax) : std::fabs(m.conxmax);
+  multiply(W1, n, P, C);
+  for (int32_t t = 0; t < n; ++t) {
+    for (int32_t k = 0; k < nk; ++k) {
+      float CX = C[t][k];
+      if (clip && std::fabs(CX) > m.conxmax)
+        CX = CX < 0.0f ? -std::fabs(m.conxmax) : std::fabs(m.conxmax);
+      m.CONX(I, L, K1 + k, t + 1) = CX;
+    }
   }
 }
 
 }  // namespace
 
-void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1, float* WORA, float* WORB) {
+void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1) {
   (void)N;  // the matrix follows the tube count, which the caller passes as N
   const int32_t n = m.nstube;
   if (n <= 1 || n > JNTUBE) return;
+  const int32_t K1c = std::max(K1, 1), nk = std::min(K2, JNFRAC) - K1c + 1;
+  if (nk < 1) return;
   SectionExchange x;
   for (int32_t L = 1; L <= m.LINKS; ++L) {
     for (int32_t I = 1; I <= m.II(L); ++I) {
       prepare(m, I, L, n, WORK1, x);
-      for (int32_t K = K1; K <= K2; ++K) exchange(m, x, I, L, K, WORK1, WORA, WORB);
+      exchange(m, x, I, L, K1c, nk, WORK1);
     }
   }
 }
