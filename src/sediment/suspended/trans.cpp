@@ -106,9 +106,11 @@ void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B
   for (int32_t i = 0; i < n; ++i) B[i].fill(0.0f);
   for (int32_t j = 0; j < n; ++j) {
     const float* col = W1 + n * j;
+    const ClassRow p = P[j];  // a copy of its own, which no row of B can overlap
     for (int32_t i = 0; i < n; ++i) {
       const float a = col[i];
-      for (int32_t k = 0; k < JNFRAC; ++k) B[i][k] = a * P[j][k] + B[i][k];
+      ClassRow& b = B[i];
+      for (int32_t k = 0; k < JNFRAC; ++k) b[k] = a * p[k] + b[k];
     }
   }
 }
