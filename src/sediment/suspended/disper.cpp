@@ -54,10 +54,10 @@ void copy_tube_hydraulics(Model& m, int32_t L) {
   }
 }
 
-void advection_block(Model& m, int32_t K, int32_t M) {
+void advection_block(Model& m, int32_t K, int32_t M, CipMemo& memo) {
   save_field(m, K, M);
   boundary_rules_advection(m, K, M);
-  ADVECT(m, K, M);
+  ADVECT(m, K, M, memo);
 }
 
 // A link end where nothing is given is closed: holding it at its old value would make it a
@@ -189,9 +189,11 @@ void prepare_suspended_links(Model& m) {
 void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB) {
   const int32_t fractions = fraction_count(m);
   const int32_t tubes = tube_count(m);
-  if (process_includes(m.IPROC, ProcessBlock::advection))
+  if (process_includes(m.IPROC, ProcessBlock::advection)) {
+    CipMemo memo(m);
     for (int32_t K = 1; K <= fractions; ++K)
-      for (int32_t M = 1; M <= tubes; ++M) advection_block(m, K, M);
+      for (int32_t M = 1; M <= tubes; ++M) advection_block(m, K, M, memo);
+  }
   if (process_includes(m.IPROC, ProcessBlock::dispersion)) {
     std::vector<DispersionSystems> systems = dispersion_systems(m);
     for (int32_t K = 1; K <= fractions; ++K)
