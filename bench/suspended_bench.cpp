@@ -1,10 +1,11 @@
 // One sub-step of the suspended-sediment step over a network at the model's capacity in
 // links: 30 links (a dendritic tree of 28 links draining into two parallel outlet links),
-// 3 stream tubes, 8 size fractions, every block of the step with its saves and node rules:
-// advection of every fraction and tube, longitudinal dispersion of every link, transverse
-// exchange of every fraction, bed exchange of every section. The argument is the number of
-// sections per link (10 gives the 300-section network); time per cell (section x tube x
-// fraction) stays flat as the sections grow.
+// every block of the step with its saves and node rules: advection of every fraction and
+// tube, longitudinal dispersion of every link, transverse exchange of every fraction, bed
+// exchange of every section. The arguments are the sections per link (10 gives the
+// 300-section network), the stream tubes and the size fractions (3 and 8, or 10 and 20 as in
+// the whole run at capacity); time per cell (section x tube x fraction, `per_cell`) stays
+// flat as the sections grow.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,8 +21,6 @@ namespace corvala {
 namespace {
 
 constexpr int32_t kLinks = 30;
-constexpr int32_t kTubes = 3;
-constexpr int32_t kFractions = 8;
 
 int32_t up_node(int32_t L) { return L <= 2 ? 2 : L; }
 int32_t down_node(int32_t L) {
@@ -30,12 +29,12 @@ int32_t down_node(int32_t L) {
   return t == 1 ? 2 : t / 2 + 2;
 }
 
-void build(Model& m, int32_t sections) {
+void build(Model& m, int32_t sections, int32_t tubes, int32_t fractions) {
   m.release = Release::v38;
   m.NODES = kLinks;
   m.LINKS = kLinks;
-  m.NFRAC = kFractions;
-  m.nstube = kTubes;
+  m.NFRAC = fractions;
+  m.nstube = tubes;
   m.conmax = 1e6f;
   m.conxmax = 1e6f;
   m.DTSUB = 3600.0f;
@@ -50,7 +49,7 @@ void build(Model& m, int32_t sections) {
       if (I < sections) m.REACH(I, L) = 1000.0f;
       m.FX(I, L) = 50.0f;
       m.FZ(I, L) = 0.5f;
-      for (int32_t t = 1; t <= kTubes; ++t) {
+      for (int32_t t = 1; t <= tubes; ++t) {
         const float u = 1.5f + 0.1f * static_cast<float>(t) + 0.001f * static_cast<float>(I);
         m.VEL4(I, L, t) = u;
         m.VEL4P(I, L, t) = u;
@@ -58,7 +57,7 @@ void build(Model& m, int32_t sections) {
         m.HYD4(I, L, t) = 5.0f;
         m.WID4(I, L, t) = 20.0f;
         m.Q4(I, L, t) = 100.0f * u;
-        for (int32_t k = 1; k <= kFractions; ++k) {
+        for (int32_t k = 1; k <= fractions; ++k) {
           const float x = static_cast<float>(I) / static_cast<float>(sections);
           m.CON(I, L, k, t) = 1.0f + std::sin(6.0f * x + static_cast<float>(k + t));
           m.ACOF(I, L, k, t) = 1.0e-3f;
@@ -83,9 +82,11 @@ void build(Model& m, int32_t sections) {
 
 void BM_SuspendedSubStep(benchmark::State& state) {
   const int32_t sections = static_cast<int32_t>(state.range(0));
+  const auto tubes = static_cast<int32_t>(state.range(1));
+  const auto fractions = static_cast<int32_t>(state.range(2));
   ModelPtr mp = new_model();
   Model& m = *mp;
-  build(m, sections);
+  build(m, sections, tubes, fractions);
   std::vector<float> work1(300 * 300), wora(300), worb(300);
   textio::UnitTable io;
   io.set_memory_only(true);
@@ -95,12 +96,20 @@ void BM_SuspendedSubStep(benchmark::State& state) {
     suspended_sub_step(m, work1.data(), wora.data(), worb.data());
     benchmark::DoNotOptimize(m.CON(1, 1, 1, 1));
   }
-  const double cells = static_cast<double>(kLinks) * sections * kTubes * kFractions;
+  const double cells = static_cast<double>(kLinks) * sections * tubes * fractions;
   state.counters["cells"] = cells;
   state.counters["per_cell"] = benchmark::Counter(
       cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SuspendedSubStep)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuspendedSubStep)
+    ->ArgNames({"sections", "tubes", "fractions"})
+    ->Args({10, 3, 8})
+    ->Args({30, 3, 8})
+    ->Args({100, 3, 8})
+    ->Args({300, 3, 8})
+    ->Args({30, 10, 20})
+    ->Args({300, 10, 20})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvala

@@ -1,5 +1,6 @@
 #include "sediment/suspended/advect.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -14,6 +15,7 @@ namespace {
 struct Sweeps {
   Model& m;
   int32_t K, M;
+  CipMemo* memo;
   std::array<int32_t, JLINKS + 1> LKCAL{}, LKU{}, LKD{}, LKU1{}, LKD1{};
   std::array<int32_t, JNODES + 1> NDCAL{};
   std::array<std::array<int32_t, JKMAX + 1>, JNODES + 1> IDIR{};
@@ -74,12 +76,20 @@ void start_call(Sweeps& w) {
 void replace_still(Sweeps& w, int32_t I, int32_t L) {
   if (w.s == 0.0f) w.s = link_direction(w.m, L, w.M);
   w.m.VEL4(I, L, w.M) = 0.001f * w.s;
+  if (w.memo != nullptr) w.memo->velocities_changed();
 }
 
 bool still(float v) { return v == 0.0f || std::isnan(v); }
 
 float reach_to(const Model& m, int32_t I, int32_t U, int32_t L) {
   return U == I + 1 ? m.REACH(I, L) : m.REACH(I - 1, L);
+}
+
+float departure(Sweeps& w, int32_t I, int32_t U, int32_t L, bool clamp) {
+  const CipPoint p{I, U, L, w.K, w.M, w.s, reach_to(w.m, I, U, L)};
+  if (w.memo == nullptr) return cip_departure(w.m, p, clamp);
+  const float xi = w.memo->departure(w.m, p);
+  return clamp && xi < 0.0f ? 0.0f : xi;
 }
 
 enum class Step { next, end };
@@ -95,7 +105,7 @@ Step update(Sweeps& w, int32_t I, int32_t L, int32_t U, float stop_sign, bool tr
     cip_space_update(m, p, xi);
     return Step::next;
   }
-  const CipCrossing c = cip_crossing(m, p);
+  const CipCrossing c = w.memo != nullptr ? w.memo->crossing(m, p) : cip_crossing(m, p);
   if (w.s == stop_sign && !w.restart) return Step::end;
   cip_time_update(m, p, c, trap_armed);
   return Step::next;
@@ -123,13 +133,13 @@ void sweep_down(Sweeps& w, int32_t L) {
       U = I - 1;
       if (I == 1) break;  // inflow end of a reversed link
     }
-    float xi = cip_departure(m, {I, U, L, w.K, w.M, w.s, reach_to(m, I, U, L)}, false);
+    float xi = departure(w, I, U, L, false);
     if (xi < 0.0f) {
       w.s = -w.s;
       U = U == I + 1 ? I - 1 : I + 1;
       if (U == I + 1 && I == IIL) continue;
       if (U == I - 1 && I == 1) break;
-      xi = cip_departure(m, {I, U, L, w.K, w.M, w.s, reach_to(m, I, U, L)}, true);
+      xi = departure(w, I, U, L, true);
     }
     if (update(w, I, L, U, -1.0f, false, xi) == Step::end) break;
   }
@@ -165,13 +175,13 @@ void sweep_up(Sweeps& w, int32_t L) {
       U = I + 1;
       if (I == IIL) break;  // inflow end of the link
     }
-    float xi = cip_departure(m, {I, U, L, w.K, w.M, w.s, reach_to(m, I, U, L)}, false);
+    float xi = departure(w, I, U, L, false);
     if (xi < 0.0f) {
       w.s = -w.s;
       U = U == I + 1 ? I - 1 : I + 1;
       if (U == I + 1 && I == IIL) break;
       if (U == I - 1 && I == 1) continue;
-      xi = cip_departure(m, {I, U, L, w.K, w.M, w.s, reach_to(m, I, U, L)}, true);
+      xi = departure(w, I, U, L, true);
     }
     if (update(w, I, L, U, 1.0f, true, xi) == Step::end) break;
   }
@@ -325,8 +335,57 @@ void copy_back(Model& m, int32_t K, int32_t M) {
 
 }  // namespace
 
+CipMemo::CipMemo(const Model& m)
+    : sections_(0),
+      links_(std::clamp(m.LINKS, 0, JLINKS)),
+      tubes_(std::clamp(m.nstube, 0, JNTUBE)) {
+  for (int32_t L = 1; L <= links_; ++L)
+    sections_ = std::max(sections_, std::clamp(m.II(L), 0, JIMAX));
+  entries_.resize(static_cast<size_t>(sections_) * links_ * tubes_ * 4);
+}
+
+bool CipMemo::holds(const CipPoint& p) const {
+  return p.I >= 1 && p.I <= sections_ && p.L >= 1 && p.L <= links_ && p.M >= 1 && p.M <= tubes_;
+}
+
+CipMemo::Entry& CipMemo::entry(const CipPoint& p) {
+  const int32_t side = (p.U == p.I + 1 ? 0 : 1) + (p.s > 0.0f ? 0 : 2);
+  const size_t k = static_cast<size_t>(p.I - 1) +
+                   sections_ * (static_cast<size_t>(p.L - 1) +
+                                links_ * (static_cast<size_t>(p.M - 1) + tubes_ * side));
+  return entries_[k];
+}
+
+float CipMemo::departure(const Model& m, const CipPoint& p) {
+  if (!holds(p)) return cip_departure(m, p, false);
+  Entry& e = entry(p);
+  if (e.departure_generation != generation_) {
+    e.xi = cip_departure(m, p, false);
+    e.departure_generation = generation_;
+  }
+  return e.xi;
+}
+
+CipCrossing CipMemo::crossing(const Model& m, const CipPoint& p) {
+  if (!holds(p)) return cip_crossing(m, p);
+  Entry& e = entry(p);
+  if (e.crossing_generation != generation_) {
+    e.c = cip_crossing(m, p);
+    e.crossing_generation = generation_;
+  }
+  return e.c;
+}
+
+void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo) {
+  Sweeps w{m, K, M, &memo};
+  start_call(w);
+  run_sweeps(w);
+  for (int32_t N = m.NODES; N >= 1; --N) mix(w, N, false);
+  copy_back(m, K, M);
+}
+
 void ADVECT(Model& m, int32_t K, int32_t M) {
-  Sweeps w{m, K, M};
+  Sweeps w{m, K, M, nullptr};
   start_call(w);
   run_sweeps(w);
   for (int32_t N = m.NODES; N >= 1; --N) mix(w, N, false);

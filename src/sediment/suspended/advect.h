@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "sediment/suspended/cip.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -13,5 +15,31 @@ namespace corvala {
 // CONX of (K, M) on every section of every link, with clipping; leaves the new values in
 // CONTE/CONXTE and the mixing lists of the last junction in LKIN/LKOUT.
 void ADVECT(Model& m, int32_t K, int32_t M);
+
+// The departure fractions and crossings of the updates of one sub-step, which depend on the
+// tube velocities and not on the size class: kept per section, tube, upwind side and direction
+// as long as no still velocity has been replaced since they were formed.
+class CipMemo {
+ public:
+  explicit CipMemo(const Model& m);
+  float departure(const Model& m, const CipPoint& p);
+  CipCrossing crossing(const Model& m, const CipPoint& p);
+  void velocities_changed() { ++generation_; }
+
+ private:
+  struct Entry {
+    uint32_t departure_generation, crossing_generation;
+    float xi;
+    CipCrossing c;
+  };
+  bool holds(const CipPoint& p) const;
+  Entry& entry(const CipPoint& p);
+  int32_t sections_, links_, tubes_;
+  uint32_t generation_ = 1;
+  std::vector<Entry> entries_;
+};
+
+// ADVECT taking the departures and crossings from the memo of its sub-step.
+void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo);
 
 }  // namespace corvala

@@ -15,6 +15,10 @@ namespace {
 float uo(const Model& m, const CipPoint& p, int32_t J) { return p.s * m.VEL4P(J, p.L, p.M); }
 float un(const Model& m, const CipPoint& p, int32_t J) { return p.s * m.VEL4(J, p.L, p.M); }
 
+// Below this rate of contraction the iterations reach their fixed point to rounding well
+// within their passes, and the closed form stands for them.
+constexpr float kFastContraction = 0.25f;
+
 // The relative-change test of both iterations: at most 21 passes; a change that is not a
 // number ends the loop as well.
 bool converged(float x, float xp, int32_t pass) {
@@ -50,12 +54,18 @@ float cip_departure(const Model& m, const CipPoint& p, bool clamp) {
   if (dx == 0.0f || std::isnan(dx)) return std::numeric_limits<float>::infinity();
   const float T = m.DTSUB;
   const float uoU = uo(m, p, p.U), uoI = uo(m, p, p.I), unI = un(m, p, p.I);
-  float D = dx / 2.0f;
-  for (int32_t pass = 1;; ++pass) {
-    const float Dp = D;
-    const float ud = uoU + D * (uoI - uoU) / dx;
-    D = dx - (unI + ud) * T / 2.0f;
-    if (converged(D, Dp, pass)) break;
+  // D = dx - (unI + ud(D)) T/2 with ud linear in D: the foot in closed form where the
+  // iteration contracts fast enough to reach it within its passes; else the iteration.
+  const float r = (uoI - uoU) * T / (2.0f * dx);
+  float D = (dx - (unI + uoU) * T / 2.0f) / (1.0f + r);
+  if (!(std::fabs(r) <= kFastContraction)) {
+    D = dx / 2.0f;
+    for (int32_t pass = 1;; ++pass) {
+      const float Dp = D;
+      const float ud = uoU + D * (uoI - uoU) / dx;
+      D = dx - (unI + ud) * T / 2.0f;
+      if (converged(D, Dp, pass)) break;
+    }
   }
   float xi = (dx - D) / dx;
   if (clamp && xi < 0.0f) xi = 0.0f;
@@ -67,13 +77,23 @@ CipCrossing cip_crossing(const Model& m, const CipPoint& p) {
   const float ua = uo(m, p, p.U);
   const float du = un(m, p, p.U) - uo(m, p, p.U);
   const float unI = un(m, p, p.I);
-  float t = T / 2.0f;
-  float uc = ua;
-  for (int32_t pass = 1;; ++pass) {
-    const float tp = t;
-    uc = ua + (t / T) * du;
-    t = T - 2.0f * p.dx / (unI + uc);
-    if (converged(t, tp, pass)) break;
+  // With s = unI + uc at the crossing, s^2 - (unI + unU) s + 2 dx du / T = 0; the iteration
+  // goes to the root of larger magnitude, where it contracts by |du eta / s|.
+  const float b = unI + un(m, p, p.U);
+  const float g = du / T;
+  const float disc = b * b - 8.0f * p.dx * g;
+  const float s = (b + std::copysign(std::sqrt(disc), b)) / 2.0f;
+  float t = T - 2.0f * p.dx / s;
+  float uc = ua + (t / T) * du;
+  if (!(std::fabs(du * (T - t) / (T * s)) <= kFastContraction)) {
+    t = T / 2.0f;
+    uc = ua;
+    for (int32_t pass = 1;; ++pass) {
+      const float tp = t;
+      uc = ua + (t / T) * du;
+      t = T - 2.0f * p.dx / (unI + uc);
+      if (converged(t, tp, pass)) break;
+    }
   }
   float eta = (T - t) / T;
   // Beyond the step, or undefined (no travel at all): the old value at U.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/stubee.h"
@@ -53,10 +54,10 @@ void copy_tube_hydraulics(Model& m, int32_t L) {
   }
 }
 
-void advection_block(Model& m, int32_t K, int32_t M) {
+void advection_block(Model& m, int32_t K, int32_t M, CipMemo& memo) {
   save_field(m, K, M);
   boundary_rules_advection(m, K, M);
-  ADVECT(m, K, M);
+  ADVECT(m, K, M, memo);
 }
 
 // A link end where nothing is given is closed: holding it at its old value would make it a
@@ -73,10 +74,24 @@ void report_closed_end(Model& m, int32_t L, int32_t E, DispersionEnd rule, int32
   ERRWAR(m, err::SuspendedEndClosed, m.IT, m.LNKNAM(L), E, g);
 }
 
+int32_t system_index(const Model& m, int32_t L, int32_t M) {
+  return (L - 1) + link_count(m) * (M - 1);
+}
+
+// The dispersion systems of every link and tube, the same for every fraction.
+std::vector<DispersionSystems> dispersion_systems(const Model& m) {
+  std::vector<DispersionSystems> systems(static_cast<size_t>(link_count(m) * tube_count(m)));
+  for (int32_t M = 1; M <= tube_count(m); ++M)
+    for (int32_t L = 1; L <= link_count(m); ++L)
+      dispersion_systems(m, M, L, sections(m, L), systems[system_index(m, L, M)]);
+  return systems;
+}
+
 // The dispersion operator starts from the field with the node rules applied, so that
 // dispersion joins the links at a node: the rules act on the saved field, which is then
 // saved again for the operator.
-void dispersion_block(Model& m, int32_t K, int32_t M, float* WORK1, float* WORA, float* WORB) {
+void dispersion_block(Model& m, int32_t K, int32_t M, std::vector<DispersionSystems>& systems,
+                      float* WORK1, float* WORA, float* WORB) {
   save_field(m, K, M);
   boundary_rules_dispersion(m, K, M);
   junction_averaging(m, K, M, true);
@@ -86,17 +101,21 @@ void dispersion_block(Model& m, int32_t K, int32_t M, float* WORK1, float* WORA,
     m.CURLINK = L;
     const int32_t N = sections(m, L);
     const DispersionEnd down = end_rule(m, L, false), up = end_rule(m, L, true);
-    LONGDIFF(m, K, M, L, N, WORK1, WORA, WORB, down, up);
+    LONGDIFF(m, K, M, L, N, systems[system_index(m, L, M)], WORK1, WORA, WORB, down, up);
     if (N < 2) continue;
     report_closed_end(m, L, 1, down, K, M);
     report_closed_end(m, L, N, up, K, M);
   }
 }
 
-void transverse_block(Model& m, int32_t K, float* WORK1, float* WORA, float* WORB) {
-  for (int32_t M = 1; M <= tube_count(m); ++M) save_field(m, K, M);
-  TRANS(m, K, tube_count(m), WORK1, WORA, WORB);
-  for (int32_t M = 1; M <= tube_count(m); ++M) junction_averaging(m, K, M);
+// Every fraction at once: the exchange of a section is the same for every fraction.
+void transverse_block(Model& m, float* WORK1) {
+  const int32_t fractions = fraction_count(m), tubes = tube_count(m);
+  for (int32_t K = 1; K <= fractions; ++K)
+    for (int32_t M = 1; M <= tubes; ++M) save_field(m, K, M);
+  TRANS(m, 1, fractions, tubes, WORK1);
+  for (int32_t K = 1; K <= fractions; ++K)
+    for (int32_t M = 1; M <= tubes; ++M) junction_averaging(m, K, M);
 }
 
 void bed_exchange_block(Model& m, int32_t K, int32_t M) {
@@ -170,14 +189,17 @@ void prepare_suspended_links(Model& m) {
 void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB) {
   const int32_t fractions = fraction_count(m);
   const int32_t tubes = tube_count(m);
-  if (process_includes(m.IPROC, ProcessBlock::advection))
+  if (process_includes(m.IPROC, ProcessBlock::advection)) {
+    CipMemo memo(m);
     for (int32_t K = 1; K <= fractions; ++K)
-      for (int32_t M = 1; M <= tubes; ++M) advection_block(m, K, M);
-  if (process_includes(m.IPROC, ProcessBlock::dispersion))
+      for (int32_t M = 1; M <= tubes; ++M) advection_block(m, K, M, memo);
+  }
+  if (process_includes(m.IPROC, ProcessBlock::dispersion)) {
+    std::vector<DispersionSystems> systems = dispersion_systems(m);
     for (int32_t K = 1; K <= fractions; ++K)
-      for (int32_t M = 1; M <= tubes; ++M) dispersion_block(m, K, M, WORK1, WORA, WORB);
-  if (process_includes(m.IPROC, ProcessBlock::transverse))
-    for (int32_t K = 1; K <= fractions; ++K) transverse_block(m, K, WORK1, WORA, WORB);
+      for (int32_t M = 1; M <= tubes; ++M) dispersion_block(m, K, M, systems, WORK1, WORA, WORB);
+  }
+  if (process_includes(m.IPROC, ProcessBlock::transverse)) transverse_block(m, WORK1);
   if (process_includes(m.IPROC, ProcessBlock::bed_exchange))
     for (int32_t K = 1; K <= fractions; ++K)
       for (int32_t M = 1; M <= tubes; ++M) bed_exchange_block(m, K, M);

@@ -47,16 +47,12 @@ void gradient_rows(const Link& k, float D, Tridiagonal& t) {
   t.di[N] = a + 1.0f + b - b;
 }
 
-// Concentration pass: an end with a new gradient keeps its value; an end with none is
-// closed by a zero-flux row.
-void concentration_rows(const Link& k, float Dh, bool hold1, bool holdN, Tridiagonal& t) {
+// Concentration pass: interior rows, and each end closed by a zero-flux row; the exchange
+// number of each end is kept, so that an end holding its value can replace its row.
+void concentration_rows(const Link& k, float Dh, DispersionSystems& s) {
   const int32_t N = k.N;
-  {
-    const float p = coef((k.A(2) * k.F(2) + k.F(1) * k.A(1)) * Dh / k.A(1) / k.R(1) / k.R(1));
-    const float q = hold1 ? p : 0.0f;
-    t.di[1] = 1.0f + p - q;
-    t.up[1] = q - p;
-  }
+  Tridiagonal& t = s.conc;
+  s.p1 = coef((k.A(2) * k.F(2) + k.F(1) * k.A(1)) * Dh / k.A(1) / k.R(1) / k.R(1));
   for (int32_t i = 2; i < N; ++i) {
     const float l =
         coef((k.A(i - 1) * k.F(i - 1) + k.F(i) * k.A(i)) * Dh / k.A(i) / k.Dl(i) / k.R(i - 1));
@@ -66,26 +62,45 @@ void concentration_rows(const Link& k, float Dh, bool hold1, bool holdN, Tridiag
     t.di[i] = l + 1.0f + r;
     t.up[i] = 0.0f - r;
   }
-  const float p =
-      coef((k.A(N - 1) * k.F(N - 1) + k.F(N) * k.A(N)) * Dh / k.A(N) / k.R(N) / k.R(N - 1));
-  const float q = holdN ? p : 0.0f;
-  t.lo[N] = q - p;
-  t.di[N] = p + 1.0f - q;
+  s.pN = coef((k.A(N - 1) * k.F(N - 1) + k.F(N) * k.A(N)) * Dh / k.A(N) / k.R(N) / k.R(N - 1));
+}
+
+// The end rows of the concentration pass: an end with a new gradient keeps its value.
+void concentration_ends(const DispersionSystems& s, int32_t N, bool hold1, bool holdN,
+                        Tridiagonal& t) {
+  const float q1 = hold1 ? s.p1 : 0.0f;
+  t.di[1] = 1.0f + s.p1 - q1;
+  t.up[1] = q1 - s.p1;
+  const float qN = holdN ? s.pN : 0.0f;
+  t.lo[N] = qN - s.pN;
+  t.di[N] = s.pN + 1.0f - qN;
 }
 
 }  // namespace
 
+void dispersion_systems(const Model& m, int32_t M, int32_t L, int32_t N, DispersionSystems& s) {
+  if (N < 2 || N > JIMAX) return;
+  const float DT = m.DTSUB;
+  const Link k{m, L, M, N};
+  gradient_rows(k, 2.0f * DT, s.grad);
+  concentration_rows(k, DT * 0.5f, s);
+}
+
 void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, float* WORK1, float* WORA,
               float* WORB, DispersionEnd down, DispersionEnd up) {
   if (N < 2 || N > JIMAX) return;
-  const float DT = m.DTSUB;
-  const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
-  const Link k{m, L, M, N};
-  Tridiagonal t;
+  DispersionSystems s;
+  dispersion_systems(m, M, L, N, s);
+  LONGDIFF(m, K, M, L, N, s, WORK1, WORA, WORB, down, up);
+}
 
-  gradient_rows(k, 2.0f * DT, t);
+void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, DispersionSystems& s,
+              float* WORK1, float* WORA, float* WORB, DispersionEnd down, DispersionEnd up) {
+  if (N < 2 || N > JIMAX) return;
+  const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
+
   for (int32_t i = 1; i <= N; ++i) WORA[i - 1] = m.CONXP(i, L, K, M);
-  solve_tridiagonal(t, N, WORK1, WORA, WORB);
+  solve_tridiagonal(s.grad, N, WORK1, WORA, WORB);
   for (int32_t i = 1; i <= N; ++i) {
     float& CX = m.CONX(i, L, K, M);
     CX = WORB[i - 1];
@@ -95,9 +110,9 @@ void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, float* WORK1
 
   const bool hold1 = down == DispersionEnd::by_gradient && m.CONX(1, L, K, M) != 0.0f;
   const bool holdN = up == DispersionEnd::by_gradient && m.CONX(N, L, K, M) != 0.0f;
-  concentration_rows(k, DT * 0.5f, hold1, holdN, t);
+  concentration_ends(s, N, hold1, holdN, s.conc);
   for (int32_t i = 1; i <= N; ++i) WORA[i - 1] = m.CONP(i, L, K, M);
-  solve_tridiagonal(t, N, WORK1, WORA, WORB);
+  solve_tridiagonal(s.conc, N, WORK1, WORA, WORB);
   for (int32_t i = 1; i <= N; ++i) {
     float& C = m.CON(i, L, K, M);
     C = WORB[i - 1];

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "sediment/suspended/tridiagonal.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -20,5 +21,18 @@ enum class DispersionEnd { by_gradient, closed };
 void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, float* WORK1, float* WORA,
               float* WORB, DispersionEnd down = DispersionEnd::by_gradient,
               DispersionEnd up = DispersionEnd::by_gradient);
+
+// The systems of link L and tube M over DTSUB, the same for every fraction: the gradient
+// pass, and the concentration pass with the exchange numbers p1 and pN of its end rows.
+struct DispersionSystems {
+  Tridiagonal grad, conc;
+  float p1, pN;
+};
+void dispersion_systems(const Model& m, int32_t M, int32_t L, int32_t N, DispersionSystems& s);
+
+// LONGDIFF with the systems of its link and tube built beforehand (their end rows are
+// rewritten for the ends given).
+void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, DispersionSystems& s,
+              float* WORK1, float* WORA, float* WORB, DispersionEnd down, DispersionEnd up);
 
 }  // namespace corvala

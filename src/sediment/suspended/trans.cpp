@@ -1,6 +1,7 @@
 #include "sediment/suspended/trans.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "sediment/suspended/invers1.h"
@@ -56,6 +57,17 @@ Faces faces(Model& m, int32_t I, int32_t L, int32_t t, int32_t n, float DT) {
   return f;
 }
 
+// What the exchange of one section is for every fraction: the exchange numbers of each tube,
+// the inverse of the matrix of both passes (the same matrix) in W1, and for each tube the
+// relative change of area and depth toward the next section upstream, by which the exchange
+// also changes the gradient (none at the upstream end).
+struct SectionExchange {
+  int32_t n;
+  Faces f[JNTUBE + 1];
+  bool along;
+  float dA[JNTUBE + 1], dH[JNTUBE + 1];
+};
+
 // Row t of the exchange matrix (column-major, leading dimension n).
 void set_row(float* W1, int32_t n, int32_t t, const Faces& f) {
   auto a = [W1, n](int32_t i, int32_t j) -> float& { return W1[(i - 1) + n * (j - 1)]; };
@@ -64,72 +76,103 @@ void set_row(float* W1, int32_t n, int32_t t, const Faces& f) {
   if (t < n) a(t, t + 1) = 0.0f - f.eR;
 }
 
-void clear(float* W1, float* WA, float* WB, int32_t n) {
-  std::fill(W1, W1 + n * n, 0.0f);
-  std::fill(WA, WA + n, 0.0f);
-  std::fill(WB, WB + n, 0.0f);
-}
-
-// WORB := inverse(WORK1) x WORA.
-void solve(float* W1, const float* WA, float* WB, int32_t n) {
-  INVERS1(W1, n);
-  for (int32_t i = 1; i <= n; ++i) {
-    for (int32_t j = 1; j <= n; ++j) WB[i - 1] = W1[(i - 1) + n * (j - 1)] * WA[j - 1] + WB[i - 1];
-  }
-}
-
-void section(Model& m, int32_t I, int32_t L, int32_t K, int32_t n, float* W1, float* WA,
-             float* WB) {
+void prepare(Model& m, int32_t I, int32_t L, int32_t n, float* W1, SectionExchange& x) {
   const float DT = m.DTSUB;
-  const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
-  clear(W1, WA, WB, n);
+  x.n = n;
+  std::fill(W1, W1 + n * n, 0.0f);
   for (int32_t t = 1; t <= n; ++t) {
-    WA[t - 1] = m.CONP(I, L, K, t);
-    set_row(W1, n, t, faces(m, I, L, t, n, DT));
+    x.f[t] = faces(m, I, L, t, n, DT);
+    set_row(W1, n, t, x.f[t]);
   }
-  solve(W1, WA, WB, n);
+  INVERS1(W1, n);
+  x.along = I < m.II(L);
+  if (!x.along) return;
+  const float R = std::fabs(m.REACH(I, L));
   for (int32_t t = 1; t <= n; ++t) {
-    float& C = m.CON(I, L, K, t);
-    C = WB[t - 1];
-    if (C < 0.0f) C = 0.0f;
-    if (clip && C > m.conmax) C = m.conmax;
+    const float A = m.AREA4(I, L, t), H = m.HYD4(I, L, t);
+    x.dA[t] = (A - m.AREA4(I + 1, L, t)) / R / A;
+    x.dH[t] = (H - m.HYD4(I + 1, L, t)) / R / H;
+  }
+}
+
+// The values of one section for every tube (rows) and fraction (columns, a whole row of the
+// capacity so that the loops over the fractions run at full width; the columns beyond the
+// fractions in use carry zeros that are never stored).
+using ClassRow = std::array<float, JNFRAC>;
+using SectionField = std::array<ClassRow, JNTUBE>;
+
+// B := W1 x P, each row summed over the columns in order.
+void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B) {
+  for (int32_t i = 0; i < n; ++i) B[i].fill(0.0f);
+  for (int32_t j = 0; j < n; ++j) {
+    const float* col = W1 + n * j;
+    const ClassRow p = P[j];  // a copy of its own, which no row of B can overlap
+    for (int32_t i = 0; i < n; ++i) {
+      const float a = col[i];
+      ClassRow& b = B[i];
+      for (int32_t k = 0; k < JNFRAC; ++k) b[k] = a * p[k] + b[k];
+    }
+  }
+}
+
+// The concentration pass, then the gradient pass, of fractions K1 .. K1 + nk - 1.
+void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t K1, int32_t nk,
+              const float* W1) {
+  const int32_t n = x.n;
+  const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
+  SectionField P, C;
+  for (int32_t t = 0; t < n; ++t) {
+    P[t].fill(0.0f);
+    for (int32_t k = 0; k < nk; ++k) P[t][k] = m.CONP(I, L, K1 + k, t + 1);
+  }
+  multiply(W1, n, P, C);
+  for (int32_t t = 0; t < n; ++t) {
+    for (int32_t k = 0; k < nk; ++k) {
+      float& c = C[t][k];
+      if (c < 0.0f) c = 0.0f;
+      if (clip && c > m.conmax) c = m.conmax;
+      m.CON(I, L, K1 + k, t + 1) = c;
+    }
   }
 
-  clear(W1, WA, WB, n);
-  auto C = [&](int32_t t) { return m.CON(I, L, K, t); };
-  for (int32_t t = 1; t <= n; ++t) {
-    const Faces f = faces(m, I, L, t, n, DT);
-    float G = t == 1 ? 0.0f : (0.0f - f.eL) * (C(t) - C(t - 1));
-    if (t < n) G = G + (C(t + 1) - C(t)) * f.eR;
-    // Along the link the exchange also changes the gradient where the tube widens or
-    // deepens; the upstream end has no next section.
-    float TA = 0.0f, TH = 0.0f;
-    if (I < m.II(L)) {
-      const float R = std::fabs(m.REACH(I, L));
-      const float A = m.AREA4(I, L, t), H = m.HYD4(I, L, t);
-      TA = finite_or_zero(0.0f - (A - m.AREA4(I + 1, L, t)) / R / A * G);
-      TH = finite_or_zero((H - m.HYD4(I + 1, L, t)) / R / H * G);
+  for (int32_t t = 0; t < n; ++t) {
+    const Faces& f = x.f[t + 1];
+    for (int32_t k = 0; k < nk; ++k) {
+      float G = t == 0 ? 0.0f : (0.0f - f.eL) * (C[t][k] - C[t - 1][k]);
+      if (t + 1 < n) G = G + (C[t + 1][k] - C[t][k]) * f.eR;
+      float TA = 0.0f, TH = 0.0f;
+      if (x.along) {
+        TA = finite_or_zero(0.0f - x.dA[t + 1] * G);
+        TH = finite_or_zero(x.dH[t + 1] * G);
+      }
+      P[t][k] = TA + m.CONXP(I, L, K1 + k, t + 1) + TH;
     }
-    WA[t - 1] = TA + m.CONXP(I, L, K, t) + TH;
-    set_row(W1, n, t, f);
   }
-  solve(W1, WA, WB, n);
-  for (int32_t t = 1; t <= n; ++t) {
-    float& CX = m.CONX(I, L, K, t);
-    CX = WB[t - 1];
-    if (clip && std::fabs(CX) > m.conxmax)
-      CX = CX < 0.0f ? -std::fabs(m.conxmax) : std::fabs(m.conxmax);
+  multiply(W1, n, P, C);
+  for (int32_t t = 0; t < n; ++t) {
+    for (int32_t k = 0; k < nk; ++k) {
+      float CX = C[t][k];
+      if (clip && std::fabs(CX) > m.conxmax)
+        CX = CX < 0.0f ? -std::fabs(m.conxmax) : std::fabs(m.conxmax);
+      m.CONX(I, L, K1 + k, t + 1) = CX;
+    }
   }
 }
 
 }  // namespace
 
-void TRANS(Model& m, int32_t K, int32_t N, float* WORK1, float* WORA, float* WORB) {
+void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1) {
   (void)N;  // the matrix follows the tube count, which the caller passes as N
   const int32_t n = m.nstube;
   if (n <= 1 || n > JNTUBE) return;
+  const int32_t K1c = std::max(K1, 1), nk = std::min(K2, JNFRAC) - K1c + 1;
+  if (nk < 1) return;
+  SectionExchange x;
   for (int32_t L = 1; L <= m.LINKS; ++L) {
-    for (int32_t I = 1; I <= m.II(L); ++I) section(m, I, L, K, n, WORK1, WORA, WORB);
+    for (int32_t I = 1; I <= m.II(L); ++I) {
+      prepare(m, I, L, n, WORK1, x);
+      exchange(m, x, I, L, K1c, nk, WORK1);
+    }
   }
 }
 

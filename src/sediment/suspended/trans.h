@@ -8,10 +8,11 @@
 
 namespace corvala {
 
-// Fraction K, N = nstube tubes, over DTSUB seconds, from the saved field CONP/CONXP; rewrites
-// CON and CONX of fraction K on every section of every link, with clipping, and gives a tube
-// of zero width the width area / depth. WORK1 holds at least N x N values, WORA and WORB at
-// least N (scratch). With one tube nothing changes.
-void TRANS(Model& m, int32_t K, int32_t N, float* WORK1, float* WORA, float* WORB);
+// Fractions K1..K2, N = nstube tubes, over DTSUB seconds, from the saved field CONP/CONXP;
+// rewrites CON and CONX of those fractions on every section of every link, with clipping, and
+// gives a tube of zero width the width area / depth. The system of a section is the same for
+// every fraction and is inverted once into WORK1 (at least N x N values, scratch). With one
+// tube nothing changes.
+void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1);
 
 }  // namespace corvala

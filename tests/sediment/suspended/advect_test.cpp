@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "sediment/suspended/suspended_fixture.h"
 
@@ -250,6 +251,68 @@ TEST_F(Advect, CopyBackClipsNegativeAndOverLimitValues) {
     EXPECT_EQ(m.CONTE(1, 1), c.TE1);
     EXPECT_EQ(m.CONTE(2, 1), c.TE2);
     EXPECT_EQ(m.CONXTE(2, 1), c.TXE2);
+  }
+}
+
+// The departures and crossings kept for a sub-step give every fraction and tube the field
+// the sweeps give without them, bit for bit: with velocities that vary along the links and in
+// time, both Courant regimes, and still sections whose replaced velocity changes what later
+// fractions see.
+TEST_F(Advect, SubStepMemoGivesTheSameFieldForEveryFraction) {
+  // Flow down the y-junction, and up a reversed link whose sweeps meet the still sections
+  // from both sides.
+  for (const float sign : {1.0f, -1.0f}) {
+    const int32_t links = sign > 0.0f ? 3 : 1;
+    auto build = [&]() -> Model& {
+      Model& m = fresh(Release::v38);
+      if (sign > 0.0f)
+        y_junction(m, 6, 100.0f, 2.0f, 1.5f, 0.5f, 2.0f);
+      else
+        one_link(m, 6, 100.0f, -2.0f);
+      m.NFRAC = 3;
+      m.nstube = 2;
+      m.DTSUB = 60.0f;
+      for (int32_t L = 1; L <= links; ++L)
+        for (int32_t I = 1; I <= 6; ++I)
+          for (int32_t t = 1; t <= 2; ++t) {
+            const float x = static_cast<float>(I + 2 * L + 3 * t);
+            m.VEL4(I, L, t) = sign * (1.0f + 0.37f * std::sin(x));
+            m.VEL4P(I, L, t) = sign * (1.2f + 0.29f * std::cos(x));
+            for (int32_t k = 1; k <= 3; ++k) {
+              m.CON(I, L, k, t) = 1.0f + 0.5f * std::sin(x + static_cast<float>(k));
+              m.CONX(I, L, k, t) = 0.001f * std::cos(x * static_cast<float>(k));
+            }
+          }
+      // Still sections: replaced during the first fraction.
+      m.VEL4(3, 1, 1) = 0.0f;
+      m.VEL4(2, 1, 2) = 0.0f;
+      m.VEL4(4, links, 2) = 0.0f;
+      return m;
+    };
+    auto field = [&](const Model& m) {
+      std::vector<float> v;
+      for (int32_t L = 1; L <= links; ++L)
+        for (int32_t I = 1; I <= 6; ++I)
+          for (int32_t t = 1; t <= 2; ++t)
+            for (int32_t k = 1; k <= 3; ++k) {
+              v.push_back(m.CON(I, L, k, t));
+              v.push_back(m.CONX(I, L, k, t));
+            }
+      return v;
+    };
+    std::vector<float> plain;
+    {
+      Model& m = build();
+      for (int32_t K = 1; K <= 3; ++K)
+        for (int32_t M = 1; M <= 2; ++M) ADVECT(m, K, M);
+      plain = field(m);
+    }
+    Model& m = build();
+    CipMemo memo(m);
+    for (int32_t K = 1; K <= 3; ++K)
+      for (int32_t M = 1; M <= 2; ++M) ADVECT(m, K, M, memo);
+    const std::vector<float> kept = field(m);
+    for (size_t n = 0; n < plain.size(); ++n) EXPECT_EQ(kept[n], plain[n]) << sign << " " << n;
   }
 }
 

@@ -75,6 +75,12 @@ TEST_F(CipUpdate, CrossingTimeAtUniformVelocity) {
   const double s = (std::sqrt(5.0) - 1.0) / 2.0;
   EXPECT_NEAR(x.eta, 1.0 - s, 1e-5);
   EXPECT_NEAR(x.uc, 2.0 + 2.0 * s, 1e-4);
+  // A velocity at U falling fast: s = 1 - 2/(4 - 3 s) has the roots 1/3 and 2; the crossing
+  // is the one the iteration approaches (contraction 2/3), not the repelling one.
+  m.VEL4(3, 1, 1) = -1.0f;
+  const CipCrossing y = cip_crossing(m, kDown);
+  EXPECT_NEAR(y.eta, 2.0 / 3.0, 1e-4);  // to what 21 passes reach
+  EXPECT_NEAR(y.uc, 1.0, 1e-3);
 }
 
 // A linear profile C = c0 + G x (x along the flow from U) translated at u: C(x, T) =

@@ -16,9 +16,8 @@ using namespace suspended_net;
 
 class Trans : public SharedModel {
  protected:
-  std::vector<float> work1 = std::vector<float>(100), wora = std::vector<float>(10),
-                     worb = std::vector<float>(10);
-  void run(Model& m) { TRANS(m, 1, m.nstube, work1.data(), wora.data(), worb.data()); }
+  std::vector<float> work1 = std::vector<float>(100);
+  void run(Model& m) { TRANS(m, 1, 1, m.nstube, work1.data()); }
   // One link of two sections 1 ft apart; FZ = 1 and every tube 1 ft deep, 1 ft wide, 1 ft2:
   // with DT = 0.5 s every inner face has the exchange number 0.5.
   Model& sections(int32_t tubes, float DT = 0.5f) {
