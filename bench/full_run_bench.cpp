@@ -26,22 +26,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <type_traits>
-#include <vector>
 
-#include "driver/corvala.h"
+#include "generated_deck.h"
 #include "sediment/formulas/transport.h"
-#include "state/file_units.h"
 #include "state/model.h"
-#include "textio/record.h"
-#include "textio/stop.h"
-#include "textio/units.h"
 
 namespace corvala {
 
@@ -65,37 +54,8 @@ constexpr float kRunHours = static_cast<float>(kSteps * kStepMinutes) / 60.0f;
 constexpr int kSeriesHours = kSteps * kStepMinutes / 60 + 6;  // boundary series beyond the end
 
 using Clock = std::chrono::steady_clock;
-
-// Seconds spent in each stage during the current run; the other benchmarks of the program
-// run with `timing` off and reach the routines as they are. The stages are timed in the
-// thread's processor time, so that a machine shared with other work still gives their cost;
-// the capacity calls, a few hundred thousand a step, are timed on the (cheaper) steady clock
-// and converted with the processor share of the sediment step they are part of.
-bool g_timing = false;
-struct StageTimes {
-  double loop = 0, hydraulics = 0, sediment = 0, suspended = 0;  // processor time
-  double sediment_wall = 0, capacity_wall = 0;                   // steady clock
-  int capacity_depth = 0;  // nested capacity calls are counted once
-  bool in_suspended = false;
-};
-StageTimes g_times;
+using namespace bench;
 TransportFormula g_formula = nullptr;
-
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-// Adds the processor time of its scope to `sum`.
-struct Timed {
-  double& sum;
-  double start = g_timing ? cpu_seconds() : 0.0;
-  explicit Timed(double& s) : sum(s) {}
-  ~Timed() {
-    if (g_timing) sum += cpu_seconds() - start;
-  }
-};
 
 // Adds the steady-clock time of its scope to `sum`.
 struct WallTimed {
@@ -142,20 +102,21 @@ void __real__ZN7corvala6DISPERERNS_5ModelEiPfS2_S2_(corvala::Model&, int32_t, fl
 corvala::TransportFormula __real__ZN7corvala17transport_formulaEi(int32_t);
 
 void __wrap__ZN7corvala12network_stepERNS_5ModelE(corvala::Model& m) {
-  corvala::Timed t(corvala::g_times.hydraulics);
+  corvala::bench::Timed t(corvala::bench::g_times.hydraulics);
+  ++corvala::bench::g_times.network_steps;
   __real__ZN7corvala12network_stepERNS_5ModelE(m);
 }
 void __wrap__ZN7corvala13water_surfaceERNS_5ModelE(corvala::Model& m) {
-  corvala::Timed t(corvala::g_times.hydraulics);
+  corvala::bench::Timed t(corvala::bench::g_times.hydraulics);
   __real__ZN7corvala13water_surfaceERNS_5ModelE(m);
 }
 void __wrap__ZN7corvala13sediment_stepERNS_5ModelE(corvala::Model& m) {
-  corvala::Timed t(corvala::g_times.sediment);
-  corvala::WallTimed w(corvala::g_times.sediment_wall);
+  corvala::bench::Timed t(corvala::bench::g_times.sediment);
+  corvala::WallTimed w(corvala::bench::g_times.sediment_wall);
   __real__ZN7corvala13sediment_stepERNS_5ModelE(m);
 }
 void __wrap__ZN7corvala13run_time_loopERNS_5ModelE(corvala::Model& m) {
-  corvala::Timed t(corvala::g_times.loop);
+  corvala::bench::Timed t(corvala::bench::g_times.loop);
   __real__ZN7corvala13run_time_loopERNS_5ModelE(m);
 }
 void __wrap__ZN7corvala7FALLVELERNS_5ModelE(corvala::Model& m) {
@@ -163,16 +124,16 @@ void __wrap__ZN7corvala7FALLVELERNS_5ModelE(corvala::Model& m) {
 }
 void __wrap__ZN7corvala6DISPERERNS_5ModelEiPfS2_S2_(corvala::Model& m, int32_t N, float* w1,
                                                     float* wa, float* wb) {
-  corvala::g_times.in_suspended = true;
+  corvala::bench::g_times.in_suspended = true;
   {
-    corvala::Timed t(corvala::g_times.suspended);
+    corvala::bench::Timed t(corvala::bench::g_times.suspended);
     __real__ZN7corvala6DISPERERNS_5ModelEiPfS2_S2_(m, N, w1, wa, wb);
   }
-  corvala::g_times.in_suspended = false;
+  corvala::bench::g_times.in_suspended = false;
 }
 corvala::TransportFormula __wrap__ZN7corvala17transport_formulaEi(int32_t code) {
   const corvala::TransportFormula f = __real__ZN7corvala17transport_formulaEi(code);
-  if (!corvala::g_timing || f == nullptr) return f;
+  if (!corvala::bench::g_timing || f == nullptr) return f;
   corvala::g_formula = f;
   return &corvala::timed_formula;
 }
@@ -180,165 +141,6 @@ corvala::TransportFormula __wrap__ZN7corvala17transport_formulaEi(int32_t code) 
 
 namespace corvala {
 namespace {
-
-std::string line(const char* fmt, auto... v) {
-  char buf[240];
-  std::snprintf(buf, sizeof buf, fmt, v...);
-  return buf;
-}
-
-// The layouts the deck readers take the checked cards with.
-constexpr const char* kIntCard = "(A2,I6,9I8)";            // dimension, switch, print, control
-constexpr const char* kTimeCard = "(A2,(T3,F6.0,9F8.0))";  // time card and print times
-constexpr const char* kRealCard = "(A2,F6.3,G8.2,8F8.3)";  // tolerance and constants cards
-constexpr const char* kStepChangeCard = "(A2,F6.0,9F8.1)";
-constexpr const char* kLinkCard = "(A2,I6,3I8,6F8.2)";
-constexpr const char* kNodeCard = "(A2,I6,1(T9,9I8))";
-constexpr const char* kPointCard = "(A2,F6.0,2F8.3,F8.1,7F8.3)";
-constexpr const char* kSectionHeaderCard = "(A2,I6,I8,2F8.2,6F8.1)";
-constexpr const char* kSectionPointCard = "(A2,F6.1,9F8.2)";
-constexpr const char* kBoundaryCard = "(A2,F6.0,F8.1,(T17,8F8.2))";
-constexpr const char* kScalarCard = "(A2,F6.0,9F8.0)";  // the sediment deck's scalar cards
-constexpr const char* kBedMaterialCard = "(A2,I6,(T9,9F8.2))";
-constexpr const char* kTributaryCard = "(A2,I6,I8,(T17,8F8.2))";
-constexpr const char* kSuspendedPointCard = "(A2,I6,I8,8F8.2)";
-constexpr const char* kSeriesCard = "(A2,F6.2,(T9,9F8.2))";  // suspended inflow series
-
-// A field of a checked card: the value meant and the value its text says.
-struct Field {
-  bool integer;
-  double meant;
-  double written;
-};
-// A card of a generated deck, its record number, the layout its reader takes it with and the
-// fields it is meant to carry, in order.
-struct MeantCard {
-  int64_t record;
-  const char* layout;
-  std::string text;
-  std::vector<Field> fields;
-};
-
-// The conversions of a printf format ("%8.2f", "%6d"), in order.
-std::vector<std::string> conversions(const char* fmt) {
-  std::vector<std::string> out;
-  for (const char* p = fmt; *p != '\0'; ++p) {
-    if (*p != '%') continue;
-    const char* start = p++;
-    while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) ++p;
-    while ((*p >= '0' && *p <= '9') || *p == '.') ++p;
-    if (*p != 'd' && *p != 'f') throw std::logic_error(std::string("card format ") + fmt);
-    out.emplace_back(start, p + 1);
-  }
-  return out;
-}
-
-// A generated deck. Cards written with card() are read back by check_deck() under the layout
-// their reader uses, field by field, so that a field written a column off is found before a
-// run is timed on a deck that says something else.
-class Deck {
- public:
-  Deck& operator+=(const std::string& t) {
-    text_ += t;
-    records_ += std::count(t.begin(), t.end(), '\n');
-    return *this;
-  }
-  // One card written with `fmt`, one conversion per field (the tag is part of `fmt`):
-  // integer values for %d, floats for %f.
-  template <class... V>
-  void card(const char* layout, const char* fmt, V... v) {
-    const std::vector<std::string> conv = conversions(fmt);
-    if (conv.size() != sizeof...(V))
-      throw std::logic_error(std::string("values for card format ") + fmt);
-    begin(layout);
-    std::size_t k = 0;
-    (note(conv[k++], v), ...);
-    card_.text = line(fmt, v...);
-    end();
-  }
-  // A card written field by field: begin(), then put() for each field (its text before the
-  // conversion written as it stands) and text() for record breaks, then end().
-  void begin(const char* layout) { card_ = MeantCard{records_ + 1, layout, {}, {}}; }
-  template <class V>
-  void put(const char* fmt, V v) {
-    const std::vector<std::string> conv = conversions(fmt);
-    if (conv.size() != 1) throw std::logic_error(std::string("card field format ") + fmt);
-    note(conv[0], v);
-    card_.text += line(fmt, v);
-  }
-  void text(const std::string& t) { card_.text += t; }
-  void end() {
-    *this += card_.text + "\n";
-    meant_.push_back(std::move(card_));
-  }
-  const std::string& text() const { return text_; }
-  const std::vector<MeantCard>& meant() const { return meant_; }
-
- private:
-  // The field written by conversion `conv`: integers for %d, floats for %f.
-  template <class V>
-  void note(const std::string& conv, V v) {
-    const bool integer = conv.back() == 'd';
-    if (std::is_integral_v<V> != integer)
-      throw std::logic_error("value types for card field " + conv);
-    const double meant = static_cast<double>(v);
-    card_.fields.push_back(
-        Field{integer, meant, std::strtod(line(conv.c_str(), v).c_str(), nullptr)});
-  }
-
-  std::string text_;
-  int64_t records_ = 0;
-  std::vector<MeantCard> meant_;
-  MeantCard card_;
-};
-
-// Reads every checked card of `deck` through the program's record reader; returns what does
-// not read as meant (empty when every field does).
-std::string check_deck(const char* name, const Deck& deck) {
-  textio::UnitTable io;
-  constexpr int kUnit = kMainDeck;
-  io.open_string(kUnit, deck.text(), name);
-  std::string errors;
-  for (const MeantCard& c : deck.meant()) {
-    try {
-      while (io.records(kUnit) < c.record - 1) textio::skip_comment(io, kUnit);
-      textio::Reader r(io, kUnit, c.layout);
-      Text<2> tag;
-      r >> tag;
-      for (std::size_t k = 0; k < c.fields.size(); ++k) {
-        const Field& f = c.fields[k];
-        double got = 0.0;
-        if (f.integer) {
-          int64_t v = 0;
-          r.get_int(v);
-          got = static_cast<double>(v);
-        } else {
-          float v = 0.0f;
-          r.get_real(v);
-          got = static_cast<double>(v);
-        }
-        // What is read is what was written, to the reader's single precision; and what was
-        // written is the value meant, but for the rounding to the decimals written.
-        const bool misread = !(std::fabs(got - f.written) <= 1e-6 * std::fabs(f.written));
-        const bool rounded_away = !(std::fabs(f.written - f.meant) <= 1e-2 * std::fabs(f.meant));
-        if (misread || rounded_away)
-          errors += line("%s, record %lld, field %d reads %g, written %g, meant %g: \"%s\" (%s)\n",
-                         name, static_cast<long long>(c.record), static_cast<int>(k + 1), got,
-                         f.written, f.meant, c.text.c_str(), c.layout);
-      }
-      r.done();
-    } catch (const textio::StopRun& s) {
-      errors += std::string(name) + ": " + s.message + "\n";
-    }
-    const auto last = c.record + std::count(c.text.begin(), c.text.end(), '\n');
-    if (io.records(kUnit) != last) {
-      errors += line("%s, record %lld: the card does not end at record %lld\n", name,
-                     static_cast<long long>(c.record), static_cast<long long>(last));
-      break;
-    }
-  }
-  return errors;
-}
 
 // A chain of links 1..29 from node L+1 down to node L (node 1 the outlet) and link 30 beside
 // link 15 from node 16 to node 15; link 30 shares link 15's cross sections.
@@ -533,46 +335,12 @@ void BM_FullRun(benchmark::State& state) {
     state.SkipWithError(("generated deck misread: " + misread.substr(0, 1000)).c_str());
     return;
   }
-  const std::string& deck = main_in.text();
-  const std::string& sed = sediment.text();
-  const std::string& sus = suspended.text();
+  const RunDecks decks{main_in.text(), sediment.text(), suspended.text()};
   StageTimes sum;
   for (auto _ : state) {
-    ModelPtr m = new_model();
-    textio::UnitTable io;
-    std::ostringstream console;
-    io.set_memory_only(true);
-    io.set_console(console);
-    io.add_memory_file("corv.dat", "files.lst\n");
-    io.add_memory_file("files.lst",
-                       "main.dat\nmain.out\nsed.dat\nsed.out\necho.out\nxs.out\nsus.dat\ncon.out\n"
-                       "lat.dat\ng0.out\ng1.out\nenv.out\n");
-    io.add_memory_file("main.dat", deck);
-    io.add_memory_file("sed.dat", sed);
-    io.add_memory_file("sus.dat", sus);
-    io.add_memory_file("lat.dat", "L1\nL2\nL3\nC\nNL     0\nC\nC\n");
-    m->release = Release::v38;
-    m->io = &io;
-    g_times = StageTimes{};
-    g_timing = true;
-    const int status = run_model(*m);
-    g_timing = false;
-    if (const char* dir = std::getenv("CORVALA_BENCH_DUMP"))
-      for (const char* f : {"main.out", "sed.out", "echo.out", "xs.out", "con.out", "g0.out",
-                            "g1.out", "env.out", "geometry.out", "ws_depth.out"})
-        if (const std::string* out = io.memory_file(f)) {
-          FILE* fp = std::fopen((std::string(dir) + "/" + f).c_str(), "w");
-          std::fwrite(out->data(), 1, out->size(), fp);
-          std::fclose(fp);
-        }
-    if (status != 0) {
-      // The stop and its message from the console, then the end of the main listing.
-      const auto tail = [](const std::string& t, std::size_t n) {
-        return t.substr(t.size() > n ? t.size() - n : 0);
-      };
-      std::string c = tail(console.str(), 1000);
-      if (const std::string* out = io.memory_file("main.out")) c += "\n" + tail(*out, 600);
-      state.SkipWithError(c.c_str());
+    std::string failure;
+    if (run_in_memory(decks, failure) != 0) {
+      state.SkipWithError(failure.c_str());
       break;
     }
     sum.loop += g_times.loop;

@@ -22,6 +22,7 @@
 #include "state/profile_state.h"
 #include "state/roughness_keep.h"
 #include "state/routing_keep.h"
+#include "state/section_eval_keep.h"
 #include "state/section_state.h"
 #include "state/selectors.h"
 #include "state/size_classes.h"
@@ -63,7 +64,8 @@ struct Model : Dimensions,
                NetworkKeep,
                RoutingKeep,
                SuspendedKeep,
-               PierKeep
+               PierKeep,
+               SectionEvalKeep
 // routine-owned values: a subsystem whose routines keep values between calls adds one
 // plain struct of its own here as a further base (", SedimentKeep"), declared in its header
 {

@@ -117,10 +117,11 @@ unsteady::ReachSection<float> section(Model& m, int32_t I, int32_t L, const char
 
 void COEFF(Model& m, int32_t L, int32_t I, ReachCoefficients& c) {
   m.DTSUB = m.DT * m.SPU;
+  // Both ends at the stages of the last stage update, which evaluated them already.
   m.CURLINK = L;
-  GEOBRA(m, I);
+  GEOBRA(m, I, true);
   m.CURLINK = L;
-  GEOBRA(m, I + 1);
+  GEOBRA(m, I + 1, true);
   const unsteady::ReachSection<float> s1 = section(m, I, L, "rkp(i,l)=0");
   const unsteady::ReachSection<float> s2 = section(m, I + 1, L, "rkp(i+1,l)=0");
   unsteady::ReachParams<float> p{};

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "hydraulics/section/dist.h"
+#include "hydraulics/section/geobra.h"
 
 namespace corvala {
 
@@ -136,6 +137,7 @@ void store(Model& m, int32_t L) {
   const int32_t n = m.II(L);
   const int32_t used = loaded_sections(m, L);  // before any TALWEG is rewritten
   m.NSECW = n;
+  forget_section_evals(m, L);
 
   for (int32_t J = 1; J <= used; ++J) {
     const int32_t I = n - J + 1;

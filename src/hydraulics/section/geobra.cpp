@@ -1,5 +1,8 @@
 #include "hydraulics/section/geobra.h"
 
+#include <bit>
+#include <cmath>
+
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geomtry.h"
 
@@ -12,6 +15,8 @@ inline void zero_rule(float& now, float& prev) {
   if (prev == 0.0f) prev = now;
 }
 
+inline uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
+
 // Conveyance slope of a section less than 0.5 ft deep, where the lower stage of the 0.5-ft
 // difference would leave the channel dry: a backward difference over a quarter of the depth.
 // Negative when the section is deep enough (or dry) for the usual difference.
@@ -23,9 +28,53 @@ float shallow_conveyance_slope(Model& m, int32_t J, float y1, float k1, float be
   GEOMTRY(m, J, a, r, d, w, k, y1 - step);
   return (k1 - k) / step;
 }
+
+// Copies network section I of link L into working slot J. Returns true when two neighbouring
+// points coincide: the walk then lists them on the main listing, so its results are not kept.
+bool load_points(Model& m, int32_t I, int32_t L, int32_t J) {
+  const int32_t NP = static_cast<int32_t>(m.BOTBRA(I, L, 1));
+  const float rough = m.FFACT(I, L);
+  bool repeated = false;
+  float xl = 0.0f, bl = 0.0f;
+  for (int32_t c = 1; c <= NP + 3; ++c) {
+    const float x = m.CROBRA(I, L, c), b = m.BOTBRA(I, L, c);
+    m.CROSLOC(J, c) = x;
+    m.BOTTOM(J, c) = b;
+    m.RN(J, c) = rough;
+    if (c >= 3) {
+      const float dx = std::fabs(x - xl), dy = std::fabs(b - bl);
+      repeated = repeated || dx * dx + dy * dy == 0.0f;
+    }
+    xl = x;
+    bl = b;
+  }
+  return repeated;
+}
+
+// Walks section I at its stage y1 and 0.5 ft lower (and a quarter of the depth lower when
+// shallow) in working slot J.
+SectionEval walk(Model& m, int32_t I, int32_t L, int32_t J, float y1) {
+  SectionEval e{};
+  const bool repeated = load_points(m, I, L, J);
+  GEOMTRY(m, J, e.a1, e.r1, e.d1, e.w1, e.k1, y1);
+  e.rpk_shallow = shallow_conveyance_slope(m, J, y1, e.k1, m.TALWEG(I, L));
+  float d2;
+  GEOMTRY(m, J, e.a2, e.r2, d2, e.w2, e.k2, y1 - 0.5f);
+  e.talw = m.TALW(J);
+  e.stage = bits(y1);
+  e.rough = bits(m.FFACT(I, L));
+  e.bed = bits(m.TALWEG(I, L));
+  e.geometry = repeated ? 0u : m.geometry_count(L) + 1u;
+  return e;
+}
+
+bool kept(const Model& m, const SectionEval& e, int32_t I, int32_t L, float y1) {
+  return e.geometry == m.geometry_count(L) + 1u && e.stage == bits(y1) &&
+         e.rough == bits(m.FFACT(I, L)) && e.bed == bits(m.TALWEG(I, L));
+}
 }  // namespace
 
-void GEOBRA(Model& m, int32_t I) {
+void GEOBRA(Model& m, int32_t I, bool reuse) {
   const int32_t L = m.CURLINK;
   const int32_t J = work_section(m, I);
 
@@ -33,42 +82,33 @@ void GEOBRA(Model& m, int32_t I) {
   if (m.QP(I, L) == 0.0f) m.QP(I, L) = m.Q(I, L);
   if (m.YP(I, L) == 0.0f) m.YP(I, L) = m.Y(I, L);
   const float y1 = m.Y(I, L);
-  const float y2 = m.Y(I, L) - 0.5f;
 
-  const int32_t NP = static_cast<int32_t>(m.BOTBRA(I, L, 1));
-  const float rough = m.FFACT(I, L);
-  for (int32_t c = 1; c <= NP + 3; ++c) {
-    m.CROSLOC(J, c) = m.CROBRA(I, L, c);
-    m.BOTTOM(J, c) = m.BOTBRA(I, L, c);
-    m.RN(J, c) = rough;
-  }
+  SectionEval& e = m.section_eval(I, L);
+  if (!reuse || !kept(m, e, I, L, y1)) e = walk(m, I, L, J, y1);
 
-  float a1, r1, d1, w1, k1;
-  GEOMTRY(m, J, a1, r1, d1, w1, k1, y1);
-  m.AREA(I, L) = a1;
+  m.AREA(I, L) = e.a1;
   zero_rule(m.AREA(I, L), m.AREAP(I, L));
-  m.WIDTH(I, L) = w1;
+  m.WIDTH(I, L) = e.w1;
   zero_rule(m.WIDTH(I, L), m.WIDTHP(I, L));
-  m.D(I, L) = d1;
+  m.D(I, L) = e.d1;
 
-  const float rpk_shallow = shallow_conveyance_slope(m, J, y1, k1, m.TALWEG(I, L));
-  float a2, r2, d2, w2, k2;
-  GEOMTRY(m, J, a2, r2, d2, w2, k2, y2);
+  const float k1 = e.k1;
   m.RK(I, L) = k1;
   zero_rule(m.RK(I, L), m.RKP(I, L));
   m.RKSEC = k1;
-  const float rpk = rpk_shallow >= 0.0f ? rpk_shallow : (k1 - k2) * 2.0f;
+  const float rpk = e.rpk_shallow >= 0.0f ? e.rpk_shallow : (k1 - e.k2) * 2.0f;
   m.RPK(I, L) = rpk;
   zero_rule(m.RPK(I, L), m.RPKP(I, L));
-  m.DADY(I, L) = (a1 - a2) * 2.0f;
+  m.DADY(I, L) = (e.a1 - e.a2) * 2.0f;
 
+  float r1 = e.r1, r2 = e.r2;
   if (r2 == 0.0f) r2 = m.RHP(I, L);
   if (r1 == 0.0f) r1 = r2 + 0.5f;
   m.DRDY(I, L) = (r1 - r2) * 2.0f;
   // Wetted perimeter A/R at both stages; a lower stage without hydraulic radius (no area,
   // no earlier value) counts as having no wetted perimeter, as a dry one does.
-  const float p2 = r2 != 0.0f ? a2 / r2 : 0.0f;
-  m.DPDY(I, L) = (a1 / r1 - p2) * 2.0f;
+  const float p2 = r2 != 0.0f ? e.a2 / r2 : 0.0f;
+  m.DPDY(I, L) = (e.a1 / r1 - p2) * 2.0f;
   m.RPKSEC = rpk;
   m.RH(I, L) = r1;
   zero_rule(m.RH(I, L), m.RHP(I, L));
@@ -77,7 +117,7 @@ void GEOBRA(Model& m, int32_t I) {
   if (I > 1) {
     const float reach = m.REACH(I - 1, L);
     m.VELP(I - 1, L) = reach != 0.0f ? (m.VEL(I - 1, L) - m.VEL(I, L)) / reach : 0.0f;
-    if (m.IBEDLV == 1 || m.IBEDLV == 2) m.AVTALW(I, L) = m.TALW(J);
+    if (m.IBEDLV == 1 || m.IBEDLV == 2) m.AVTALW(I, L) = e.talw;
   }
 }
 

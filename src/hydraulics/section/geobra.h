@@ -17,6 +17,14 @@ namespace corvala {
 // AREA, WIDTH, RK, RPK or RH takes its previous-step value, and a zero previous-step value
 // takes the current one; QP and YP are filled from Q and Y while zero. Overwrites slot J of
 // the working arrays.
-void GEOBRA(Model& m, int32_t I);
+// Every evaluation is kept for the section (SectionEvalKeep). With `reuse`, a section last
+// evaluated at the same stage, roughness and thalweg, its points not stored back since,
+// takes what that evaluation gave instead of being walked again: every result above is the
+// same, but slot J of the working arrays is left as it was (the reach equations read only
+// the network arrays, and the stage update after them walks every section again).
+void GEOBRA(Model& m, int32_t I, bool reuse = false);
+
+// Forgets what was kept of the sections of link L: its points have been stored back.
+inline void forget_section_evals(Model& m, int32_t L) { ++m.geometry_count(L); }
 
 }  // namespace corvala

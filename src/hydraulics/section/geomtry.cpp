@@ -17,31 +17,25 @@ namespace {
                     " ista=", LSEC, "point=", point);
 }
 
-}  // namespace
+// The sums of one walk of a section from wall to wall.
+struct Walk {
+  float area = 0.0f, per = 0.0f, wid = 0.0f, conv = 0.0f, edges = 0.0f;
+  float moment = 0.0f, energy = 0.0f, wt53 = 0.0f, wt23 = 0.0f;
+  float xl = 0.0f, xr = 0.0f;  // the water edges met
+};
 
-void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS) {
+// The walk of working section I at stage WS, with the tube split and the bed-level weights
+// compiled in only where they are wanted: the common walk carries neither.
+template <bool kSplit, bool kWeights>
+Walk walk(Model& m, int32_t I, float WS, int32_t NPP3, TubeSplit& split) {
   const int32_t L = m.CURLINK;
   const int32_t LSEC = net_section(m, I);
   const int32_t law = m.IFRLAW;
-  const bool weights = m.IBEDLV == 1;
-
-  for (int32_t p = 1; p <= JNPART; ++p) {
-    m.AA(p) = 0.0f;
-    m.RR(p) = 0.0f;
-    m.WW(p) = 0.0f;
-    m.CONV(p) = 0.0f;
-    m.DISCHAR(p) = 0.0f;
-  }
-  m.BEGIN(I) = 0.0f;
-  m.END1(I) = 0.0f;
-  const int32_t NPP3 = static_cast<int32_t>(m.BOTTOM(I, 1) + 3.0f);
-
   float area = 0.0f, per = 0.0f, wid = 0.0f, conv = 0.0f, edges = 0.0f;
   float moment = 0.0f, energy = 0.0f, wt53 = 0.0f, wt23 = 0.0f;
   int32_t nwet = 0, nedge = 0;
   float xl = 0.0f, xr = 0.0f;
   float ylast = 0.0f, y = 0.0f;  // depths of the last two wet points met
-  TubeSplit split(m, I);
 
   // Strip conveyance with the roughness of the segment's right-hand cell; a zero roughness
   // takes the section's value and keeps it.
@@ -74,8 +68,8 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
       ylast = y;
       y = std::fabs(WS - b);
     }
-    TubeSegment seg;
-    bool closes = false;  // the segment may close stream tubes
+    [[maybe_unused]] TubeSegment seg;
+    [[maybe_unused]] bool closes = false;  // the segment may close stream tubes
 
     if (!wet) {
       if (J > 3 && wetl) {
@@ -120,7 +114,7 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
         area = area + da;
         wid = wid + dxw;
         moment = moment + 0.25f * (ylast + y) * da;
-        if (weights) {
+        if constexpr (kWeights) {
           const float ym = 0.5f * (ylast + y);
           wt53 = wt53 + std::pow(ym, 5.0f / 3.0f) * da;
           wt23 = wt23 + std::pow(ym, 2.0f / 3.0f) * da;
@@ -154,12 +148,42 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
         left_edge();
       }
     }
-    if (closes && split.on()) split.close(m, J, seg, area, per, wid);
+    if constexpr (kSplit) {
+      if (closes) split.close(m, J, seg, area, per, wid);
+    }
 
     bl = b;
     xlft = x;
     wetl = wet;
   }
+
+  return {area, per, wid, conv, edges, moment, energy, wt53, wt23, xl, xr};
+}
+
+}  // namespace
+
+void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS) {
+  for (int32_t p = 1; p <= JNPART; ++p) {
+    m.AA(p) = 0.0f;
+    m.RR(p) = 0.0f;
+    m.WW(p) = 0.0f;
+    m.CONV(p) = 0.0f;
+    m.DISCHAR(p) = 0.0f;
+  }
+  m.BEGIN(I) = 0.0f;
+  m.END1(I) = 0.0f;
+  const int32_t NPP3 = static_cast<int32_t>(m.BOTTOM(I, 1) + 3.0f);
+
+  TubeSplit split(m, I);
+  const bool weights = m.IBEDLV == 1;
+  const Walk w = split.on() ? (weights ? walk<true, true>(m, I, WS, NPP3, split)
+                                       : walk<true, false>(m, I, WS, NPP3, split))
+                 : weights  ? walk<false, true>(m, I, WS, NPP3, split)
+                            : walk<false, false>(m, I, WS, NPP3, split);
+  const float area = w.area, per = w.per, wid = w.wid, conv = w.conv, edges = w.edges;
+  const float moment = w.moment, energy = w.energy, wt53 = w.wt53, wt23 = w.wt23;
+  const float xl = w.xl;
+  float xr = w.xr;
 
   const int32_t NP2 = NPP3 - 1;  // cell of the last point
   if (xl == 0.0f) m.BEGIN(I) = m.CROSLOC(I, 3);

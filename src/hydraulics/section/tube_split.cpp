@@ -7,9 +7,6 @@
 
 namespace corvala {
 
-TubeSplit::TubeSplit(const Model& m, int32_t I)
-    : I_(I), ndiv_(m.TUBESW == 1.0f ? std::clamp(m.NDIV(I), 0, JNPART) : 0) {}
-
 // Width, area and wetted perimeter of the part of the segment right of line dl (x being the
 // station of cell J).
 void TubeSplit::right_part(const TubeSegment& s, float x, float dl, float& dwr, float& dar,
@@ -84,8 +81,7 @@ void TubeSplit::close(Model& m, int32_t J, const TubeSegment& s, float area, flo
   }
 }
 
-void TubeSplit::share(Model& m) const {
-  if (ndiv_ <= 0) return;
+void TubeSplit::share_discharge(Model& m) const {
   const float q = m.QTEM(I_);
   float cs = 0.0f;
   for (int32_t K = 1; K <= ndiv_; ++K) cs = cs + m.CONV(K);

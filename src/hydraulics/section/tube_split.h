@@ -3,6 +3,7 @@
 // section discharge is shared among the tubes by conveyance.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -37,7 +38,8 @@ class TubeSplit {
  public:
   // Splits when TUBESW = 1.0 and the section has division lines; at most 10 lines (the tube
   // arrays hold 10), the rest are passed over.
-  TubeSplit(const Model& m, int32_t I);
+  TubeSplit(const Model& m, int32_t I)
+      : I_(I), ndiv_(m.TUBESW == 1.0f ? std::clamp(m.NDIV(I), 0, JNPART) : 0) {}
   bool on() const { return ndiv_ > 0; }
 
   // Remembers the right wedge just met (edge depth, wet extent, right water edge XR).
@@ -56,9 +58,12 @@ class TubeSplit {
 
   // After the walk: DISCHAR(K) = CONV(K) QTEM(I) / sum of CONV, or QTEM(I) / lines when the
   // tubes have no conveyance.
-  void share(Model& m) const;
+  void share(Model& m) const {
+    if (on()) share_discharge(m);
+  }
 
  private:
+  void share_discharge(Model& m) const;
   void right_part(const TubeSegment& s, float x, float dl, float& dwr, float& dar,
                   float& dpr) const;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "hydraulics/section/geobra.h"
 #include "hydraulics/section/section_fixture.h"
 
 namespace corvala {
@@ -151,6 +152,24 @@ TEST_F(Datatr, LoadAndStoreRoundTrip) {
   EXPECT_EQ(m.NSECW, 4);
   EXPECT_EQ(stored_state(m, 1), before);
   for (int32_t I = 1; I <= 4; ++I) EXPECT_EQ(m.AVTALW(I, 1), m.AVTALW1(I, 1)) << I;
+}
+
+// A bed step moves the points of a section without touching its stage, roughness or thalweg:
+// what the network solution kept of the section's last evaluation is not taken after the
+// store.
+TEST_F(Datatr, StoreForgetsKeptSectionEvaluations) {
+  Model& m = setup();
+  lone_link(m, 3);
+  m.CURLINK = 1;
+  GEOBRA(m, 2);
+  EXPECT_FLOAT_EQ(m.AREA(2, 1), 80.0f);
+  DATATR(m, 1);
+  m.CROSLOC(2, 5) = 25.0f;  // the right bank 5 ft out
+  m.CROSLOC(2, 6) = 25.0f;
+  DATATR(m, -1);
+  m.CURLINK = 1;
+  GEOBRA(m, 2, true);
+  EXPECT_FLOAT_EQ(m.AREA(2, 1), 100.0f);
 }
 
 // Link 1 flows into link 2 through node 2, and both carry the junction section (equal beds).

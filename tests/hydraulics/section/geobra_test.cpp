@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "hydraulics/section/section_fixture.h"
 
@@ -129,6 +131,59 @@ TEST_F(Geobra, DegenerateSectionGivesFiniteValues) {
     EXPECT_TRUE(std::isfinite(v)) << v;
   }
   EXPECT_EQ(m.VELP(1, kL), 0.0f);
+}
+
+// What GEOBRA leaves in the network arrays for section 2.
+std::vector<float> results(const Model& m) {
+  return {m.AREA(2, kL), m.WIDTH(2, kL),  m.D(2, kL),    m.RK(2, kL), m.RPK(2, kL),
+          m.DADY(2, kL), m.DRDY(2, kL),   m.DPDY(2, kL), m.RH(2, kL), m.VEL(2, kL),
+          m.VELP(1, kL), m.AVTALW(2, kL), m.RKSEC,       m.RPKSEC};
+}
+
+// The reach equations take a section's kept evaluation only when nothing it was walked with
+// has changed since (stage, roughness, thalweg, the points of its link), and never for a
+// section whose walk lists coincident points; what they take is what a walk gives.
+TEST_F(Geobra, KeptEvaluationOnlyForAnUnchangedSection) {
+  struct Case {
+    const char* what;
+    std::function<void(Model&)> change;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"nothing", [](Model&) {}, true},
+      {"points of another link stored back", [](Model& m) { forget_section_evals(m, kL + 1); },
+       true},
+      {"stage by one unit in the last place",
+       [](Model& m) { m.Y(2, kL) = std::nextafter(m.Y(2, kL), 200.0f); }, false},
+      {"roughness", [](Model& m) { m.FFACT(2, kL) = 0.035f; }, false},
+      {"thalweg (now shallow)", [](Model& m) { m.TALWEG(2, kL) = 103.8f; }, false},
+      {"points stored back",
+       [](Model& m) {
+         m.CROBRA(2, kL, 5) = 25.0f;  // 5 ft wider, same thalweg
+         m.CROBRA(2, kL, 6) = 25.0f;
+         forget_section_evals(m, kL);
+       },
+       false},
+      {"coincident points",
+       [](Model& m) {
+         set_net_section(m, 2, kL, {{0, 110}, {0, 100}, {10, 100}, {10, 100}, {20, 100}, {20, 110}},
+                         0.1f);
+         GEOBRA(m, 2);  // walked once more at the same stage
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model& m = setup(2);
+    GEOBRA(m, 2);
+    c.change(m);
+    m.T(2) = -1.0f;  // working slot II - I + 1 = 2: rewritten only by a walk
+    GEOBRA(m, 2, true);
+    EXPECT_EQ(m.T(2) == -1.0f, c.kept);
+    const std::vector<float> taken = results(m);
+    GEOBRA(m, 2);
+    EXPECT_EQ(taken, results(m));
+  }
 }
 
 }  // namespace
