@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hydraulics/section/dist.h"
+#include "sediment/formulas/vanrijn1984.h"
 #include "sediment/routing/routing_warning.h"
 #include "state/fmath.h"
 #include "textio/record.h"
@@ -131,13 +132,7 @@ void store_coefficient(Model& m, float& cell, float value, int32_t n, int32_t L,
 
 }  // namespace
 
-float critical_shields(float Dstar) {
-  if (Dstar <= 4.0f) return 0.24f / Dstar;
-  if (Dstar <= 10.0f) return 0.14f / std::pow(Dstar, 0.64f);
-  if (Dstar <= 20.0f) return 0.04f / std::pow(Dstar, 0.1f);
-  if (Dstar <= 150.0f) return 0.013f * std::pow(Dstar, 0.29f);
-  return 0.055f;
-}
+float critical_shields(float Dstar) { return vanrijn_critical_shields(Dstar); }
 
 void SOURCE(Model& m, int32_t I) {
   const SectionGrains g = section_grains(m, I);
