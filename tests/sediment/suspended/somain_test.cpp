@@ -89,6 +89,61 @@ TEST_F(Somain, VanRijnCoefficientsAgainstIndependentValues) {
   }
 }
 
+// SOMAIN gives, bit for bit, what SOURCE gives for its tubes taken in turn, also where no fit
+// sets the viscosity (10 C exactly, above 40 C) and its unit round trip moves the value held.
+TEST_F(Somain, SectionPartTakenOnceAsSourceTubeByTube) {
+  float drifting = 1.0e-5f;
+  while ((0.092903f * drifting) / 0.092903f == drifting) drifting = std::nextafter(drifting, 1.0f);
+  auto setup = [&](float tempf) -> Model& {
+    Model& m = section(3);
+    m.IPROC = 4;
+    m.TEMPF = tempf;
+    m.VISCW = drifting;
+    m.NFRAC = 2;
+    m.DD(2) = 2e-5f;
+    m.DS(3) = 0.5f;
+    m.PN(2, 1) = 0.6f;
+    m.PN(2, 2) = 0.4f;
+    for (int32_t t = 1; t <= 3; ++t) {
+      m.HYDRAST(2, t) = 1.0f + static_cast<float>(t);
+      m.VELST(2, t) = 0.5f * static_cast<float>(t);
+      m.SFAVEST(2, t) = 1e-4f * static_cast<float>(t);
+    }
+    return m;
+  };
+  for (float tempf : {68.0f, 50.0f, 110.0f, 40.0f}) {
+    SCOPED_TRACE(tempf);
+    Model& r = setup(tempf);
+    float want[3][2][4];  // tube, class: CE, CD, FV, VISCW after the tube
+    float d50 = 0.0f;
+    for (int32_t t = 1; t <= 3; ++t) {
+      r.VTUBE = r.VELST(2, t);
+      r.RTUBE = r.HYDRAST(2, t);
+      r.SFTUBE = r.SFAVEST(2, t);
+      SOURCE(r, 2);
+      for (int32_t k = 1; k <= 2; ++k) {
+        want[t - 1][k - 1][0] = r.CE(k) * 100.0f * r.FV(k);
+        want[t - 1][k - 1][1] = r.CD(k) * 100.0f * r.FV(k);
+        want[t - 1][k - 1][2] = r.FV(k);
+        want[t - 1][k - 1][3] = r.VISCW;
+      }
+      d50 = r.D50(2);
+    }
+    Model& m = setup(tempf);
+    for (int32_t t = 1; t <= 3; ++t) m.AREAST(2, t) = 100.0f * m.HYDRAST(2, t);
+    SOMAIN(m, 2, 1);
+    for (int32_t t = 1; t <= 3; ++t) {
+      for (int32_t k = 1; k <= 2; ++k) {
+        EXPECT_EQ(m.ACOF(4, 1, k, t), want[t - 1][k - 1][0]) << t << ' ' << k;
+        EXPECT_EQ(m.BCOF(4, 1, k, t), want[t - 1][k - 1][1]) << t << ' ' << k;
+      }
+    }
+    for (int32_t k = 1; k <= 2; ++k) EXPECT_EQ(m.FV(k), want[2][k - 1][2]);
+    EXPECT_EQ(m.VISCW, want[2][0][3]);
+    EXPECT_EQ(m.D50(2), d50);
+  }
+}
+
 // The pieces of the Shields curve meet at D* = 4, 10, 20, 150, each end taking the lower piece.
 TEST_F(Somain, ShieldsCurvePieces) {
   const struct {
