@@ -341,7 +341,14 @@ CipMemo::CipMemo(const Model& m)
       tubes_(std::clamp(m.nstube, 0, JNTUBE)) {
   for (int32_t L = 1; L <= links_; ++L)
     sections_ = std::max(sections_, std::clamp(m.II(L), 0, JIMAX));
-  entries_.resize(static_cast<size_t>(sections_) * links_ * tubes_ * 4);
+}
+
+// Entries formed under an earlier generation are stale; a generation counter that wraps
+// clears them, so an entry never outlives the 2^32 generations that follow it.
+void CipMemo::renew() {
+  if (++generation_ != 0) return;
+  std::fill(entries_.begin(), entries_.end(), Entry{});
+  generation_ = 1;
 }
 
 bool CipMemo::holds(const CipPoint& p) const {
@@ -376,7 +383,13 @@ CipCrossing CipMemo::crossing(const Model& m, const CipPoint& p) {
   return e.c;
 }
 
+// The storage is taken by the first advection, so a step without advection takes none.
+void CipMemo::take_storage() {
+  entries_.resize(static_cast<size_t>(sections_) * links_ * tubes_ * 4);
+}
+
 void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo) {
+  if (memo.holds_nothing()) memo.take_storage();
   Sweeps w{m, K, M, &memo};
   start_call(w);
   run_sweeps(w);

@@ -17,14 +17,19 @@ namespace corvala {
 void ADVECT(Model& m, int32_t K, int32_t M);
 
 // The departure fractions and crossings of the updates of one sub-step, which depend on the
-// tube velocities and not on the size class: kept per section, tube, upwind side and direction
-// as long as no still velocity has been replaced since they were formed.
+// tube velocities and the sub-step and not on the size class: kept per section, tube, upwind
+// side and direction as long as no still velocity has been replaced since they were formed.
+// One memo serves every sub-step of a step: new_sub_step forgets what it holds without
+// touching its storage.
 class CipMemo {
  public:
   explicit CipMemo(const Model& m);
   float departure(const Model& m, const CipPoint& p);
   CipCrossing crossing(const Model& m, const CipPoint& p);
-  void velocities_changed() { ++generation_; }
+  void velocities_changed() { renew(); }
+  void new_sub_step() { renew(); }
+  bool holds_nothing() const { return entries_.empty(); }
+  void take_storage();
 
  private:
   struct Entry {
@@ -32,6 +37,7 @@ class CipMemo {
     float xi;
     CipCrossing c;
   };
+  void renew();
   bool holds(const CipPoint& p) const;
   Entry& entry(const CipPoint& p);
   int32_t sections_, links_, tubes_;
