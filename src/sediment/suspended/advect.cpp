@@ -351,36 +351,14 @@ void CipMemo::renew() {
   generation_ = 1;
 }
 
-bool CipMemo::holds(const CipPoint& p) const {
-  return p.I >= 1 && p.I <= sections_ && p.L >= 1 && p.L <= links_ && p.M >= 1 && p.M <= tubes_;
+void CipMemo::form_departure(const Model& m, const CipPoint& p, Entry& e) {
+  e.xi = cip_departure(m, p, false);
+  e.departure_generation = generation_;
 }
 
-CipMemo::Entry& CipMemo::entry(const CipPoint& p) {
-  const int32_t side = (p.U == p.I + 1 ? 0 : 1) + (p.s > 0.0f ? 0 : 2);
-  const size_t k = static_cast<size_t>(p.I - 1) +
-                   sections_ * (static_cast<size_t>(p.L - 1) +
-                                links_ * (static_cast<size_t>(p.M - 1) + tubes_ * side));
-  return entries_[k];
-}
-
-float CipMemo::departure(const Model& m, const CipPoint& p) {
-  if (!holds(p)) return cip_departure(m, p, false);
-  Entry& e = entry(p);
-  if (e.departure_generation != generation_) {
-    e.xi = cip_departure(m, p, false);
-    e.departure_generation = generation_;
-  }
-  return e.xi;
-}
-
-CipCrossing CipMemo::crossing(const Model& m, const CipPoint& p) {
-  if (!holds(p)) return cip_crossing(m, p);
-  Entry& e = entry(p);
-  if (e.crossing_generation != generation_) {
-    e.c = cip_crossing(m, p);
-    e.crossing_generation = generation_;
-  }
-  return e.c;
+void CipMemo::form_crossing(const Model& m, const CipPoint& p, Entry& e) {
+  e.c = cip_crossing(m, p);
+  e.crossing_generation = generation_;
 }
 
 // The storage is taken by the first advection, so a step without advection takes none.
