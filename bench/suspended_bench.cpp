@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sediment/suspended/advect.h"
 #include "sediment/suspended/disper.h"
 #include "state/file_units.h"
 #include "state/model.h"
@@ -92,8 +93,9 @@ void BM_SuspendedSubStep(benchmark::State& state) {
   io.set_memory_only(true);
   io.open_memory(kMainListing);
   m.io = &io;
+  CipMemo memo(m);  // kept from sub-step to sub-step, as over the sub-steps of a step
   for (auto _ : state) {
-    suspended_sub_step(m, work1.data(), wora.data(), worb.data());
+    suspended_sub_step(m, memo, work1.data(), wora.data(), worb.data());
     benchmark::DoNotOptimize(m.CON(1, 1, 1, 1));
   }
   const double cells = static_cast<double>(kLinks) * sections * tubes * fractions;

@@ -341,42 +341,33 @@ CipMemo::CipMemo(const Model& m)
       tubes_(std::clamp(m.nstube, 0, JNTUBE)) {
   for (int32_t L = 1; L <= links_; ++L)
     sections_ = std::max(sections_, std::clamp(m.II(L), 0, JIMAX));
+}
+
+// Entries formed under an earlier generation are stale; a generation counter that wraps
+// clears them, so an entry never outlives the 2^32 generations that follow it.
+void CipMemo::renew() {
+  if (++generation_ != 0) return;
+  std::fill(entries_.begin(), entries_.end(), Entry{});
+  generation_ = 1;
+}
+
+void CipMemo::form_departure(const Model& m, const CipPoint& p, Entry& e) {
+  e.xi = cip_departure(m, p, false);
+  e.departure_generation = generation_;
+}
+
+void CipMemo::form_crossing(const Model& m, const CipPoint& p, Entry& e) {
+  e.c = cip_crossing(m, p);
+  e.crossing_generation = generation_;
+}
+
+// The storage is taken by the first advection, so a step without advection takes none.
+void CipMemo::take_storage() {
   entries_.resize(static_cast<size_t>(sections_) * links_ * tubes_ * 4);
 }
 
-bool CipMemo::holds(const CipPoint& p) const {
-  return p.I >= 1 && p.I <= sections_ && p.L >= 1 && p.L <= links_ && p.M >= 1 && p.M <= tubes_;
-}
-
-CipMemo::Entry& CipMemo::entry(const CipPoint& p) {
-  const int32_t side = (p.U == p.I + 1 ? 0 : 1) + (p.s > 0.0f ? 0 : 2);
-  const size_t k = static_cast<size_t>(p.I - 1) +
-                   sections_ * (static_cast<size_t>(p.L - 1) +
-                                links_ * (static_cast<size_t>(p.M - 1) + tubes_ * side));
-  return entries_[k];
-}
-
-float CipMemo::departure(const Model& m, const CipPoint& p) {
-  if (!holds(p)) return cip_departure(m, p, false);
-  Entry& e = entry(p);
-  if (e.departure_generation != generation_) {
-    e.xi = cip_departure(m, p, false);
-    e.departure_generation = generation_;
-  }
-  return e.xi;
-}
-
-CipCrossing CipMemo::crossing(const Model& m, const CipPoint& p) {
-  if (!holds(p)) return cip_crossing(m, p);
-  Entry& e = entry(p);
-  if (e.crossing_generation != generation_) {
-    e.c = cip_crossing(m, p);
-    e.crossing_generation = generation_;
-  }
-  return e.c;
-}
-
 void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo) {
+  if (memo.holds_nothing()) memo.take_storage();
   Sweeps w{m, K, M, &memo};
   start_call(w);
   run_sweeps(w);

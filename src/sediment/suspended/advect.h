@@ -17,14 +17,29 @@ namespace corvala {
 void ADVECT(Model& m, int32_t K, int32_t M);
 
 // The departure fractions and crossings of the updates of one sub-step, which depend on the
-// tube velocities and not on the size class: kept per section, tube, upwind side and direction
-// as long as no still velocity has been replaced since they were formed.
+// tube velocities and the sub-step and not on the size class: kept per section, tube, upwind
+// side and direction as long as no still velocity has been replaced since they were formed.
+// One memo serves every sub-step of a step: new_sub_step forgets what it holds without
+// touching its storage.
 class CipMemo {
  public:
   explicit CipMemo(const Model& m);
-  float departure(const Model& m, const CipPoint& p);
-  CipCrossing crossing(const Model& m, const CipPoint& p);
-  void velocities_changed() { ++generation_; }
+  float departure(const Model& m, const CipPoint& p) {
+    Entry* e = find(p);
+    if (e == nullptr) return cip_departure(m, p, false);
+    if (e->departure_generation != generation_) form_departure(m, p, *e);
+    return e->xi;
+  }
+  CipCrossing crossing(const Model& m, const CipPoint& p) {
+    Entry* e = find(p);
+    if (e == nullptr) return cip_crossing(m, p);
+    if (e->crossing_generation != generation_) form_crossing(m, p, *e);
+    return e->c;
+  }
+  void velocities_changed() { renew(); }
+  void new_sub_step() { renew(); }
+  bool holds_nothing() const { return entries_.empty(); }
+  void take_storage();
 
  private:
   struct Entry {
@@ -32,8 +47,21 @@ class CipMemo {
     float xi;
     CipCrossing c;
   };
-  bool holds(const CipPoint& p) const;
-  Entry& entry(const CipPoint& p);
+  void renew();
+  void form_departure(const Model& m, const CipPoint& p, Entry& e);
+  void form_crossing(const Model& m, const CipPoint& p, Entry& e);
+  // The entry of the point, none outside the network the memo was made for (or before its
+  // storage is taken). Sections run fastest, then links, tubes, and side and direction.
+  Entry* find(const CipPoint& p) {
+    const auto in = [](int32_t i, int32_t n) {
+      return static_cast<uint32_t>(i - 1) < static_cast<uint32_t>(n);
+    };
+    if (!in(p.I, sections_) || !in(p.L, links_) || !in(p.M, tubes_) || entries_.empty())
+      return nullptr;
+    const int32_t side = (p.U == p.I + 1 ? 0 : 1) + (p.s > 0.0f ? 0 : 2);
+    const int32_t k = (p.I - 1) + sections_ * ((p.L - 1) + links_ * ((p.M - 1) + tubes_ * side));
+    return &entries_[static_cast<size_t>(k)];
+  }
   int32_t sections_, links_, tubes_;
   uint32_t generation_ = 1;
   std::vector<Entry> entries_;

@@ -187,10 +187,15 @@ void prepare_suspended_links(Model& m) {
 }
 
 void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB) {
+  CipMemo memo(m);
+  suspended_sub_step(m, memo, WORK1, WORA, WORB);
+}
+
+void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float* WORA, float* WORB) {
   const int32_t fractions = fraction_count(m);
   const int32_t tubes = tube_count(m);
   if (process_includes(m.IPROC, ProcessBlock::advection)) {
-    CipMemo memo(m);
+    memo.new_sub_step();
     for (int32_t K = 1; K <= fractions; ++K)
       for (int32_t M = 1; M <= tubes; ++M) advection_block(m, K, M, memo);
   }
@@ -211,9 +216,10 @@ void suspended_sub_steps(Model& m, float* WORK1, float* WORA, float* WORB) {
     m.suspended_remainder_reported = plan.last;
     suspended_warning(m, err::SuspendedSubStepRemainder, plan.count, 0, plan.last);
   }
+  CipMemo memo(m);
   for (int32_t s = 1; s <= plan.count; ++s) {
     m.DTSUB = s < plan.count ? plan.length : plan.last;
-    suspended_sub_step(m, WORK1, WORA, WORB);
+    suspended_sub_step(m, memo, WORK1, WORA, WORB);
   }
   m.DTSUB = m.DT * m.SPU;
 }

@@ -8,6 +8,8 @@
 
 namespace corvala {
 
+class CipMemo;
+
 // The operators a process option IPROC (1..15) runs, in this order within a sub-step.
 enum class ProcessBlock : int32_t {
   advection = 1,
@@ -44,6 +46,9 @@ void fill_tube_fields(Model& m, int32_t L);
 // longitudinal dispersion, transverse exchange, bed exchange, each on a freshly saved field
 // with its node rules.
 void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB);
+// The same with the advection taking its departures and crossings from memo, which the
+// sub-step renews first and which keeps its storage for the next sub-step.
+void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float* WORA, float* WORB);
 
 // The sub-steps of the time step (sub_step_plan of DELT), with DTSUB the sub-step length
 // while they run and the whole step DT x SPU afterwards. A remainder is reported once

@@ -257,11 +257,19 @@ TEST_F(Advect, CopyBackClipsNegativeAndOverLimitValues) {
 // The departures and crossings kept for a sub-step give every fraction and tube the field
 // the sweeps give without them, bit for bit: with velocities that vary along the links and in
 // time, both Courant regimes, and still sections whose replaced velocity changes what later
-// fractions see.
+// fractions see, or what a crossing formed before the replacement saw.
 TEST_F(Advect, SubStepMemoGivesTheSameFieldForEveryFraction) {
+  struct Case {
+    float sign, T;
+    int32_t still;  // a further still section of tube 1, 0 for none
+  };
   // Flow down the y-junction, and up a reversed link whose sweeps meet the still sections
-  // from both sides.
-  for (const float sign : {1.0f, -1.0f}) {
+  // from both sides. With Courant numbers above 1 the downward sweep of the reversed link
+  // forms the crossing at section 6 from the still section 5 before the upward sweep
+  // replaces its velocity: the memo must form it again.
+  const Case cases[] = {{1.0f, 60.0f, 0}, {-1.0f, 60.0f, 0}, {-1.0f, 150.0f, 5}};
+  for (const Case& c : cases) {
+    const float sign = c.sign;
     const int32_t links = sign > 0.0f ? 3 : 1;
     auto build = [&]() -> Model& {
       Model& m = fresh(Release::v38);
@@ -271,7 +279,7 @@ TEST_F(Advect, SubStepMemoGivesTheSameFieldForEveryFraction) {
         one_link(m, 6, 100.0f, -2.0f);
       m.NFRAC = 3;
       m.nstube = 2;
-      m.DTSUB = 60.0f;
+      m.DTSUB = c.T;
       for (int32_t L = 1; L <= links; ++L)
         for (int32_t I = 1; I <= 6; ++I)
           for (int32_t t = 1; t <= 2; ++t) {
@@ -287,6 +295,7 @@ TEST_F(Advect, SubStepMemoGivesTheSameFieldForEveryFraction) {
       m.VEL4(3, 1, 1) = 0.0f;
       m.VEL4(2, 1, 2) = 0.0f;
       m.VEL4(4, links, 2) = 0.0f;
+      if (c.still > 0) m.VEL4(c.still, 1, 1) = 0.0f;
       return m;
     };
     auto field = [&](const Model& m) {
@@ -312,7 +321,8 @@ TEST_F(Advect, SubStepMemoGivesTheSameFieldForEveryFraction) {
     for (int32_t K = 1; K <= 3; ++K)
       for (int32_t M = 1; M <= 2; ++M) ADVECT(m, K, M, memo);
     const std::vector<float> kept = field(m);
-    for (size_t n = 0; n < plain.size(); ++n) EXPECT_EQ(kept[n], plain[n]) << sign << " " << n;
+    for (size_t n = 0; n < plain.size(); ++n)
+      EXPECT_EQ(kept[n], plain[n]) << sign << " " << c.T << " " << n;
   }
 }
 
