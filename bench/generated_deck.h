@@ -238,10 +238,9 @@ inline std::string check_decks(std::initializer_list<std::pair<const char*, cons
 // One run of the program (release 3.8) on `d` in memory, stage times in `g_times`. Returns the
 // stop status; on a stop `failure` holds its console lines and the end of the main listing.
 // CORVALA_BENCH_DUMP=dir writes the run's listings into dir.
-inline int run_in_memory(const RunDecks& d, std::string& failure) {
-  ModelPtr m = new_model();
-  textio::UnitTable io;
-  std::ostringstream console;
+// Gives `io` the files of a run of `d` in memory (control file, file list, decks), the console
+// going to `console`; the listings are written in memory too.
+inline void add_run_files(textio::UnitTable& io, std::ostringstream& console, const RunDecks& d) {
   io.set_memory_only(true);
   io.set_console(console);
   io.add_memory_file("corv.dat", "files.lst\n");
@@ -252,6 +251,13 @@ inline int run_in_memory(const RunDecks& d, std::string& failure) {
   io.add_memory_file("sed.dat", d.sediment);
   io.add_memory_file("sus.dat", d.suspended);
   io.add_memory_file("lat.dat", d.lateral);
+}
+
+inline int run_in_memory(const RunDecks& d, std::string& failure) {
+  ModelPtr m = new_model();
+  textio::UnitTable io;
+  std::ostringstream console;
+  add_run_files(io, console, d);
   m->release = Release::v38;
   m->io = &io;
   g_times = StageTimes{};

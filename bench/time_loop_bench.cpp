@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/corvala.h"
+#include "generated_deck.h"
 #include "state/model.h"
 #include "textio/units.h"
 
@@ -100,16 +101,7 @@ void BM_WaterSurfaceRun(benchmark::State& state) {
     corvala::ModelPtr m = corvala::new_model();
     corvala::textio::UnitTable io;
     std::ostringstream console;
-    io.set_memory_only(true);
-    io.set_console(console);
-    io.add_memory_file("corv.dat", "files.lst\n");
-    io.add_memory_file("files.lst",
-                       "main.dat\nmain.out\nsed.dat\nsed.out\necho.out\nxs.out\nsus.dat\ncon.out\n"
-                       "lat.dat\ng0.out\ng1.out\nenv.out\n");
-    io.add_memory_file("main.dat", deck);
-    io.add_memory_file("sed.dat", kSedimentDeck);
-    io.add_memory_file("sus.dat", "S1\nS2\nS3\n");
-    io.add_memory_file("lat.dat", "L1\nL2\nL3\nC\nNL     0\nC\nC\n");
+    corvala::bench::add_run_files(io, console, {deck, kSedimentDeck, "S1\nS2\nS3\n"});
     m->release = corvala::Release::v38;
     m->io = &io;
     const int status = corvala::run_model(*m);
