@@ -74,6 +74,11 @@ bool kept(const Model& m, const SectionEval& e, int32_t I, int32_t L, float y1) 
 }
 }  // namespace
 
+bool evaluation_repeats(const Model& m, int32_t I, int32_t L) {
+  const SectionEval& e = m.section_eval(I, L);
+  return kept(m, e, I, L, m.Y(I, L)) && e.r2 != 0.0f;
+}
+
 void GEOBRA(Model& m, int32_t I, bool reuse) {
   const int32_t L = m.CURLINK;
   const int32_t J = work_section(m, I);
@@ -115,8 +120,7 @@ void GEOBRA(Model& m, int32_t I, bool reuse) {
 
   m.VEL(I, L) = m.Q(I, L) / m.AREA(I, L);
   if (I > 1) {
-    const float reach = m.REACH(I - 1, L);
-    m.VELP(I - 1, L) = reach != 0.0f ? (m.VEL(I - 1, L) - m.VEL(I, L)) / reach : 0.0f;
+    velocity_gradient(m, I, L);
     if (m.IBEDLV == 1 || m.IBEDLV == 2) m.AVTALW(I, L) = e.talw;
   }
 }
