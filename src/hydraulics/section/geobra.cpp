@@ -17,16 +17,19 @@ inline void zero_rule(float& now, float& prev) {
 
 inline uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
 
-// Conveyance slope of a section less than 0.5 ft deep, where the lower stage of the 0.5-ft
-// difference would leave the channel dry: a backward difference over a quarter of the depth.
-// Negative when the section is deep enough (or dry) for the usual difference.
-float shallow_conveyance_slope(Model& m, int32_t J, float y1, float k1, float bed) {
+// Step of the conveyance slope of a section less than 0.5 ft deep, where the lower stage of
+// the 0.5-ft difference would leave the channel dry: a backward difference over a quarter of
+// the depth. 0 when the section is deep enough (or dry) for the usual difference.
+float shallow_step(float y1, float bed) {
   const float depth = y1 - bed;
-  if (!(depth > 0.0f && depth < 0.5f)) return -1.0f;
-  const float step = 0.25f * depth;
-  float a, r, d, w, k;
-  GEOMTRY(m, J, a, r, d, w, k, y1 - step);
-  return (k1 - k) / step;
+  if (!(depth > 0.0f && depth < 0.5f)) return 0.0f;
+  return 0.25f * depth;
+}
+
+float conveyance_at(Model& m, int32_t J, float ws) {
+  SectionProps p{};
+  GEOMTRY(m, J, p.A, p.R, p.D, p.W, p.K, ws);
+  return p.K;
 }
 
 // Copies network section I of link L into working slot J. Returns true when two neighbouring
@@ -52,14 +55,37 @@ bool load_points(Model& m, int32_t I, int32_t L, int32_t J) {
 }
 
 // Walks section I at its stage y1 and 0.5 ft lower (and a quarter of the depth lower when
-// shallow) in working slot J.
+// shallow) in working slot J, the slot left as the walk 0.5 ft lower leaves it. Each walk
+// depends only on the points and its stage, so their order matters only for the lines that
+// coincident points write: such a section is walked in the order of the stages above.
 SectionEval walk(Model& m, int32_t I, int32_t L, int32_t J, float y1) {
   SectionEval e{};
   const bool repeated = load_points(m, I, L, J);
-  GEOMTRY(m, J, e.a1, e.r1, e.d1, e.w1, e.k1, y1);
-  e.rpk_shallow = shallow_conveyance_slope(m, J, y1, e.k1, m.TALWEG(I, L));
-  float d2;
-  GEOMTRY(m, J, e.a2, e.r2, d2, e.w2, e.k2, y1 - 0.5f);
+  const float y2 = y1 - 0.5f;
+  const float step = shallow_step(y1, m.TALWEG(I, L));
+  SectionProps p1{}, p2{};
+  float k_step = 0.0f;
+  if (repeated) {
+    GEOMTRY(m, J, p1.A, p1.R, p1.D, p1.W, p1.K, y1);
+    if (step > 0.0f) k_step = conveyance_at(m, J, y1 - step);
+    GEOMTRY(m, J, p2.A, p2.R, p2.D, p2.W, p2.K, y2);
+  } else {
+    if (step > 0.0f) k_step = conveyance_at(m, J, y1 - step);
+    if (!section_at_two_stages(m, J, y1, p1, y2, p2)) {
+      GEOMTRY(m, J, p1.A, p1.R, p1.D, p1.W, p1.K, y1);
+      GEOMTRY(m, J, p2.A, p2.R, p2.D, p2.W, p2.K, y2);
+    }
+  }
+  e.rpk_shallow = step > 0.0f ? (p1.K - k_step) / step : -1.0f;
+  e.a1 = p1.A;
+  e.r1 = p1.R;
+  e.d1 = p1.D;
+  e.w1 = p1.W;
+  e.k1 = p1.K;
+  e.a2 = p2.A;
+  e.r2 = p2.R;
+  e.w2 = p2.W;
+  e.k2 = p2.K;
   e.talw = m.TALW(J);
   e.stage = bits(y1);
   e.rough = bits(m.FFACT(I, L));

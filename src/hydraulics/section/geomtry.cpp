@@ -22,147 +22,182 @@ struct Walk {
   float area = 0.0f, per = 0.0f, wid = 0.0f, conv = 0.0f, edges = 0.0f;
   float moment = 0.0f, energy = 0.0f, wt53 = 0.0f, wt23 = 0.0f;
   float xl = 0.0f, xr = 0.0f;  // the water edges met
+  float begin = 0.0f;          // the first left water edge met (BEGIN), 0 if none
 };
 
-// The walk of working section I at stage WS, with the tube split and the bed-level weights
-// compiled in only where they are wanted: the common walk carries neither.
+// A walk of working section I at stage WS, one bed segment (cell J-1 to cell J) at a time,
+// with the tube split and the bed-level weights compiled in only where they are wanted: the
+// common walk carries neither.
 template <bool kSplit, bool kWeights>
-Walk walk(Model& m, int32_t I, float WS, int32_t NPP3, TubeSplit& split) {
-  const int32_t L = m.CURLINK;
-  const int32_t LSEC = net_section(m, I);
-  const int32_t law = m.IFRLAW;
-  float area = 0.0f, per = 0.0f, wid = 0.0f, conv = 0.0f, edges = 0.0f;
-  float moment = 0.0f, energy = 0.0f, wt53 = 0.0f, wt23 = 0.0f;
-  int32_t nwet = 0, nedge = 0;
-  float xl = 0.0f, xr = 0.0f;
-  float ylast = 0.0f, y = 0.0f;  // depths of the last two wet points met
+class Walker {
+ public:
+  Walker(Model& m, int32_t I, float WS, int32_t NPP3)
+      : m_(m),
+        I_(I),
+        L_(m.CURLINK),
+        LSEC_(net_section(m, I)),
+        law_(m.IFRLAW),
+        NPP3_(NPP3),
+        WS_(WS) {}
 
+  // The segment from (xlft, bl) to (x, b).
+  [[gnu::always_inline]] void segment(int32_t J, float b, float bl, float x, float xlft,
+                                      TubeSplit& split);
+  const Walk& sums() const { return w_; }
+
+ private:
   // Strip conveyance with the roughness of the segment's right-hand cell; a zero roughness
   // takes the section's value and keeps it.
-  auto strip = [&](int32_t J, float da, float dper) {
+  [[gnu::always_inline]] void strip(int32_t J, float da, float dper) {
     float r = std::fabs(da / dper);
     if (r == 0.0f) r = 0.1f;
-    float& rn = m.RN(I, J);
-    if (rn == 0.0f) rn = m.FFACT(LSEC, L);
-    const float k = strip_conveyance(law, da, r, rn);
-    conv = conv + k;
+    float& rn = m_.RN(I_, J);
+    if (rn == 0.0f) rn = m_.FFACT(LSEC_, L_);
+    const float k = strip_conveyance(law_, da, r, rn);
+    w_.conv = w_.conv + k;
     const float q = k / da;
-    energy = energy + q * q * k;
-  };
-  auto left_edge = [&] {
-    nedge = nedge + 1;
-    if (nedge == 1) m.BEGIN(I) = xl;
-  };
+    w_.energy = w_.energy + q * q * k;
+  }
+  [[gnu::always_inline]] void left_edge() {
+    nedge_ = nedge_ + 1;
+    if (nedge_ == 1) w_.begin = w_.xl;
+  }
 
+  Model& m_;
+  const int32_t I_, L_, LSEC_, law_, NPP3_;
+  const float WS_;
+  Walk w_;
+  int32_t nwet_ = 0, nedge_ = 0;
+  float ylast_ = 0.0f, y_ = 0.0f;  // depths of the last two wet points met
+  bool wetl_ = false;              // cell J-1 is wet
+};
+
+template <bool kSplit, bool kWeights>
+[[gnu::always_inline]] inline void Walker<kSplit, kWeights>::segment(int32_t J, float b, float bl,
+                                                                     float x, float xlft,
+                                                                     TubeSplit& split) {
+  const float WS = WS_;
+  const int32_t NPP3 = NPP3_;
+  Walk& w = w_;
+  // A point at the surface ends a wet stretch when its left neighbour is under water and
+  // begins one (at depth 0) otherwise.
+  const bool wet = b < WS || (b == WS && bl >= WS);
+  if (wet) {
+    nwet_ = nwet_ + 1;
+    ylast_ = y_;
+    y_ = std::fabs(WS - b);
+  }
+  const float ylast = ylast_, y = y_;
+  [[maybe_unused]] TubeSegment seg;
+  [[maybe_unused]] bool closes = false;  // the segment may close stream tubes
+
+  if (!wet) {
+    if (J > 3 && wetl_) {
+      // Right wedge: the water edge lies between the wet point J-1 and the dry point J.
+      // A point that already ended its stretch (at the surface) starts no second wedge.
+      const float dxf = std::fabs(x - xlft);
+      const float dyf = std::fabs(b - bl);
+      const float dy = std::fabs(WS - bl);
+      const float dxw = dyf == 0.0f ? 0.0f : dxf * dy / dyf;
+      w.xr = xlft + dxw;
+      w.edges = w.edges + std::fabs(w.xl - w.xr);
+      split.right_wedge(dxw, dy, w.xr);
+      const float dper = J == NPP3 ? 0.0f : std::sqrt(dy * dy + dxw * dxw);
+      w.per = w.per + dper;
+      const float da = 0.5f * dy * dxw;
+      // The segment against the right wall adds neither area, width nor conveyance.
+      if (J != NPP3 && da > 0.0f && dper > 0.0f) {
+        w.area = w.area + da;
+        w.wid = w.wid + dxw;
+        w.moment = w.moment + dy / 3.0f * da;
+        strip(J, da, dper);
+        closes = true;
+      }
+      closes = closes || J == NPP3;
+    } else {
+      // A dry segment adds nothing; once water has been met it still closes the tubes of
+      // its lines with everything wet since the last line.
+      closes = nwet_ > 0;
+    }
+  } else if (bl < WS) {
+    // Trapezoid: both ends under water.
+    const float dxw = std::fabs(x - xlft);
+    const float dy = std::fabs(b - bl);
+    float dper = std::sqrt(dxw * dxw + dy * dy);
+    if (dper == 0.0f) {
+      report_repeated(m_, L_, LSEC_, J - 3);
+      dper = 0.1f;
+    }
+    const float da = 0.5f * (ylast + y) * dxw;
+    w.per = w.per + dper;
+    if (da > 0.0f) {
+      w.area = w.area + da;
+      w.wid = w.wid + dxw;
+      w.moment = w.moment + 0.25f * (ylast + y) * da;
+      if constexpr (kWeights) {
+        const float ym = 0.5f * (ylast + y);
+        w.wt53 = w.wt53 + std::pow(ym, 5.0f / 3.0f) * da;
+        w.wt23 = w.wt23 + std::pow(ym, 2.0f / 3.0f) * da;
+      }
+      strip(J, da, dper);
+      seg = {TubeSegment::Kind::trapezoid, dxw, dy, da, dper, ylast, y};
+      closes = true;
+    }
+  } else {
+    // Left wedge: the water edge lies between the dry (or surface) point J-1 and the wet
+    // point J.
+    const float dyf = std::fabs(b - bl);
+    if (dyf <= 0.0f) {
+      w.xl = x;
+      left_edge();
+    } else {
+      const float dy = std::fabs(b - WS);
+      const float dxw = std::fabs(x - xlft) * dy / dyf;
+      w.xl = x - dxw;
+      const float dper = std::sqrt(dxw * dxw + dy * dy);
+      w.per = w.per + dper;
+      const float da = 0.5f * dxw * dy;
+      if (da > 0.0f) {
+        w.wid = w.wid + dxw;
+        w.moment = w.moment + dy / 3.0f * da;
+        w.area = w.area + da;
+        strip(J, da, dper);
+        seg = {TubeSegment::Kind::left_wedge, dxw, dy, da, dper, 0.0f, 0.0f};
+        closes = true;
+      }
+      left_edge();
+    }
+  }
+  if constexpr (kSplit) {
+    if (closes) split.close(m_, J, seg, w.area, w.per, w.wid);
+  }
+  wetl_ = wet;
+}
+
+// Walks working section I from wall to wall at each stage of `walkers`, in one pass over
+// its points.
+template <class... W>
+void walk(Model& m, int32_t I, int32_t NPP3, TubeSplit& split, W&... walkers) {
   float bl = m.BOTTOM(I, 1);  // cell J-1
   float xlft = m.CROSLOC(I, 1);
-  bool wetl = false;  // cell J-1 is wet
   for (int32_t J = 2; J <= NPP3; ++J) {
     const float b = m.BOTTOM(I, J);
     const float x = m.CROSLOC(I, J);
-    // A point at the surface ends a wet stretch when its left neighbour is under water and
-    // begins one (at depth 0) otherwise.
-    const bool wet = b < WS || (b == WS && bl >= WS);
-    if (wet) {
-      nwet = nwet + 1;
-      ylast = y;
-      y = std::fabs(WS - b);
-    }
-    [[maybe_unused]] TubeSegment seg;
-    [[maybe_unused]] bool closes = false;  // the segment may close stream tubes
-
-    if (!wet) {
-      if (J > 3 && wetl) {
-        // Right wedge: the water edge lies between the wet point J-1 and the dry point J.
-        // A point that already ended its stretch (at the surface) starts no second wedge.
-        const float dxf = std::fabs(x - xlft);
-        const float dyf = std::fabs(b - bl);
-        const float dy = std::fabs(WS - bl);
-        const float dxw = dyf == 0.0f ? 0.0f : dxf * dy / dyf;
-        xr = xlft + dxw;
-        edges = edges + std::fabs(xl - xr);
-        split.right_wedge(dxw, dy, xr);
-        const float dper = J == NPP3 ? 0.0f : std::sqrt(dy * dy + dxw * dxw);
-        per = per + dper;
-        const float da = 0.5f * dy * dxw;
-        // The segment against the right wall adds neither area, width nor conveyance.
-        if (J != NPP3 && da > 0.0f && dper > 0.0f) {
-          area = area + da;
-          wid = wid + dxw;
-          moment = moment + dy / 3.0f * da;
-          strip(J, da, dper);
-          closes = true;
-        }
-        closes = closes || J == NPP3;
-      } else {
-        // A dry segment adds nothing; once water has been met it still closes the tubes of
-        // its lines with everything wet since the last line.
-        closes = nwet > 0;
-      }
-    } else if (bl < WS) {
-      // Trapezoid: both ends under water.
-      const float dxw = std::fabs(x - xlft);
-      const float dy = std::fabs(b - bl);
-      float dper = std::sqrt(dxw * dxw + dy * dy);
-      if (dper == 0.0f) {
-        report_repeated(m, L, LSEC, J - 3);
-        dper = 0.1f;
-      }
-      const float da = 0.5f * (ylast + y) * dxw;
-      per = per + dper;
-      if (da > 0.0f) {
-        area = area + da;
-        wid = wid + dxw;
-        moment = moment + 0.25f * (ylast + y) * da;
-        if constexpr (kWeights) {
-          const float ym = 0.5f * (ylast + y);
-          wt53 = wt53 + std::pow(ym, 5.0f / 3.0f) * da;
-          wt23 = wt23 + std::pow(ym, 2.0f / 3.0f) * da;
-        }
-        strip(J, da, dper);
-        seg = {TubeSegment::Kind::trapezoid, dxw, dy, da, dper, ylast, y};
-        closes = true;
-      }
-    } else {
-      // Left wedge: the water edge lies between the dry (or surface) point J-1 and the wet
-      // point J.
-      const float dyf = std::fabs(b - bl);
-      if (dyf <= 0.0f) {
-        xl = x;
-        left_edge();
-      } else {
-        const float dy = std::fabs(b - WS);
-        const float dxw = std::fabs(x - xlft) * dy / dyf;
-        xl = x - dxw;
-        const float dper = std::sqrt(dxw * dxw + dy * dy);
-        per = per + dper;
-        const float da = 0.5f * dxw * dy;
-        if (da > 0.0f) {
-          wid = wid + dxw;
-          moment = moment + dy / 3.0f * da;
-          area = area + da;
-          strip(J, da, dper);
-          seg = {TubeSegment::Kind::left_wedge, dxw, dy, da, dper, 0.0f, 0.0f};
-          closes = true;
-        }
-        left_edge();
-      }
-    }
-    if constexpr (kSplit) {
-      if (closes) split.close(m, J, seg, area, per, wid);
-    }
-
+    (walkers.segment(J, b, bl, x, xlft, split), ...);
     bl = b;
     xlft = x;
-    wetl = wet;
   }
-
-  return {area, per, wid, conv, edges, moment, energy, wt53, wt23, xl, xr};
 }
 
-}  // namespace
+template <bool kSplit, bool kWeights>
+Walk walk_at(Model& m, int32_t I, float WS, int32_t NPP3, TubeSplit& split) {
+  Walker<kSplit, kWeights> w(m, I, WS, NPP3);
+  walk(m, I, NPP3, split, w);
+  return w.sums();
+}
 
-void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS) {
+// Clears the tube arrays of the last evaluation.
+void clear_tubes(Model& m) {
   for (int32_t p = 1; p <= JNPART; ++p) {
     m.AA(p) = 0.0f;
     m.RR(p) = 0.0f;
@@ -170,26 +205,22 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
     m.CONV(p) = 0.0f;
     m.DISCHAR(p) = 0.0f;
   }
-  m.BEGIN(I) = 0.0f;
-  m.END1(I) = 0.0f;
-  const int32_t NPP3 = static_cast<int32_t>(m.BOTTOM(I, 1) + 3.0f);
+}
 
-  TubeSplit split(m, I);
-  const bool weights = m.IBEDLV == 1;
-  const Walk w = split.on() ? (weights ? walk<true, true>(m, I, WS, NPP3, split)
-                                       : walk<true, false>(m, I, WS, NPP3, split))
-                 : weights  ? walk<false, true>(m, I, WS, NPP3, split)
-                            : walk<false, false>(m, I, WS, NPP3, split);
+int32_t last_cell(const Model& m, int32_t I) { return static_cast<int32_t>(m.BOTTOM(I, 1) + 3.0f); }
+
+// The properties of section I at stage WS from the sums of its walk; leaves them in slot I.
+[[gnu::always_inline]] inline void finish(Model& m, int32_t I, const Walk& w, float& A, float& R,
+                                          float& D, float& W, float& K, float WS, int32_t NPP3) {
   const float area = w.area, per = w.per, wid = w.wid, conv = w.conv, edges = w.edges;
   const float moment = w.moment, energy = w.energy, wt53 = w.wt53, wt23 = w.wt23;
   const float xl = w.xl;
   float xr = w.xr;
 
   const int32_t NP2 = NPP3 - 1;  // cell of the last point
-  if (xl == 0.0f) m.BEGIN(I) = m.CROSLOC(I, 3);
+  m.BEGIN(I) = xl == 0.0f ? m.CROSLOC(I, 3) : w.begin;
   if (xr == 0.0f) xr = m.CROSLOC(I, NP2);
   m.END1(I) = xr;
-  split.share(m);
 
   float top = edges;
   if (top == 0.0f) top = std::fabs(m.END1(I) - m.BEGIN(I));
@@ -218,6 +249,45 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
   float den = K * (ka * ka);
   if (den == 0.0f) den = 0.01f;
   m.ALPHA1(I) = energy / den;
+}
+
+template <bool kWeights>
+void walk_pair(Model& m, int32_t I, int32_t NPP3, float WS1, float WS2, Walk& w1, Walk& w2) {
+  TubeSplit none(m, I);
+  Walker<false, kWeights> a(m, I, WS1, NPP3), b(m, I, WS2, NPP3);
+  walk(m, I, NPP3, none, a, b);
+  w1 = a.sums();
+  w2 = b.sums();
+}
+
+}  // namespace
+
+void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS) {
+  clear_tubes(m);
+  const int32_t NPP3 = last_cell(m, I);
+  TubeSplit split(m, I);
+  const bool weights = m.IBEDLV == 1;
+  const Walk w = split.on() ? (weights ? walk_at<true, true>(m, I, WS, NPP3, split)
+                                       : walk_at<true, false>(m, I, WS, NPP3, split))
+                 : weights  ? walk_at<false, true>(m, I, WS, NPP3, split)
+                            : walk_at<false, false>(m, I, WS, NPP3, split);
+  finish(m, I, w, A, R, D, W, K, WS, NPP3);
+  split.share(m);
+}
+
+bool section_at_two_stages(Model& m, int32_t I, float WS1, SectionProps& p1, float WS2,
+                           SectionProps& p2) {
+  if (TubeSplit(m, I).on()) return false;
+  clear_tubes(m);
+  const int32_t NPP3 = last_cell(m, I);
+  Walk w1, w2;
+  if (m.IBEDLV == 1)
+    walk_pair<true>(m, I, NPP3, WS1, WS2, w1, w2);
+  else
+    walk_pair<false>(m, I, NPP3, WS1, WS2, w1, w2);
+  finish(m, I, w1, p1.A, p1.R, p1.D, p1.W, p1.K, WS1, NPP3);
+  finish(m, I, w2, p2.A, p2.R, p2.D, p2.W, p2.K, WS2, NPP3);
+  return true;
 }
 
 }  // namespace corvala
