@@ -32,26 +32,29 @@ float conveyance_at(Model& m, int32_t J, float ws) {
   return p.K;
 }
 
-// Copies network section I of link L into working slot J. Returns true when two neighbouring
-// points coincide: the walk then lists them on the main listing, so its results are not kept.
-bool load_points(Model& m, int32_t I, int32_t L, int32_t J) {
+// Copies network section I of link L into working slot J.
+void load_points(Model& m, int32_t I, int32_t L, int32_t J) {
   const int32_t NP = static_cast<int32_t>(m.BOTBRA(I, L, 1));
   const float rough = m.FFACT(I, L);
-  bool repeated = false;
-  float xl = 0.0f, bl = 0.0f;
   for (int32_t c = 1; c <= NP + 3; ++c) {
-    const float x = m.CROBRA(I, L, c), b = m.BOTBRA(I, L, c);
-    m.CROSLOC(J, c) = x;
-    m.BOTTOM(J, c) = b;
+    m.CROSLOC(J, c) = m.CROBRA(I, L, c);
+    m.BOTTOM(J, c) = m.BOTBRA(I, L, c);
     m.RN(J, c) = rough;
-    if (c >= 3) {
-      const float dx = std::fabs(x - xl), dy = std::fabs(b - bl);
-      repeated = repeated || dx * dx + dy * dy == 0.0f;
-    }
-    xl = x;
-    bl = b;
   }
-  return repeated;
+}
+
+// True when two neighbouring points of network section I of link L coincide: a walk then
+// lists them on the main listing, so its results are not kept. Known not to where the
+// section's last walk found none and its link's points have not been stored back since.
+bool repeated_points(const Model& m, int32_t I, int32_t L) {
+  if (m.section_eval(I, L).geometry == m.geometry_count(L) + 1u) return false;
+  const int32_t NP = static_cast<int32_t>(m.BOTBRA(I, L, 1));
+  for (int32_t c = 3; c <= NP + 3; ++c) {
+    const float dx = std::fabs(m.CROBRA(I, L, c) - m.CROBRA(I, L, c - 1));
+    const float dy = std::fabs(m.BOTBRA(I, L, c) - m.BOTBRA(I, L, c - 1));
+    if (dx * dx + dy * dy == 0.0f) return true;
+  }
+  return false;
 }
 
 // Walks section I at its stage y1 and 0.5 ft lower (and a quarter of the depth lower when
@@ -60,7 +63,8 @@ bool load_points(Model& m, int32_t I, int32_t L, int32_t J) {
 // coincident points write: such a section is walked in the order of the stages above.
 SectionEval walk(Model& m, int32_t I, int32_t L, int32_t J, float y1) {
   SectionEval e{};
-  const bool repeated = load_points(m, I, L, J);
+  const bool repeated = repeated_points(m, I, L);
+  load_points(m, I, L, J);
   const float y2 = y1 - 0.5f;
   const float step = shallow_step(y1, m.TALWEG(I, L));
   SectionProps p1{}, p2{};

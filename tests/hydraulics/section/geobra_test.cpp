@@ -171,6 +171,7 @@ TEST_F(Geobra, KeptEvaluationOnlyForAnUnchangedSection) {
        [](Model& m) {
          set_net_section(m, 2, kL, {{0, 110}, {0, 100}, {10, 100}, {10, 100}, {20, 100}, {20, 110}},
                          0.1f);
+         forget_section_evals(m, kL);
          GEOBRA(m, 2);  // walked once more at the same stage
        },
        false},
@@ -193,20 +194,22 @@ TEST_F(Geobra, KeptEvaluationOnlyForAnUnchangedSection) {
 // stage leaves it, whichever walks it took (one walk for both stages, a shallow one
 // besides); a section with coincident points under water is walked one stage after the
 // other, so its lines come stage by stage: both pairs at the stage, the lower pair 0.5 ft
-// below.
+// below, also where the section had none when it was last walked.
 TEST_F(Geobra, WalkLeavesTheSlotOfTheLowerStage) {
   struct Case {
     const char* what;
     std::vector<testing::Pt> pts;
     float stage;
-    std::string lines;  // the points named on the main listing
+    std::string lines;   // the points named on the main listing
+    bool walked_before;  // as a rectangle, its points stored back since
   };
   const std::vector<testing::Pt> pairs = {{0, 110},     {0, 100},     {10, 100},    {10, 100},
                                           {15, 103.8f}, {15, 103.8f}, {20, 104.5f}, {20, 110}};
   const Case cases[] = {
-      {"deep", testing::rectangle(20, 10, 100), 104.0f, ""},
-      {"shallow", testing::rectangle(20, 10, 100), 100.2f, ""},
-      {"coincident points", pairs, 104.0f, "3 5 3 "},
+      {"deep", testing::rectangle(20, 10, 100), 104.0f, "", false},
+      {"shallow", testing::rectangle(20, 10, 100), 100.2f, "", false},
+      {"coincident points", pairs, 104.0f, "3 5 3 ", false},
+      {"coincident points since the last walk", pairs, 104.0f, "3 5 3 ", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -214,6 +217,11 @@ TEST_F(Geobra, WalkLeavesTheSlotOfTheLowerStage) {
     testing::MemoryUnits u;
     u.io.open_memory(kMainListing);
     m.io = &u.io;
+    if (c.walked_before) {
+      m.Y(2, kL) = c.stage;
+      GEOBRA(m, 2);
+      forget_section_evals(m, kL);
+    }
     set_net_section(m, 2, kL, c.pts, 0.1f);
     m.Y(2, kL) = c.stage;
     GEOBRA(m, 2);
