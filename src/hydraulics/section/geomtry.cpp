@@ -27,8 +27,9 @@ struct Walk {
 
 // A walk of working section I at stage WS, one bed segment (cell J-1 to cell J) at a time,
 // with the tube split and the bed-level weights compiled in only where they are wanted: the
-// common walk carries neither.
-template <bool kSplit, bool kWeights>
+// common walk carries neither. Without kSlot only what GEOMTRY returns is summed (not the
+// moment and energy that the working slot takes).
+template <bool kSplit, bool kWeights, bool kSlot = true>
 class Walker {
  public:
   Walker(Model& m, int32_t I, float WS, int32_t NPP3)
@@ -55,8 +56,10 @@ class Walker {
     if (rn == 0.0f) rn = m_.FFACT(LSEC_, L_);
     const float k = strip_conveyance(law_, da, r, rn);
     w_.conv = w_.conv + k;
-    const float q = k / da;
-    w_.energy = w_.energy + q * q * k;
+    if constexpr (kSlot) {
+      const float q = k / da;
+      w_.energy = w_.energy + q * q * k;
+    }
   }
   [[gnu::always_inline]] void left_edge() {
     nedge_ = nedge_ + 1;
@@ -72,10 +75,11 @@ class Walker {
   bool wetl_ = false;              // cell J-1 is wet
 };
 
-template <bool kSplit, bool kWeights>
-[[gnu::always_inline]] inline void Walker<kSplit, kWeights>::segment(int32_t J, float b, float bl,
-                                                                     float x, float xlft,
-                                                                     TubeSplit& split) {
+template <bool kSplit, bool kWeights, bool kSlot>
+[[gnu::always_inline]] inline void Walker<kSplit, kWeights, kSlot>::segment(int32_t J, float b,
+                                                                            float bl, float x,
+                                                                            float xlft,
+                                                                            TubeSplit& split) {
   const float WS = WS_;
   const int32_t NPP3 = NPP3_;
   Walk& w = w_;
@@ -109,7 +113,7 @@ template <bool kSplit, bool kWeights>
       if (J != NPP3 && da > 0.0f && dper > 0.0f) {
         w.area = w.area + da;
         w.wid = w.wid + dxw;
-        w.moment = w.moment + dy / 3.0f * da;
+        if constexpr (kSlot) w.moment = w.moment + dy / 3.0f * da;
         strip(J, da, dper);
         closes = true;
       }
@@ -133,7 +137,7 @@ template <bool kSplit, bool kWeights>
     if (da > 0.0f) {
       w.area = w.area + da;
       w.wid = w.wid + dxw;
-      w.moment = w.moment + 0.25f * (ylast + y) * da;
+      if constexpr (kSlot) w.moment = w.moment + 0.25f * (ylast + y) * da;
       if constexpr (kWeights) {
         const float ym = 0.5f * (ylast + y);
         w.wt53 = w.wt53 + std::pow(ym, 5.0f / 3.0f) * da;
@@ -159,7 +163,7 @@ template <bool kSplit, bool kWeights>
       const float da = 0.5f * dxw * dy;
       if (da > 0.0f) {
         w.wid = w.wid + dxw;
-        w.moment = w.moment + dy / 3.0f * da;
+        if constexpr (kSlot) w.moment = w.moment + dy / 3.0f * da;
         w.area = w.area + da;
         strip(J, da, dper);
         seg = {TubeSegment::Kind::left_wedge, dxw, dy, da, dper, 0.0f, 0.0f};
@@ -209,52 +213,67 @@ void clear_tubes(Model& m) {
 
 int32_t last_cell(const Model& m, int32_t I) { return static_cast<int32_t>(m.BOTTOM(I, 1) + 3.0f); }
 
-// The properties of section I at stage WS from the sums of its walk; leaves them in slot I.
-[[gnu::always_inline]] inline void finish(Model& m, int32_t I, const Walk& w, float& A, float& R,
-                                          float& D, float& W, float& K, float WS, int32_t NPP3) {
-  const float area = w.area, per = w.per, wid = w.wid, conv = w.conv, edges = w.edges;
-  const float moment = w.moment, energy = w.energy, wt53 = w.wt53, wt23 = w.wt23;
-  const float xl = w.xl;
-  float xr = w.xr;
+// What GEOMTRY returns for section I from the sums of its walk, with the water edges and
+// the width between them.
+struct Finished {
+  SectionProps p;
+  float begin, end, top;
+};
 
+[[gnu::always_inline]] inline Finished properties(const Model& m, int32_t I, const Walk& w,
+                                                  int32_t NPP3) {
   const int32_t NP2 = NPP3 - 1;  // cell of the last point
-  m.BEGIN(I) = xl == 0.0f ? m.CROSLOC(I, 3) : w.begin;
-  if (xr == 0.0f) xr = m.CROSLOC(I, NP2);
-  m.END1(I) = xr;
-
-  float top = edges;
-  if (top == 0.0f) top = std::fabs(m.END1(I) - m.BEGIN(I));
-  A = area;
-  R = per == 0.0f ? 2.0f : area / per;
-  W = wid;
+  Finished f{};
+  f.begin = w.xl == 0.0f ? m.CROSLOC(I, 3) : w.begin;
+  f.end = w.xr == 0.0f ? m.CROSLOC(I, NP2) : w.xr;
+  float top = w.edges;
+  if (top == 0.0f) top = std::fabs(f.end - f.begin);
+  f.p.A = w.area;
+  f.p.R = w.per == 0.0f ? 2.0f : w.area / w.per;
+  f.p.W = w.wid;
   if (top == 0.0f) top = m.CROSLOC(I, NP2) - m.CROSLOC(I, 2);
-  m.T(I) = top;
+  f.top = top;
   // A section whose points all stand at one station has no width at any stage.
-  D = top != 0.0f ? A / top : 0.0f;
+  f.p.D = top != 0.0f ? f.p.A / top : 0.0f;
+  f.p.K = w.conv == 0.0f ? 0.01f : w.conv;
+  return f;
+}
+
+// The properties of section I at stage WS from the sums of its walk; leaves them in slot I.
+[[gnu::always_inline]] inline SectionProps finish(Model& m, int32_t I, const Walk& w, float WS,
+                                                  int32_t NPP3) {
+  const Finished f = properties(m, I, w, NPP3);
+  m.BEGIN(I) = f.begin;
+  m.END1(I) = f.end;
+  m.T(I) = f.top;
+  const float D = f.p.D, K = f.p.K;
   if (m.IBEDLV == 2) {
     m.TALW(I) = WS - D;
   } else if (m.IBEDLV == 1) {
     // Stage less the conveyance-weighted mean depth of the trapezoid strips; with water only
     // in wedges (or none) the hydraulic depth stands in.
-    m.TALW(I) = WS - (wt23 > 0.0f ? wt53 / wt23 : D);
+    m.TALW(I) = WS - (w.wt23 > 0.0f ? w.wt53 / w.wt23 : D);
   }
-  K = conv == 0.0f ? 0.01f : conv;
-  m.HYDRAD(I) = R;
-  m.XSAREA(I) = A;
-  m.XWIDTH(I) = W;
+  m.HYDRAD(I) = f.p.R;
+  m.XSAREA(I) = f.p.A;
+  m.XWIDTH(I) = f.p.W;
   m.CONVY(I) = K;
-  if (A == 0.0f) A = 0.01f;
-  m.YBAR(I) = moment / A;
-  const float ka = K / A;
+  SectionProps p = f.p;
+  if (p.A == 0.0f) p.A = 0.01f;
+  m.YBAR(I) = w.moment / p.A;
+  const float ka = K / p.A;
   float den = K * (ka * ka);
   if (den == 0.0f) den = 0.01f;
-  m.ALPHA1(I) = energy / den;
+  m.ALPHA1(I) = w.energy / den;
+  return p;
 }
 
+// The first stage's walk sums only what GEOMTRY returns: the second leaves the slot.
 template <bool kWeights>
 void walk_pair(Model& m, int32_t I, int32_t NPP3, float WS1, float WS2, Walk& w1, Walk& w2) {
   TubeSplit none(m, I);
-  Walker<false, kWeights> a(m, I, WS1, NPP3), b(m, I, WS2, NPP3);
+  Walker<false, false, false> a(m, I, WS1, NPP3);
+  Walker<false, kWeights> b(m, I, WS2, NPP3);
   walk(m, I, NPP3, none, a, b);
   w1 = a.sums();
   w2 = b.sums();
@@ -271,7 +290,12 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
                                        : walk_at<true, false>(m, I, WS, NPP3, split))
                  : weights  ? walk_at<false, true>(m, I, WS, NPP3, split)
                             : walk_at<false, false>(m, I, WS, NPP3, split);
-  finish(m, I, w, A, R, D, W, K, WS, NPP3);
+  const SectionProps p = finish(m, I, w, WS, NPP3);
+  A = p.A;
+  R = p.R;
+  D = p.D;
+  W = p.W;
+  K = p.K;
   split.share(m);
 }
 
@@ -285,8 +309,9 @@ bool section_at_two_stages(Model& m, int32_t I, float WS1, SectionProps& p1, flo
     walk_pair<true>(m, I, NPP3, WS1, WS2, w1, w2);
   else
     walk_pair<false>(m, I, NPP3, WS1, WS2, w1, w2);
-  finish(m, I, w1, p1.A, p1.R, p1.D, p1.W, p1.K, WS1, NPP3);
-  finish(m, I, w2, p2.A, p2.R, p2.D, p2.W, p2.K, WS2, NPP3);
+  p1 = properties(m, I, w1, NPP3).p;
+  if (p1.A == 0.0f) p1.A = 0.01f;
+  p2 = finish(m, I, w2, WS2, NPP3);
   return true;
 }
 
