@@ -135,6 +135,7 @@ void reach_coefficients(Model& m, int32_t L, int32_t I, const unsteady::ReachSec
     if (p.dt <= 0.0f) p.dt = 0.01f;
   }
   const unsteady::ReachTerms<float> t = unsteady::reach_terms(s1, s2, p);
+#pragma GCC unroll 10
   for (int k = 0; k < 10; ++k) c[static_cast<std::size_t>(k)] = static_cast<double>(t.c[k]);
 }
 
