@@ -93,11 +93,15 @@ float divisor(Model& m, float v, int32_t I, int32_t L) {
   return 0.01f;
 }
 
-// Section I of link L: conveyance falls back to the previous step's, areas and conveyances
-// are kept away from zero.
-unsteady::ReachSection<float> section(Model& m, int32_t I, int32_t L, const char* rkp_line) {
+}  // namespace
+
+void note_missing_conveyance(Model& m, int32_t I, int32_t L, bool up) {
+  if (m.RKP(I, L) == 0.0f) textio::console(*m.io, up ? "rkp(i+1,l)=0" : "rkp(i,l)=0");
+}
+
+unsteady::ReachSection<float> reach_section(Model& m, int32_t I, int32_t L, bool up) {
   if (m.RK(I, L) <= 0.0f) m.RK(I, L) = m.RKP(I, L);
-  if (m.RKP(I, L) == 0.0f) textio::console(*m.io, rkp_line);
+  note_missing_conveyance(m, I, L, up);
   unsteady::ReachSection<float> s{};
   s.Y = m.Y(I, L);
   s.Q = m.Q(I, L);
@@ -113,17 +117,9 @@ unsteady::ReachSection<float> section(Model& m, int32_t I, int32_t L, const char
   return s;
 }
 
-}  // namespace
-
-void COEFF(Model& m, int32_t L, int32_t I, ReachCoefficients& c) {
+void reach_coefficients(Model& m, int32_t L, int32_t I, const unsteady::ReachSection<float>& s1,
+                        const unsteady::ReachSection<float>& s2, ReachCoefficients& c) {
   m.DTSUB = m.DT * m.SPU;
-  // Both ends at the stages of the last stage update, which evaluated them already.
-  m.CURLINK = L;
-  GEOBRA(m, I, true);
-  m.CURLINK = L;
-  GEOBRA(m, I + 1, true);
-  const unsteady::ReachSection<float> s1 = section(m, I, L, "rkp(i,l)=0");
-  const unsteady::ReachSection<float> s2 = section(m, I + 1, L, "rkp(i+1,l)=0");
   unsteady::ReachParams<float> p{};
   p.X = -m.REACH(I, L);
   p.dt = m.DTSUB;
@@ -139,7 +135,19 @@ void COEFF(Model& m, int32_t L, int32_t I, ReachCoefficients& c) {
     if (p.dt <= 0.0f) p.dt = 0.01f;
   }
   const unsteady::ReachTerms<float> t = unsteady::reach_terms(s1, s2, p);
+#pragma GCC unroll 10
   for (int k = 0; k < 10; ++k) c[static_cast<std::size_t>(k)] = static_cast<double>(t.c[k]);
+}
+
+void COEFF(Model& m, int32_t L, int32_t I, ReachCoefficients& c) {
+  // Both ends at the stages of the last stage update, which evaluated them already.
+  m.CURLINK = L;
+  GEOBRA(m, I, true);
+  m.CURLINK = L;
+  GEOBRA(m, I + 1, true);
+  const unsteady::ReachSection<float> s1 = reach_section(m, I, L, false);
+  const unsteady::ReachSection<float> s2 = reach_section(m, I + 1, L, true);
+  reach_coefficients(m, L, I, s1, s2, c);
 }
 
 }  // namespace corvala

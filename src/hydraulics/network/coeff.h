@@ -59,4 +59,17 @@ float friction_weight(float beta, float Q1, float Q2, float Y1, float Y2);
 bool convective_terms_off(const Model& m);
 
 }  // namespace unsteady
+
+// Section I of link L as the reach equations take it, after GEOBRA: a non-positive
+// conveyance takes its previous-step value, a zero area or conveyance 0.01 (warning 61). A
+// zero previous-step conveyance is named on the console as the reach's upper (`up`) or lower
+// end (note_missing_conveyance).
+unsteady::ReachSection<float> reach_section(Model& m, int32_t I, int32_t L, bool up);
+void note_missing_conveyance(Model& m, int32_t I, int32_t L, bool up);
+
+// The coefficients of reach I of link L from its two sections as reach_section took them
+// (COEFF without the evaluations). Sets DTSUB.
+void reach_coefficients(Model& m, int32_t L, int32_t I, const unsteady::ReachSection<float>& s1,
+                        const unsteady::ReachSection<float>& s2, ReachCoefficients& c);
+
 }  // namespace corvala

@@ -4,6 +4,7 @@
 
 #include "hydraulics/network/coeff.h"
 #include "hydraulics/network/network_report.h"
+#include "hydraulics/section/geobra.h"
 #include "state/limits.h"
 
 namespace corvala {
@@ -66,7 +67,42 @@ void next_reach(Model& m, int32_t L, int32_t I, const ReachCoefficients& c) {
   m.HP(I, L) = m.H(I, L) * EPu * m.RMM(I, L) + m.HP(I + 1, L);
 }
 
+// The reaches of link L (n sections) from the upstream end down, each section evaluated once:
+// the reach below takes section I+1 as the reach above took it, which COEFF's second
+// evaluation would give again, but for the velocity gradient toward section I (set here).
+// A section whose evaluation would not repeat (see evaluation_repeats) is evaluated again.
+void sweep_link(Model& m, int32_t L, int32_t n) {
+  ReachCoefficients c{};
+  unsteady::ReachSection<float> below{};  // section I+1 as the reach above took it
+  for (int32_t I = n - 1; I >= 1; --I) {
+    m.CURLINK = L;
+    GEOBRA(m, I, true);
+    const bool again = I == n - 1 || !evaluation_repeats(m, I + 1, L);
+    if (again) {
+      GEOBRA(m, I + 1, true);
+    } else {
+      velocity_gradient(m, I + 1, L);
+    }
+    const unsteady::ReachSection<float> s1 = reach_section(m, I, L, false);
+    if (again) {
+      below = reach_section(m, I + 1, L, true);
+    } else {
+      note_missing_conveyance(m, I + 1, L, true);
+    }
+    reach_coefficients(m, L, I, s1, below, c);
+    reduce_reach(m, L, I, n, c);
+    below = s1;
+  }
+}
+
 }  // namespace
+
+void reduce_reach(Model& m, int32_t L, int32_t I, int32_t n, const ReachCoefficients& c) {
+  if (I == n - 1)
+    first_reach(m, L, I, c);
+  else
+    next_reach(m, L, I, c);
+}
 
 void LINKS1(Model& m) {
   const int32_t links = std::clamp(m.LINKS, 0, JLINKS);
@@ -76,17 +112,7 @@ void LINKS1(Model& m) {
     m.YN(m.MU(L)) = m.Y(m.II(L), L);
     m.YN(m.MD(L)) = m.Y(1, L);
   }
-  ReachCoefficients c{};
-  for (int32_t L = 1; L <= links; ++L) {
-    const int32_t n = std::min(m.II(L), JIMAX);
-    for (int32_t I = n - 1; I >= 1; --I) {
-      COEFF(m, L, I, c);
-      if (I == n - 1)
-        first_reach(m, L, I, c);
-      else
-        next_reach(m, L, I, c);
-    }
-  }
+  for (int32_t L = 1; L <= links; ++L) sweep_link(m, L, std::min(m.II(L), JIMAX));
 }
 
 }  // namespace corvala

@@ -17,49 +17,79 @@ inline void zero_rule(float& now, float& prev) {
 
 inline uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
 
-// Conveyance slope of a section less than 0.5 ft deep, where the lower stage of the 0.5-ft
-// difference would leave the channel dry: a backward difference over a quarter of the depth.
-// Negative when the section is deep enough (or dry) for the usual difference.
-float shallow_conveyance_slope(Model& m, int32_t J, float y1, float k1, float bed) {
+// Step of the conveyance slope of a section less than 0.5 ft deep, where the lower stage of
+// the 0.5-ft difference would leave the channel dry: a backward difference over a quarter of
+// the depth. 0 when the section is deep enough (or dry) for the usual difference.
+float shallow_step(float y1, float bed) {
   const float depth = y1 - bed;
-  if (!(depth > 0.0f && depth < 0.5f)) return -1.0f;
-  const float step = 0.25f * depth;
-  float a, r, d, w, k;
-  GEOMTRY(m, J, a, r, d, w, k, y1 - step);
-  return (k1 - k) / step;
+  if (!(depth > 0.0f && depth < 0.5f)) return 0.0f;
+  return 0.25f * depth;
 }
 
-// Copies network section I of link L into working slot J. Returns true when two neighbouring
-// points coincide: the walk then lists them on the main listing, so its results are not kept.
-bool load_points(Model& m, int32_t I, int32_t L, int32_t J) {
+float conveyance_at(Model& m, int32_t J, float ws) {
+  SectionProps p{};
+  GEOMTRY(m, J, p.A, p.R, p.D, p.W, p.K, ws);
+  return p.K;
+}
+
+// Copies network section I of link L into working slot J.
+void load_points(Model& m, int32_t I, int32_t L, int32_t J) {
   const int32_t NP = static_cast<int32_t>(m.BOTBRA(I, L, 1));
   const float rough = m.FFACT(I, L);
-  bool repeated = false;
-  float xl = 0.0f, bl = 0.0f;
   for (int32_t c = 1; c <= NP + 3; ++c) {
-    const float x = m.CROBRA(I, L, c), b = m.BOTBRA(I, L, c);
-    m.CROSLOC(J, c) = x;
-    m.BOTTOM(J, c) = b;
+    m.CROSLOC(J, c) = m.CROBRA(I, L, c);
+    m.BOTTOM(J, c) = m.BOTBRA(I, L, c);
     m.RN(J, c) = rough;
-    if (c >= 3) {
-      const float dx = std::fabs(x - xl), dy = std::fabs(b - bl);
-      repeated = repeated || dx * dx + dy * dy == 0.0f;
-    }
-    xl = x;
-    bl = b;
   }
-  return repeated;
+}
+
+// True when two neighbouring points of network section I of link L coincide: a walk then
+// lists them on the main listing, so its results are not kept. Known not to where the
+// section's last walk found none and its link's points have not been stored back since.
+bool repeated_points(const Model& m, int32_t I, int32_t L) {
+  if (m.section_eval(I, L).geometry == m.geometry_count(L) + 1u) return false;
+  const int32_t NP = static_cast<int32_t>(m.BOTBRA(I, L, 1));
+  for (int32_t c = 3; c <= NP + 3; ++c) {
+    const float dx = std::fabs(m.CROBRA(I, L, c) - m.CROBRA(I, L, c - 1));
+    const float dy = std::fabs(m.BOTBRA(I, L, c) - m.BOTBRA(I, L, c - 1));
+    if (dx * dx + dy * dy == 0.0f) return true;
+  }
+  return false;
 }
 
 // Walks section I at its stage y1 and 0.5 ft lower (and a quarter of the depth lower when
-// shallow) in working slot J.
+// shallow) in working slot J, the slot left as the walk 0.5 ft lower leaves it. Each walk
+// depends only on the points and its stage, so their order matters only for the lines that
+// coincident points write: such a section is walked in the order of the stages above.
 SectionEval walk(Model& m, int32_t I, int32_t L, int32_t J, float y1) {
   SectionEval e{};
-  const bool repeated = load_points(m, I, L, J);
-  GEOMTRY(m, J, e.a1, e.r1, e.d1, e.w1, e.k1, y1);
-  e.rpk_shallow = shallow_conveyance_slope(m, J, y1, e.k1, m.TALWEG(I, L));
-  float d2;
-  GEOMTRY(m, J, e.a2, e.r2, d2, e.w2, e.k2, y1 - 0.5f);
+  const bool repeated = repeated_points(m, I, L);
+  load_points(m, I, L, J);
+  const float y2 = y1 - 0.5f;
+  const float step = shallow_step(y1, m.TALWEG(I, L));
+  SectionProps p1{}, p2{};
+  float k_step = 0.0f;
+  if (repeated) {
+    GEOMTRY(m, J, p1.A, p1.R, p1.D, p1.W, p1.K, y1);
+    if (step > 0.0f) k_step = conveyance_at(m, J, y1 - step);
+    GEOMTRY(m, J, p2.A, p2.R, p2.D, p2.W, p2.K, y2);
+  } else {
+    if (step > 0.0f) k_step = conveyance_at(m, J, y1 - step);
+    if (!section_at_two_stages(m, J, y1, p1, y2, p2)) {
+      GEOMTRY(m, J, p1.A, p1.R, p1.D, p1.W, p1.K, y1);
+      GEOMTRY(m, J, p2.A, p2.R, p2.D, p2.W, p2.K, y2);
+    }
+  }
+  e.rpk_shallow = step > 0.0f ? (p1.K - k_step) / step : -1.0f;
+  e.a1 = p1.A;
+  e.r1 = p1.R;
+  e.d1 = p1.D;
+  e.w1 = p1.W;
+  e.k1 = p1.K;
+  e.a2 = p2.A;
+  e.r2 = p2.R;
+  e.w2 = p2.W;
+  e.k2 = p2.K;
   e.talw = m.TALW(J);
   e.stage = bits(y1);
   e.rough = bits(m.FFACT(I, L));
@@ -73,6 +103,11 @@ bool kept(const Model& m, const SectionEval& e, int32_t I, int32_t L, float y1) 
          e.rough == bits(m.FFACT(I, L)) && e.bed == bits(m.TALWEG(I, L));
 }
 }  // namespace
+
+bool evaluation_repeats(const Model& m, int32_t I, int32_t L) {
+  const SectionEval& e = m.section_eval(I, L);
+  return kept(m, e, I, L, m.Y(I, L)) && e.r2 != 0.0f;
+}
 
 void GEOBRA(Model& m, int32_t I, bool reuse) {
   const int32_t L = m.CURLINK;
@@ -115,8 +150,7 @@ void GEOBRA(Model& m, int32_t I, bool reuse) {
 
   m.VEL(I, L) = m.Q(I, L) / m.AREA(I, L);
   if (I > 1) {
-    const float reach = m.REACH(I - 1, L);
-    m.VELP(I - 1, L) = reach != 0.0f ? (m.VEL(I - 1, L) - m.VEL(I, L)) / reach : 0.0f;
+    velocity_gradient(m, I, L);
     if (m.IBEDLV == 1 || m.IBEDLV == 2) m.AVTALW(I, L) = e.talw;
   }
 }

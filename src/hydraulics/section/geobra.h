@@ -24,6 +24,20 @@ namespace corvala {
 // the network arrays, and the stage update after them walks every section again).
 void GEOBRA(Model& m, int32_t I, bool reuse = false);
 
+// True when a call GEOBRA(m, I, true) on section I of link L, made right after the last one
+// with nothing of the section changed since, would write again just what that call wrote but
+// the velocity gradient VELP(I-1, L): the section's kept evaluation is at its stage (and so
+// taken again) and has a hydraulic radius at the lower stage (without one the earlier RHP
+// stands in, which the last call may have set).
+bool evaluation_repeats(const Model& m, int32_t I, int32_t L);
+
+// Velocity gradient VELP(I-1, L) from section I-1 of link L to section I (0 over a reach of
+// zero length), from their velocities VEL.
+inline void velocity_gradient(Model& m, int32_t I, int32_t L) {
+  const float reach = m.REACH(I - 1, L);
+  m.VELP(I - 1, L) = reach != 0.0f ? (m.VEL(I - 1, L) - m.VEL(I, L)) / reach : 0.0f;
+}
+
 // Forgets what was kept of the sections of link L: its points have been stored back.
 inline void forget_section_evals(Model& m, int32_t L) { ++m.geometry_count(L); }
 

@@ -22,147 +22,186 @@ struct Walk {
   float area = 0.0f, per = 0.0f, wid = 0.0f, conv = 0.0f, edges = 0.0f;
   float moment = 0.0f, energy = 0.0f, wt53 = 0.0f, wt23 = 0.0f;
   float xl = 0.0f, xr = 0.0f;  // the water edges met
+  float begin = 0.0f;          // the first left water edge met (BEGIN), 0 if none
 };
 
-// The walk of working section I at stage WS, with the tube split and the bed-level weights
-// compiled in only where they are wanted: the common walk carries neither.
-template <bool kSplit, bool kWeights>
-Walk walk(Model& m, int32_t I, float WS, int32_t NPP3, TubeSplit& split) {
-  const int32_t L = m.CURLINK;
-  const int32_t LSEC = net_section(m, I);
-  const int32_t law = m.IFRLAW;
-  float area = 0.0f, per = 0.0f, wid = 0.0f, conv = 0.0f, edges = 0.0f;
-  float moment = 0.0f, energy = 0.0f, wt53 = 0.0f, wt23 = 0.0f;
-  int32_t nwet = 0, nedge = 0;
-  float xl = 0.0f, xr = 0.0f;
-  float ylast = 0.0f, y = 0.0f;  // depths of the last two wet points met
+// A walk of working section I at stage WS, one bed segment (cell J-1 to cell J) at a time,
+// with the tube split and the bed-level weights compiled in only where they are wanted: the
+// common walk carries neither. Without kSlot only what GEOMTRY returns is summed (not the
+// moment and energy that the working slot takes).
+template <bool kSplit, bool kWeights, bool kSlot = true>
+class Walker {
+ public:
+  Walker(Model& m, int32_t I, float WS, int32_t NPP3)
+      : m_(m),
+        I_(I),
+        L_(m.CURLINK),
+        LSEC_(net_section(m, I)),
+        law_(m.IFRLAW),
+        NPP3_(NPP3),
+        WS_(WS) {}
 
+  // The segment from (xlft, bl) to (x, b).
+  [[gnu::always_inline]] void segment(int32_t J, float b, float bl, float x, float xlft,
+                                      TubeSplit& split);
+  const Walk& sums() const { return w_; }
+
+ private:
   // Strip conveyance with the roughness of the segment's right-hand cell; a zero roughness
   // takes the section's value and keeps it.
-  auto strip = [&](int32_t J, float da, float dper) {
+  [[gnu::always_inline]] void strip(int32_t J, float da, float dper) {
     float r = std::fabs(da / dper);
     if (r == 0.0f) r = 0.1f;
-    float& rn = m.RN(I, J);
-    if (rn == 0.0f) rn = m.FFACT(LSEC, L);
-    const float k = strip_conveyance(law, da, r, rn);
-    conv = conv + k;
-    const float q = k / da;
-    energy = energy + q * q * k;
-  };
-  auto left_edge = [&] {
-    nedge = nedge + 1;
-    if (nedge == 1) m.BEGIN(I) = xl;
-  };
+    float& rn = m_.RN(I_, J);
+    if (rn == 0.0f) rn = m_.FFACT(LSEC_, L_);
+    const float k = strip_conveyance(law_, da, r, rn);
+    w_.conv = w_.conv + k;
+    if constexpr (kSlot) {
+      const float q = k / da;
+      w_.energy = w_.energy + q * q * k;
+    }
+  }
+  [[gnu::always_inline]] void left_edge() {
+    nedge_ = nedge_ + 1;
+    if (nedge_ == 1) w_.begin = w_.xl;
+  }
 
+  Model& m_;
+  const int32_t I_, L_, LSEC_, law_, NPP3_;
+  const float WS_;
+  Walk w_;
+  int32_t nwet_ = 0, nedge_ = 0;
+  float ylast_ = 0.0f, y_ = 0.0f;  // depths of the last two wet points met
+  bool wetl_ = false;              // cell J-1 is wet
+};
+
+template <bool kSplit, bool kWeights, bool kSlot>
+[[gnu::always_inline]] inline void Walker<kSplit, kWeights, kSlot>::segment(int32_t J, float b,
+                                                                            float bl, float x,
+                                                                            float xlft,
+                                                                            TubeSplit& split) {
+  const float WS = WS_;
+  const int32_t NPP3 = NPP3_;
+  Walk& w = w_;
+  // A point at the surface ends a wet stretch when its left neighbour is under water and
+  // begins one (at depth 0) otherwise.
+  const bool wet = b < WS || (b == WS && bl >= WS);
+  if (wet) {
+    nwet_ = nwet_ + 1;
+    ylast_ = y_;
+    y_ = std::fabs(WS - b);
+  }
+  const float ylast = ylast_, y = y_;
+  [[maybe_unused]] TubeSegment seg;
+  [[maybe_unused]] bool closes = false;  // the segment may close stream tubes
+
+  if (!wet) {
+    if (J > 3 && wetl_) {
+      // Right wedge: the water edge lies between the wet point J-1 and the dry point J.
+      // A point that already ended its stretch (at the surface) starts no second wedge.
+      const float dxf = std::fabs(x - xlft);
+      const float dyf = std::fabs(b - bl);
+      const float dy = std::fabs(WS - bl);
+      const float dxw = dyf == 0.0f ? 0.0f : dxf * dy / dyf;
+      w.xr = xlft + dxw;
+      w.edges = w.edges + std::fabs(w.xl - w.xr);
+      split.right_wedge(dxw, dy, w.xr);
+      const float dper = J == NPP3 ? 0.0f : std::sqrt(dy * dy + dxw * dxw);
+      w.per = w.per + dper;
+      const float da = 0.5f * dy * dxw;
+      // The segment against the right wall adds neither area, width nor conveyance.
+      if (J != NPP3 && da > 0.0f && dper > 0.0f) {
+        w.area = w.area + da;
+        w.wid = w.wid + dxw;
+        if constexpr (kSlot) w.moment = w.moment + dy / 3.0f * da;
+        strip(J, da, dper);
+        closes = true;
+      }
+      closes = closes || J == NPP3;
+    } else {
+      // A dry segment adds nothing; once water has been met it still closes the tubes of
+      // its lines with everything wet since the last line.
+      closes = nwet_ > 0;
+    }
+  } else if (bl < WS) {
+    // Trapezoid: both ends under water.
+    const float dxw = std::fabs(x - xlft);
+    const float dy = std::fabs(b - bl);
+    float dper = std::sqrt(dxw * dxw + dy * dy);
+    if (dper == 0.0f) {
+      report_repeated(m_, L_, LSEC_, J - 3);
+      dper = 0.1f;
+    }
+    const float da = 0.5f * (ylast + y) * dxw;
+    w.per = w.per + dper;
+    if (da > 0.0f) {
+      w.area = w.area + da;
+      w.wid = w.wid + dxw;
+      if constexpr (kSlot) w.moment = w.moment + 0.25f * (ylast + y) * da;
+      if constexpr (kWeights) {
+        const float ym = 0.5f * (ylast + y);
+        w.wt53 = w.wt53 + std::pow(ym, 5.0f / 3.0f) * da;
+        w.wt23 = w.wt23 + std::pow(ym, 2.0f / 3.0f) * da;
+      }
+      strip(J, da, dper);
+      seg = {TubeSegment::Kind::trapezoid, dxw, dy, da, dper, ylast, y};
+      closes = true;
+    }
+  } else {
+    // Left wedge: the water edge lies between the dry (or surface) point J-1 and the wet
+    // point J.
+    const float dyf = std::fabs(b - bl);
+    if (dyf <= 0.0f) {
+      w.xl = x;
+      left_edge();
+    } else {
+      const float dy = std::fabs(b - WS);
+      const float dxw = std::fabs(x - xlft) * dy / dyf;
+      w.xl = x - dxw;
+      const float dper = std::sqrt(dxw * dxw + dy * dy);
+      w.per = w.per + dper;
+      const float da = 0.5f * dxw * dy;
+      if (da > 0.0f) {
+        w.wid = w.wid + dxw;
+        if constexpr (kSlot) w.moment = w.moment + dy / 3.0f * da;
+        w.area = w.area + da;
+        strip(J, da, dper);
+        seg = {TubeSegment::Kind::left_wedge, dxw, dy, da, dper, 0.0f, 0.0f};
+        closes = true;
+      }
+      left_edge();
+    }
+  }
+  if constexpr (kSplit) {
+    if (closes) split.close(m_, J, seg, w.area, w.per, w.wid);
+  }
+  wetl_ = wet;
+}
+
+// Walks working section I from wall to wall at each stage of `walkers`, in one pass over
+// its points.
+template <class... W>
+void walk(Model& m, int32_t I, int32_t NPP3, TubeSplit& split, W&... walkers) {
   float bl = m.BOTTOM(I, 1);  // cell J-1
   float xlft = m.CROSLOC(I, 1);
-  bool wetl = false;  // cell J-1 is wet
   for (int32_t J = 2; J <= NPP3; ++J) {
     const float b = m.BOTTOM(I, J);
     const float x = m.CROSLOC(I, J);
-    // A point at the surface ends a wet stretch when its left neighbour is under water and
-    // begins one (at depth 0) otherwise.
-    const bool wet = b < WS || (b == WS && bl >= WS);
-    if (wet) {
-      nwet = nwet + 1;
-      ylast = y;
-      y = std::fabs(WS - b);
-    }
-    [[maybe_unused]] TubeSegment seg;
-    [[maybe_unused]] bool closes = false;  // the segment may close stream tubes
-
-    if (!wet) {
-      if (J > 3 && wetl) {
-        // Right wedge: the water edge lies between the wet point J-1 and the dry point J.
-        // A point that already ended its stretch (at the surface) starts no second wedge.
-        const float dxf = std::fabs(x - xlft);
-        const float dyf = std::fabs(b - bl);
-        const float dy = std::fabs(WS - bl);
-        const float dxw = dyf == 0.0f ? 0.0f : dxf * dy / dyf;
-        xr = xlft + dxw;
-        edges = edges + std::fabs(xl - xr);
-        split.right_wedge(dxw, dy, xr);
-        const float dper = J == NPP3 ? 0.0f : std::sqrt(dy * dy + dxw * dxw);
-        per = per + dper;
-        const float da = 0.5f * dy * dxw;
-        // The segment against the right wall adds neither area, width nor conveyance.
-        if (J != NPP3 && da > 0.0f && dper > 0.0f) {
-          area = area + da;
-          wid = wid + dxw;
-          moment = moment + dy / 3.0f * da;
-          strip(J, da, dper);
-          closes = true;
-        }
-        closes = closes || J == NPP3;
-      } else {
-        // A dry segment adds nothing; once water has been met it still closes the tubes of
-        // its lines with everything wet since the last line.
-        closes = nwet > 0;
-      }
-    } else if (bl < WS) {
-      // Trapezoid: both ends under water.
-      const float dxw = std::fabs(x - xlft);
-      const float dy = std::fabs(b - bl);
-      float dper = std::sqrt(dxw * dxw + dy * dy);
-      if (dper == 0.0f) {
-        report_repeated(m, L, LSEC, J - 3);
-        dper = 0.1f;
-      }
-      const float da = 0.5f * (ylast + y) * dxw;
-      per = per + dper;
-      if (da > 0.0f) {
-        area = area + da;
-        wid = wid + dxw;
-        moment = moment + 0.25f * (ylast + y) * da;
-        if constexpr (kWeights) {
-          const float ym = 0.5f * (ylast + y);
-          wt53 = wt53 + std::pow(ym, 5.0f / 3.0f) * da;
-          wt23 = wt23 + std::pow(ym, 2.0f / 3.0f) * da;
-        }
-        strip(J, da, dper);
-        seg = {TubeSegment::Kind::trapezoid, dxw, dy, da, dper, ylast, y};
-        closes = true;
-      }
-    } else {
-      // Left wedge: the water edge lies between the dry (or surface) point J-1 and the wet
-      // point J.
-      const float dyf = std::fabs(b - bl);
-      if (dyf <= 0.0f) {
-        xl = x;
-        left_edge();
-      } else {
-        const float dy = std::fabs(b - WS);
-        const float dxw = std::fabs(x - xlft) * dy / dyf;
-        xl = x - dxw;
-        const float dper = std::sqrt(dxw * dxw + dy * dy);
-        per = per + dper;
-        const float da = 0.5f * dxw * dy;
-        if (da > 0.0f) {
-          wid = wid + dxw;
-          moment = moment + dy / 3.0f * da;
-          area = area + da;
-          strip(J, da, dper);
-          seg = {TubeSegment::Kind::left_wedge, dxw, dy, da, dper, 0.0f, 0.0f};
-          closes = true;
-        }
-        left_edge();
-      }
-    }
-    if constexpr (kSplit) {
-      if (closes) split.close(m, J, seg, area, per, wid);
-    }
-
+    (walkers.segment(J, b, bl, x, xlft, split), ...);
     bl = b;
     xlft = x;
-    wetl = wet;
   }
-
-  return {area, per, wid, conv, edges, moment, energy, wt53, wt23, xl, xr};
 }
 
-}  // namespace
+template <bool kSplit, bool kWeights>
+Walk walk_at(Model& m, int32_t I, float WS, int32_t NPP3, TubeSplit& split) {
+  Walker<kSplit, kWeights> w(m, I, WS, NPP3);
+  walk(m, I, NPP3, split, w);
+  return w.sums();
+}
 
-void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS) {
+// Clears the tube arrays of the last evaluation.
+void clear_tubes(Model& m) {
   for (int32_t p = 1; p <= JNPART; ++p) {
     m.AA(p) = 0.0f;
     m.RR(p) = 0.0f;
@@ -170,54 +209,110 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
     m.CONV(p) = 0.0f;
     m.DISCHAR(p) = 0.0f;
   }
-  m.BEGIN(I) = 0.0f;
-  m.END1(I) = 0.0f;
-  const int32_t NPP3 = static_cast<int32_t>(m.BOTTOM(I, 1) + 3.0f);
+}
 
-  TubeSplit split(m, I);
-  const bool weights = m.IBEDLV == 1;
-  const Walk w = split.on() ? (weights ? walk<true, true>(m, I, WS, NPP3, split)
-                                       : walk<true, false>(m, I, WS, NPP3, split))
-                 : weights  ? walk<false, true>(m, I, WS, NPP3, split)
-                            : walk<false, false>(m, I, WS, NPP3, split);
-  const float area = w.area, per = w.per, wid = w.wid, conv = w.conv, edges = w.edges;
-  const float moment = w.moment, energy = w.energy, wt53 = w.wt53, wt23 = w.wt23;
-  const float xl = w.xl;
-  float xr = w.xr;
+int32_t last_cell(const Model& m, int32_t I) { return static_cast<int32_t>(m.BOTTOM(I, 1) + 3.0f); }
 
+// What GEOMTRY returns for section I from the sums of its walk, with the water edges and
+// the width between them.
+struct Finished {
+  SectionProps p;
+  float begin, end, top;
+};
+
+[[gnu::always_inline]] inline Finished properties(const Model& m, int32_t I, const Walk& w,
+                                                  int32_t NPP3) {
   const int32_t NP2 = NPP3 - 1;  // cell of the last point
-  if (xl == 0.0f) m.BEGIN(I) = m.CROSLOC(I, 3);
-  if (xr == 0.0f) xr = m.CROSLOC(I, NP2);
-  m.END1(I) = xr;
-  split.share(m);
-
-  float top = edges;
-  if (top == 0.0f) top = std::fabs(m.END1(I) - m.BEGIN(I));
-  A = area;
-  R = per == 0.0f ? 2.0f : area / per;
-  W = wid;
+  Finished f{};
+  f.begin = w.xl == 0.0f ? m.CROSLOC(I, 3) : w.begin;
+  f.end = w.xr == 0.0f ? m.CROSLOC(I, NP2) : w.xr;
+  float top = w.edges;
+  if (top == 0.0f) top = std::fabs(f.end - f.begin);
+  f.p.A = w.area;
+  f.p.R = w.per == 0.0f ? 2.0f : w.area / w.per;
+  f.p.W = w.wid;
   if (top == 0.0f) top = m.CROSLOC(I, NP2) - m.CROSLOC(I, 2);
-  m.T(I) = top;
+  f.top = top;
   // A section whose points all stand at one station has no width at any stage.
-  D = top != 0.0f ? A / top : 0.0f;
+  f.p.D = top != 0.0f ? f.p.A / top : 0.0f;
+  f.p.K = w.conv == 0.0f ? 0.01f : w.conv;
+  return f;
+}
+
+// The properties of section I at stage WS from the sums of its walk; leaves them in slot I.
+[[gnu::always_inline]] inline SectionProps finish(Model& m, int32_t I, const Walk& w, float WS,
+                                                  int32_t NPP3) {
+  const Finished f = properties(m, I, w, NPP3);
+  m.BEGIN(I) = f.begin;
+  m.END1(I) = f.end;
+  m.T(I) = f.top;
+  const float D = f.p.D, K = f.p.K;
   if (m.IBEDLV == 2) {
     m.TALW(I) = WS - D;
   } else if (m.IBEDLV == 1) {
     // Stage less the conveyance-weighted mean depth of the trapezoid strips; with water only
     // in wedges (or none) the hydraulic depth stands in.
-    m.TALW(I) = WS - (wt23 > 0.0f ? wt53 / wt23 : D);
+    m.TALW(I) = WS - (w.wt23 > 0.0f ? w.wt53 / w.wt23 : D);
   }
-  K = conv == 0.0f ? 0.01f : conv;
-  m.HYDRAD(I) = R;
-  m.XSAREA(I) = A;
-  m.XWIDTH(I) = W;
+  m.HYDRAD(I) = f.p.R;
+  m.XSAREA(I) = f.p.A;
+  m.XWIDTH(I) = f.p.W;
   m.CONVY(I) = K;
-  if (A == 0.0f) A = 0.01f;
-  m.YBAR(I) = moment / A;
-  const float ka = K / A;
+  SectionProps p = f.p;
+  if (p.A == 0.0f) p.A = 0.01f;
+  m.YBAR(I) = w.moment / p.A;
+  const float ka = K / p.A;
   float den = K * (ka * ka);
   if (den == 0.0f) den = 0.01f;
-  m.ALPHA1(I) = energy / den;
+  m.ALPHA1(I) = w.energy / den;
+  return p;
+}
+
+// The first stage's walk sums only what GEOMTRY returns: the second leaves the slot.
+template <bool kWeights>
+void walk_pair(Model& m, int32_t I, int32_t NPP3, float WS1, float WS2, Walk& w1, Walk& w2) {
+  TubeSplit none(m, I);
+  Walker<false, false, false> a(m, I, WS1, NPP3);
+  Walker<false, kWeights> b(m, I, WS2, NPP3);
+  walk(m, I, NPP3, none, a, b);
+  w1 = a.sums();
+  w2 = b.sums();
+}
+
+}  // namespace
+
+void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS) {
+  clear_tubes(m);
+  const int32_t NPP3 = last_cell(m, I);
+  TubeSplit split(m, I);
+  const bool weights = m.IBEDLV == 1;
+  const Walk w = split.on() ? (weights ? walk_at<true, true>(m, I, WS, NPP3, split)
+                                       : walk_at<true, false>(m, I, WS, NPP3, split))
+                 : weights  ? walk_at<false, true>(m, I, WS, NPP3, split)
+                            : walk_at<false, false>(m, I, WS, NPP3, split);
+  const SectionProps p = finish(m, I, w, WS, NPP3);
+  A = p.A;
+  R = p.R;
+  D = p.D;
+  W = p.W;
+  K = p.K;
+  split.share(m);
+}
+
+bool section_at_two_stages(Model& m, int32_t I, float WS1, SectionProps& p1, float WS2,
+                           SectionProps& p2) {
+  if (TubeSplit(m, I).on()) return false;
+  clear_tubes(m);
+  const int32_t NPP3 = last_cell(m, I);
+  Walk w1, w2;
+  if (m.IBEDLV == 1)
+    walk_pair<true>(m, I, NPP3, WS1, WS2, w1, w2);
+  else
+    walk_pair<false>(m, I, NPP3, WS1, WS2, w1, w2);
+  p1 = properties(m, I, w1, NPP3).p;
+  if (p1.A == 0.0f) p1.A = 0.01f;
+  p2 = finish(m, I, w2, WS2, NPP3);
+  return true;
 }
 
 }  // namespace corvala

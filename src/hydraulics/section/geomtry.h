@@ -26,4 +26,17 @@ namespace corvala {
 // TubeSplit): flow right of the last line belongs to no tube.
 void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS);
 
+// What GEOMTRY returns: area, hydraulic radius, hydraulic depth, wetted top width, conveyance.
+struct SectionProps {
+  float A, R, D, W, K;
+};
+
+// GEOMTRY at WS1 and then at WS2 in one walk of working section I: p1 and p2 are what the two
+// calls return, and every array they write is left as the second leaves it. Returns false,
+// having done nothing, where the section splits into tubes. Coincident points under water
+// would be noted stage by stage in turn: a caller walks a section with any one stage at a
+// time.
+bool section_at_two_stages(Model& m, int32_t I, float WS1, SectionProps& p1, float WS2,
+                           SectionProps& p2);
+
 }  // namespace corvala

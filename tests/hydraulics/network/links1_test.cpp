@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "hydraulics/network/coeff.h"
 #include "hydraulics/network/links2.h"
 #include "hydraulics/network/unsteady_fixture.h"
+#include "hydraulics/section/geobra.h"
+#include "state/file_units.h"
 
 namespace corvala {
 namespace {
@@ -87,6 +92,121 @@ TEST_F(Links, ZeroCorrectionsChangeNothing) {
   }
   EXPECT_EQ(m.DQMAX, 0.0f);
   EXPECT_EQ(m.DYMAXA, 0.0f);
+}
+
+// The sweep as it was written first: every reach evaluates both its ends (COEFF).
+void sweep_evaluating_both_ends(Model& m) {
+  m.YN(m.MU(1)) = m.Y(m.II(1), 1);
+  m.YN(m.MD(1)) = m.Y(1, 1);
+  ReachCoefficients c{};
+  const int32_t n = m.II(1);
+  for (int32_t I = n - 1; I >= 1; --I) {
+    COEFF(m, 1, I, c);
+    reduce_reach(m, 1, I, n, c);
+  }
+}
+
+// The sweep evaluates a section once where evaluating it again for the reach below would
+// give the same, and again where it would not (coincident points, listed at every
+// evaluation; a section without hydraulic radius at the lower stage, whose second
+// evaluation takes the radius the first one left). Every section value, relation, working
+// slot, warning and line written must be those of the sweep evaluating both ends of every
+// reach.
+TEST(LinkSweep, OneEvaluationPerSectionGivesWhatTwoGave) {
+  struct Case {
+    const char* name;
+    int32_t n;
+    int32_t bedlv;
+    std::function<void(Model&)> alter;  // after the link is set
+  };
+  auto bed = [](int32_t I) { return 100.0f + 0.5f * static_cast<float>(I - 1); };
+  const Case cases[] = {
+      {"seven sections", 7, 0, [](Model&) {}},
+      {"one reach", 2, 0, [](Model&) {}},
+      {"bed-level option 2", 5, 2, [](Model&) {}},
+      {"coincident points at section 3", 6, 0,
+       [&](Model& m) {
+         const float z = bed(3);
+         testing::set_net_section(
+             m, 3, 1, {{0, z + 30}, {0, z}, {25, z}, {25, z}, {60, z}, {60, z + 30}}, 0.3f);
+       }},
+      {"section 4 without width, nothing before", 6, 0,
+       [&](Model& m) {
+         const float z = bed(4);
+         testing::set_net_section(m, 4, 1, {{30, z + 30}, {30, z}, {30, z + 30}}, 0.5f);
+         m.YP(4, 1) = m.QP(4, 1) = m.AREAP(4, 1) = m.RKP(4, 1) = m.RHP(4, 1) = 0.0f;
+       }},
+      {"section 2 dry", 4, 0, [&](Model& m) { m.Y(2, 1) = bed(2) - 1.0f; }},
+      {"evaluated before, section 4 moved since", 6, 0,
+       [](Model& m) {
+         m.CURLINK = 1;
+         for (int32_t I = 1; I <= 6; ++I) GEOBRA(m, I);
+         m.Y(4, 1) = m.Y(4, 1) + 0.2f;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelPtr one = new_model(), both = new_model();
+    testing::MemoryUnits u1, u2;
+    auto set = [&](Model& m, testing::MemoryUnits& u) {
+      m.release = Release::v38;
+      u.io.open_memory(kMainListing);
+      m.io = &u.io;
+      testing::set_unsteady_link(
+          m, c.n, 60.0f, [&](int32_t I) { return bed(I) + 4.0f + 0.01f * I * I; },
+          [](int32_t I) { return 900.0f + 40.0f * static_cast<float>(I); });
+      m.IBEDLV = c.bedlv;
+      for (int32_t I = 1; I <= c.n; ++I) {
+        m.YP(I, 1) = m.Y(I, 1) - 0.3f;
+        m.QP(I, 1) = m.Q(I, 1) - 100.0f;
+        m.AREAP(I, 1) = 200.0f + static_cast<float>(I);
+        m.RHP(I, 1) = 3.0f;
+        m.RKP(I, 1) = 2.0e4f;
+      }
+      c.alter(m);
+    };
+    set(*one, u1);
+    set(*both, u2);
+    LINKS1(*one);
+    sweep_evaluating_both_ends(*both);
+
+    const Model &a = *one, &b = *both;
+    auto same = [](float x, float y) {
+      return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y);
+    };
+    for (int32_t I = 1; I <= c.n; ++I) {
+      SCOPED_TRACE(I);
+      const float pairs[][2] = {
+          {a.AREA(I, 1), b.AREA(I, 1)},     {a.AREAP(I, 1), b.AREAP(I, 1)},
+          {a.WIDTH(I, 1), b.WIDTH(I, 1)},   {a.WIDTHP(I, 1), b.WIDTHP(I, 1)},
+          {a.D(I, 1), b.D(I, 1)},           {a.RK(I, 1), b.RK(I, 1)},
+          {a.RKP(I, 1), b.RKP(I, 1)},       {a.RPK(I, 1), b.RPK(I, 1)},
+          {a.RPKP(I, 1), b.RPKP(I, 1)},     {a.DADY(I, 1), b.DADY(I, 1)},
+          {a.DRDY(I, 1), b.DRDY(I, 1)},     {a.DPDY(I, 1), b.DPDY(I, 1)},
+          {a.RH(I, 1), b.RH(I, 1)},         {a.RHP(I, 1), b.RHP(I, 1)},
+          {a.VEL(I, 1), b.VEL(I, 1)},       {a.VELP(I, 1), b.VELP(I, 1)},
+          {a.AVTALW(I, 1), b.AVTALW(I, 1)}, {a.QP(I, 1), b.QP(I, 1)},
+          {a.YP(I, 1), b.YP(I, 1)},         {a.E(I, 1), b.E(I, 1)},
+          {a.F(I, 1), b.F(I, 1)},           {a.H(I, 1), b.H(I, 1)},
+          {a.EP(I, 1), b.EP(I, 1)},         {a.FP(I, 1), b.FP(I, 1)},
+          {a.HP(I, 1), b.HP(I, 1)},         {a.RL(I, 1), b.RL(I, 1)},
+          {a.RMM(I, 1), b.RMM(I, 1)},       {a.RNN(I, 1), b.RNN(I, 1)},
+          {a.QTEM(I), b.QTEM(I)},           {a.XSAREA(I), b.XSAREA(I)},
+          {a.HYDRAD(I), b.HYDRAD(I)},       {a.CONVY(I), b.CONVY(I)},
+          {a.ALPHA1(I), b.ALPHA1(I)},       {a.T(I), b.T(I)},
+      };
+      for (std::size_t k = 0; k < std::size(pairs); ++k)
+        EXPECT_TRUE(same(pairs[k][0], pairs[k][1]))
+            << "value " << k << ": " << pairs[k][0] << " against " << pairs[k][1];
+    }
+    EXPECT_EQ(a.YN(1), b.YN(1));
+    EXPECT_EQ(a.YN(2), b.YN(2));
+    EXPECT_EQ(a.DTSUB, b.DTSUB);
+    EXPECT_EQ(a.NETWARN, b.NETWARN);
+    EXPECT_EQ(u1.io.output(kMainListing), u2.io.output(kMainListing));
+    EXPECT_EQ(u1.console.str(), u2.console.str());
+    one->io = both->io = nullptr;
+  }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "hydraulics/section/geomtry.h"
 #include "hydraulics/section/section_fixture.h"
+#include "state/file_units.h"
 
 namespace corvala {
 namespace {
@@ -168,6 +171,7 @@ TEST_F(Geobra, KeptEvaluationOnlyForAnUnchangedSection) {
        [](Model& m) {
          set_net_section(m, 2, kL, {{0, 110}, {0, 100}, {10, 100}, {10, 100}, {20, 100}, {20, 110}},
                          0.1f);
+         forget_section_evals(m, kL);
          GEOBRA(m, 2);  // walked once more at the same stage
        },
        false},
@@ -183,6 +187,59 @@ TEST_F(Geobra, KeptEvaluationOnlyForAnUnchangedSection) {
     const std::vector<float> taken = results(m);
     GEOBRA(m, 2);
     EXPECT_EQ(taken, results(m));
+  }
+}
+
+// A walk leaves working slot 2 (section 2 of the three) as its evaluation 0.5 ft below the
+// stage leaves it, whichever walks it took (one walk for both stages, a shallow one
+// besides); a section with coincident points under water is walked one stage after the
+// other, so its lines come stage by stage: both pairs at the stage, the lower pair 0.5 ft
+// below, also where the section had none when it was last walked.
+TEST_F(Geobra, WalkLeavesTheSlotOfTheLowerStage) {
+  struct Case {
+    const char* what;
+    std::vector<testing::Pt> pts;
+    float stage;
+    std::string lines;   // the points named on the main listing
+    bool walked_before;  // as a rectangle, its points stored back since
+  };
+  const std::vector<testing::Pt> pairs = {{0, 110},     {0, 100},     {10, 100},    {10, 100},
+                                          {15, 103.8f}, {15, 103.8f}, {20, 104.5f}, {20, 110}};
+  const Case cases[] = {
+      {"deep", testing::rectangle(20, 10, 100), 104.0f, "", false},
+      {"shallow", testing::rectangle(20, 10, 100), 100.2f, "", false},
+      {"coincident points", pairs, 104.0f, "3 5 3 ", false},
+      {"coincident points since the last walk", pairs, 104.0f, "3 5 3 ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model& m = setup(1);
+    testing::MemoryUnits u;
+    u.io.open_memory(kMainListing);
+    m.io = &u.io;
+    if (c.walked_before) {
+      m.Y(2, kL) = c.stage;
+      GEOBRA(m, 2);
+      forget_section_evals(m, kL);
+    }
+    set_net_section(m, 2, kL, c.pts, 0.1f);
+    m.Y(2, kL) = c.stage;
+    GEOBRA(m, 2);
+    std::string named;
+    std::string out = u.io.output(kMainListing);
+    for (std::size_t at = out.find("point="); at != std::string::npos;
+         at = out.find("point=", at + 1))
+      named += std::to_string(std::stoi(out.substr(at + 6, 12))) + " ";
+    EXPECT_EQ(named, c.lines);
+    m.io = nullptr;
+    auto slot = [&m] {
+      return std::vector<float>{m.XSAREA(2), m.HYDRAD(2), m.XWIDTH(2), m.CONVY(2),  m.T(2),
+                                m.BEGIN(2),  m.END1(2),   m.YBAR(2),   m.ALPHA1(2), m.TALW(2)};
+    };
+    const std::vector<float> left = slot();
+    float a, r, d, w, k;
+    GEOMTRY(m, 2, a, r, d, w, k, c.stage - 0.5f);
+    EXPECT_EQ(slot(), left);
   }
 }
 

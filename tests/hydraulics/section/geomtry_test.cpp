@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,88 @@ TEST_F(Geomtry, CoincidentPointsAreNotedOncePerEvaluation) {
       " point repeated! --> dper=0 at  link=" + pad + "1  ista=" + pad + "1 point=" + pad + "3\n";
   EXPECT_EQ(u.io.output(kMainListing), line + line);
   m.io = nullptr;
+}
+
+// Everything an evaluation of working section 1 leaves behind, as bits.
+std::vector<uint32_t> slot_state(const Model& m) {
+  std::vector<float> v = {m.XSAREA(1), m.HYDRAD(1), m.XWIDTH(1), m.CONVY(1),  m.T(1),
+                          m.BEGIN(1),  m.END1(1),   m.YBAR(1),   m.ALPHA1(1), m.TALW(1)};
+  for (int32_t c = 1; c <= 12; ++c) v.push_back(m.RN(1, c));
+  for (int32_t p = 1; p <= JNPART; ++p)
+    v.insert(v.end(), {m.AA(p), m.RR(p), m.WW(p), m.CONV(p), m.DISCHAR(p)});
+  std::vector<uint32_t> bits;
+  for (float f : v) bits.push_back(std::bit_cast<uint32_t>(f));
+  return bits;
+}
+
+std::vector<uint32_t> props_bits(const Props& p) {
+  return {std::bit_cast<uint32_t>(p.A), std::bit_cast<uint32_t>(p.R), std::bit_cast<uint32_t>(p.D),
+          std::bit_cast<uint32_t>(p.W), std::bit_cast<uint32_t>(p.K)};
+}
+
+// One walk at two stages gives, bit for bit, what two walks give, and leaves the working
+// slot as the second walk leaves it: stages through a point (a surface point ending or
+// beginning a stretch), islands, a dry lower stage, a dry section, a stage over the walls, a
+// section without width, cells without roughness, every friction law and bed-level option. A
+// section split into stream tubes is left to two walks.
+TEST_F(Geomtry, TwoStagesInOneWalkAsTwoWalks) {
+  struct Case {
+    const char* name;
+    std::vector<Pt> pts;
+    int32_t law, bedlv;
+    float ws1, ws2;
+  };
+  const std::vector<Pt> trapezoid = {{0, 10}, {10, 0}, {30, 0}, {40, 10}};
+  const std::vector<Pt> compound = {{0, 10}, {5, 4},  {10, 4}, {12, 0},
+                                    {28, 0}, {30, 4}, {40, 4}, {45, 10}};
+  const Case cases[] = {
+      {"rectangle", rectangle(20, 10), 1, 0, 4.0f, 3.5f},
+      {"trapezoid, Chezy", trapezoid, 2, 0, 5.0f, 4.5f},
+      {"trapezoid, Darcy", trapezoid, 3, 0, 5.0f, 4.5f},
+      {"compound, upper stage at the berms", compound, 1, 1, 4.0f, 3.5f},
+      {"compound, lower stage at the berms", compound, 1, 2, 4.5f, 4.0f},
+      {"compound, both above the berms", compound, 1, 1, 7.25f, 6.75f},
+      {"lower stage dry", trapezoid, 1, 2, 0.3f, -0.2f},
+      {"dry", trapezoid, 1, 1, -1.0f, -1.5f},
+      {"over the walls", trapezoid, 1, 0, 12.0f, 11.5f},
+      {"no width", {{5, 10}, {5, 0}, {5, 10}}, 1, 2, 4.0f, 3.5f},
+      {"an island in the upper stage, two in the lower",
+       {{0, 10}, {10, 0}, {20, 0}, {25, 6}, {30, 0}, {35, 5.8f}, {40, 0}, {50, 10}},
+       1,
+       1,
+       5.9f,
+       5.4f},
+      {"lower stage above the upper", rectangle(20, 10), 1, 0, 3.5f, 4.0f},
+  };
+  for (const bool rough : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (rough ? "" : ", cells without roughness"));
+      auto set = [&]() -> Model& {
+        Model& m = setup(c.pts, 0.03f, c.law, c.bedlv);
+        if (c.law == 2) m.FFACT(1, 1) = 90.0f;
+        if (!rough)
+          for (int32_t cell = 4; cell <= 6; ++cell) m.RN(1, cell) = 0.0f;
+        return m;
+      };
+      Model& m = set();
+      const Props p1 = eval(m, c.ws1), p2 = eval(m, c.ws2);
+      const std::vector<uint32_t> two = slot_state(m);
+      set();
+      SectionProps q1{}, q2{};
+      ASSERT_TRUE(section_at_two_stages(m, 1, c.ws1, q1, c.ws2, q2));
+      EXPECT_EQ(props_bits({q1.A, q1.R, q1.D, q1.W, q1.K}), props_bits(p1));
+      EXPECT_EQ(props_bits({q2.A, q2.R, q2.D, q2.W, q2.K}), props_bits(p2));
+      EXPECT_EQ(slot_state(m), two);
+    }
+  }
+  Model& m = setup(trapezoid, 0.03f);
+  m.NDIV(1) = 1;
+  m.DL(1, 1) = 20.0f;
+  m.TUBESW = 1.0f;
+  const std::vector<uint32_t> before = slot_state(m);
+  SectionProps q1{}, q2{};
+  EXPECT_FALSE(section_at_two_stages(m, 1, 5.0f, q1, 4.5f, q2));
+  EXPECT_EQ(slot_state(m), before);
 }
 
 }  // namespace
