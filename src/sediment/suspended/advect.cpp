@@ -16,6 +16,7 @@ struct Sweeps {
   Model& m;
   int32_t K, M;
   CipMemo* memo;
+  std::vector<CipStep>* record = nullptr;  // where the call's steps go, if anywhere
   std::array<int32_t, JLINKS + 1> LKCAL{}, LKU{}, LKD{}, LKU1{}, LKD1{};
   std::array<int32_t, JNODES + 1> NDCAL{};
   std::array<std::array<int32_t, JKMAX + 1>, JNODES + 1> IDIR{};
@@ -102,12 +103,18 @@ Step update(Sweeps& w, int32_t I, int32_t L, int32_t U, float stop_sign, bool tr
   Model& m = w.m;
   const CipPoint p{I, U, L, w.K, w.M, w.s, reach_to(m, I, U, L)};
   if (xi <= 1.0f) {
-    cip_space_update(m, p, xi);
+    CipStep st{CipStep::Kind::space, false, I, U, L, {}};
+    st.space = cip_space_weights(m, p, xi);
+    cip_space_apply(m, p, st.space);
+    if (w.record != nullptr) w.record->push_back(st);
     return Step::next;
   }
   const CipCrossing c = w.memo != nullptr ? w.memo->crossing(m, p) : cip_crossing(m, p);
   if (w.s == stop_sign && !w.restart) return Step::end;
-  cip_time_update(m, p, c, trap_armed);
+  CipStep st{CipStep::Kind::time, trap_armed, I, U, L, {}};
+  st.time = cip_time_weights(m, p, c);
+  cip_time_apply(m, p, st.time, trap_armed);
+  if (w.record != nullptr) w.record->push_back(st);
   return Step::next;
 }
 
@@ -253,7 +260,10 @@ bool junction_pass(Sweeps& w, bool descending) {
   const int32_t n = w.m.NODES;
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t N = descending ? n - k + 1 : k;
-    if (w.NDCAL[N] != 1 && ready(w, N)) handed = mix(w, N, true) || handed;
+    if (w.NDCAL[N] != 1 && ready(w, N) && mix(w, N, true)) {
+      handed = true;
+      if (w.record != nullptr) w.record->push_back({CipStep::Kind::mix, false, N, 0, 0, {}});
+    }
   }
   return handed;
 }
@@ -304,6 +314,25 @@ void run_sweeps(Sweeps& w) {
   }
 }
 
+// The steps recorded by an earlier call of the tube, on this call's fraction.
+void repeat_steps(Sweeps& w, const std::vector<CipStep>& steps) {
+  Model& m = w.m;
+  for (const CipStep& st : steps) {
+    const CipPoint p{st.I, st.U, st.L, w.K, w.M, 0.0f, 0.0f};
+    switch (st.kind) {
+      case CipStep::Kind::space:
+        cip_space_apply(m, p, st.space);
+        break;
+      case CipStep::Kind::time:
+        cip_time_apply(m, p, st.time, st.trap_armed);
+        break;
+      case CipStep::Kind::mix:
+        mix(w, st.I, false);
+        break;
+    }
+  }
+}
+
 // New values into CON/CONX of the fraction and tube: negative concentrations become 0 and,
 // unless clipping is off, both are held within conmax and conxmax.
 void copy_back(Model& m, int32_t K, int32_t M) {
@@ -348,7 +377,23 @@ CipMemo::CipMemo(const Model& m)
 void CipMemo::renew() {
   if (++generation_ != 0) return;
   std::fill(entries_.begin(), entries_.end(), Entry{});
+  for (Recording& r : recordings_) r.generation = 0;
   generation_ = 1;
+}
+
+std::vector<CipStep>* CipMemo::start_recording(int32_t M) {
+  if (M < 1 || M > static_cast<int32_t>(recordings_.size())) return nullptr;
+  Recording& r = recordings_[static_cast<size_t>(M - 1)];
+  r.generation = 0;
+  r.started = generation_;
+  r.steps.clear();
+  return &r.steps;
+}
+
+void CipMemo::finish_recording(int32_t M) {
+  if (M < 1 || M > static_cast<int32_t>(recordings_.size())) return;
+  Recording& r = recordings_[static_cast<size_t>(M - 1)];
+  if (r.started == generation_) r.generation = generation_;
 }
 
 void CipMemo::form_departure(const Model& m, const CipPoint& p, Entry& e) {
@@ -364,13 +409,20 @@ void CipMemo::form_crossing(const Model& m, const CipPoint& p, Entry& e) {
 // The storage is taken by the first advection, so a step without advection takes none.
 void CipMemo::take_storage() {
   entries_.resize(static_cast<size_t>(sections_) * links_ * tubes_ * 4);
+  recordings_.resize(static_cast<size_t>(tubes_));
 }
 
 void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo) {
   if (memo.holds_nothing()) memo.take_storage();
   Sweeps w{m, K, M, &memo};
   start_call(w);
-  run_sweeps(w);
+  if (const std::vector<CipStep>* steps = memo.steps(M)) {
+    repeat_steps(w, *steps);
+  } else {
+    w.record = memo.start_recording(M);
+    run_sweeps(w);
+    memo.finish_recording(M);
+  }
   for (int32_t N = m.NODES; N >= 1; --N) mix(w, N, false);
   copy_back(m, K, M);
 }

@@ -40,4 +40,26 @@ void cip_space_update(Model& m, const CipPoint& p, float xi);
 // vanishing denominator of the stretching term writes the trap record and warning 33.
 void cip_time_update(Model& m, const CipPoint& p, const CipCrossing& c, bool trap_armed);
 
+// The weights of a space update, the same for every size fraction: the new value is
+// cCU CU + cCI CI + cGU GU - cGI GI, the carried gradient Gs = gCU CU + gCI CI + gGU GU + gGI GI
+// and the new gradient Gs stretch / squeeze (Gs where that is not finite).
+struct CipSpaceWeights {
+  float cCU, cCI, cGU, cGI;
+  float gCU, gCI, gGU, gGI;
+  float stretch, squeeze;
+};
+CipSpaceWeights cip_space_weights(const Model& m, const CipPoint& p, float xi);
+void cip_space_apply(Model& m, const CipPoint& p, const CipSpaceWeights& w);
+
+// The weights of a time update, likewise: the new value A CU + B CnU - cGU GU + cGnU GnU; the
+// gradient (g CU - g CnU - hGU GU - hGnU GnU) / (-uc) stretched by stretch / den, where uc
+// and den are not zero (eta and aI go to the trap record).
+struct CipTimeWeights {
+  float A, B, cGU, cGnU;
+  float g, hGU, hGnU, uc;
+  float stretch, den, eta, aI;
+};
+CipTimeWeights cip_time_weights(const Model& m, const CipPoint& p, const CipCrossing& c);
+void cip_time_apply(Model& m, const CipPoint& p, const CipTimeWeights& w, bool trap_armed);
+
 }  // namespace corvala

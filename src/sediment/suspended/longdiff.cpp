@@ -83,7 +83,9 @@ void dispersion_systems(const Model& m, int32_t M, int32_t L, int32_t N, Dispers
   const float DT = m.DTSUB;
   const Link k{m, L, M, N};
   gradient_rows(k, 2.0f * DT, s.grad);
+  factor_tridiagonal(s.grad, N, s.grad_factor);
   concentration_rows(k, DT * 0.5f, s);
+  s.conc_formed.fill(false);
 }
 
 void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, float* WORK1, float* WORA,
@@ -100,7 +102,7 @@ void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, DispersionSy
   const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
 
   for (int32_t i = 1; i <= N; ++i) WORA[i - 1] = m.CONXP(i, L, K, M);
-  solve_tridiagonal(s.grad, N, WORK1, WORA, WORB);
+  solve_factored(s.grad, s.grad_factor, N, WORK1, WORA, WORB);
   for (int32_t i = 1; i <= N; ++i) {
     float& CX = m.CONX(i, L, K, M);
     CX = WORB[i - 1];
@@ -111,8 +113,13 @@ void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, DispersionSy
   const bool hold1 = down == DispersionEnd::by_gradient && m.CONX(1, L, K, M) != 0.0f;
   const bool holdN = up == DispersionEnd::by_gradient && m.CONX(N, L, K, M) != 0.0f;
   concentration_ends(s, N, hold1, holdN, s.conc);
+  const size_t ends = (hold1 ? 1 : 0) + (holdN ? 2 : 0);
+  if (!s.conc_formed[ends]) {
+    factor_tridiagonal(s.conc, N, s.conc_factor[ends]);
+    s.conc_formed[ends] = true;
+  }
   for (int32_t i = 1; i <= N; ++i) WORA[i - 1] = m.CONP(i, L, K, M);
-  solve_tridiagonal(s.conc, N, WORK1, WORA, WORB);
+  solve_factored(s.conc, s.conc_factor[ends], N, WORK1, WORA, WORB);
   for (int32_t i = 1; i <= N; ++i) {
     float& C = m.CON(i, L, K, M);
     C = WORB[i - 1];
