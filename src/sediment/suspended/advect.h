@@ -18,12 +18,14 @@ void ADVECT(Model& m, int32_t K, int32_t M);
 
 // One update or junction mixing of a call, in the order the sweeps made it, with what of it is
 // the same for every size fraction: a space or time update of section I of link L from its
-// upwind neighbour U, or the mixing of node I.
+// upwind neighbour U, or the mixing of node I. `at` and `from` place (I, L) and (U, L) in a
+// fraction and tube's column of the field (sections fastest, then links).
 struct CipStep {
   enum class Kind : uint8_t { space, time, mix };
   Kind kind;
   bool trap_armed;
-  int32_t I, U, L;
+  int16_t I, U, L;
+  int32_t at, from;
   union {
     CipSpaceWeights space;
     CipTimeWeights time;

@@ -126,14 +126,9 @@ CipSpaceWeights cip_space_weights(const Model& m, const CipPoint& p, float xi) {
 }
 
 void cip_space_apply(Model& m, const CipPoint& p, const CipSpaceWeights& w) {
-  const float CU = m.CON(p.U, p.L, p.K, p.M), CI = m.CON(p.I, p.L, p.K, p.M);
-  const float GU = m.CONX(p.U, p.L, p.K, p.M), GI = m.CONX(p.I, p.L, p.K, p.M);
-  m.CONTE(p.I, p.L) = w.cCU * CU + w.cCI * CI + w.cGU * GU - w.cGI * GI;
-  const float Gs = w.gCU * CU + w.gCI * CI + w.gGU * GU + w.gGI * GI;
-  const float G = Gs * w.stretch / w.squeeze;
-  // A flow compressed to nothing within the step has no stretching factor: the carried
-  // gradient stands.
-  m.CONXTE(p.I, p.L) = std::isfinite(G) ? G : Gs;
+  cip_space_values(w, m.CON(p.U, p.L, p.K, p.M), m.CON(p.I, p.L, p.K, p.M),
+                   m.CONX(p.U, p.L, p.K, p.M), m.CONX(p.I, p.L, p.K, p.M), m.CONTE(p.I, p.L),
+                   m.CONXTE(p.I, p.L));
 }
 
 void cip_space_update(Model& m, const CipPoint& p, float xi) {
@@ -164,23 +159,15 @@ CipTimeWeights cip_time_weights(const Model& m, const CipPoint& p, const CipCros
 }
 
 void cip_time_apply(Model& m, const CipPoint& p, const CipTimeWeights& w, bool trap_armed) {
-  const float CU = m.CON(p.U, p.L, p.K, p.M), GU = m.CONX(p.U, p.L, p.K, p.M);
-  const float CnU = m.CONTE(p.U, p.L), GnU = m.CONXTE(p.U, p.L);
-  m.CONTE(p.I, p.L) = w.A * CU + w.B * CnU - w.cGU * GU + w.cGnU * GnU;
+  cip_time_values(w, m.CON(p.U, p.L, p.K, p.M), m.CONX(p.U, p.L, p.K, p.M), m.CONTE(p.U, p.L),
+                  m.CONXTE(p.U, p.L), m.CONTE(p.I, p.L), m.CONXTE(p.I, p.L));
   if (w.uc == 0.0f) {
     console_line(m, " u_tau=0.");
-    return;
-  }
-  const float Gt = (w.g * CU - w.g * CnU - w.hGU * GU - w.hGnU * GnU) / (-w.uc);
-  if (w.den == 0.0f) {
+  } else if (w.den == 0.0f && trap_armed) {
     // No defined stretching: the section keeps its gradient, as with a still neighbour.
-    if (trap_armed) {
-      trap_record(m, p, w.eta, w.aI);
-      ERRWAR(m, err::CipGradientUndefined, m.IT, p.I, p.L, w.eta);
-    }
-    return;
+    trap_record(m, p, w.eta, w.aI);
+    ERRWAR(m, err::CipGradientUndefined, m.IT, p.I, p.L, w.eta);
   }
-  m.CONXTE(p.I, p.L) = Gt * w.stretch / w.den;
 }
 
 void cip_time_update(Model& m, const CipPoint& p, const CipCrossing& c, bool trap_armed) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "sediment/suspended/node_rules.h"
 #include "state/limits.h"
@@ -66,58 +68,143 @@ void clip_conx(const Run& run, float& conx) {
   if (std::fabs(conx) > run.conxmax) conx = with_sign(run.conxmax, conx);
 }
 
-// Sections `from` down to `to` of link L: the values of the fraction and tube run along the
-// first index of the arrays, so each is read through the start of its column.
+// The values of one fraction and tube along a link, each array from its first section.
+struct Column {
+  const float *area, *acof, *bcof, *conp, *conxp, *reach;
+  float *con, *conx;
+};
+
+Column column_of(Model& m, int32_t L, int32_t K, int32_t M) {
+  return {&m.AREA4(1, L, M),    &m.ACOF(1, L, K, M), &m.BCOF(1, L, K, M), &m.CONP(1, L, K, M),
+          &m.CONXP(1, L, K, M), &m.REACH(1, L),      &m.CON(1, L, K, M),  &m.CONX(1, L, K, M)};
+}
+
+// Section I (column index I - 1) of link L, which has II sections.
+void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t L, int32_t II) {
+  const float DT = run.DT;
+  const int32_t i = I - 1;
+  const float A = c.area[i];
+  if (A == 0.0f) return;
+  const float rA = c.acof[i] / A;
+  const float rB = c.bcof[i] / A;
+  const float conp = c.conp[i];
+  const float conxp = c.conxp[i];
+  const float sink = 1.0f + DT * rB;
+  float con = (conp + DT * rA) / sink;
+  if (!std::isfinite(con)) return;  // a sink that cancels the step: no exchange
+  if (con < 0.0f) con = 0.0f;
+  if (run.v36) clip_con(run, con);
+
+  float dA = 0.0f, dB = 0.0f;
+  if (I < II) {
+    const float reach = std::fabs(c.reach[i]);
+    if (reach != 0.0f) {
+      dA = (c.acof[i] - c.acof[i + 1]) / reach;
+      dB = (c.bcof[i] - c.bcof[i + 1]) / reach;
+    } else if (c.acof[i] != c.acof[i + 1] || c.bcof[i] != c.bcof[i + 1]) {
+      suspended_warning(m, err::SuspendedZeroDivisor, m.LNKNAM(L), I, reach);
+    }
+  }
+  float conx = (conxp + DT * (dA - dB * con)) / sink;
+  if (!std::isfinite(conx)) conx = conxp;
+
+  if (run.v36) {
+    clip_conx(run, conx);
+  } else {
+    limit_change(run, con, conx, conp, conxp);
+    if (run.clip) {
+      clip_con(run, con);
+      clip_conx(run, conx);
+    }
+  }
+  c.con[i] = con;
+  c.conx[i] = conx;
+}
+
+// react_section (release 3.8) of kLanes neighbouring sections at once, each with a reach of
+// non-zero length to the next section upstream: the same numbers, with the sections as the
+// elements of one vector (element by element the same arithmetic) and every branch taken as a
+// choice between values formed on every element.
+constexpr int32_t kLanes = 4;
+using Vec = float __attribute__((vector_size(kLanes * sizeof(float))));
+using Mask = int32_t __attribute__((vector_size(kLanes * sizeof(int32_t))));
+
+Vec load(const float* p) {
+  Vec v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void store(float* p, Vec v) { std::memcpy(p, &v, sizeof v); }
+Vec splat(float x) { return Vec{} + x; }
+Vec abs_of(Vec v) { return reinterpret_cast<Vec>(reinterpret_cast<Mask>(v) & 0x7fffffff); }
+Vec signed_as(Vec v, Vec s) {
+  const Vec a = abs_of(v);
+  return s < 0.0f ? -a : a;
+}
+
+// Above R, and below 1/R without being above it, for ratios of a value whose saved value is
+// not zero.
+Mask over(Vec q, Vec R) { return q > R; }
+Mask under(Vec q, Vec R, Vec Rinv) { return ~(q > R) & (q < Rinv); }
+
+void react_lanes(const Run& run, const Column& c, int32_t i0) {
+  const Vec zero{}, DT = splat(run.DT), R = splat(run.R), Rinv = splat(run.Rinv);
+  const Vec big = splat(std::numeric_limits<float>::max());
+  const Vec A = load(c.area + i0), a0 = load(c.acof + i0), a1 = load(c.acof + i0 + 1);
+  const Vec b0 = load(c.bcof + i0), b1 = load(c.bcof + i0 + 1);
+  const Vec cp = load(c.conp + i0), cxp = load(c.conxp + i0);
+  const Vec rch = abs_of(load(c.reach + i0));
+  const Vec rA = a0 / A, rB = b0 / A;
+  const Vec sink = 1.0f + DT * rB;
+  Vec cn = (cp + DT * rA) / sink;
+  const Mask exchange = (A != zero) & (abs_of(cn) <= big);  // else no exchange
+  cn = cn < zero ? zero : cn;
+  const Vec dA = (a0 - a1) / rch, dB = (b0 - b1) / rch;
+  Vec cx = (cxp + DT * (dA - dB * cn)) / sink;
+  cx = abs_of(cx) <= big ? cx : cxp;
+  // The limiter: the upper limits first, then the lower, a value brought down to its upper
+  // limit tested again.
+  const Mask c_zero = cp == zero, x_zero = cxp == zero;
+  const Vec q = cn / cp;
+  const Mask c_above = (c_zero & (cn != zero)) | (~c_zero & over(q, R));
+  const Mask c_below = ~c_zero & under(q, R, Rinv);
+  cn = c_above ? cp * R : cn;
+  const Vec qx = abs_of(cx / cxp);
+  const Mask x_above = (x_zero & (cx != zero)) | (~x_zero & over(qx, R));
+  const Mask x_below = ~x_zero & under(qx, R, Rinv);
+  cx = x_above ? signed_as(cxp * R, cx) : cx;
+  const Mask c_below_now = ~c_zero & under(cn / cp, R, Rinv);
+  cn = (c_above & c_below_now) | (~c_above & c_below) ? cp / R : cn;
+  const Mask x_below_now = ~x_zero & under(abs_of(cx / cxp), R, Rinv);
+  cx = (x_above & x_below_now) | (~x_above & x_below) ? signed_as(cxp / R, cx) : cx;
+  if (run.clip) {
+    const Vec conmax = splat(run.conmax), conxmax = splat(run.conxmax);
+    cn = cn > conmax ? conmax : cn;
+    cx = abs_of(cx) > conxmax ? signed_as(conxmax, cx) : cx;
+  }
+  store(c.con + i0, exchange ? cn : load(c.con + i0));
+  store(c.conx + i0, exchange ? cx : load(c.conx + i0));
+}
+
+// Sections `from` down to `to` of link L. In release 3.8 whole blocks of sections below the
+// upstream end whose reaches are all of non-zero length go side by side (a zero reach may
+// write a warning, which keeps its place in the order of the sections).
 void react_sections(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, int32_t to) {
   const Run run = run_of(m);
-  const float DT = run.DT;
   const int32_t II = m.II(L);
-  const float* area = &m.AREA4(1, L, M);
-  const float* acof = &m.ACOF(1, L, K, M);
-  const float* bcof = &m.BCOF(1, L, K, M);
-  const float* conp_of = &m.CONP(1, L, K, M);
-  const float* conxp_of = &m.CONXP(1, L, K, M);
-  const float* reach_of = &m.REACH(1, L);
-  float* con_of = &m.CON(1, L, K, M);
-  float* conx_of = &m.CONX(1, L, K, M);
-  for (int32_t I = from; I >= to; --I) {
-    const int32_t i = I - 1;
-    const float A = area[i];
-    if (A == 0.0f) continue;
-    const float rA = acof[i] / A;
-    const float rB = bcof[i] / A;
-    const float conp = conp_of[i];
-    const float conxp = conxp_of[i];
-    const float sink = 1.0f + DT * rB;
-    float con = (conp + DT * rA) / sink;
-    if (!std::isfinite(con)) continue;  // a sink that cancels the step: no exchange
-    if (con < 0.0f) con = 0.0f;
-    if (run.v36) clip_con(run, con);
-
-    float dA = 0.0f, dB = 0.0f;
-    if (I < II) {
-      const float reach = std::fabs(reach_of[i]);
-      if (reach != 0.0f) {
-        dA = (acof[i] - acof[i + 1]) / reach;
-        dB = (bcof[i] - bcof[i + 1]) / reach;
-      } else if (acof[i] != acof[i + 1] || bcof[i] != bcof[i + 1]) {
-        suspended_warning(m, err::SuspendedZeroDivisor, m.LNKNAM(L), I, reach);
-      }
-    }
-    float conx = (conxp + DT * (dA - dB * con)) / sink;
-    if (!std::isfinite(conx)) conx = conxp;
-
-    if (run.v36) {
-      clip_conx(run, conx);
+  const Column c = column_of(m, L, K, M);
+  int32_t I = from;
+  while (I >= to) {
+    const int32_t low = I - kLanes + 1;  // the block's lowest section
+    bool block = !run.v36 && low >= to && I < II;
+    for (int32_t j = low; block && j <= I; ++j) block = c.reach[j - 1] != 0.0f;
+    if (block) {
+      react_lanes(run, c, low - 1);
+      I = low - 1;
     } else {
-      limit_change(run, con, conx, conp, conxp);
-      if (run.clip) {
-        clip_con(run, con);
-        clip_conx(run, conx);
-      }
+      react_section(m, run, c, I, L, II);
+      --I;
     }
-    con_of[i] = con;
-    conx_of[i] = conx;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "sediment/suspended/invers1.h"
 
@@ -115,23 +116,28 @@ void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B
   }
 }
 
-// The concentration pass, then the gradient pass, of fractions K1 .. K1 + nk - 1.
+// The concentration pass, then the gradient pass, of fractions K1 .. K1 + nk - 1. P and C
+// hold zeros in the columns beyond them. The values of the section are reached from (I, L,
+// K1, 1) by the strides of the fraction and tube indices.
 void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t K1, int32_t nk,
-              const float* W1) {
+              const float* W1, SectionField& P, SectionField& C) {
+  constexpr std::ptrdiff_t sk = decltype(m.CON)::stride(3), st = decltype(m.CON)::stride(4);
   const int32_t n = x.n;
   const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
-  SectionField P, C;
-  for (int32_t t = 0; t < n; ++t) {
-    P[t].fill(0.0f);
-    for (int32_t k = 0; k < nk; ++k) P[t][k] = m.CONP(I, L, K1 + k, t + 1);
-  }
+  const float conmax = m.conmax, conxmax = m.conxmax;
+  const float* conp = &m.CONP(I, L, K1, 1);
+  const float* conxp = &m.CONXP(I, L, K1, 1);
+  float* con = &m.CON(I, L, K1, 1);
+  float* conx = &m.CONX(I, L, K1, 1);
+  for (int32_t t = 0; t < n; ++t)
+    for (int32_t k = 0; k < nk; ++k) P[t][k] = conp[k * sk + t * st];
   multiply(W1, n, P, C);
   for (int32_t t = 0; t < n; ++t) {
     for (int32_t k = 0; k < nk; ++k) {
       float& c = C[t][k];
       if (c < 0.0f) c = 0.0f;
-      if (clip && c > m.conmax) c = m.conmax;
-      m.CON(I, L, K1 + k, t + 1) = c;
+      if (clip && c > conmax) c = conmax;
+      con[k * sk + t * st] = c;
     }
   }
 
@@ -145,16 +151,16 @@ void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t 
         TA = finite_or_zero(0.0f - x.dA[t + 1] * G);
         TH = finite_or_zero(x.dH[t + 1] * G);
       }
-      P[t][k] = TA + m.CONXP(I, L, K1 + k, t + 1) + TH;
+      P[t][k] = TA + conxp[k * sk + t * st] + TH;
     }
   }
   multiply(W1, n, P, C);
   for (int32_t t = 0; t < n; ++t) {
     for (int32_t k = 0; k < nk; ++k) {
       float CX = C[t][k];
-      if (clip && std::fabs(CX) > m.conxmax)
-        CX = CX < 0.0f ? -std::fabs(m.conxmax) : std::fabs(m.conxmax);
-      m.CONX(I, L, K1 + k, t + 1) = CX;
+      if (clip && std::fabs(CX) > conxmax)
+        CX = CX < 0.0f ? -std::fabs(conxmax) : std::fabs(conxmax);
+      conx[k * sk + t * st] = CX;
     }
   }
 }
@@ -168,10 +174,12 @@ void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1) {
   const int32_t K1c = std::max(K1, 1), nk = std::min(K2, JNFRAC) - K1c + 1;
   if (nk < 1) return;
   SectionExchange x;
+  SectionField P, C;
+  for (ClassRow& row : P) row.fill(0.0f);
   for (int32_t L = 1; L <= m.LINKS; ++L) {
     for (int32_t I = 1; I <= m.II(L); ++I) {
       prepare(m, I, L, n, WORK1, x);
-      exchange(m, x, I, L, K1c, nk, WORK1);
+      exchange(m, x, I, L, K1c, nk, WORK1, P, C);
     }
   }
 }
