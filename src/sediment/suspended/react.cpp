@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <limits>
 
+#include "sediment/suspended/lanes.h"
 #include "sediment/suspended/node_rules.h"
 #include "state/limits.h"
 
@@ -125,22 +124,9 @@ void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t
 // non-zero length to the next section upstream: the same numbers, with the sections as the
 // elements of one vector (element by element the same arithmetic) and every branch taken as a
 // choice between values formed on every element.
-constexpr int32_t kLanes = 4;
-using Vec = float __attribute__((vector_size(kLanes * sizeof(float))));
-using Mask = int32_t __attribute__((vector_size(kLanes * sizeof(int32_t))));
-
-Vec load(const float* p) {
-  Vec v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-void store(float* p, Vec v) { std::memcpy(p, &v, sizeof v); }
-Vec splat(float x) { return Vec{} + x; }
-Vec abs_of(Vec v) { return reinterpret_cast<Vec>(reinterpret_cast<Mask>(v) & 0x7fffffff); }
-Vec signed_as(Vec v, Vec s) {
-  const Vec a = abs_of(v);
-  return s < 0.0f ? -a : a;
-}
+using lanes::abs_of, lanes::load, lanes::Mask, lanes::signed_as, lanes::splat, lanes::store,
+    lanes::Vec;
+constexpr int32_t kLanes = lanes::kWidth;
 
 // Above R, and below 1/R without being above it, for ratios of a value whose saved value is
 // not zero.
@@ -149,7 +135,6 @@ Mask under(Vec q, Vec R, Vec Rinv) { return ~(q > R) & (q < Rinv); }
 
 void react_lanes(const Run& run, const Column& c, int32_t i0) {
   const Vec zero{}, DT = splat(run.DT), R = splat(run.R), Rinv = splat(run.Rinv);
-  const Vec big = splat(std::numeric_limits<float>::max());
   const Vec A = load(c.area + i0), a0 = load(c.acof + i0), a1 = load(c.acof + i0 + 1);
   const Vec b0 = load(c.bcof + i0), b1 = load(c.bcof + i0 + 1);
   const Vec cp = load(c.conp + i0), cxp = load(c.conxp + i0);
@@ -157,11 +142,11 @@ void react_lanes(const Run& run, const Column& c, int32_t i0) {
   const Vec rA = a0 / A, rB = b0 / A;
   const Vec sink = 1.0f + DT * rB;
   Vec cn = (cp + DT * rA) / sink;
-  const Mask exchange = (A != zero) & (abs_of(cn) <= big);  // else no exchange
+  const Mask exchange = (A != zero) & lanes::finite(cn);  // else no exchange
   cn = cn < zero ? zero : cn;
   const Vec dA = (a0 - a1) / rch, dB = (b0 - b1) / rch;
   Vec cx = (cxp + DT * (dA - dB * cn)) / sink;
-  cx = abs_of(cx) <= big ? cx : cxp;
+  cx = lanes::finite(cx) ? cx : cxp;
   // The limiter: the upper limits first, then the lower, a value brought down to its upper
   // limit tested again.
   const Mask c_zero = cp == zero, x_zero = cxp == zero;

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "sediment/suspended/invers1.h"
+#include "sediment/suspended/lanes.h"
 
 namespace corvala {
 
@@ -116,15 +117,18 @@ void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B
   }
 }
 
-// The concentration pass, then the gradient pass, of fractions K1 .. K1 + nk - 1. P and C
-// hold zeros in the columns beyond them. The values of the section are reached from (I, L,
-// K1, 1) by the strides of the fraction and tube indices.
+// The concentration pass, then the gradient pass, of fractions K1 .. K1 + nk - 1. The
+// values of the section are reached from (I, L, K1, 1) by the strides of the fraction and
+// tube indices; a row of P or C is worked as whole vectors, its columns beyond the fractions
+// in use carrying values that are never stored.
 void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t K1, int32_t nk,
               const float* W1, SectionField& P, SectionField& C) {
+  using lanes::Vec, lanes::kWidth;
+  static_assert(JNFRAC % kWidth == 0);
   constexpr std::ptrdiff_t sk = decltype(m.CON)::stride(3), st = decltype(m.CON)::stride(4);
   const int32_t n = x.n;
   const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
-  const float conmax = m.conmax, conxmax = m.conxmax;
+  const Vec zero{}, conmax = lanes::splat(m.conmax), conxmax = lanes::splat(m.conxmax);
   const float* conp = &m.CONP(I, L, K1, 1);
   const float* conxp = &m.CONXP(I, L, K1, 1);
   float* con = &m.CON(I, L, K1, 1);
@@ -133,35 +137,42 @@ void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t 
     for (int32_t k = 0; k < nk; ++k) P[t][k] = conp[k * sk + t * st];
   multiply(W1, n, P, C);
   for (int32_t t = 0; t < n; ++t) {
-    for (int32_t k = 0; k < nk; ++k) {
-      float& c = C[t][k];
-      if (c < 0.0f) c = 0.0f;
-      if (clip && c > conmax) c = conmax;
-      con[k * sk + t * st] = c;
+    for (int32_t k = 0; k < JNFRAC; k += kWidth) {
+      Vec c = lanes::load(&C[t][k]);
+      c = c < zero ? zero : c;
+      if (clip) c = c > conmax ? conmax : c;
+      lanes::store(&C[t][k], c);
     }
+    for (int32_t k = 0; k < nk; ++k) con[k * sk + t * st] = C[t][k];
   }
 
   for (int32_t t = 0; t < n; ++t) {
     const Faces& f = x.f[t + 1];
-    for (int32_t k = 0; k < nk; ++k) {
-      float G = t == 0 ? 0.0f : (0.0f - f.eL) * (C[t][k] - C[t - 1][k]);
-      if (t + 1 < n) G = G + (C[t + 1][k] - C[t][k]) * f.eR;
-      float TA = 0.0f, TH = 0.0f;
+    ClassRow X;
+    for (int32_t k = 0; k < nk; ++k) X[k] = conxp[k * sk + t * st];
+    for (int32_t k = nk; k < JNFRAC; ++k) X[k] = 0.0f;
+    for (int32_t k = 0; k < JNFRAC; k += kWidth) {
+      const Vec Ct = lanes::load(&C[t][k]);
+      Vec G = t == 0 ? zero : (0.0f - f.eL) * (Ct - lanes::load(&C[t - 1][k]));
+      if (t + 1 < n) G = G + (lanes::load(&C[t + 1][k]) - Ct) * f.eR;
+      Vec TA = zero, TH = zero;
       if (x.along) {
-        TA = finite_or_zero(0.0f - x.dA[t + 1] * G);
-        TH = finite_or_zero(x.dH[t + 1] * G);
+        TA = 0.0f - x.dA[t + 1] * G;
+        TA = lanes::finite(TA) ? TA : zero;
+        TH = x.dH[t + 1] * G;
+        TH = lanes::finite(TH) ? TH : zero;
       }
-      P[t][k] = TA + conxp[k * sk + t * st] + TH;
+      lanes::store(&P[t][k], TA + lanes::load(&X[k]) + TH);
     }
   }
   multiply(W1, n, P, C);
   for (int32_t t = 0; t < n; ++t) {
-    for (int32_t k = 0; k < nk; ++k) {
-      float CX = C[t][k];
-      if (clip && std::fabs(CX) > conxmax)
-        CX = CX < 0.0f ? -std::fabs(conxmax) : std::fabs(conxmax);
-      conx[k * sk + t * st] = CX;
+    for (int32_t k = 0; k < JNFRAC; k += kWidth) {
+      const Vec CX = lanes::load(&C[t][k]);
+      if (clip)
+        lanes::store(&C[t][k], lanes::abs_of(CX) > conxmax ? lanes::signed_as(conxmax, CX) : CX);
     }
+    for (int32_t k = 0; k < nk; ++k) conx[k * sk + t * st] = C[t][k];
   }
 }
 
