@@ -103,17 +103,28 @@ void prepare(Model& m, int32_t I, int32_t L, int32_t n, float* W1, SectionExchan
 using ClassRow = std::array<float, JNFRAC>;
 using SectionField = std::array<ClassRow, JNTUBE>;
 
-// B := W1 x P, each row summed over the columns in order.
+// B := W1 x P, each row summed over the columns in order; a row of B is formed as the five
+// vectors of its fractions, held at hand while the columns pass.
 void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B) {
-  for (int32_t i = 0; i < n; ++i) B[i].fill(0.0f);
-  for (int32_t j = 0; j < n; ++j) {
-    const float* col = W1 + n * j;
-    const ClassRow p = P[j];  // a copy of its own, which no row of B can overlap
-    for (int32_t i = 0; i < n; ++i) {
-      const float a = col[i];
-      ClassRow& b = B[i];
-      for (int32_t k = 0; k < JNFRAC; ++k) b[k] = a * p[k] + b[k];
+  using lanes::load, lanes::store, lanes::Vec;
+  static_assert(JNFRAC == 5 * lanes::kWidth);
+  for (int32_t i = 0; i < n; ++i) {
+    Vec b0{}, b1{}, b2{}, b3{}, b4{};
+    for (int32_t j = 0; j < n; ++j) {
+      const float a = W1[i + n * j];
+      const float* p = P[j].data();
+      b0 = a * load(p) + b0;
+      b1 = a * load(p + 4) + b1;
+      b2 = a * load(p + 8) + b2;
+      b3 = a * load(p + 12) + b3;
+      b4 = a * load(p + 16) + b4;
     }
+    float* b = B[i].data();
+    store(b, b0);
+    store(b + 4, b1);
+    store(b + 8, b2);
+    store(b + 12, b3);
+    store(b + 16, b4);
   }
 }
 
