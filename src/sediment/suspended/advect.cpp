@@ -16,6 +16,7 @@ struct Sweeps {
   Model& m;
   int32_t K, M;
   CipMemo* memo;
+  std::vector<CipStep>* record = nullptr;  // where the call's steps go, if anywhere
   std::array<int32_t, JLINKS + 1> LKCAL{}, LKU{}, LKD{}, LKU1{}, LKD1{};
   std::array<int32_t, JNODES + 1> NDCAL{};
   std::array<std::array<int32_t, JKMAX + 1>, JNODES + 1> IDIR{};
@@ -65,10 +66,10 @@ void start_call(Sweeps& w) {
   // A section that receives no value in this call (an end at a node that hands nothing on)
   // keeps its own old values; the boundary rules wrote the same values into both copies.
   for (int32_t L = 1; L <= m.LINKS; ++L) {
-    for (int32_t I = 1; I <= m.II(L); ++I) {
-      m.CONTE(I, L) = m.CON(I, L, w.K, w.M);
-      m.CONXTE(I, L) = m.CONX(I, L, w.K, w.M);
-    }
+    const int32_t n = std::min(m.II(L), JIMAX);
+    if (n < 1) continue;
+    std::copy_n(&m.CON(1, L, w.K, w.M), n, &m.CONTE(1, L));
+    std::copy_n(&m.CONX(1, L, w.K, w.M), n, &m.CONXTE(1, L));
   }
 }
 
@@ -94,6 +95,21 @@ float departure(Sweeps& w, int32_t I, int32_t U, int32_t L, bool clamp) {
 
 enum class Step { next, end };
 
+// Place of section I of link L in a column of the field.
+int32_t column_index(int32_t I, int32_t L) { return (I - 1) + JIMAX * (L - 1); }
+
+CipStep step_at(CipStep::Kind kind, bool trap_armed, int32_t I, int32_t U, int32_t L) {
+  CipStep st{};
+  st.kind = kind;
+  st.trap_armed = trap_armed;
+  st.I = static_cast<int16_t>(I);
+  st.U = static_cast<int16_t>(U);
+  st.L = static_cast<int16_t>(L);
+  st.at = column_index(I, L);
+  st.from = column_index(U, L);
+  return st;
+}
+
 // The update of section I once its direction is known: space or time interpolation, or a
 // stop when the time interpolation needs a neighbour value this sweep has not produced yet.
 // stop_sign is the direction that cannot be completed in this sweep.
@@ -102,12 +118,18 @@ Step update(Sweeps& w, int32_t I, int32_t L, int32_t U, float stop_sign, bool tr
   Model& m = w.m;
   const CipPoint p{I, U, L, w.K, w.M, w.s, reach_to(m, I, U, L)};
   if (xi <= 1.0f) {
-    cip_space_update(m, p, xi);
+    CipStep st = step_at(CipStep::Kind::space, false, I, U, L);
+    st.space = cip_space_weights(m, p, xi);
+    cip_space_apply(m, p, st.space);
+    if (w.record != nullptr) w.record->push_back(st);
     return Step::next;
   }
   const CipCrossing c = w.memo != nullptr ? w.memo->crossing(m, p) : cip_crossing(m, p);
   if (w.s == stop_sign && !w.restart) return Step::end;
-  cip_time_update(m, p, c, trap_armed);
+  CipStep st = step_at(CipStep::Kind::time, trap_armed, I, U, L);
+  st.time = cip_time_weights(m, p, c);
+  cip_time_apply(m, p, st.time, trap_armed);
+  if (w.record != nullptr) w.record->push_back(st);
   return Step::next;
 }
 
@@ -253,7 +275,10 @@ bool junction_pass(Sweeps& w, bool descending) {
   const int32_t n = w.m.NODES;
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t N = descending ? n - k + 1 : k;
-    if (w.NDCAL[N] != 1 && ready(w, N)) handed = mix(w, N, true) || handed;
+    if (w.NDCAL[N] != 1 && ready(w, N) && mix(w, N, true)) {
+      handed = true;
+      if (w.record != nullptr) w.record->push_back(step_at(CipStep::Kind::mix, false, N, 1, 1));
+    }
   }
   return handed;
 }
@@ -304,30 +329,66 @@ void run_sweeps(Sweeps& w) {
   }
 }
 
+// The steps recorded by an earlier call of the tube, on this call's fraction, which is read
+// and written through its column of the field. A time update that writes a line goes through
+// cip_time_apply.
+void repeat_steps(Sweeps& w, const std::vector<CipStep>& steps) {
+  Model& m = w.m;
+  const float* con = &m.CON(1, 1, w.K, w.M);
+  const float* conx = &m.CONX(1, 1, w.K, w.M);
+  float* te = &m.CONTE(1, 1);
+  float* xte = &m.CONXTE(1, 1);
+  for (const CipStep& st : steps) {
+    switch (st.kind) {
+      case CipStep::Kind::space:
+        cip_space_values(st.space, con[st.from], con[st.at], conx[st.from], conx[st.at], te[st.at],
+                         xte[st.at]);
+        break;
+      case CipStep::Kind::time:
+        if (st.time.uc == 0.0f || (st.time.den == 0.0f && st.trap_armed))
+          cip_time_apply(m, {st.I, st.U, st.L, w.K, w.M, 0.0f, 0.0f}, st.time, st.trap_armed);
+        else
+          cip_time_values(st.time, con[st.from], conx[st.from], te[st.from], xte[st.from],
+                          te[st.at], xte[st.at]);
+        break;
+      case CipStep::Kind::mix:
+        mix(w, st.I, false);
+        break;
+    }
+  }
+}
+
 // New values into CON/CONX of the fraction and tube: negative concentrations become 0 and,
 // unless clipping is off, both are held within conmax and conxmax.
 void copy_back(Model& m, int32_t K, int32_t M) {
   const bool v38 = m.release != Release::v36;
   const bool clip = !v38 || m.NOCLIP == 0;
-  for (int32_t L = 1; L <= m.LINKS; ++L) {
-    for (int32_t I = 1; I <= m.II(L); ++I) {
-      float& C = m.CON(I, L, K, M);
-      float& CX = m.CONX(I, L, K, M);
+  const float conmax = m.conmax, conxmax = m.conxmax;
+  for (int32_t L = 1; L <= std::min(m.LINKS, JLINKS); ++L) {
+    const int32_t n = std::min(m.II(L), JIMAX);
+    if (n < 1) continue;
+    float* con = &m.CON(1, L, K, M);
+    float* conx = &m.CONX(1, L, K, M);
+    float* te = &m.CONTE(1, L);
+    float* xte = &m.CONXTE(1, L);
+    for (int32_t i = 0; i < n; ++i) {
+      float& C = con[i];
+      float& CX = conx[i];
       // A value that could not be formed leaves the section as it was.
-      if (!std::isnan(m.CONTE(I, L))) C = m.CONTE(I, L);
-      if (!std::isnan(m.CONXTE(I, L))) CX = m.CONXTE(I, L);
+      if (!std::isnan(te[i])) C = te[i];
+      if (!std::isnan(xte[i])) CX = xte[i];
       if (C < 0.0f) {
         C = 0.0f;
-        if (v38) m.CONTE(I, L) = 0.0f;
+        if (v38) te[i] = 0.0f;
       }
       if (!clip) continue;
-      if (std::fabs(CX) > m.conxmax) {
-        CX = CX < 0.0f ? -std::fabs(m.conxmax) : std::fabs(m.conxmax);
-        if (v38) m.CONXTE(I, L) = CX;
+      if (std::fabs(CX) > conxmax) {
+        CX = CX < 0.0f ? -std::fabs(conxmax) : std::fabs(conxmax);
+        if (v38) xte[i] = CX;
       }
-      if (C > m.conmax) {
-        C = m.conmax;
-        if (v38) m.CONTE(I, L) = m.conmax;
+      if (C > conmax) {
+        C = conmax;
+        if (v38) te[i] = conmax;
       }
     }
   }
@@ -348,7 +409,23 @@ CipMemo::CipMemo(const Model& m)
 void CipMemo::renew() {
   if (++generation_ != 0) return;
   std::fill(entries_.begin(), entries_.end(), Entry{});
+  for (Recording& r : recordings_) r.generation = 0;
   generation_ = 1;
+}
+
+std::vector<CipStep>* CipMemo::start_recording(int32_t M) {
+  if (M < 1 || M > static_cast<int32_t>(recordings_.size())) return nullptr;
+  Recording& r = recordings_[static_cast<size_t>(M - 1)];
+  r.generation = 0;
+  r.started = generation_;
+  r.steps.clear();
+  return &r.steps;
+}
+
+void CipMemo::finish_recording(int32_t M) {
+  if (M < 1 || M > static_cast<int32_t>(recordings_.size())) return;
+  Recording& r = recordings_[static_cast<size_t>(M - 1)];
+  if (r.started == generation_) r.generation = generation_;
 }
 
 void CipMemo::form_departure(const Model& m, const CipPoint& p, Entry& e) {
@@ -364,13 +441,20 @@ void CipMemo::form_crossing(const Model& m, const CipPoint& p, Entry& e) {
 // The storage is taken by the first advection, so a step without advection takes none.
 void CipMemo::take_storage() {
   entries_.resize(static_cast<size_t>(sections_) * links_ * tubes_ * 4);
+  recordings_.resize(static_cast<size_t>(tubes_));
 }
 
 void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo) {
   if (memo.holds_nothing()) memo.take_storage();
   Sweeps w{m, K, M, &memo};
   start_call(w);
-  run_sweeps(w);
+  if (const std::vector<CipStep>* steps = memo.steps(M)) {
+    repeat_steps(w, *steps);
+  } else {
+    w.record = memo.start_recording(M);
+    run_sweeps(w);
+    memo.finish_recording(M);
+  }
   for (int32_t N = m.NODES; N >= 1; --N) mix(w, N, false);
   copy_back(m, K, M);
 }

@@ -16,11 +16,33 @@ namespace corvala {
 // CONTE/CONXTE and the mixing lists of the last junction in LKIN/LKOUT.
 void ADVECT(Model& m, int32_t K, int32_t M);
 
+// One update or junction mixing of a call, in the order the sweeps made it, with what of it is
+// the same for every size fraction: a space or time update of section I of link L from its
+// upwind neighbour U, or the mixing of node I. `at` and `from` place (I, L) and (U, L) in a
+// fraction and tube's column of the field (sections fastest, then links).
+struct CipStep {
+  enum class Kind : uint8_t { space, time, mix };
+  Kind kind;
+  bool trap_armed;
+  int16_t I, U, L;
+  int32_t at, from;
+  union {
+    CipSpaceWeights space;
+    CipTimeWeights time;
+  };
+};
+
 // The departure fractions and crossings of the updates of one sub-step, which depend on the
 // tube velocities and the sub-step and not on the size class: kept per section, tube, upwind
 // side and direction as long as no still velocity has been replaced since they were formed.
 // One memo serves every sub-step of a step: new_sub_step forgets what it holds without
 // touching its storage.
+//
+// The memo also keeps, per tube, the steps of a call that replaced no still velocity: the
+// order of the sweeps and every choice in them follow from the velocities, discharges and
+// reaches alone, so the next fractions of that tube repeat those steps on their own values.
+// Steps recorded under an earlier generation (another sub-step, or a velocity replaced since)
+// are not repeated.
 class CipMemo {
  public:
   explicit CipMemo(const Model& m);
@@ -41,7 +63,22 @@ class CipMemo {
   bool holds_nothing() const { return entries_.empty(); }
   void take_storage();
 
+  // The steps of tube M to repeat, or none.
+  const std::vector<CipStep>* steps(int32_t M) const {
+    if (M < 1 || M > static_cast<int32_t>(recordings_.size())) return nullptr;
+    const Recording& r = recordings_[static_cast<size_t>(M - 1)];
+    return r.generation == generation_ ? &r.steps : nullptr;
+  }
+  // A call of tube M records its steps into the list returned (none for a tube outside the
+  // network); they are kept when no velocity was replaced before finish_recording.
+  std::vector<CipStep>* start_recording(int32_t M);
+  void finish_recording(int32_t M);
+
  private:
+  struct Recording {
+    uint32_t generation = 0, started = 0;
+    std::vector<CipStep> steps;
+  };
   struct Entry {
     uint32_t departure_generation, crossing_generation;
     float xi;
@@ -65,6 +102,7 @@ class CipMemo {
   int32_t sections_, links_, tubes_;
   uint32_t generation_ = 1;
   std::vector<Entry> entries_;
+  std::vector<Recording> recordings_;
 };
 
 // ADVECT taking the departures and crossings from the memo of its sub-step.

@@ -107,55 +107,71 @@ CipCrossing cip_crossing(const Model& m, const CipPoint& p) {
   return {eta, uc};
 }
 
-void cip_space_update(Model& m, const CipPoint& p, float xi) {
+CipSpaceWeights cip_space_weights(const Model& m, const CipPoint& p, float xi) {
   const float dx = p.dx, T = m.DTSUB;
-  const float CU = m.CON(p.U, p.L, p.K, p.M), CI = m.CON(p.I, p.L, p.K, p.M);
-  const float GU = m.CONX(p.U, p.L, p.K, p.M), GI = m.CONX(p.I, p.L, p.K, p.M);
-  const float a = (3.0f - 2.0f * xi) * xi * xi;
-  const float b = 1.0f - a;
-  m.CONTE(p.I, p.L) =
-      a * CU + b * CI + xi * xi * (1.0f - xi) * dx * GU - xi * (1.0f - xi) * (1.0f - xi) * dx * GI;
-  const float Gs = -6.0f * xi * (1.0f - xi) / dx * CU + 6.0f * xi * (1.0f - xi) / dx * CI +
-                   xi * (3.0f * xi - 2.0f) * GU + (xi - 1.0f) * (3.0f * xi - 1.0f) * GI;
+  CipSpaceWeights w;
+  w.cCU = (3.0f - 2.0f * xi) * xi * xi;
+  w.cCI = 1.0f - w.cCU;
+  w.cGU = xi * xi * (1.0f - xi) * dx;
+  w.cGI = xi * (1.0f - xi) * (1.0f - xi) * dx;
+  w.gCU = -6.0f * xi * (1.0f - xi) / dx;
+  w.gCI = 6.0f * xi * (1.0f - xi) / dx;
+  w.gGU = xi * (3.0f * xi - 2.0f);
+  w.gGI = (xi - 1.0f) * (3.0f * xi - 1.0f);
   const float go = (uo(m, p, p.I) - uo(m, p, p.U)) / dx;
   const float gn = (un(m, p, p.I) - un(m, p, p.U)) / dx;
-  const float G = Gs * (1.0f - go * T / 2.0f) / (1.0f + gn * T / 2.0f);
-  // A flow compressed to nothing within the step has no stretching factor: the carried
-  // gradient stands.
-  m.CONXTE(p.I, p.L) = std::isfinite(G) ? G : Gs;
+  w.stretch = 1.0f - go * T / 2.0f;
+  w.squeeze = 1.0f + gn * T / 2.0f;
+  return w;
 }
 
-void cip_time_update(Model& m, const CipPoint& p, const CipCrossing& c, bool trap_armed) {
+void cip_space_apply(Model& m, const CipPoint& p, const CipSpaceWeights& w) {
+  cip_space_values(w, m.CON(p.U, p.L, p.K, p.M), m.CON(p.I, p.L, p.K, p.M),
+                   m.CONX(p.U, p.L, p.K, p.M), m.CONX(p.I, p.L, p.K, p.M), m.CONTE(p.I, p.L),
+                   m.CONXTE(p.I, p.L));
+}
+
+void cip_space_update(Model& m, const CipPoint& p, float xi) {
+  cip_space_apply(m, p, cip_space_weights(m, p, xi));
+}
+
+CipTimeWeights cip_time_weights(const Model& m, const CipPoint& p, const CipCrossing& c) {
   const float T = m.DTSUB, eta = c.eta, uc = c.uc;
-  const float CU = m.CON(p.U, p.L, p.K, p.M), GU = m.CONX(p.U, p.L, p.K, p.M);
-  const float CnU = m.CONTE(p.U, p.L), GnU = m.CONXTE(p.U, p.L);
   const float uoU = uo(m, p, p.U), unU = un(m, p, p.U);
   const float uoI = uo(m, p, p.I), unI = un(m, p, p.I);
-  const float A = (3.0f - 2.0f * eta) * eta * eta;
-  const float B = 1.0f - A;
-  m.CONTE(p.I, p.L) = A * CU + B * CnU - T * uoU * eta * eta * (1.0f - eta) * GU +
-                      T * unU * eta * (1.0f - eta) * (1.0f - eta) * GnU;
-  if (uc == 0.0f) {
-    console_line(m, " u_tau=0.");
-    return;
-  }
-  const float Gt =
-      (6.0f * eta * (eta - 1.0f) / T * CU - 6.0f * eta * (eta - 1.0f) / T * CnU -
-       uoU * eta * (3.0f * eta - 2.0f) * GU - unU * (eta - 1.0f) * (3.0f * eta - 1.0f) * GnU) /
-      (-uc);
+  CipTimeWeights w;
+  w.A = (3.0f - 2.0f * eta) * eta * eta;
+  w.B = 1.0f - w.A;
+  w.cGU = T * uoU * eta * eta * (1.0f - eta);
+  w.cGnU = T * unU * eta * (1.0f - eta) * (1.0f - eta);
+  w.g = 6.0f * eta * (eta - 1.0f) / T;
+  w.hGU = uoU * eta * (3.0f * eta - 2.0f);
+  w.hGnU = unU * (eta - 1.0f) * (3.0f * eta - 1.0f);
+  w.uc = uc;
   const float aU = (unU - uoU) / T;
   const float aI = (unI - uoI) / T;
   const float f = eta * T / 2.0f;
-  const float den = unI - f * aI;
-  if (den == 0.0f) {
+  w.stretch = uc + aU * f;
+  w.den = unI - f * aI;
+  w.eta = eta;
+  w.aI = aI;
+  return w;
+}
+
+void cip_time_apply(Model& m, const CipPoint& p, const CipTimeWeights& w, bool trap_armed) {
+  cip_time_values(w, m.CON(p.U, p.L, p.K, p.M), m.CONX(p.U, p.L, p.K, p.M), m.CONTE(p.U, p.L),
+                  m.CONXTE(p.U, p.L), m.CONTE(p.I, p.L), m.CONXTE(p.I, p.L));
+  if (w.uc == 0.0f) {
+    console_line(m, " u_tau=0.");
+  } else if (w.den == 0.0f && trap_armed) {
     // No defined stretching: the section keeps its gradient, as with a still neighbour.
-    if (trap_armed) {
-      trap_record(m, p, eta, aI);
-      ERRWAR(m, err::CipGradientUndefined, m.IT, p.I, p.L, eta);
-    }
-    return;
+    trap_record(m, p, w.eta, w.aI);
+    ERRWAR(m, err::CipGradientUndefined, m.IT, p.I, p.L, w.eta);
   }
-  m.CONXTE(p.I, p.L) = Gt * (uc + aU * f) / den;
+}
+
+void cip_time_update(Model& m, const CipPoint& p, const CipCrossing& c, bool trap_armed) {
+  cip_time_apply(m, p, cip_time_weights(m, p, c), trap_armed);
 }
 
 }  // namespace corvala

@@ -4,6 +4,7 @@
 // the upwind neighbour (above 1). The advection sweeps choose the neighbour and the case.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "state/model.h"
@@ -39,5 +40,48 @@ void cip_space_update(Model& m, const CipPoint& p, float xi);
 // writes CONTE(I,L) and, where the gradient is defined, CONXTE(I,L). With the trap armed a
 // vanishing denominator of the stretching term writes the trap record and warning 33.
 void cip_time_update(Model& m, const CipPoint& p, const CipCrossing& c, bool trap_armed);
+
+// The weights of a space update, the same for every size fraction: the new value is
+// cCU CU + cCI CI + cGU GU - cGI GI, the carried gradient Gs = gCU CU + gCI CI + gGU GU + gGI GI
+// and the new gradient Gs stretch / squeeze (Gs where that is not finite).
+struct CipSpaceWeights {
+  float cCU, cCI, cGU, cGI;
+  float gCU, gCI, gGU, gGI;
+  float stretch, squeeze;
+};
+CipSpaceWeights cip_space_weights(const Model& m, const CipPoint& p, float xi);
+void cip_space_apply(Model& m, const CipPoint& p, const CipSpaceWeights& w);
+
+// The new value C and gradient G of a space update from the old values at U and I.
+inline void cip_space_values(const CipSpaceWeights& w, float CU, float CI, float GU, float GI,
+                             float& C, float& G) {
+  C = w.cCU * CU + w.cCI * CI + w.cGU * GU - w.cGI * GI;
+  const float Gs = w.gCU * CU + w.gCI * CI + w.gGU * GU + w.gGI * GI;
+  const float Gn = Gs * w.stretch / w.squeeze;
+  // A flow compressed to nothing within the step has no stretching factor: the carried
+  // gradient stands.
+  G = std::isfinite(Gn) ? Gn : Gs;
+}
+
+// The weights of a time update, likewise: the new value A CU + B CnU - cGU GU + cGnU GnU; the
+// gradient (g CU - g CnU - hGU GU - hGnU GnU) / (-uc) stretched by stretch / den, where uc
+// and den are not zero (eta and aI go to the trap record).
+struct CipTimeWeights {
+  float A, B, cGU, cGnU;
+  float g, hGU, hGnU, uc;
+  float stretch, den, eta, aI;
+};
+CipTimeWeights cip_time_weights(const Model& m, const CipPoint& p, const CipCrossing& c);
+void cip_time_apply(Model& m, const CipPoint& p, const CipTimeWeights& w, bool trap_armed);
+
+// The new value C of a time update from the old (CU, GU) and new (CnU, GnU) values at U, and
+// its gradient G where uc and den are not zero (else G is left alone).
+inline void cip_time_values(const CipTimeWeights& w, float CU, float GU, float CnU, float GnU,
+                            float& C, float& G) {
+  C = w.A * CU + w.B * CnU - w.cGU * GU + w.cGnU * GnU;
+  if (w.uc == 0.0f || w.den == 0.0f) return;
+  const float Gt = (w.g * CU - w.g * CnU - w.hGU * GU - w.hGnU * GnU) / (-w.uc);
+  G = Gt * w.stretch / w.den;
+}
 
 }  // namespace corvala

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "hydraulics/section/datatr.h"
@@ -78,9 +79,11 @@ int32_t system_index(const Model& m, int32_t L, int32_t M) {
   return (L - 1) + link_count(m) * (M - 1);
 }
 
-// The dispersion systems of every link and tube, the same for every fraction.
-std::vector<DispersionSystems> dispersion_systems(const Model& m) {
-  std::vector<DispersionSystems> systems(static_cast<size_t>(link_count(m) * tube_count(m)));
+// The dispersion systems of every link and tube, the same for every fraction (not cleared:
+// those of a link of fewer than two sections are never read).
+std::unique_ptr<DispersionSystems[]> dispersion_systems(const Model& m) {
+  std::unique_ptr<DispersionSystems[]> systems(
+      new DispersionSystems[static_cast<size_t>(link_count(m) * tube_count(m))]);
   for (int32_t M = 1; M <= tube_count(m); ++M)
     for (int32_t L = 1; L <= link_count(m); ++L)
       dispersion_systems(m, M, L, sections(m, L), systems[system_index(m, L, M)]);
@@ -90,8 +93,8 @@ std::vector<DispersionSystems> dispersion_systems(const Model& m) {
 // The dispersion operator starts from the field with the node rules applied, so that
 // dispersion joins the links at a node: the rules act on the saved field, which is then
 // saved again for the operator.
-void dispersion_block(Model& m, int32_t K, int32_t M, std::vector<DispersionSystems>& systems,
-                      float* WORK1, float* WORA, float* WORB) {
+void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems, float* WORK1,
+                      float* WORA, float* WORB) {
   save_field(m, K, M);
   boundary_rules_dispersion(m, K, M);
   junction_averaging(m, K, M, true);
@@ -122,7 +125,7 @@ void bed_exchange_block(Model& m, int32_t K, int32_t M) {
   save_field(m, K, M);
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
-    for (int32_t I = sections(m, L); I >= 1; --I) REACT(m, I, L, K, M);
+    react_link(m, L, K, M);
   }
   junction_averaging(m, K, M);
 }
@@ -200,9 +203,10 @@ void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float* WORA, floa
       for (int32_t M = 1; M <= tubes; ++M) advection_block(m, K, M, memo);
   }
   if (process_includes(m.IPROC, ProcessBlock::dispersion)) {
-    std::vector<DispersionSystems> systems = dispersion_systems(m);
+    const std::unique_ptr<DispersionSystems[]> systems = dispersion_systems(m);
     for (int32_t K = 1; K <= fractions; ++K)
-      for (int32_t M = 1; M <= tubes; ++M) dispersion_block(m, K, M, systems, WORK1, WORA, WORB);
+      for (int32_t M = 1; M <= tubes; ++M)
+        dispersion_block(m, K, M, systems.get(), WORK1, WORA, WORB);
   }
   if (process_includes(m.IPROC, ProcessBlock::transverse)) transverse_block(m, WORK1);
   if (process_includes(m.IPROC, ProcessBlock::bed_exchange))

@@ -1,5 +1,6 @@
 #include "sediment/suspended/longdiff.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sediment/suspended/tridiagonal.h"
@@ -83,7 +84,9 @@ void dispersion_systems(const Model& m, int32_t M, int32_t L, int32_t N, Dispers
   const float DT = m.DTSUB;
   const Link k{m, L, M, N};
   gradient_rows(k, 2.0f * DT, s.grad);
+  factor_tridiagonal(s.grad, N, s.grad_factor);
   concentration_rows(k, DT * 0.5f, s);
+  s.conc_formed.fill(false);
 }
 
 void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, float* WORK1, float* WORA,
@@ -98,27 +101,36 @@ void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, DispersionSy
               float* WORK1, float* WORA, float* WORB, DispersionEnd down, DispersionEnd up) {
   if (N < 2 || N > JIMAX) return;
   const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
+  const float conmax = m.conmax, conxmax = m.conxmax;
+  // The fraction and tube along the link, each array from its first section.
+  const float* conp = &m.CONP(1, L, K, M);
+  const float* conxp = &m.CONXP(1, L, K, M);
+  float* con = &m.CON(1, L, K, M);
+  float* conx = &m.CONX(1, L, K, M);
 
-  for (int32_t i = 1; i <= N; ++i) WORA[i - 1] = m.CONXP(i, L, K, M);
-  solve_tridiagonal(s.grad, N, WORK1, WORA, WORB);
-  for (int32_t i = 1; i <= N; ++i) {
-    float& CX = m.CONX(i, L, K, M);
-    CX = WORB[i - 1];
-    if (clip && std::fabs(CX) > m.conxmax)
-      CX = CX < 0.0f ? -std::fabs(m.conxmax) : std::fabs(m.conxmax);
+  solve_factored(s.grad, s.grad_factor, N, WORK1, conxp, WORB);
+  for (int32_t i = 0; i < N; ++i) {
+    float CX = WORB[i];
+    if (clip && std::fabs(CX) > conxmax) CX = CX < 0.0f ? -std::fabs(conxmax) : std::fabs(conxmax);
+    conx[i] = CX;
   }
 
-  const bool hold1 = down == DispersionEnd::by_gradient && m.CONX(1, L, K, M) != 0.0f;
-  const bool holdN = up == DispersionEnd::by_gradient && m.CONX(N, L, K, M) != 0.0f;
+  const bool hold1 = down == DispersionEnd::by_gradient && conx[0] != 0.0f;
+  const bool holdN = up == DispersionEnd::by_gradient && conx[N - 1] != 0.0f;
   concentration_ends(s, N, hold1, holdN, s.conc);
-  for (int32_t i = 1; i <= N; ++i) WORA[i - 1] = m.CONP(i, L, K, M);
-  solve_tridiagonal(s.conc, N, WORK1, WORA, WORB);
-  for (int32_t i = 1; i <= N; ++i) {
-    float& C = m.CON(i, L, K, M);
-    C = WORB[i - 1];
-    if (C < 0.0f) C = 0.0f;
-    if (clip && C > m.conmax) C = m.conmax;
+  const size_t ends = (hold1 ? 1 : 0) + (holdN ? 2 : 0);
+  if (!s.conc_formed[ends]) {
+    factor_tridiagonal(s.conc, N, s.conc_factor[ends]);
+    s.conc_formed[ends] = true;
   }
+  solve_factored(s.conc, s.conc_factor[ends], N, WORK1, conp, WORB);
+  for (int32_t i = 0; i < N; ++i) {
+    float C = WORB[i];
+    if (C < 0.0f) C = 0.0f;
+    if (clip && C > conmax) C = conmax;
+    con[i] = C;
+  }
+  std::copy_n(conp, N, WORA);
 }
 
 }  // namespace corvala

@@ -2,6 +2,7 @@
 // for the gradient, then one for the concentration, each closing the link at its ends.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "sediment/suspended/tridiagonal.h"
@@ -23,10 +24,15 @@ void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, float* WORK1
               DispersionEnd up = DispersionEnd::by_gradient);
 
 // The systems of link L and tube M over DTSUB, the same for every fraction: the gradient
-// pass, and the concentration pass with the exchange numbers p1 and pN of its end rows.
+// pass, and the concentration pass with the exchange numbers p1 and pN of its end rows; with
+// the elimination of the gradient pass, and that of the concentration pass for each choice of
+// held ends (index hold1 + 2 holdN), formed when a fraction first needs it.
 struct DispersionSystems {
   Tridiagonal grad, conc;
   float p1, pN;
+  TridiagonalFactor grad_factor;
+  std::array<TridiagonalFactor, 4> conc_factor;
+  std::array<bool, 4> conc_formed;
 };
 void dispersion_systems(const Model& m, int32_t M, int32_t L, int32_t N, DispersionSystems& s);
 

@@ -1,8 +1,11 @@
 #include "sediment/suspended/react.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "sediment/suspended/lanes.h"
 #include "sediment/suspended/node_rules.h"
+#include "state/limits.h"
 
 namespace corvala {
 
@@ -15,80 +18,189 @@ float with_sign(float v, float s) { return s < 0.0f ? -std::fabs(v) : std::fabs(
 // undefined (no limit) for 0 / 0.
 enum class Ratio { above, below, within };
 
-Ratio ratio(float v, float prev, float R) {
-  if (prev == 0.0f) return v == 0.0f ? Ratio::within : Ratio::above;
-  const float r = v / prev;
-  if (r > R) return Ratio::above;
-  if (r < 1.0f / R) return Ratio::below;
+// What every section of a fraction and tube shares: the step, the limiter's factor and its
+// reciprocal, the clipping bounds and which of them apply.
+struct Run {
+  float DT, R, Rinv, conmax, conxmax;
+  bool v36, limit, clip;
+};
+
+Run run_of(const Model& m) {
+  const bool v36 = m.release == Release::v36;
+  return {m.DTSUB, m.RATMAX, 1.0f / m.RATMAX, m.conmax, m.conxmax, v36, !v36, v36 || m.NOCLIP == 0};
+}
+
+Ratio classify(float r, const Run& run) {
+  if (r > run.R) return Ratio::above;
+  if (r < run.Rinv) return Ratio::below;
   return Ratio::within;
 }
 
-Ratio magnitude_ratio(float v, float prev, float R) {
+Ratio ratio(float v, float prev, const Run& run) {
   if (prev == 0.0f) return v == 0.0f ? Ratio::within : Ratio::above;
-  const float r = std::fabs(v / prev);
-  if (r > R) return Ratio::above;
-  if (r < 1.0f / R) return Ratio::below;
-  return Ratio::within;
+  return classify(v / prev, run);
 }
 
-// Each value within a factor R of its saved value: the upper limits first, then the lower.
-void limit_change(Model& m, float& con, float& conx, float conp, float conxp) {
-  const float R = m.RATMAX;
-  if (ratio(con, conp, R) == Ratio::above) con = conp * R;
-  if (magnitude_ratio(conx, conxp, R) == Ratio::above) conx = with_sign(conxp * R, conx);
-  if (ratio(con, conp, R) == Ratio::below) con = conp / R;
-  if (magnitude_ratio(conx, conxp, R) == Ratio::below) conx = with_sign(conxp / R, conx);
+Ratio magnitude_ratio(float v, float prev, const Run& run) {
+  if (prev == 0.0f) return v == 0.0f ? Ratio::within : Ratio::above;
+  return classify(std::fabs(v / prev), run);
 }
 
-void clip_con(const Model& m, float& con) {
-  if (con > m.conmax) con = m.conmax;
-}
-void clip_conx(const Model& m, float& conx) {
-  if (std::fabs(conx) > m.conxmax) conx = with_sign(m.conxmax, conx);
+// Each value within a factor R of its saved value: the upper limits first, then the lower
+// (a value brought down to its upper limit is tested again).
+void limit_change(const Run& run, float& con, float& conx, float conp, float conxp) {
+  const float R = run.R;
+  Ratio rc = ratio(con, conp, run);
+  if (rc == Ratio::above) con = conp * R;
+  Ratio rx = magnitude_ratio(conx, conxp, run);
+  if (rx == Ratio::above) conx = with_sign(conxp * R, conx);
+  if (rc == Ratio::above) rc = ratio(con, conp, run);
+  if (rc == Ratio::below) con = conp / R;
+  if (rx == Ratio::above) rx = magnitude_ratio(conx, conxp, run);
+  if (rx == Ratio::below) conx = with_sign(conxp / R, conx);
 }
 
-}  // namespace
+void clip_con(const Run& run, float& con) {
+  if (con > run.conmax) con = run.conmax;
+}
+void clip_conx(const Run& run, float& conx) {
+  if (std::fabs(conx) > run.conxmax) conx = with_sign(run.conxmax, conx);
+}
 
-void REACT(Model& m, int32_t I, int32_t L, int32_t K, int32_t M) {
-  const float A = m.AREA4(I, L, M);
+// The values of one fraction and tube along a link, each array from its first section.
+struct Column {
+  const float *area, *acof, *bcof, *conp, *conxp, *reach;
+  float *con, *conx;
+};
+
+Column column_of(Model& m, int32_t L, int32_t K, int32_t M) {
+  return {&m.AREA4(1, L, M),    &m.ACOF(1, L, K, M), &m.BCOF(1, L, K, M), &m.CONP(1, L, K, M),
+          &m.CONXP(1, L, K, M), &m.REACH(1, L),      &m.CON(1, L, K, M),  &m.CONX(1, L, K, M)};
+}
+
+// Section I (column index I - 1) of link L, which has II sections.
+void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t L, int32_t II) {
+  const float DT = run.DT;
+  const int32_t i = I - 1;
+  const float A = c.area[i];
   if (A == 0.0f) return;
-  const float DT = m.DTSUB;
-  const float rA = m.ACOF(I, L, K, M) / A;
-  const float rB = m.BCOF(I, L, K, M) / A;
-  const float conp = m.CONP(I, L, K, M);
-  const float conxp = m.CONXP(I, L, K, M);
+  const float rA = c.acof[i] / A;
+  const float rB = c.bcof[i] / A;
+  const float conp = c.conp[i];
+  const float conxp = c.conxp[i];
   const float sink = 1.0f + DT * rB;
   float con = (conp + DT * rA) / sink;
   if (!std::isfinite(con)) return;  // a sink that cancels the step: no exchange
   if (con < 0.0f) con = 0.0f;
-  const bool v36 = m.release == Release::v36;
-  if (v36) clip_con(m, con);
+  if (run.v36) clip_con(run, con);
 
   float dA = 0.0f, dB = 0.0f;
-  if (I < m.II(L)) {
-    const float reach = std::fabs(m.REACH(I, L));
+  if (I < II) {
+    const float reach = std::fabs(c.reach[i]);
     if (reach != 0.0f) {
-      dA = (m.ACOF(I, L, K, M) - m.ACOF(I + 1, L, K, M)) / reach;
-      dB = (m.BCOF(I, L, K, M) - m.BCOF(I + 1, L, K, M)) / reach;
-    } else if (m.ACOF(I, L, K, M) != m.ACOF(I + 1, L, K, M) ||
-               m.BCOF(I, L, K, M) != m.BCOF(I + 1, L, K, M)) {
+      dA = (c.acof[i] - c.acof[i + 1]) / reach;
+      dB = (c.bcof[i] - c.bcof[i + 1]) / reach;
+    } else if (c.acof[i] != c.acof[i + 1] || c.bcof[i] != c.bcof[i + 1]) {
       suspended_warning(m, err::SuspendedZeroDivisor, m.LNKNAM(L), I, reach);
     }
   }
   float conx = (conxp + DT * (dA - dB * con)) / sink;
   if (!std::isfinite(conx)) conx = conxp;
 
-  if (v36) {
-    clip_conx(m, conx);
+  if (run.v36) {
+    clip_conx(run, conx);
   } else {
-    limit_change(m, con, conx, conp, conxp);
-    if (m.NOCLIP == 0) {
-      clip_con(m, con);
-      clip_conx(m, conx);
+    limit_change(run, con, conx, conp, conxp);
+    if (run.clip) {
+      clip_con(run, con);
+      clip_conx(run, conx);
     }
   }
-  m.CON(I, L, K, M) = con;
-  m.CONX(I, L, K, M) = conx;
+  c.con[i] = con;
+  c.conx[i] = conx;
+}
+
+// react_section (release 3.8) of kLanes neighbouring sections at once, each with a reach of
+// non-zero length to the next section upstream: the same numbers, with the sections as the
+// elements of one vector (element by element the same arithmetic) and every branch taken as a
+// choice between values formed on every element.
+using lanes::abs_of, lanes::load, lanes::Mask, lanes::signed_as, lanes::splat, lanes::store,
+    lanes::Vec;
+constexpr int32_t kLanes = lanes::kWidth;
+
+// Above R, and below 1/R without being above it, for ratios of a value whose saved value is
+// not zero.
+Mask over(Vec q, Vec R) { return q > R; }
+Mask under(Vec q, Vec R, Vec Rinv) { return ~(q > R) & (q < Rinv); }
+
+void react_lanes(const Run& run, const Column& c, int32_t i0) {
+  const Vec zero{}, DT = splat(run.DT), R = splat(run.R), Rinv = splat(run.Rinv);
+  const Vec A = load(c.area + i0), a0 = load(c.acof + i0), a1 = load(c.acof + i0 + 1);
+  const Vec b0 = load(c.bcof + i0), b1 = load(c.bcof + i0 + 1);
+  const Vec cp = load(c.conp + i0), cxp = load(c.conxp + i0);
+  const Vec rch = abs_of(load(c.reach + i0));
+  const Vec rA = a0 / A, rB = b0 / A;
+  const Vec sink = 1.0f + DT * rB;
+  Vec cn = (cp + DT * rA) / sink;
+  const Mask exchange = (A != zero) & lanes::finite(cn);  // else no exchange
+  cn = cn < zero ? zero : cn;
+  const Vec dA = (a0 - a1) / rch, dB = (b0 - b1) / rch;
+  Vec cx = (cxp + DT * (dA - dB * cn)) / sink;
+  cx = lanes::finite(cx) ? cx : cxp;
+  // The limiter: the upper limits first, then the lower, a value brought down to its upper
+  // limit tested again.
+  const Mask c_zero = cp == zero, x_zero = cxp == zero;
+  const Vec q = cn / cp;
+  const Mask c_above = (c_zero & (cn != zero)) | (~c_zero & over(q, R));
+  const Mask c_below = ~c_zero & under(q, R, Rinv);
+  cn = c_above ? cp * R : cn;
+  const Vec qx = abs_of(cx / cxp);
+  const Mask x_above = (x_zero & (cx != zero)) | (~x_zero & over(qx, R));
+  const Mask x_below = ~x_zero & under(qx, R, Rinv);
+  cx = x_above ? signed_as(cxp * R, cx) : cx;
+  const Mask c_below_now = ~c_zero & under(cn / cp, R, Rinv);
+  cn = (c_above & c_below_now) | (~c_above & c_below) ? cp / R : cn;
+  const Mask x_below_now = ~x_zero & under(abs_of(cx / cxp), R, Rinv);
+  cx = (x_above & x_below_now) | (~x_above & x_below) ? signed_as(cxp / R, cx) : cx;
+  if (run.clip) {
+    const Vec conmax = splat(run.conmax), conxmax = splat(run.conxmax);
+    cn = cn > conmax ? conmax : cn;
+    cx = abs_of(cx) > conxmax ? signed_as(conxmax, cx) : cx;
+  }
+  store(c.con + i0, exchange ? cn : load(c.con + i0));
+  store(c.conx + i0, exchange ? cx : load(c.conx + i0));
+}
+
+// Sections `from` down to `to` of link L. In release 3.8 whole blocks of sections below the
+// upstream end whose reaches are all of non-zero length go side by side (a zero reach may
+// write a warning, which keeps its place in the order of the sections).
+void react_sections(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, int32_t to) {
+  const Run run = run_of(m);
+  const int32_t II = m.II(L);
+  const Column c = column_of(m, L, K, M);
+  int32_t I = from;
+  while (I >= to) {
+    const int32_t low = I - kLanes + 1;  // the block's lowest section
+    bool block = !run.v36 && low >= to && I < II;
+    for (int32_t j = low; block && j <= I; ++j) block = c.reach[j - 1] != 0.0f;
+    if (block) {
+      react_lanes(run, c, low - 1);
+      I = low - 1;
+    } else {
+      react_section(m, run, c, I, L, II);
+      --I;
+    }
+  }
+}
+
+}  // namespace
+
+void REACT(Model& m, int32_t I, int32_t L, int32_t K, int32_t M) {
+  react_sections(m, L, K, M, I, I);
+}
+
+void react_link(Model& m, int32_t L, int32_t K, int32_t M) {
+  react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1);
 }
 
 }  // namespace corvala

@@ -19,4 +19,7 @@ namespace corvala {
 // A section without tube area exchanges nothing.
 void REACT(Model& m, int32_t I, int32_t L, int32_t K, int32_t M);
 
+// REACT at every section of link L, from the upstream end down.
+void react_link(Model& m, int32_t L, int32_t K, int32_t M);
+
 }  // namespace corvala

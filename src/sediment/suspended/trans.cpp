@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "sediment/suspended/invers1.h"
+#include "sediment/suspended/lanes.h"
 
 namespace corvala {
 
@@ -101,61 +103,87 @@ void prepare(Model& m, int32_t I, int32_t L, int32_t n, float* W1, SectionExchan
 using ClassRow = std::array<float, JNFRAC>;
 using SectionField = std::array<ClassRow, JNTUBE>;
 
-// B := W1 x P, each row summed over the columns in order.
+// B := W1 x P, each row summed over the columns in order; a row of B is formed as the five
+// vectors of its fractions, held at hand while the columns pass.
 void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B) {
-  for (int32_t i = 0; i < n; ++i) B[i].fill(0.0f);
-  for (int32_t j = 0; j < n; ++j) {
-    const float* col = W1 + n * j;
-    const ClassRow p = P[j];  // a copy of its own, which no row of B can overlap
-    for (int32_t i = 0; i < n; ++i) {
-      const float a = col[i];
-      ClassRow& b = B[i];
-      for (int32_t k = 0; k < JNFRAC; ++k) b[k] = a * p[k] + b[k];
+  using lanes::load, lanes::store, lanes::Vec;
+  static_assert(JNFRAC == 5 * lanes::kWidth);
+  for (int32_t i = 0; i < n; ++i) {
+    Vec b0{}, b1{}, b2{}, b3{}, b4{};
+    for (int32_t j = 0; j < n; ++j) {
+      const float a = W1[i + n * j];
+      const float* p = P[j].data();
+      b0 = a * load(p) + b0;
+      b1 = a * load(p + 4) + b1;
+      b2 = a * load(p + 8) + b2;
+      b3 = a * load(p + 12) + b3;
+      b4 = a * load(p + 16) + b4;
     }
+    float* b = B[i].data();
+    store(b, b0);
+    store(b + 4, b1);
+    store(b + 8, b2);
+    store(b + 12, b3);
+    store(b + 16, b4);
   }
 }
 
-// The concentration pass, then the gradient pass, of fractions K1 .. K1 + nk - 1.
+// The concentration pass, then the gradient pass, of fractions K1 .. K1 + nk - 1. The
+// values of the section are reached from (I, L, K1, 1) by the strides of the fraction and
+// tube indices; a row of P or C is worked as whole vectors, its columns beyond the fractions
+// in use carrying values that are never stored.
 void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t K1, int32_t nk,
-              const float* W1) {
+              const float* W1, SectionField& P, SectionField& C) {
+  using lanes::Vec, lanes::kWidth;
+  static_assert(JNFRAC % kWidth == 0);
+  constexpr std::ptrdiff_t sk = decltype(m.CON)::stride(3), st = decltype(m.CON)::stride(4);
   const int32_t n = x.n;
   const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
-  SectionField P, C;
-  for (int32_t t = 0; t < n; ++t) {
-    P[t].fill(0.0f);
-    for (int32_t k = 0; k < nk; ++k) P[t][k] = m.CONP(I, L, K1 + k, t + 1);
-  }
+  const Vec zero{}, conmax = lanes::splat(m.conmax), conxmax = lanes::splat(m.conxmax);
+  const float* conp = &m.CONP(I, L, K1, 1);
+  const float* conxp = &m.CONXP(I, L, K1, 1);
+  float* con = &m.CON(I, L, K1, 1);
+  float* conx = &m.CONX(I, L, K1, 1);
+  for (int32_t t = 0; t < n; ++t)
+    for (int32_t k = 0; k < nk; ++k) P[t][k] = conp[k * sk + t * st];
   multiply(W1, n, P, C);
   for (int32_t t = 0; t < n; ++t) {
-    for (int32_t k = 0; k < nk; ++k) {
-      float& c = C[t][k];
-      if (c < 0.0f) c = 0.0f;
-      if (clip && c > m.conmax) c = m.conmax;
-      m.CON(I, L, K1 + k, t + 1) = c;
+    for (int32_t k = 0; k < JNFRAC; k += kWidth) {
+      Vec c = lanes::load(&C[t][k]);
+      c = c < zero ? zero : c;
+      if (clip) c = c > conmax ? conmax : c;
+      lanes::store(&C[t][k], c);
     }
+    for (int32_t k = 0; k < nk; ++k) con[k * sk + t * st] = C[t][k];
   }
 
   for (int32_t t = 0; t < n; ++t) {
     const Faces& f = x.f[t + 1];
-    for (int32_t k = 0; k < nk; ++k) {
-      float G = t == 0 ? 0.0f : (0.0f - f.eL) * (C[t][k] - C[t - 1][k]);
-      if (t + 1 < n) G = G + (C[t + 1][k] - C[t][k]) * f.eR;
-      float TA = 0.0f, TH = 0.0f;
+    ClassRow X;
+    for (int32_t k = 0; k < nk; ++k) X[k] = conxp[k * sk + t * st];
+    for (int32_t k = nk; k < JNFRAC; ++k) X[k] = 0.0f;
+    for (int32_t k = 0; k < JNFRAC; k += kWidth) {
+      const Vec Ct = lanes::load(&C[t][k]);
+      Vec G = t == 0 ? zero : (0.0f - f.eL) * (Ct - lanes::load(&C[t - 1][k]));
+      if (t + 1 < n) G = G + (lanes::load(&C[t + 1][k]) - Ct) * f.eR;
+      Vec TA = zero, TH = zero;
       if (x.along) {
-        TA = finite_or_zero(0.0f - x.dA[t + 1] * G);
-        TH = finite_or_zero(x.dH[t + 1] * G);
+        TA = 0.0f - x.dA[t + 1] * G;
+        TA = lanes::finite(TA) ? TA : zero;
+        TH = x.dH[t + 1] * G;
+        TH = lanes::finite(TH) ? TH : zero;
       }
-      P[t][k] = TA + m.CONXP(I, L, K1 + k, t + 1) + TH;
+      lanes::store(&P[t][k], TA + lanes::load(&X[k]) + TH);
     }
   }
   multiply(W1, n, P, C);
   for (int32_t t = 0; t < n; ++t) {
-    for (int32_t k = 0; k < nk; ++k) {
-      float CX = C[t][k];
-      if (clip && std::fabs(CX) > m.conxmax)
-        CX = CX < 0.0f ? -std::fabs(m.conxmax) : std::fabs(m.conxmax);
-      m.CONX(I, L, K1 + k, t + 1) = CX;
+    for (int32_t k = 0; k < JNFRAC; k += kWidth) {
+      const Vec CX = lanes::load(&C[t][k]);
+      if (clip)
+        lanes::store(&C[t][k], lanes::abs_of(CX) > conxmax ? lanes::signed_as(conxmax, CX) : CX);
     }
+    for (int32_t k = 0; k < nk; ++k) conx[k * sk + t * st] = C[t][k];
   }
 }
 
@@ -168,10 +196,12 @@ void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1) {
   const int32_t K1c = std::max(K1, 1), nk = std::min(K2, JNFRAC) - K1c + 1;
   if (nk < 1) return;
   SectionExchange x;
+  SectionField P, C;
+  for (ClassRow& row : P) row.fill(0.0f);
   for (int32_t L = 1; L <= m.LINKS; ++L) {
     for (int32_t I = 1; I <= m.II(L); ++I) {
       prepare(m, I, L, n, WORK1, x);
-      exchange(m, x, I, L, K1c, nk, WORK1);
+      exchange(m, x, I, L, K1c, nk, WORK1, P, C);
     }
   }
 }

@@ -25,20 +25,35 @@ void solve_dense(const Tridiagonal& t, int32_t n, float* WORK1, const float* WOR
 
 }  // namespace
 
-void solve_tridiagonal(const Tridiagonal& t, int32_t n, float* WORK1, const float* WORA,
-                       float* WORB) {
-  std::array<float, JIMAX + 1> c{};  // the eliminated upper diagonal
-  float piv = 0.0f;
+void factor_tridiagonal(const Tridiagonal& t, int32_t n, TridiagonalFactor& f) {
+  f.ok = true;
   for (int32_t i = 1; i <= n; ++i) {
-    piv = i == 1 ? t.di[1] : t.di[i] - t.lo[i] * c[i - 1];
+    const float piv = i == 1 ? t.di[1] : t.di[i] - t.lo[i] * f.c[i - 1];
     if (piv == 0.0f) {
-      solve_dense(t, n, WORK1, WORA, WORB);
+      f.ok = false;
       return;
     }
-    c[i] = i < n ? t.up[i] / piv : 0.0f;
-    WORB[i - 1] = i == 1 ? WORA[0] / piv : (WORA[i - 1] - t.lo[i] * WORB[i - 2]) / piv;
+    f.piv[i] = piv;
+    f.c[i] = i < n ? t.up[i] / piv : 0.0f;
   }
-  for (int32_t i = n - 1; i >= 1; --i) WORB[i - 1] = WORB[i - 1] - c[i] * WORB[i];
+}
+
+void solve_factored(const Tridiagonal& t, const TridiagonalFactor& f, int32_t n, float* WORK1,
+                    const float* WORA, float* WORB) {
+  if (!f.ok) {
+    solve_dense(t, n, WORK1, WORA, WORB);
+    return;
+  }
+  WORB[0] = WORA[0] / f.piv[1];
+  for (int32_t i = 2; i <= n; ++i) WORB[i - 1] = (WORA[i - 1] - t.lo[i] * WORB[i - 2]) / f.piv[i];
+  for (int32_t i = n - 1; i >= 1; --i) WORB[i - 1] = WORB[i - 1] - f.c[i] * WORB[i];
+}
+
+void solve_tridiagonal(const Tridiagonal& t, int32_t n, float* WORK1, const float* WORA,
+                       float* WORB) {
+  TridiagonalFactor f;
+  factor_tridiagonal(t, n, f);
+  solve_factored(t, f, n, WORK1, WORA, WORB);
 }
 
 }  // namespace corvala

@@ -20,4 +20,16 @@ struct Tridiagonal {
 void solve_tridiagonal(const Tridiagonal& t, int32_t n, float* WORK1, const float* WORA,
                        float* WORB);
 
+// The elimination of rows 1..n, the same for every right-hand side: the pivots and the
+// eliminated upper diagonal. `ok` is false where a pivot is exactly zero.
+struct TridiagonalFactor {
+  std::array<float, JIMAX + 1> piv, c;
+  bool ok;
+};
+void factor_tridiagonal(const Tridiagonal& t, int32_t n, TridiagonalFactor& f);
+
+// solve_tridiagonal with the elimination f of t formed beforehand: the same numbers.
+void solve_factored(const Tridiagonal& t, const TridiagonalFactor& f, int32_t n, float* WORK1,
+                    const float* WORA, float* WORB);
+
 }  // namespace corvala

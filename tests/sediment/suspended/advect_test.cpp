@@ -254,20 +254,26 @@ TEST_F(Advect, CopyBackClipsNegativeAndOverLimitValues) {
   }
 }
 
-// The departures and crossings kept for a sub-step give every fraction and tube the field
-// the sweeps give without them, bit for bit: with velocities that vary along the links and in
-// time, both Courant regimes, and still sections whose replaced velocity changes what later
-// fractions see, or what a crossing formed before the replacement saw.
+// The departures and crossings kept for a sub-step, and the steps a tube's call recorded and
+// the next fractions repeat, give every fraction and tube the field the sweeps give without
+// them, bit for bit: with velocities that vary along the links and in time, both Courant
+// regimes, junction mixing, still sections whose replaced velocity changes what later
+// fractions see, or what a crossing formed before the replacement saw, and sub-steps of
+// another length that must not repeat the steps of the one before.
 TEST_F(Advect, SubStepMemoGivesTheSameFieldForEveryFraction) {
   struct Case {
     float sign, T;
     int32_t still;  // a further still section of tube 1, 0 for none
+    float T2;       // a second sub-step of T2 seconds, 0 for none
   };
   // Flow down the y-junction, and up a reversed link whose sweeps meet the still sections
   // from both sides. With Courant numbers above 1 the downward sweep of the reversed link
   // forms the crossing at section 6 from the still section 5 before the upward sweep
   // replaces its velocity: the memo must form it again.
-  const Case cases[] = {{1.0f, 60.0f, 0}, {-1.0f, 60.0f, 0}, {-1.0f, 150.0f, 5}};
+  const Case cases[] = {{1.0f, 60.0f, 0, 0.0f},    {-1.0f, 60.0f, 0, 0.0f},
+                        {-1.0f, 150.0f, 5, 0.0f},  {1.0f, 60.0f, 0, 150.0f},
+                        {-1.0f, 150.0f, 5, 40.0f}, {1.0f, 150.0f, 0, 150.0f}};
+  constexpr int32_t kFractions = 4;
   for (const Case& c : cases) {
     const float sign = c.sign;
     const int32_t links = sign > 0.0f ? 3 : 1;
@@ -277,7 +283,7 @@ TEST_F(Advect, SubStepMemoGivesTheSameFieldForEveryFraction) {
         y_junction(m, 6, 100.0f, 2.0f, 1.5f, 0.5f, 2.0f);
       else
         one_link(m, 6, 100.0f, -2.0f);
-      m.NFRAC = 3;
+      m.NFRAC = kFractions;
       m.nstube = 2;
       m.DTSUB = c.T;
       for (int32_t L = 1; L <= links; ++L)
@@ -286,7 +292,7 @@ TEST_F(Advect, SubStepMemoGivesTheSameFieldForEveryFraction) {
             const float x = static_cast<float>(I + 2 * L + 3 * t);
             m.VEL4(I, L, t) = sign * (1.0f + 0.37f * std::sin(x));
             m.VEL4P(I, L, t) = sign * (1.2f + 0.29f * std::cos(x));
-            for (int32_t k = 1; k <= 3; ++k) {
+            for (int32_t k = 1; k <= kFractions; ++k) {
               m.CON(I, L, k, t) = 1.0f + 0.5f * std::sin(x + static_cast<float>(k));
               m.CONX(I, L, k, t) = 0.001f * std::cos(x * static_cast<float>(k));
             }
@@ -303,26 +309,38 @@ TEST_F(Advect, SubStepMemoGivesTheSameFieldForEveryFraction) {
       for (int32_t L = 1; L <= links; ++L)
         for (int32_t I = 1; I <= 6; ++I)
           for (int32_t t = 1; t <= 2; ++t)
-            for (int32_t k = 1; k <= 3; ++k) {
+            for (int32_t k = 1; k <= kFractions; ++k) {
               v.push_back(m.CON(I, L, k, t));
               v.push_back(m.CONX(I, L, k, t));
             }
       return v;
     };
+    const std::vector<float> lengths =
+        c.T2 > 0.0f ? std::vector<float>{c.T, c.T2} : std::vector<float>{c.T};
     std::vector<float> plain;
     {
       Model& m = build();
-      for (int32_t K = 1; K <= 3; ++K)
-        for (int32_t M = 1; M <= 2; ++M) ADVECT(m, K, M);
+      for (float T : lengths) {
+        m.DTSUB = T;
+        for (int32_t K = 1; K <= kFractions; ++K)
+          for (int32_t M = 1; M <= 2; ++M) ADVECT(m, K, M);
+      }
       plain = field(m);
     }
     Model& m = build();
     CipMemo memo(m);
-    for (int32_t K = 1; K <= 3; ++K)
-      for (int32_t M = 1; M <= 2; ++M) ADVECT(m, K, M, memo);
+    for (float T : lengths) {
+      m.DTSUB = T;
+      memo.new_sub_step();
+      for (int32_t K = 1; K <= kFractions; ++K)
+        for (int32_t M = 1; M <= 2; ++M) ADVECT(m, K, M, memo);
+      // The last fractions of every tube repeated the recorded steps.
+      EXPECT_NE(memo.steps(1), nullptr);
+      EXPECT_NE(memo.steps(2), nullptr);
+    }
     const std::vector<float> kept = field(m);
     for (size_t n = 0; n < plain.size(); ++n)
-      EXPECT_EQ(kept[n], plain[n]) << sign << " " << c.T << " " << n;
+      EXPECT_EQ(kept[n], plain[n]) << sign << " " << c.T << " " << c.T2 << " " << n;
   }
 }
 

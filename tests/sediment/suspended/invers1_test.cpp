@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "sediment/suspended/tridiagonal.h"
+#include "state/limits.h"
 
 namespace corvala {
 namespace {
@@ -80,6 +84,50 @@ TEST(Invers1, ZeroPivotSolveAgreesWithTheInversion) {
     for (int32_t j = 0; j < 3; ++j) s = a[i + 3 * j] * b[j] + s;
     EXPECT_EQ(x[i], s);
     EXPECT_TRUE(std::isfinite(x[i]));
+  }
+}
+
+// Small matrices (up to one row per stream tube) are eliminated a column at a time, larger
+// ones a row at a time. Bordered by an identity to past the tube capacity, a matrix goes the
+// other way, and its block of the inverse must come out bit for bit the same (the border only
+// ever subtracts +0 while every value stays finite): for every order from 1 to past the
+// capacity, with zero pivots (first, inner, last), signed zeros and large multiples.
+TEST(Invers1, ColumnWiseEliminationGivesTheRowWiseNumbers) {
+  struct Case {
+    const char* what;
+    float diagonal, off;  // of a tridiagonal matrix, varied along it
+    int32_t zero_pivot;   // a row whose diagonal is 0, none if 0
+    bool dense;           // every element set
+  };
+  const Case cases[] = {
+      {"tube exchange", 1.5f, -0.25f, 0, false},   {"first pivot zero", 1.0f, -0.5f, 1, false},
+      {"inner pivot zero", 2.0f, 0.75f, 3, false}, {"last pivot zero", 1.0f, 1.0f, 99, false},
+      {"signed zeros", 1.0f, -0.0f, 0, false},     {"dense", 3.0f, -1.0f, 0, true},
+      {"large multiples", 1e-3f, 10.0f, 0, true},
+  };
+  constexpr int32_t B = JNTUBE + 3;  // order of the bordered matrix
+  for (const Case& c : cases) {
+    for (int32_t N = 1; N <= JNTUBE + 2; ++N) {
+      std::vector<float> a(static_cast<size_t>(N * N), 0.0f), b(B * B, 0.0f);
+      for (int32_t i = 0; i < B; ++i) b[i + B * i] = 1.0f;
+      for (int32_t i = 0; i < N; ++i)
+        for (int32_t j = 0; j < N; ++j) {
+          const float x = static_cast<float>(1 + i + 2 * j);
+          float v = 0.0f;
+          if (i == j)
+            v = i + 1 == std::min(c.zero_pivot, N) ? 0.0f : c.diagonal + 0.1f * x;
+          else if (c.dense || i == j + 1 || j == i + 1)
+            v = c.off * (1.0f + 0.01f * x);
+          a[i + N * j] = v;
+          b[i + B * j] = v;
+        }
+      INVERS1(a.data(), N);
+      INVERS1(b.data(), B);
+      for (int32_t i = 0; i < N; ++i)
+        for (int32_t j = 0; j < N; ++j)
+          EXPECT_EQ(std::bit_cast<uint32_t>(a[i + N * j]), std::bit_cast<uint32_t>(b[i + B * j]))
+              << c.what << " N " << N << " (" << i + 1 << ", " << j + 1 << ")";
+    }
   }
 }
 

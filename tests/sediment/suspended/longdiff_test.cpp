@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "sediment/suspended/suspended_fixture.h"
@@ -132,6 +135,65 @@ TEST_F(LongDiff, VanishingDivisorsAndFullLinkGiveDefinedValues) {
     s += m.CON(I, 1, 1, 1);
   }
   EXPECT_GT(s, 0.0);
+}
+
+// The systems of a link built once serve every fraction with its own end treatment, bit for
+// bit as the systems built for each call: every choice of held ends in turn and again, an end
+// whose new gradient is zero (not held), and a link whose first pivot vanishes (FX(2) = -1
+// cancels the first row of the gradient pass), which goes to the dense solve.
+TEST_F(LongDiff, SystemsBuiltOnceServeEveryFraction) {
+  using E = DispersionEnd;
+  struct Fraction {
+    E down, up;
+    float gradient;  // of the saved field; 0 leaves both ends unheld
+  };
+  const Fraction fractions[] = {
+      {E::by_gradient, E::by_gradient, 0.01f}, {E::closed, E::by_gradient, 0.02f},
+      {E::by_gradient, E::closed, -0.01f},     {E::closed, E::closed, 0.03f},
+      {E::by_gradient, E::by_gradient, 0.0f},  {E::closed, E::by_gradient, -0.02f},
+      {E::by_gradient, E::by_gradient, 0.05f}};
+  const int32_t K = static_cast<int32_t>(std::size(fractions));
+  for (const float fx2 : {40.0f, -1.0f}) {
+    auto build = [&]() -> Model& {
+      Model& m = link(8, 1.0f, 40.0f, 1.0f, 1.0f);
+      m.NFRAC = K;
+      m.FX(2, 1) = fx2;
+      for (int32_t I = 1; I <= 8; ++I) {
+        // Unit areas of the first two sections and a unit first reach keep the cancellation.
+        if (I > 2) m.AREA4(I, 1, 1) = 1.0f + 0.3f * std::sin(static_cast<float>(I));
+        if (I > 1 && I < 8) m.REACH(I, 1) = 1.0f + 0.2f * std::cos(static_cast<float>(I));
+        for (int32_t k = 1; k <= K; ++k) {
+          m.CONP(I, 1, k, 1) = 2.0f + std::sin(static_cast<float>(I * k));
+          m.CONXP(I, 1, k, 1) = fractions[k - 1].gradient * static_cast<float>(I + k);
+        }
+      }
+      return m;
+    };
+    auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    Model& a = build();
+    std::vector<float> con, conx;
+    for (int32_t k = 1; k <= K; ++k) {
+      const Fraction& f = fractions[k - 1];
+      LONGDIFF(a, k, 1, 1, 8, work1.data(), wora.data(), worb.data(), f.down, f.up);
+      for (int32_t I = 1; I <= 8; ++I) {
+        con.push_back(a.CON(I, 1, k, 1));
+        conx.push_back(a.CONX(I, 1, k, 1));
+      }
+    }
+    Model& b = build();
+    DispersionSystems s;
+    dispersion_systems(b, 1, 1, 8, s);
+    for (int32_t k = 1; k <= K; ++k) {
+      const Fraction& f = fractions[k - 1];
+      LONGDIFF(b, k, 1, 1, 8, s, work1.data(), wora.data(), worb.data(), f.down, f.up);
+      for (int32_t I = 1; I <= 8; ++I) {
+        const size_t n = static_cast<size_t>((k - 1) * 8 + I - 1);
+        EXPECT_EQ(bits(b.CON(I, 1, k, 1)), bits(con[n])) << fx2 << " " << k << " " << I;
+        EXPECT_EQ(bits(b.CONX(I, 1, k, 1)), bits(conx[n])) << fx2 << " " << k << " " << I;
+      }
+    }
+    EXPECT_EQ(s.grad_factor.ok, fx2 > 0.0f);
+  }
 }
 
 TEST_F(LongDiff, ClippingFollowsTheSwitchAndTheRelease) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <vector>
 
 #include "sediment/suspended/disper_fixture.h"
 
@@ -19,6 +24,81 @@ class React : public testing::SuspendedFixture {
     return m;
   }
 };
+
+// A link swept whole takes blocks of neighbouring sections side by side: every section must
+// come out bit for bit as REACT gives it on its own. The link's sections run through a table
+// of saved values and coefficients that reach every branch (limits above and below, a value
+// brought down to its upper limit and tested again, zero saved values, a zero, negative or
+// non-finite result, no area, clipping), with sections left over after the blocks, a zero reach
+// (which keeps its section and those beside it out of the blocks) and both releases.
+TEST_F(React, LinkGivesEverySectionAsOnItsOwn) {
+  struct Values {
+    float area, acof, bcof, conp, conxp;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Values table[] = {
+      {1.0f, 5.0f, 0.0f, 1.0f, 0.0f},      {1.0f, 0.0f, 9.0f, 1.0f, 0.5f},
+      {1.0f, 0.0f, 3.0f, 2.0f, -4.0f},     {1.0f, 2000.0f, 0.0f, 2.0f, -4.0f},
+      {1.0f, 5.0f, 0.0f, 0.0f, 0.0f},      {1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+      {0.0f, 1.0f, 1.0f, 1.0f, 1.0f},      {1.0f, 3.0f, 0.0f, 3.0f, 0.0f},
+      {1.0f, -50.0f, 0.0f, 1.0f, 2.0f},    {2.0f, 1.0f, -2.0f, 1.0f, 1.0f},
+      {1.0f, inf, 0.0f, 1.0f, 1.0f},       {1.0f, 0.3f, 0.2f, 0.7f, -0.0f},
+      {0.5f, 1e30f, 1e-30f, 1e-3f, 1e30f}, {1.0f, 0.01f, 0.02f, 5.0f, -0.001f},
+      {3.0f, 7.0f, 0.5f, 2.0f, 0.25f},     {1.0f, 1.5f, 0.5f, 1.0f, -1.0f},
+      {1.0f, 0.0f, -1.0f, 1.0f, 1.0f},
+  };
+  struct Case {
+    Release release;
+    float ratmax;
+    int32_t noclip;
+    int32_t zero_reach;  // a section with a zero reach, 0 for none
+  };
+  const Case cases[] = {{Release::v38, 2.0f, 0, 0},  {Release::v38, 1.5f, 1, 0},
+                        {Release::v38, 1.0f, 0, 0},  {Release::v38, 0.5f, 0, 0},
+                        {Release::v38, 2.0f, 0, 11}, {Release::v36, 2.0f, 0, 0}};
+  constexpr int32_t n = 39;
+  for (const Case& c : cases) {
+    for (int32_t shift = 0; shift < 3; ++shift) {
+      auto build = [&]() -> Model& {
+        Model& m = one_link(n, 1, 1, c.release);
+        m.DTSUB = 0.8f;
+        m.RATMAX = c.ratmax;
+        m.NOCLIP = c.noclip;
+        m.conmax = 6.0f;
+        m.conxmax = 3.0f;
+        for (int32_t I = 1; I <= n; ++I) {
+          const Values& v = table[(I * 7 + shift) % std::size(table)];
+          m.AREA4(I, 1, 1) = v.area;
+          m.ACOF(I, 1, 1, 1) = v.acof;
+          m.BCOF(I, 1, 1, 1) = v.bcof;
+          m.CONP(I, 1, 1, 1) = v.conp;
+          m.CONXP(I, 1, 1, 1) = v.conxp;
+          m.CON(I, 1, 1, 1) = -7.0f;  // what a section without exchange keeps
+          m.CONX(I, 1, 1, 1) = 9.0f;
+          if (I < n) m.REACH(I, 1) = I == c.zero_reach ? 0.0f : 100.0f + 10.0f * I;
+        }
+        return m;
+      };
+      std::vector<uint32_t> alone;
+      {
+        Model& m = build();
+        for (int32_t I = n; I >= 1; --I) REACT(m, I, 1, 1, 1);
+        for (int32_t I = 1; I <= n; ++I) {
+          alone.push_back(std::bit_cast<uint32_t>(m.CON(I, 1, 1, 1)));
+          alone.push_back(std::bit_cast<uint32_t>(m.CONX(I, 1, 1, 1)));
+        }
+      }
+      Model& m = build();
+      react_link(m, 1, 1, 1);
+      for (int32_t I = 1; I <= n; ++I) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(m.CON(I, 1, 1, 1)), alone[2 * (I - 1)])
+            << c.ratmax << " " << shift << " section " << I;
+        EXPECT_EQ(std::bit_cast<uint32_t>(m.CONX(I, 1, 1, 1)), alone[2 * (I - 1) + 1])
+            << c.ratmax << " " << shift << " section " << I;
+      }
+    }
+  }
+}
 
 // The limiter, clipping and gradient cases: saved values, coefficients at sections 2 and 3,
 // the result at section 2 (worked by hand from the implicit sink and the limits).

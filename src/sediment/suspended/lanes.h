@@ -1,0 +1,35 @@
+// Four single-precision values side by side as one vector of the compiler's, for the
+// suspended operators that handle neighbouring sections or size fractions together. Element
+// by element the arithmetic is the same IEEE arithmetic as on single values; a comparison
+// gives a mask of all ones (true) or zeros per element, and `mask ? a : b` chooses per
+// element between values formed on every element.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace corvala::lanes {
+
+constexpr int32_t kWidth = 4;
+using Vec = float __attribute__((vector_size(kWidth * sizeof(float))));
+using Mask = int32_t __attribute__((vector_size(kWidth * sizeof(int32_t))));
+
+inline Vec load(const float* p) {
+  Vec v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store(float* p, Vec v) { std::memcpy(p, &v, sizeof v); }
+inline Vec splat(float x) { return Vec{} + x; }
+// |v|: the sign bit cleared, as fabs does.
+inline Vec abs_of(Vec v) { return reinterpret_cast<Vec>(reinterpret_cast<Mask>(v) & 0x7fffffff); }
+// |v| with the sign of s, zero counting as positive.
+inline Vec signed_as(Vec v, Vec s) {
+  const Vec a = abs_of(v);
+  return s < 0.0f ? -a : a;
+}
+// Neither infinite nor not a number.
+inline Mask finite(Vec v) { return abs_of(v) <= splat(std::numeric_limits<float>::max()); }
+
+}  // namespace corvala::lanes
