@@ -1,6 +1,7 @@
 // Values the sediment step keeps between calls: which of its mended faults have already been
 // reported in this run, the fall velocities it last took, which the capacity of every tube
-// and section reads again at the same temperature and class sizes, and the logarithms of the
+// and section reads again at the same temperature and class sizes, the per-class terms of the
+// formulas that depend on the class and the section only, and the logarithms of the
 // bed-exchange deposition, which the routing takes twice at the same tube shear velocity.
 #pragma once
 
@@ -33,6 +34,16 @@ struct RoutingKeep {
   float table_fv_size[JNFRAC];
   float table_fv[JNFRAC];
   int32_t table_fv_gen;
+
+  // Parker's hiding factors (d / D50)^-0.905 of every class of working section J, taken at the
+  // median size parker_d50[J-1] with the class sizes of set parker_taken[J-1]; the sizes
+  // DX(1..parker_classes) of set parker_gen (counted from 1).
+  int32_t parker_gen;
+  int32_t parker_classes;
+  float parker_dx[JNFRAC];
+  int32_t parker_taken[JIMAX];
+  float parker_d50[JIMAX];
+  float parker_h[JIMAX][JNFRAC];
 
   // Yang's log10(w d / nu) of every class, taken with the table velocities of set `yang_gen`
   // (none: 0) and the viscosity `yang_nu` (ft2/s in mm).
