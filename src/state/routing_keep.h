@@ -1,6 +1,8 @@
 // Values the sediment step keeps between calls: which of its mended faults have already been
-// reported in this run, and the fall velocities it last took, which the capacity of every
-// tube and section reads again at the same temperature and class sizes.
+// reported in this run, the fall velocities it last took, which the capacity of every tube
+// and section reads again at the same temperature and class sizes, the per-class terms of the
+// formulas that depend on the class and the section only, and the logarithms of the
+// bed-exchange deposition, which the routing takes twice at the same tube shear velocity.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +27,42 @@ struct RoutingKeep {
   float rubey_fv[JNFRAC];
 
   // The fall velocities of the formulas' table, FV(1..table_fv_classes) at the formula
-  // temperature `table_fv_celsius` and the sizes DX(.) they were taken at.
+  // temperature `table_fv_celsius` and the sizes DX(.) they were taken at; table_fv_gen counts
+  // the sets taken.
   int32_t table_fv_classes;
   float table_fv_celsius;
   float table_fv_size[JNFRAC];
   float table_fv[JNFRAC];
+  int32_t table_fv_gen;
+
+  // Parker's hiding factors (d / D50)^-0.905 of every class of working section J, taken at the
+  // median size parker_d50[J-1] with the class sizes of set parker_taken[J-1]; the sizes
+  // DX(1..parker_classes) of set parker_gen (counted from 1).
+  int32_t parker_gen;
+  int32_t parker_classes;
+  float parker_dx[JNFRAC];
+  int32_t parker_taken[JIMAX];
+  float parker_d50[JIMAX];
+  float parker_h[JIMAX][JNFRAC];
+
+  // Yang's log10(w d / nu) of every class, taken with the table velocities of set `yang_gen`
+  // (none: 0) and the viscosity `yang_nu` (ft2/s in mm).
+  int32_t yang_gen;
+  float yang_nu;
+  float yang_l1[JNFRAC];
+
+  // SOMAIN's fall velocities FV(1..deposition_classes) of generation `deposition_gen` (counted
+  // from 1, each new set of velocities the next), and for working section J and tube t the
+  // logarithms ln(0.3048 FV(k) / (0.4 u*)) of every class, taken for link
+  // deposition_link[J-1][t-1] at shear velocity deposition_ustar[J-1][t-1] (m/s) with the
+  // velocities of generation deposition_taken[J-1][t-1]. Link 0: none taken.
+  int32_t deposition_gen;
+  int32_t deposition_classes;
+  float deposition_fv[JNFRAC];
+  int32_t deposition_link[JIMAX][JNTUBE];
+  int32_t deposition_taken[JIMAX][JNTUBE];
+  float deposition_ustar[JIMAX][JNTUBE];
+  float deposition_log[JIMAX][JNTUBE][JNFRAC];
 };
 
 }  // namespace corvala

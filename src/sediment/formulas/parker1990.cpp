@@ -1,5 +1,6 @@
 #include "sediment/formulas/parker1990.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sediment/formulas/transport.h"
@@ -42,6 +43,32 @@ float parker_load(const Model& m, int32_t I, int32_t k, float q) {
   return concentration_load(m, I, k, C);
 }
 
+// (d / D50)^-0.905 of every class at working section I. It depends on the class sizes and the
+// section's median size only, which stay while the tubes of the section are taken in turn, so
+// it is kept per section for the next tube.
+const float* hiding_factors(Model& m, int32_t I, float* own) {
+  const int32_t n = std::clamp(m.NFRAC, 0, JNFRAC);
+  const float D50 = m.D50(I);
+  if (I < 1 || I > JIMAX) {
+    for (int32_t k = 1; k <= n; ++k) own[k - 1] = std::pow(m.DX(k) / D50, -0.905f);
+    return own;
+  }
+  bool same = m.parker_classes == n;
+  for (int32_t k = 1; same && k <= n; ++k) same = m.parker_dx[k - 1] == m.DX(k);
+  if (!same) {
+    for (int32_t k = 1; k <= n; ++k) m.parker_dx[k - 1] = m.DX(k);
+    m.parker_classes = n;
+    ++m.parker_gen;
+  }
+  float* h = m.parker_h[I - 1];
+  if (m.parker_taken[I - 1] != m.parker_gen || !(m.parker_d50[I - 1] == D50)) {
+    for (int32_t k = 1; k <= n; ++k) h[k - 1] = std::pow(m.DX(k) / D50, -0.905f);
+    m.parker_taken[I - 1] = m.parker_gen;
+    m.parker_d50[I - 1] = D50;
+  }
+  return h;
+}
+
 }  // namespace
 
 float GG_PARKER(float phi) {
@@ -63,10 +90,12 @@ float GG_WILCOCK(float phi) {
 void PARKER1990(Model& m, int32_t I) {
   const Shear s = tube_shear(m);
   const float us = s.us2 > 0.0f ? std::sqrt(s.us2) : 0.0f;
+  float own[JNFRAC];
+  const float* hiding = hiding_factors(m, I, own);
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     const float d = m.DX(k);
-    const float h = std::pow(d / m.D50(I), -0.905f);
+    const float h = hiding[k - 1];
     const float phi = s.tau0 / (kShieldsPerMm * d) / (0.0386f * h);
     const float g = GG_PARKER(phi);
     const float q = us * 11.93f * s.us2 * g / kSubmerged / kGravity;

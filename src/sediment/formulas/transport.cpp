@@ -82,6 +82,7 @@ void table_fall_velocities(Model& m) {
     }
     m.table_fv_classes = n;
     m.table_fv_celsius = tc;
+    ++m.table_fv_gen;
   }
   for (int32_t k = 1; k <= n; ++k) m.FV(k) = m.table_fv[k - 1];
 }

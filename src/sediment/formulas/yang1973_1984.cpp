@@ -35,6 +35,18 @@ constexpr Member kYang1979 = {kSand1979, kGravel1984, false,
 constexpr Member kYellow = {kSand1979, kGravelYellow, false,
                             "Yellow River TOTAL BED MATERIAL LOAD =    "};
 
+// log10(w d / nu) of every class: it depends on the class and the viscosity only, so it is
+// kept for the table velocities and viscosity it was taken with.
+const float* size_logs(Model& m, float nu) {
+  if (m.yang_gen != m.table_fv_gen || !(m.yang_nu == nu)) {
+    for (int32_t k = 1; k <= m.table_fv_classes; ++k)
+      m.yang_l1[k - 1] = std::log10(m.FV(k) * m.DX(k) / nu);
+    m.yang_gen = m.table_fv_gen;
+    m.yang_nu = nu;
+  }
+  return m.yang_l1;
+}
+
 void yang(Model& m, int32_t I, const Member& member) {
   table_fall_velocities(m);
   const float S = m.SFTUBE;
@@ -43,6 +55,7 @@ void yang(Model& m, int32_t I, const Member& member) {
   // A tube without hydraulic radius carries nothing (u* = 0 would put log10 0 in C).
   const bool dry = !(m.RTUBE > 0.0f);
   const float nu = m.VISCW * kMmPerFt;  // diameters in mm against ft2/s
+  const float* size_log = size_logs(m, nu);
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     const float d = m.DX(k);
@@ -53,7 +66,7 @@ void yang(Model& m, int32_t I, const Member& member) {
       m.QTI(k) = 0.0f;
       continue;  // no load: nothing to clip, cap or add
     }
-    const float L1 = std::log10(w * d / nu);
+    const float L1 = size_log[k - 1];
     const float L2 = std::log10(ustar / w);
     const Coefficients& c = d < 2.0f ? member.sand : member.gravel;
     const float logC =

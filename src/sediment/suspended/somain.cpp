@@ -58,8 +58,8 @@ bool water_and_fall_velocities(Model& m) {
 
 // What SOURCE takes from the section rather than from the tube, in SI units.
 struct SectionGrains {
-  float D50 = 0.0f;    // as held in D50(I) meanwhile
-  float viscw = 0.0f;  // as held in VISCW meanwhile
+  float D50 = 0.0f;    // m
+  float viscw = 0.0f;  // m2/s
   float d90 = 0.0f;
   float Dstar = 0.0f;  // dimensionless grain size of the D50
   float ucr2 = 0.0f;   // critical shear velocity squared
@@ -67,56 +67,96 @@ struct SectionGrains {
   bool fitted = false;
 };
 
-// The section's grain sizes, the water viscosity and the fall velocities; leaves D50(I) in
-// metres and VISCW in m2/s for restore_units.
+// The section's grain sizes, the water viscosity and the fall velocities. The shared D50(I)
+// and VISCW are left as their conversion to SI units and back leaves them.
 SectionGrains section_grains(Model& m, int32_t I) {
   SectionGrains g;
   const float delta = (m.SGRAV - 1.0f) * 9.81f;
   DIST(m, g.d90, I);
-  m.D50(I) = 0.3048f * m.D50(I);
+  g.D50 = 0.3048f * m.D50(I);
   g.d90 = 0.3048f * g.d90;
-  const float a = 3.0f * m.D50(I);
+  const float a = 3.0f * g.D50;
   g.fitted = water_and_fall_velocities(m);
-  m.VISCW = 0.092903f * m.VISCW;
-  g.Dstar = m.D50(I) * std::cbrt(delta / sq(m.VISCW));
-  g.ucr2 = delta * critical_shields(g.Dstar) * m.D50(I);
-  g.D50 = m.D50(I);
-  g.viscw = m.VISCW;
-  if (g.d90 <= 0.0f) g.d90 = m.D50(I) * 90.0f / 50.0f;
+  g.viscw = 0.092903f * m.VISCW;
+  g.Dstar = g.D50 * std::cbrt(delta / sq(g.viscw));
+  g.ucr2 = delta * critical_shields(g.Dstar) * g.D50;
+  if (g.d90 <= 0.0f) g.d90 = g.D50 * 90.0f / 50.0f;
   g.aD03 = a * std::pow(g.Dstar, 0.3f);
+  m.D50(I) = g.D50 / 0.3048f;
+  m.VISCW = g.viscw / 0.092903f;
   return g;
 }
 
-// CE(k) and CD(k) of the current tube; RTUBE and VTUBE are left in metres.
-void tube_coefficients(Model& m, int32_t I, const SectionGrains& g) {
-  m.RTUBE = 0.3048f * m.RTUBE;
-  m.VTUBE = 0.3048f * m.VTUBE;
-  const float ustar = std::sqrt(std::fabs(m.SFTUBE) * 9.81f * m.RTUBE);
-  if (m.RTUBE <= 0.0f) m.RTUBE = 0.1f;
-  const float chezy = 18.0f * std::log10(4.0f * m.RTUBE / g.d90);
-  const float ustar_grain = 3.132092f * std::fabs(m.VTUBE) / chezy;
+// The generation of the fall velocities FV(.) SOMAIN has just taken: the same as before while
+// they stay the same, the next one when any has moved.
+int32_t fall_velocity_generation(Model& m) {
+  const int32_t n = class_count(m);
+  bool same = m.deposition_gen > 0 && m.deposition_classes == n;
+  for (int32_t k = 1; same && k <= n; ++k) same = m.deposition_fv[k - 1] == m.FV(k);
+  if (!same) {
+    for (int32_t k = 1; k <= n; ++k) m.deposition_fv[k - 1] = m.FV(k);
+    m.deposition_classes = n;
+    ++m.deposition_gen;
+  }
+  return m.deposition_gen;
+}
+
+// Where the deposition logarithms of one tube are kept between calls: working section J and
+// tube t with the fall velocities of generation `gen`.
+struct LogSlot {
+  int32_t J, t, gen;
+};
+
+// ln(0.3048 FV(k) / (0.4 u)) of every class at shear velocity u (m/s): those kept in the
+// slot where its velocities and shear velocity are the present ones, else taken afresh (and
+// kept, with a slot).
+const float* deposition_logs(Model& m, const LogSlot* slot, float u, float* own) {
+  const int32_t n = class_count(m);
+  float* out = own;
+  if (slot != nullptr && slot->J >= 1 && slot->J <= JIMAX && slot->t >= 1 && slot->t <= JNTUBE) {
+    const int32_t j = slot->J - 1, t = slot->t - 1;
+    out = m.deposition_log[j][t];
+    if (m.deposition_taken[j][t] == slot->gen && m.deposition_ustar[j][t] == u) return out;
+    m.deposition_taken[j][t] = slot->gen;
+    m.deposition_ustar[j][t] = u;
+  }
+  for (int32_t k = 1; k <= n; ++k) out[k - 1] = std::log(0.3048f * m.FV(k) / (0.4f * u));
+  return out;
+}
+
+// CE(k) and CD(k) of the current tube (VTUBE, RTUBE, SFTUBE in feet); RTUBE and VTUBE are
+// left as their conversion to metres and back leaves them (a radius of none as 0.1 m).
+void tube_coefficients(Model& m, int32_t I, const SectionGrains& g, const LogSlot* slot) {
+  float R = 0.3048f * m.RTUBE;
+  const float V = 0.3048f * m.VTUBE;
+  const float ustar = std::sqrt(std::fabs(m.SFTUBE) * 9.81f * R);
+  if (R <= 0.0f) R = 0.1f;
+  m.RTUBE = R / 0.3048f;
+  m.VTUBE = V / 0.3048f;
+  const float chezy = 18.0f * std::log10(4.0f * R / g.d90);
+  const float ustar_grain = 3.132092f * std::fabs(V) / chezy;
   const float T = (sq(ustar_grain) - g.ucr2) / g.ucr2;
   // The power is the same for every class.
   const float T15 = std::pow(std::fabs(T), 1.5f);
-  for (int32_t k = 1; k <= class_count(m); ++k) {
+  const int32_t n = class_count(m);
+  for (int32_t k = 1; k <= n; ++k) {
     m.CE(k) = 0.004572f * m.DD(k) * T15 * m.PN(I, k) / g.aD03;
-    float u = ustar;
-    if (!(ustar > 0.0f)) {
-      if (m.io != nullptr) textio::console(*m.io, "SHEAR VEL U0<0 !");
-      u = std::fabs(ustar);
-    }
-    m.CD(k) = (3.25f + 0.55f * std::log(0.3048f * m.FV(k) / (0.4f * u))) * m.PN(I, k);
     if (m.CE(k) < 0.0f) m.CE(k) = 0.0f;
+  }
+  float own[JNFRAC];
+  const float* logs = nullptr;
+  if (ustar > 0.0f) {
+    logs = deposition_logs(m, slot, ustar, own);
+  } else {
+    for (int32_t k = 1; k <= n; ++k) {
+      if (m.io != nullptr) textio::console(*m.io, "SHEAR VEL U0<0 !");
+    }
+    logs = deposition_logs(m, nullptr, std::fabs(ustar), own);
+  }
+  for (int32_t k = 1; k <= n; ++k) {
+    m.CD(k) = (3.25f + 0.55f * logs[k - 1]) * m.PN(I, k);
     if (m.CD(k) < 0.0f) m.CD(k) = 0.0f;
   }
-}
-
-// The shared values SOURCE converted, in English units again.
-void restore_units(Model& m, int32_t I) {
-  m.RTUBE = m.RTUBE / 0.3048f;
-  m.VTUBE = m.VTUBE / 0.3048f;
-  m.D50(I) = m.D50(I) / 0.3048f;
-  m.VISCW = m.VISCW / 0.092903f;
 }
 
 // Stores a coefficient; one without a finite value (a tube without shear velocity, radius or
@@ -136,8 +176,7 @@ float critical_shields(float Dstar) { return vanrijn_critical_shields(Dstar); }
 
 void SOURCE(Model& m, int32_t I) {
   const SectionGrains g = section_grains(m, I);
-  tube_coefficients(m, I, g);
-  restore_units(m, I);
+  tube_coefficients(m, I, g, nullptr);
 }
 
 void SOMAIN(Model& m, int32_t I, int32_t L) {
@@ -158,9 +197,11 @@ void SOMAIN(Model& m, int32_t I, int32_t L) {
   }
   const bool exchange = bed_exchange(m.IPROC);
   // SOURCE for every tube. Its section part reads nothing a tube changes but the viscosity,
-  // which the unit round trip can move where no fit sets it: taken again only then.
+  // which the unit round trip can move where no fit sets it: taken again only then. The
+  // deposition logarithms of a tube are kept for the next call at the same shear velocity.
   SectionGrains g;
   float viscw_taken = 0.0f;
+  LogSlot slot{I, 0, 0};
   for (int32_t t = 1; t <= tubes; ++t) {
     m.VTUBE = m.VELST(I, t);
     m.RTUBE = m.HYDRAST(I, t);
@@ -169,12 +210,10 @@ void SOMAIN(Model& m, int32_t I, int32_t L) {
     if (t == 1 || !(g.fitted || m.VISCW == viscw_taken)) {
       viscw_taken = m.VISCW;
       g = section_grains(m, I);
-    } else {
-      m.D50(I) = g.D50;
-      m.VISCW = g.viscw;
+      slot.gen = fall_velocity_generation(m);
     }
-    tube_coefficients(m, I, g);
-    restore_units(m, I);
+    slot.t = t;
+    tube_coefficients(m, I, g, &slot);
     if (!exchange) continue;
     const float ustar = std::sqrt(std::fabs(m.SFTUBE) * 32.2f * m.RTUBE);
     // Rates per second (per foot of link): the bed exchange takes them over its own step.

@@ -62,6 +62,36 @@ TEST_F(Parker, CapacitiesAgainstIndependentValues) {
   for (const Reference& r : kReference) expect_reference(r, 2e-5f);
 }
 
+// The hiding factors of a section are kept from one tube to the next: a second call gives, bit
+// for bit, what a first call on its own inputs gives, whichever input moved in between.
+TEST_F(Parker, KeptHidingFactorsFollowMedianAndClassSizes) {
+  const struct {
+    const char* what;
+    void (*change)(Model&);
+  } cases[] = {
+      {"nothing", [](Model&) {}},
+      {"median size", [](Model& m) { m.D50(kSection) = 1.5f * m.D50(kSection); }},
+      {"class size", [](Model& m) { m.DX(3) = 1.1f * m.DX(3); }},
+      {"class count", [](Model& m) { m.NFRAC = m.NFRAC - 1; }},
+      {"tube", [](Model& m) { m.SFTUBE = 2.0f * m.SFTUBE; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_model(tube(kTubes[0]));  // nothing kept from an earlier call
+    Model& want = tube(kTubes[0]);
+    c.change(want);
+    run(want, 11);
+    float qti[JNFRAC];
+    for (int32_t k = 1; k <= want.NFRAC; ++k) qti[k - 1] = want.QTI(k);
+    reset_model(want);
+    Model& m = tube(kTubes[0]);
+    run(m, 11);
+    c.change(m);
+    run(m, 11);
+    for (int32_t k = 1; k <= m.NFRAC; ++k) EXPECT_EQ(m.QTI(k), qti[k - 1]) << "class " << k;
+  }
+}
+
 TEST_F(Parker, FallVelocitiesFromTheTableInTheEngelundHansenAndWilcockForms) {
   for (const int32_t code : {13, 21}) {
     Model& m = tube(kTubes[0]);

@@ -61,6 +61,38 @@ TEST_F(Yang, CapacitiesAgainstIndependentValues) {
   }
 }
 
+// log10(w d / nu) of every class is kept between calls: a second call gives, bit for bit, what
+// a first call on its own inputs gives, whichever input moved in between.
+TEST_F(Yang, KeptSizeLogarithmsFollowViscosityTemperatureAndSizes) {
+  const struct {
+    const char* what;
+    void (*change)(Model&);
+  } cases[] = {
+      {"nothing", [](Model&) {}},
+      {"viscosity", [](Model& m) { m.VISCW = 1.2e-5f; }},
+      {"temperature", [](Model& m) { m.TEMPW = 50.0f; }},
+      {"class size", [](Model& m) { m.DX(3) = 0.3f; }},
+      {"class count", [](Model& m) { m.NFRAC = 5; }},
+      {"tube", [](Model& m) { m.RTUBE = 6.0f, m.VTUBE = 3.5f; }},
+  };
+  for (const int32_t code : {1, 14, 22}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      Model& want = tube(kReferenceStates[0]);
+      c.change(want);
+      run(want, code);
+      float qti[6];
+      for (int32_t k = 1; k <= 6; ++k) qti[k - 1] = want.QTI(k);
+      Model& m = tube(kReferenceStates[0]);
+      run(m, code);
+      c.change(m);
+      run(m, code);
+      for (int32_t k = 1; k <= m.NFRAC; ++k)
+        EXPECT_EQ(m.QTI(k), qti[k - 1]) << "code " << code << " class " << k;
+    }
+  }
+}
+
 // Fine grains put Yang's critical relation near its pole (Re* = 1.148); capacities stay
 // finite and non-negative whatever the viscosity, even without the rating cap.
 TEST_F(Yang, FiniteAcrossTheCriticalPole) {

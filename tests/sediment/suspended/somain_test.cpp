@@ -144,6 +144,70 @@ TEST_F(Somain, SectionPartTakenOnceAsSourceTubeByTube) {
   }
 }
 
+// The deposition logarithms of a tube are kept from one call to the next: a second call gives,
+// bit for bit, what a first call on the same inputs gives, whichever input moved in between.
+TEST_F(Somain, KeptLogarithmsFollowEveryInputTheyDependOn) {
+  auto setup = [&](Model& m) {
+    m.IPROC = 4;
+    m.NFRAC = 2;
+    m.DD(2) = 2e-5f;
+    m.DS(3) = 0.5f;
+    m.PN(2, 1) = 0.6f;
+    m.PN(2, 2) = 0.4f;
+    m.PN(3, 1) = 0.3f;
+    m.PN(3, 2) = 0.7f;
+    for (int32_t J : {2, 3})
+      for (int32_t t = 1; t <= 3; ++t) {
+        m.HYDRAST(J, t) = 1.0f + static_cast<float>(t);
+        m.VELST(J, t) = 0.5f * static_cast<float>(t);
+        m.SFAVEST(J, t) = 1e-4f * static_cast<float>(t);
+        m.AREAST(J, t) = 100.0f * m.HYDRAST(J, t);
+      }
+  };
+  const struct {
+    const char* what;
+    void (*change)(Model&);
+  } cases[] = {
+      {"nothing", [](Model&) {}},
+      {"radius of tube 2", [](Model& m) { m.HYDRAST(2, 2) = 2.5f; }},
+      {"slope of tube 3", [](Model& m) { m.SFAVEST(2, 3) = 5e-4f; }},
+      {"velocity of tube 1", [](Model& m) { m.VELST(2, 1) = 0.7f; }},
+      {"composition", [](Model& m) { m.PN(2, 1) = 0.5f, m.PN(2, 2) = 0.5f; }},
+      {"temperature", [](Model& m) { m.TEMPF = 59.0f; }},
+      {"class size", [](Model& m) { m.DD(2) = 3e-5f; }},
+      {"class count", [](Model& m) { m.NFRAC = 1; }},
+      {"tube count", [](Model& m) { m.nstube = 2; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model& want = section(3);
+    setup(want);
+    c.change(want);
+    SOMAIN(want, 2, 1);
+    const float CD1 = want.CD(1);
+    float acof[2][3], bcof[2][3];
+    for (int32_t k = 1; k <= 2; ++k)
+      for (int32_t t = 1; t <= 3; ++t) {
+        acof[k - 1][t - 1] = want.ACOF(4, 1, k, t);
+        bcof[k - 1][t - 1] = want.BCOF(4, 1, k, t);
+      }
+    Model& m = section(3);
+    setup(m);
+    SOMAIN(m, 3, 1);  // another section's logarithms where section 2's will be
+    SOMAIN(m, 2, 1);
+    c.change(m);
+    for (int32_t t = 1; t <= 3; ++t)
+      for (int32_t k = 1; k <= 2; ++k) m.ACOF(4, 1, k, t) = m.BCOF(4, 1, k, t) = -1.0f;
+    SOMAIN(m, 2, 1);
+    EXPECT_EQ(m.CD(1), CD1);
+    for (int32_t k = 1; k <= m.NFRAC; ++k)
+      for (int32_t t = 1; t <= m.nstube; ++t) {
+        EXPECT_EQ(m.ACOF(4, 1, k, t), acof[k - 1][t - 1]) << k << ' ' << t;
+        EXPECT_EQ(m.BCOF(4, 1, k, t), bcof[k - 1][t - 1]) << k << ' ' << t;
+      }
+  }
+}
+
 // The pieces of the Shields curve meet at D* = 4, 10, 20, 150, each end taking the lower piece.
 TEST_F(Somain, ShieldsCurvePieces) {
   const struct {
