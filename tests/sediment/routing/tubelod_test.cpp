@@ -39,7 +39,9 @@ TEST_F(Tubelod, DepositRaisesTheWettedPointsAndTakesTheirComposition) {
     EXPECT_FLOAT_EQ(m.BOTTOM(1, i + 3), wet ? before[i] + be : before[i]) << i;
     EXPECT_FLOAT_EQ(m.BOTTOM(2, i + 3), before[i]) << i;
     EXPECT_EQ(m.PNN(1, i + 3, 1), wet ? m.PN(1, 1) : 0.5f) << i;
-    if (wet) EXPECT_EQ(m.TKIN(1, i + 3, 2), m.TKI(1, 2)) << i;
+    if (wet) {
+      EXPECT_EQ(m.TKIN(1, i + 3, 2), m.TKI(1, 2)) << i;
+    }
   }
   for (int32_t J = 1; J <= 3; ++J) EXPECT_TRUE(m.ICHANGE(J) == "DEPTH");
 }

@@ -162,7 +162,9 @@ TEST_F(Disper, ClosedNetworkConservesMass) {
       const double before = mass(m, 1);
       sub_steps(m);
       EXPECT_NEAR(mass(m, 1), before, before * 1e-5) << y << " " << iproc;
-      if (iproc != 3) EXPECT_EQ(testing::count_of(listing(), "WARNING NO. 26"), 1) << iproc;
+      if (iproc != 3) {
+        EXPECT_EQ(testing::count_of(listing(), "WARNING NO. 26"), 1) << iproc;
+      }
     }
   }
 }
