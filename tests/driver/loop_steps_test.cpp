@@ -1,9 +1,11 @@
 // Steps of the time loop on a state set up by hand: the stage-change limiter with its
-// envelopes, the discharge distribution where a source carries nothing, and the end files
-// with more size classes than one gradation record holds.
+// envelopes, the discharge distribution where a source carries nothing, the end files
+// with more size classes than one gradation record holds, and the print table after passes
+// without one.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "driver/end_files.h"
 #include "driver/limiter.h"
 #include "driver/prep_fixture.h"
+#include "driver/print_table.h"
 #include "driver/water_surface.h"
 #include "support/case_run.h"
 #include "textio/stop.h"
@@ -86,6 +89,57 @@ TEST_F(LoopSteps, LimiterClipsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
     EXPECT_EQ(m.TALWMIN(1, 1), 100.0f);
     EXPECT_EQ(m.VELMAX(1, 1), c.vmax);
     EXPECT_EQ(m.NWARN, c.warnings);
+  }
+}
+
+// Two passes on two links of three sections: the first with discharges `q1`, the second,
+// printed, with none at the first two sections (so its first rows show the Froude number the
+// first pass left) and other concentrations. The printed table must not depend on whether
+// the first pass printed its own.
+TEST_F(LoopSteps, PrintTableAfterAPassWithoutOne) {
+  struct Case {
+    const char* what;
+    std::array<float, 6> q1;  // discharges of the first pass, link 1 then link 2
+  };
+  const Case cases[] = {
+      {"every section carries", {100, 200, 300, 400, 500, 600}},
+      {"the last link dry", {100, 200, 300, 0, 0, 0}},
+      {"the last section dry", {100, 200, 300, 400, 500, 0}},
+      {"only the first section carries", {100, 0, 0, 0, 0, 0}},
+      {"nothing carries: the earlier value stays", {0, 0, 0, 0, 0, 0}},
+  };
+  auto pass = [&](Model& m, const std::array<float, 6>& q, float con, int32_t print) {
+    for (int32_t k = 0; k < 6; ++k) {
+      const int32_t L = 1 + k / 3, I = 1 + k % 3;
+      m.Q(I, L) = q[static_cast<std::size_t>(k)];
+      m.VEL(I, L) = 1.0f + 0.25f * static_cast<float>(k);
+      m.WIDTH(I, L) = 50.0f + 10.0f * static_cast<float>(k);
+      for (int32_t t = 1; t <= 2; ++t) m.CON(I, L, 1, t) = con * static_cast<float>(k + t);
+    }
+    m.IT = m.IT + 1;
+    m.IPRINT = print;
+    print_outputs(m);
+  };
+  const std::array<float, 6> q2 = {0, 0, 300, 400, 500, 600};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string table[2];
+    float fr2[2];
+    for (int32_t first_printed = 1; first_printed >= 0; --first_printed) {
+      Model& m = network({{1, 2, 3}, {2, 3, 3}}, 3);
+      m.GACC = 32.2f;
+      m.nstube = 2;
+      m.NFRAC = 1;
+      m.FR2 = 0.75f;
+      pass(m, c.q1, 10.0f, first_printed);
+      fr2[first_printed] = m.FR2;
+      const std::size_t before = out(kMainListing).size();
+      pass(m, q2, 30.0f, 1);
+      table[first_printed] = out(kMainListing).substr(before);
+    }
+    EXPECT_EQ(std::bit_cast<uint32_t>(fr2[0]), std::bit_cast<uint32_t>(fr2[1]));
+    EXPECT_EQ(table[0], table[1]);
+    if (c.q1 == std::array<float, 6>{}) EXPECT_EQ(fr2[0], 0.75f);
   }
 }
 
