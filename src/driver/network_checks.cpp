@@ -140,7 +140,8 @@ void add_solution_balance(Model& m, StepBalance& b, bool stored) {
   for (int32_t L = 1; L <= loop_links(m); ++L) {
     const int32_t n = std::min(m.II(L), JIMAX);
     for (int32_t I = 1; I <= n; ++I)
-      largest = std::fmax(largest, std::fmax(std::fabs(m.Q(I, L)), std::fabs(m.QP(I, L))));
+      largest = raise_max<double>(raise_max<double>(largest, std::fabs(m.Q(I, L))),
+                                  std::fabs(m.QP(I, L)));
     for (int32_t I = 1; I < n; ++I) {
       const double X = m.REACH(I, L);
       const double flow = th * (m.Q(I + 1, L) - m.Q(I, L)) +

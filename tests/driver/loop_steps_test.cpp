@@ -7,11 +7,13 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "driver/end_files.h"
 #include "driver/limiter.h"
+#include "driver/loop_common.h"
 #include "driver/prep_fixture.h"
 #include "driver/print_table.h"
 #include "driver/water_surface.h"
@@ -139,7 +141,24 @@ TEST_F(LoopSteps, PrintTableAfterAPassWithoutOne) {
     }
     EXPECT_EQ(std::bit_cast<uint32_t>(fr2[0]), std::bit_cast<uint32_t>(fr2[1]));
     EXPECT_EQ(table[0], table[1]);
-    if (c.q1 == std::array<float, 6>{}) EXPECT_EQ(fr2[0], 0.75f);
+    if (c.q1 == std::array<float, 6>{}) {
+      EXPECT_EQ(fr2[0], 0.75f);
+    }
+  }
+}
+
+// The running maxima of the step (largest changes, largest discharge) keep what std::fmax
+// gives them: a NaN magnitude leaves the maximum as it was.
+TEST_F(LoopSteps, RunningMaximumAsFmax) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float cases[][2] = {{0.0f, 0.0f}, {0.0f, 2.5f}, {3.0f, 2.5f},   {2.5f, 2.5f},
+                            {0.0f, nan},  {4.0f, nan},  {0.0f, 1e-45f}, {1e30f, 1e38f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c[0]) + ", " + std::to_string(c[1]));
+    EXPECT_EQ(std::bit_cast<uint32_t>(raise_max(c[0], c[1])),
+              std::bit_cast<uint32_t>(std::fmax(c[0], c[1])));
+    const double a = c[0], b = c[1];
+    EXPECT_EQ(std::bit_cast<uint64_t>(raise_max(a, b)), std::bit_cast<uint64_t>(std::fmax(a, b)));
   }
 }
 
