@@ -14,6 +14,7 @@
 #include "driver/end_files.h"
 #include "driver/limiter.h"
 #include "driver/loop_common.h"
+#include "driver/network_checks.h"
 #include "driver/prep_fixture.h"
 #include "driver/print_table.h"
 #include "driver/water_surface.h"
@@ -159,6 +160,51 @@ TEST_F(LoopSteps, RunningMaximumAsFmax) {
               std::bit_cast<uint32_t>(std::fmax(c[0], c[1])));
     const double a = c[0], b = c[1];
     EXPECT_EQ(std::bit_cast<uint64_t>(raise_max(a, b)), std::bit_cast<uint64_t>(std::fmax(a, b)));
+  }
+}
+
+// A solution with a stage, discharge or velocity that is not a number stops at the first
+// section that has one, naming the first such value of the three; one below its thalweg
+// otherwise stops at the lowest.
+TEST_F(LoopSteps, UnsoundSolutionNamesTheFirstBadValue) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    int32_t I;        // section given the values (of three)
+    float y, q, vel;  // its stage, discharge, velocity
+    bool sound;
+    Failure failure;
+    float value;  // FAILVAL
+  };
+  const Case cases[] = {
+      {2, 105.0f, 100.0f, 1.0f, true, Failure::Singular, 0.0f},
+      {2, nan, 100.0f, 1.0f, false, Failure::NotFinite, nan},
+      {2, 105.0f, inf, 1.0f, false, Failure::NotFinite, inf},
+      {3, 105.0f, 100.0f, -inf, false, Failure::NotFinite, -inf},
+      {1, inf, nan, -inf, false, Failure::NotFinite, inf},
+      {3, 105.0f, -inf, nan, false, Failure::NotFinite, -inf},
+      {2, 99.0f, 100.0f, 1.0f, false, Failure::BelowBed, -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.I) + " " + std::to_string(c.y) + " " + std::to_string(c.q) + " " +
+                 std::to_string(c.vel));
+    Model& m = network({{1, 2, 3}}, 2);
+    for (int32_t I = 1; I <= 3; ++I) {
+      m.TALWEG(I, 1) = 100.0f;
+      m.Y(I, 1) = 105.0f;
+      m.Q(I, 1) = 100.0f;
+      m.VEL(I, 1) = 1.0f;
+    }
+    m.Y(c.I, 1) = c.y;
+    m.Q(c.I, 1) = c.q;
+    m.VEL(c.I, 1) = c.vel;
+    m.SOLVST = 1.0f;
+    EXPECT_EQ(solution_sound(m), c.sound);
+    if (c.sound) continue;
+    EXPECT_EQ(m.NFAIL, static_cast<int32_t>(c.failure));
+    EXPECT_EQ(m.FAILID2, c.I);
+    EXPECT_EQ(std::bit_cast<uint32_t>(m.FAILVAL), std::bit_cast<uint32_t>(c.value));
+    EXPECT_EQ(m.SOLVST, 0.0f);
   }
 }
 
