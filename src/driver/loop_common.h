@@ -17,6 +17,14 @@ namespace corvala {
 inline int32_t loop_links(const Model& m) { return std::clamp(m.LINKS, 0, JLINKS); }
 inline int32_t loop_nodes(const Model& m) { return std::clamp(m.NODES, 0, JNODES); }
 
+// A running maximum `a` (never NaN) raised to the magnitude `b` (no negative zero) when that
+// is larger: what std::fmax(a, b) gives, a NaN magnitude leaving the maximum, but inline
+// where std::fmax is a library call.
+template <class T>
+inline T raise_max(T a, T b) {
+  return b > a ? b : a;
+}
+
 // NINT of a single-precision value: the nearest integer, halves away from zero.
 inline long nint(float v) { return std::lround(v); }
 

@@ -25,12 +25,10 @@ bool fail(Model& m, const ErrorNumber& e, Failure f, int32_t ID1, int32_t ID2, f
 }
 
 bool finite_section(const Model& m, int32_t I, int32_t L, float& bad) {
-  for (const float v : {m.Y(I, L), m.Q(I, L), m.VEL(I, L)})
-    if (!std::isfinite(v)) {
-      bad = v;
-      return false;
-    }
-  return true;
+  const float v[] = {m.Y(I, L), m.Q(I, L), m.VEL(I, L)};
+  if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) return true;
+  bad = !std::isfinite(v[0]) ? v[0] : !std::isfinite(v[1]) ? v[1] : v[2];
+  return false;
 }
 
 // Net discharge out of a continuity node beyond its series inflow.
@@ -140,7 +138,8 @@ void add_solution_balance(Model& m, StepBalance& b, bool stored) {
   for (int32_t L = 1; L <= loop_links(m); ++L) {
     const int32_t n = std::min(m.II(L), JIMAX);
     for (int32_t I = 1; I <= n; ++I)
-      largest = std::fmax(largest, std::fmax(std::fabs(m.Q(I, L)), std::fabs(m.QP(I, L))));
+      largest = raise_max<double>(raise_max<double>(largest, std::fabs(m.Q(I, L))),
+                                  std::fabs(m.QP(I, L)));
     for (int32_t I = 1; I < n; ++I) {
       const double X = m.REACH(I, L);
       const double flow = th * (m.Q(I + 1, L) - m.Q(I, L)) +

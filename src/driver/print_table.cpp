@@ -50,24 +50,40 @@ void section_row(Model& m, int32_t I, int32_t L, const char* status, float DEG) 
                 m.FR2, m.CONCEN(I, L));
 }
 
+// Squared Froude number of section I of link L (which carries a discharge).
+float froude2(const Model& m, int32_t I, int32_t L) {
+  return m.WIDTH(I, L) * cube(m.VEL(I, L)) / (m.GACC * m.Q(I, L));
+}
+
+// Each row shows FR2 as the last section with a discharge up to it left it, in this pass or
+// an earlier one.
 void print_table(Model& m) {
-  const bool print = m.IPRINT != 0;
   int32_t lines = 53;
   auto count_line = [&] {
     lines = lines + 1;
-    if (lines % kPageLines == 0 && print) page_header(m);
+    if (lines % kPageLines == 0) page_header(m);
   };
   for (int32_t L = 1; L <= loop_links(m); ++L) {
-    if (print) textio::write(*m.io, kMainListing, "(1X)");
+    textio::write(*m.io, kMainListing, "(1X)");
     count_line();
     const char* status = m.DRYBED(L) != 0 ? " DRY" : "    ";
     for (int32_t I = 1; I <= m.II(L); ++I) {
       const float DEG = m.TALWGI(I, L) - m.TALWEG(I, L);
-      if (m.Q(I, L) != 0.0f) m.FR2 = m.WIDTH(I, L) * cube(m.VEL(I, L)) / (m.GACC * m.Q(I, L));
+      if (m.Q(I, L) != 0.0f) m.FR2 = froude2(m, I, L);
       count_line();
-      if (print) section_row(m, I, L, status, DEG);
+      section_row(m, I, L, status, DEG);
     }
   }
+}
+
+// FR2 as the table would leave it: from the last section with a discharge, else unchanged.
+void carry_froude(Model& m) {
+  for (int32_t L = loop_links(m); L >= 1; --L)
+    for (int32_t I = m.II(L); I >= 1; --I)
+      if (m.Q(I, L) != 0.0f) {
+        m.FR2 = froude2(m, I, L);
+        return;
+      }
 }
 
 }  // namespace
@@ -81,10 +97,13 @@ bool print_time(const Model& m) {
 }
 
 void print_outputs(Model& m) {
-  mean_concentrations(m);
-  if (m.IPRINT == 0)
+  if (m.IPRINT == 0) {
     textio::write(*m.io, kMainListing, kStepLine, m.IT, elapsed_time(m), m.ITHYD, m.DYNMAX * m.UFAC,
                   m.DQMAX * m.QFAC, m.DELT * m.UPD, m.Q(1, 1) * m.QFAC);
+    carry_froude(m);
+    return;
+  }
+  mean_concentrations(m);
   print_table(m);
 }
 

@@ -9,8 +9,9 @@ namespace corvala {
 // True when the pass's elapsed time matches a print time (or, in 3.8, every step prints).
 bool print_time(const Model& m);
 
-// Mean concentrations of every section, then the step line (IPRINT 0) or the print table.
-// The table's loop runs in every pass, so the Froude number FR2 carries over.
+// The step line (IPRINT 0) or the mean concentrations of every section and the print table.
+// The Froude number FR2 carries over from pass to pass: a pass without the table leaves it
+// as the table would have (the mean concentrations have no reader but the table).
 void print_outputs(Model& m);
 
 }  // namespace corvala

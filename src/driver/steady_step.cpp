@@ -10,6 +10,7 @@
 #include "hydraulics/network/tlinks1.h"
 #include "hydraulics/network/tlinks2.h"
 #include "hydraulics/network/tnodes1.h"
+#include "hydraulics/section/geobra.h"
 #include "input/error_numbers.h"
 #include "input/errwar.h"
 
@@ -58,10 +59,7 @@ void water_viscosity(Model& m) {
 void section_gradients(Model& m) {
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= m.II(L); ++I) {
-      if (I >= 2) {
-        const float reach = m.REACH(I - 1, L);
-        m.VELP(I - 1, L) = reach != 0.0f ? (m.VEL(I - 1, L) - m.VEL(I, L)) / reach : 0.0f;
-      }
+      if (I >= 2) velocity_gradient(m, I, L);
       m.SF(I, L) = m.Q(I, L) * m.Q(I, L) / (m.RK(I, L) * m.RK(I, L));
     }
 }

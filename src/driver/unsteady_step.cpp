@@ -22,6 +22,10 @@ enum class Next { Stage, Solution, End };
 // Stages of every section before an iteration, to say where the last one still moved them.
 void keep_stages(const Model& m, std::vector<float>& y) {
   y.clear();
+  std::size_t n = 0;
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    n += static_cast<std::size_t>(std::min(m.II(L), JIMAX));
+  y.reserve(n);
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= std::min(m.II(L), JIMAX); ++I) y.push_back(m.Y(I, L));
 }
@@ -80,8 +84,8 @@ void accept_solution(Model& m) {
   m.DYNMAX = 0.0f;
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= m.II(L); ++I) {
-      m.DQPMAX = std::fmax(m.DQPMAX, std::fabs(m.Q(I, L) - m.QP(I, L)));
-      m.DYNMAX = std::fmax(m.DYNMAX, std::fabs(m.Y(I, L) - m.YP(I, L)));
+      m.DQPMAX = raise_max(m.DQPMAX, std::fabs(m.Q(I, L) - m.QP(I, L)));
+      m.DYNMAX = raise_max(m.DYNMAX, std::fabs(m.Y(I, L) - m.YP(I, L)));
     }
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= m.II(L); ++I) {

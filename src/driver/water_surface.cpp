@@ -260,13 +260,14 @@ void iterate(Model& m, WsIteration& w) {
 }  // namespace
 
 void keep_previous_step(Model& m) {
+  const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= m.II(L); ++I) {
       // A zero previous depth gives no relative change: the section keeps its values.
       const float depth = m.YP(I, L) - m.TALWEG(I, L);
       if (depth == 0.0f) continue;
       if (!(m.stupid > std::fabs((m.Y(I, L) - m.YP(I, L)) / depth))) continue;
-      for (int32_t t = 1; t <= std::clamp(m.nstube, 0, JNTUBE); ++t) {
+      for (int32_t t = 1; t <= tubes; ++t) {
         m.AREA4P(I, L, t) = m.AREA4(I, L, t);
         m.Q4P(I, L, t) = m.Q4(I, L, t);
         m.VEL4P(I, L, t) = m.VEL4(I, L, t);

@@ -1,16 +1,22 @@
 // Steps of the time loop on a state set up by hand: the stage-change limiter with its
-// envelopes, the discharge distribution where a source carries nothing, and the end files
-// with more size classes than one gradation record holds.
+// envelopes, the discharge distribution where a source carries nothing, the end files
+// with more size classes than one gradation record holds, and the print table after passes
+// without one.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "driver/end_files.h"
 #include "driver/limiter.h"
+#include "driver/loop_common.h"
+#include "driver/network_checks.h"
 #include "driver/prep_fixture.h"
+#include "driver/print_table.h"
 #include "driver/water_surface.h"
 #include "support/case_run.h"
 #include "textio/stop.h"
@@ -86,6 +92,119 @@ TEST_F(LoopSteps, LimiterClipsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
     EXPECT_EQ(m.TALWMIN(1, 1), 100.0f);
     EXPECT_EQ(m.VELMAX(1, 1), c.vmax);
     EXPECT_EQ(m.NWARN, c.warnings);
+  }
+}
+
+// Two passes on two links of three sections: the first with discharges `q1`, the second,
+// printed, with none at the first two sections (so its first rows show the Froude number the
+// first pass left) and other concentrations. The printed table must not depend on whether
+// the first pass printed its own.
+TEST_F(LoopSteps, PrintTableAfterAPassWithoutOne) {
+  struct Case {
+    const char* what;
+    std::array<float, 6> q1;  // discharges of the first pass, link 1 then link 2
+  };
+  const Case cases[] = {
+      {"every section carries", {100, 200, 300, 400, 500, 600}},
+      {"the last link dry", {100, 200, 300, 0, 0, 0}},
+      {"the last section dry", {100, 200, 300, 400, 500, 0}},
+      {"only the first section carries", {100, 0, 0, 0, 0, 0}},
+      {"nothing carries: the earlier value stays", {0, 0, 0, 0, 0, 0}},
+  };
+  auto pass = [&](Model& m, const std::array<float, 6>& q, float con, int32_t print) {
+    for (int32_t k = 0; k < 6; ++k) {
+      const int32_t L = 1 + k / 3, I = 1 + k % 3;
+      m.Q(I, L) = q[static_cast<std::size_t>(k)];
+      m.VEL(I, L) = 1.0f + 0.25f * static_cast<float>(k);
+      m.WIDTH(I, L) = 50.0f + 10.0f * static_cast<float>(k);
+      for (int32_t t = 1; t <= 2; ++t) m.CON(I, L, 1, t) = con * static_cast<float>(k + t);
+    }
+    m.IT = m.IT + 1;
+    m.IPRINT = print;
+    print_outputs(m);
+  };
+  const std::array<float, 6> q2 = {0, 0, 300, 400, 500, 600};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string table[2];
+    float fr2[2];
+    for (int32_t first_printed = 1; first_printed >= 0; --first_printed) {
+      Model& m = network({{1, 2, 3}, {2, 3, 3}}, 3);
+      m.GACC = 32.2f;
+      m.nstube = 2;
+      m.NFRAC = 1;
+      m.FR2 = 0.75f;
+      pass(m, c.q1, 10.0f, first_printed);
+      fr2[first_printed] = m.FR2;
+      const std::size_t before = out(kMainListing).size();
+      pass(m, q2, 30.0f, 1);
+      table[first_printed] = out(kMainListing).substr(before);
+    }
+    EXPECT_EQ(std::bit_cast<uint32_t>(fr2[0]), std::bit_cast<uint32_t>(fr2[1]));
+    EXPECT_EQ(table[0], table[1]);
+    if (c.q1 == std::array<float, 6>{}) {
+      EXPECT_EQ(fr2[0], 0.75f);
+    }
+  }
+}
+
+// The running maxima of the step (largest changes, largest discharge) keep what std::fmax
+// gives them: a NaN magnitude leaves the maximum as it was.
+TEST_F(LoopSteps, RunningMaximumAsFmax) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float cases[][2] = {{0.0f, 0.0f}, {0.0f, 2.5f}, {3.0f, 2.5f},   {2.5f, 2.5f},
+                            {0.0f, nan},  {4.0f, nan},  {0.0f, 1e-45f}, {1e30f, 1e38f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c[0]) + ", " + std::to_string(c[1]));
+    EXPECT_EQ(std::bit_cast<uint32_t>(raise_max(c[0], c[1])),
+              std::bit_cast<uint32_t>(std::fmax(c[0], c[1])));
+    const double a = c[0], b = c[1];
+    EXPECT_EQ(std::bit_cast<uint64_t>(raise_max(a, b)), std::bit_cast<uint64_t>(std::fmax(a, b)));
+  }
+}
+
+// A solution with a stage, discharge or velocity that is not a number stops at the first
+// section that has one, naming the first such value of the three; one below its thalweg
+// otherwise stops at the lowest.
+TEST_F(LoopSteps, UnsoundSolutionNamesTheFirstBadValue) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    int32_t I;        // section given the values (of three)
+    float y, q, vel;  // its stage, discharge, velocity
+    bool sound;
+    Failure failure;
+    float value;  // FAILVAL
+  };
+  const Case cases[] = {
+      {2, 105.0f, 100.0f, 1.0f, true, Failure::Singular, 0.0f},
+      {2, nan, 100.0f, 1.0f, false, Failure::NotFinite, nan},
+      {2, 105.0f, inf, 1.0f, false, Failure::NotFinite, inf},
+      {3, 105.0f, 100.0f, -inf, false, Failure::NotFinite, -inf},
+      {1, inf, nan, -inf, false, Failure::NotFinite, inf},
+      {3, 105.0f, -inf, nan, false, Failure::NotFinite, -inf},
+      {2, 99.0f, 100.0f, 1.0f, false, Failure::BelowBed, -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.I) + " " + std::to_string(c.y) + " " + std::to_string(c.q) + " " +
+                 std::to_string(c.vel));
+    Model& m = network({{1, 2, 3}}, 2);
+    for (int32_t I = 1; I <= 3; ++I) {
+      m.TALWEG(I, 1) = 100.0f;
+      m.Y(I, 1) = 105.0f;
+      m.Q(I, 1) = 100.0f;
+      m.VEL(I, 1) = 1.0f;
+    }
+    m.Y(c.I, 1) = c.y;
+    m.Q(c.I, 1) = c.q;
+    m.VEL(c.I, 1) = c.vel;
+    m.SOLVST = 1.0f;
+    EXPECT_EQ(solution_sound(m), c.sound);
+    if (c.sound) continue;
+    EXPECT_EQ(m.NFAIL, static_cast<int32_t>(c.failure));
+    EXPECT_EQ(m.FAILID2, c.I);
+    EXPECT_EQ(std::bit_cast<uint32_t>(m.FAILVAL), std::bit_cast<uint32_t>(c.value));
+    EXPECT_EQ(m.SOLVST, 0.0f);
   }
 }
 
