@@ -1,5 +1,7 @@
 #include "textio/edit.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -66,7 +68,52 @@ struct Sci {
   char digits[64];
   int32_t k;
 };
+// The digits and exponent in double arithmetic where the rounding is certain; false when
+// to_chars must decide. The exponent k is guessed from the binary exponent and the scaled
+// value x = |v| x 10^(d-k) taken with one correct rounding (10^|d-k| is exact up to 10^22).
+// Below 2^52 every bound used is a double: 10^(d-1), 10^d and every half q + 1/2. Rounding
+// never passes a double, so x < 10^d means the exact value is below 10^d, x > 10^(d-1) means
+// it is above 10^(d-1) (k is right), and x lies on the same side of every half as the exact
+// value or on the half itself (a tie, or one made by the scaling: to_chars decides). When
+// x = 10^(d-1) the exact value is within 2^-7 of it: either k is right and it rounds to
+// 10^(d-1), or k is one too high and ten times it rounds up to 10^d; both give 0.10..0 x 10^k.
+bool scientific_fast(double v, int32_t d, Sci& s) {
+  if (d > 15) return false;
+  const auto bits = std::bit_cast<uint64_t>(v);
+  const int32_t biased = static_cast<int32_t>(bits >> 52 & 0x7ff);
+  if (biased == 0) return false;  // subnormal
+  // floor(e2 log10 2) for the binary exponent e2; a wrong guess only sends v to to_chars.
+  const int32_t t = ((biased - 1023) * 78913) >> 18;
+  const double a = std::fabs(v);
+  const auto scale = [&](int32_t p) { return p >= 0 ? a * pow10(p) : a / pow10(-p); };
+  int32_t k = t + 1;
+  if (d - k > 22 || k - d > 21) return false;
+  double x = scale(d - k);
+  const double top = pow10(d);
+  if (x >= top) {
+    ++k;
+    x = scale(d - k);
+  }
+  if (!(x >= pow10(d - 1) && x < top)) return false;
+  auto q = static_cast<uint64_t>(x);
+  const double frac = x - static_cast<double>(q);  // exact
+  if (frac == 0.5) return false;
+  if (frac > 0.5) ++q;
+  if (static_cast<double>(q) == top) {  // rounded up to the next decade
+    q /= 10;
+    ++k;
+  }
+  s.neg = std::signbit(v);
+  for (int32_t i = d - 1; i >= 0; --i) {
+    s.digits[i] = static_cast<char>('0' + q % 10);
+    q /= 10;
+  }
+  s.k = k;
+  return true;
+}
+
 void scientific(double v, int32_t d, Sci& s) {
+  if (scientific_fast(v, d, s)) return;
   char buf[128];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, d - 1);
   const char* p = buf;
@@ -160,30 +207,31 @@ void e_field(char* out, int32_t w, int32_t d, double v) {
   Sci s;
   if (v == 0) {
     s.neg = std::signbit(v);
-    std::memset(s.digits, '0', static_cast<std::size_t>(d));
+    std::fill_n(s.digits, d, '0');
     s.k = 0;
   } else {
     scientific(v, d, s);
   }
-  char buf[64];
-  int32_t n = 0;
-  if (s.neg) buf[n++] = '-';
-  const int32_t zero_at = n;
-  buf[n++] = '0';
-  buf[n++] = '.';
-  std::memcpy(buf + n, s.digits, static_cast<std::size_t>(d));
-  n += d;
   const int32_t ae = s.k < 0 ? -s.k : s.k;
-  if (ae > 999) {
+  // Sign, "0.", the digits and four characters of exponent; the zero is dropped when only
+  // that makes the text fit.
+  const int32_t n = (s.neg ? 1 : 0) + 2 + d + 4;
+  const bool zero = n <= w;
+  const int32_t len = zero ? n : n - 1;
+  if (ae > 999 || len > w) {
     stars(out, w);
     return;
   }
-  if (ae <= 99) buf[n++] = 'E';
-  buf[n++] = s.k < 0 ? '-' : '+';
-  if (ae > 99) buf[n++] = static_cast<char>('0' + ae / 100);
-  buf[n++] = static_cast<char>('0' + ae / 10 % 10);
-  buf[n++] = static_cast<char>('0' + ae % 10);
-  fit(out, w, buf, n, zero_at, true);
+  char* p = std::fill_n(out, w - len, ' ');
+  if (s.neg) *p++ = '-';
+  if (zero) *p++ = '0';
+  *p++ = '.';
+  p = std::copy_n(s.digits, d, p);
+  if (ae <= 99) *p++ = 'E';
+  *p++ = s.k < 0 ? '-' : '+';
+  if (ae > 99) *p++ = static_cast<char>('0' + ae / 100);
+  *p++ = static_cast<char>('0' + ae / 10 % 10);
+  *p = static_cast<char>('0' + ae % 10);
 }
 
 void g_field(char* out, int32_t w, int32_t d, double v) {

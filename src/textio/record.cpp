@@ -45,6 +45,16 @@ const char* descriptor_name(Op op) {
   fail(std::string("layout ") + lay.text() + " has " + descriptor_name(op) + " field for " + item);
 }
 
+// At the end of a group: the group runs again from its first item, or is left.
+void end_group(Cursor& c) {
+  if (--c.left[c.depth - 1] > 0) {
+    c.pc = c.begin[c.depth - 1] + 1;
+  } else {
+    --c.depth;
+    ++c.pc;
+  }
+}
+
 // Steps through the layout up to its next field (returns true) or, when no item is left, up
 // to its next field or its end (returns false). Space, tab, record and literal actions
 // are the caller's; `at_stop` reports the end of the layout while items remain.
@@ -70,12 +80,7 @@ bool step(const Layout& lay, Cursor& c, bool have_item, Act&& act) {
         }
         break;
       case Op::End:
-        if (--c.left[c.depth - 1] > 0) {
-          c.pc = c.begin[c.depth - 1] + 1;
-        } else {
-          --c.depth;
-          ++c.pc;
-        }
+        end_group(c);
         break;
       case Op::Stop:
         if (!have_item) return false;
@@ -142,6 +147,16 @@ bool Writer::advance(bool have_item) {
 }
 
 const Ins& Writer::next_field() {
+  // The common cases without the general walk: a field next, or a repeated field again.
+  const Ins* in = &lay_->at(cur_.pc);
+  if (in->op == Op::End) {
+    end_group(cur_);
+    in = &lay_->at(cur_.pc);
+  }
+  if (in->data()) {
+    ++cur_.pc;
+    return *in;
+  }
   if (!lay_->has_data()) fail("layout " + lay_->text() + " has no field for the items written");
   advance(true);
   return lay_->at(cur_.pc++);

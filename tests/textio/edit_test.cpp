@@ -52,6 +52,17 @@ TEST(OutputEditing, Reals) {
       {"(E16.3)", 1234.5, "       0.123E+04"},
       {"(E10.3)", 0.0, " 0.000E+00"},
       {"(E11.4)", 9.9996e-5, " 0.1000E-03"},
+      {"(E11.4)", -0.0, "-0.0000E+00"},
+      {"(E11.4)", 1.0, " 0.1000E+01"},  // powers of ten and their neighbours
+      {"(E11.4)", 0.001, " 0.1000E-02"},
+      {"(E11.4)", 1e22, " 0.1000E+23"},
+      {"(E11.4)", 1e23, " 0.1000E+24"},
+      {"(E11.4)", 0.99995, " 0.1000E+01"},  // 0.99995000000000000995 rounds up a decade
+      {"(E11.4)", 0.99994999, " 0.9999E+00"},
+      {"(E11.4)", 12.125, " 0.1212E+02"},  // a tie: to even
+      {"(E11.4)", 12.375, " 0.1238E+02"},
+      {"(E11.4)", 1.401298464324817e-45, " 0.1401E-44"},  // the least float, a denormal
+      {"(E11.4)", 4.9406564584124654e-324, " 0.4941-323"},
       {"(E10.3)", 1.0e100, " 0.100+101"},  // three-digit exponents drop the E
       {"(E10.3)", 1.234e-101, " 0.123-100"},
       {"(E10.3)", 1.234e-99, " 0.123E-98"},
@@ -120,6 +131,70 @@ TEST(OutputEditing, FixedFormRoundsTheExactValueNearEveryHalf) {
     }
   }
   EXPECT_GT(checked, 100000);
+}
+
+// The exponent form rounds the exact binary value to d digits, as to_chars does: random
+// floats and doubles, powers of ten and their neighbours, values rounding up to the next
+// decade, values near every half and exact ties, denormals, at every width and digit count
+// the program's layouts use and beyond.
+TEST(OutputEditing, ExponentFormRoundsTheExactValue) {
+  const auto reference = [](double v, int32_t w, int32_t d) {
+    char buf[600];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, d - 1);
+    std::string t(buf, r.ptr);
+    const std::size_t e = t.find('e');
+    const int32_t k = v == 0 ? 0 : std::stoi(t.substr(e + 1)) + 1;
+    std::string s = t[0] == '-' ? "-0." : "0.";
+    for (std::size_t i = 0; i < e; ++i)
+      if (t[i] >= '0' && t[i] <= '9') s += t[i];
+    const int32_t ae = std::abs(k);
+    s += ae <= 99 ? std::string("E") : std::string();
+    s += k < 0 ? '-' : '+';
+    const std::string digits = std::to_string(ae);
+    s += std::string(digits.size() < 2 ? 2 - digits.size() : 0, '0') + digits;
+    if (static_cast<int32_t>(s.size()) > w) s.erase(s.find('0'), 1);
+    return static_cast<int32_t>(s.size()) > w ? std::string(w, '*')
+                                              : std::string(w - s.size(), ' ') + s;
+  };
+  std::mt19937_64 gen(2027);
+  int32_t checked = 0;
+  const auto check = [&](double v, int32_t w, int32_t d) {
+    std::string got(w, '?');
+    edit::e_field(got.data(), w, d, v);
+    ASSERT_EQ(got, reference(v, w, d))
+        << "value " << std::hexfloat << v << " in E" << w << "." << d;
+    ASSERT_EQ(format_record("(E" + std::to_string(w) + "." + std::to_string(d) + ")", v)[0], got);
+    ++checked;
+  };
+  const int32_t layouts[][2] = {{11, 4}, {10, 3},  {9, 3},   {12, 5}, {15, 8},
+                                {16, 9}, {24, 15}, {25, 16}, {7, 1}};
+  for (int32_t i = 0; i < 10000; ++i) {
+    const auto [w, d] = layouts[i % std::size(layouts)];
+    const uint64_t bits = gen();
+    float f;
+    const auto low = static_cast<uint32_t>(bits);
+    std::memcpy(&f, &low, sizeof f);
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    const double ten = std::pow(10.0, static_cast<int32_t>(gen() % 90) - 45);
+    const double unit = std::pow(10.0, static_cast<int32_t>(gen() % 60) - 30 - d);
+    const double scale = std::pow(10.0, d);
+    const double half = (static_cast<double>(gen() % static_cast<uint64_t>(scale)) + 0.5) * unit;
+    const double top = (scale - 0.5) * unit;  // rounds up to the next decade
+    const double tie = (static_cast<double>(gen() % 100000) + 0.5) *
+                       std::ldexp(1.0, static_cast<int32_t>(gen() % 20) - 10);
+    const double denormal = std::ldexp(static_cast<double>(gen() % (uint64_t{1} << 52)), -1074);
+    for (double v : {static_cast<double>(f), x, ten, half, top, tie, denormal, 0.0}) {
+      if (!std::isfinite(v)) continue;
+      for (double u : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e308),
+                       static_cast<double>(static_cast<float>(v))}) {
+        if (!std::isfinite(u)) continue;
+        check(u, w, d);
+        check(-u, w, d);
+      }
+    }
+  }
+  EXPECT_GT(checked, 500000);
 }
 
 TEST(OutputEditing, IntegersAndTexts) {
