@@ -197,8 +197,9 @@ TEST(RoughnessCase, SteadyFloodSettlesToUniformFlow) {
     ASSERT_GE(tables.size(), 4u) << release;
     for (std::size_t k = 1; k < tables.size(); ++k)
       for (const Row& row : tables[k])
-        if (row.sec >= 2)
+        if (row.sec >= 2) {
           EXPECT_NEAR(row.sf, 1.0e-3, 3.0e-5) << release << " " << k << " " << row.sec;
+        }
     EXPECT_FALSE(has(r.file("main.out"), "WARNING NO. 56"));
     const CaseRun held = run_edited({{"IT    20       9       1", "IT     2       1       1"},
                                      {"CT     0       0       0", "CT     0       0       2"}},
