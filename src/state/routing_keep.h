@@ -53,13 +53,12 @@ struct RoutingKeep {
 
   // SOMAIN's fall velocities FV(1..deposition_classes) of generation `deposition_gen` (counted
   // from 1, each new set of velocities the next), and for working section J and tube t the
-  // logarithms ln(0.3048 FV(k) / (0.4 u*)) of every class, taken for link
-  // deposition_link[J-1][t-1] at shear velocity deposition_ustar[J-1][t-1] (m/s) with the
-  // velocities of generation deposition_taken[J-1][t-1]. Link 0: none taken.
+  // logarithms ln(0.3048 FV(k) / (0.4 u*)) of every class, taken at shear velocity
+  // deposition_ustar[J-1][t-1] (m/s) with the velocities of generation
+  // deposition_taken[J-1][t-1] (0: none taken).
   int32_t deposition_gen;
   int32_t deposition_classes;
   float deposition_fv[JNFRAC];
-  int32_t deposition_link[JIMAX][JNTUBE];
   int32_t deposition_taken[JIMAX][JNTUBE];
   float deposition_ustar[JIMAX][JNTUBE];
   float deposition_log[JIMAX][JNTUBE][JNFRAC];
