@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the programs and runs a bundled example in a scratch copy of its folder (run/).
+# Builds the two programs (not the tests) and runs a bundled example in a scratch copy (run/).
 # Usage: bash tools/example.sh [Corvalav38|Corvalav36] [reservoir|river|river_steady]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-cmake --preset release >/dev/null && cmake --build --preset release -j "$(nproc)" || exit 1
+cmake --preset release >/dev/null && cmake --build --preset release --target Corvalav38 Corvalav36 -j "$(nproc)" || exit 1
 program=${1:-Corvalav38}
 example=${2:-reservoir}
 [ -d "examples/$example" ] || { echo "no example folder examples/$example"; exit 2; }
