@@ -40,11 +40,16 @@ TEST_F(BankShift, PointsMoveByTheShiftAndReportTheirArea) {
       {"narrow middle", &NARROW, 2, {5, 30, 70, 95}, 2.0f, {0, 10, 90, 100}, 0.0f},
       // Pushed past the tube's inner boundary (12 ft): stacked at 12.01.
       {"narrow stacked", &NARROW, 1, {5, 12, 95}, 5.0f, {0, 12.01f, 90, 100}, 10.0f * 0.5f * 2.01f},
+      // Pushed past the tube's inner boundary (88 ft): stacked at 88.001; the bank's
+      // trapezoid then reaches from there: 10 x (100 - 88.001) / 2.
+      {"narrow right stacked", &NARROW, 2, {5, 88, 95}, 5.0f, {0, 10, 88.001f, 100}, 59.995f},
       // A single tube: the left part moves every point of the tube 2 ft right (10), the right
       // part moves them back (-10, the corner's term) and adds the bank's trapezoid (50).
       {"narrow one tube", &NARROW, 1, {5, 95}, 2.0f, {0, 10, 90, 100}, 50.0f},
       // The left corner moves 2 ft left as the last point of the tube: 2 x 10 x 1.5 = 30.
       {"widen left", &WIDEN, 1, {5, 50, 95}, 2.0f, {0, 8, 90, 100}, 30.0f},
+      // Pushed past the shifted outer boundary (8.5 ft): stacked at 8.6, as the last point.
+      {"widen left stacked", &WIDEN, 1, {10.5f, 50, 95}, 2.0f, {0, 8.6f, 90, 100}, 30.0f},
       // The right corner alone moves 2 ft right and opens the face on a flat bed: no area.
       {"widen right", &WIDEN, 2, {5, 50, 95}, 2.0f, {0, 10, 92, 100}, 0.0f},
       // A shifted outer boundary beyond the bank limit holds the bank.
