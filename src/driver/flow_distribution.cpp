@@ -38,6 +38,16 @@ void add_to_link(Model& m, int32_t K, float dq) {
   for (int32_t I = m.II(K); I >= 1; --I) m.Q(I, K) = m.Q(I, K) + dq;
 }
 
+// The sum of q at the last section of every link leaving node N, in entry order.
+float leaving_sum(const Model& m, int32_t N, const PerSection<float>& q) {
+  float S = 0.0f;
+  for (int32_t j = 1; j <= m.KK(N); ++j) {
+    const int32_t K = m.LL(N, j);
+    if (K > 0) S = S + q(m.II(K), K);
+  }
+  return S;
+}
+
 // What a waiting link does once the sweeps make no progress: a link without discharge has
 // nothing to pass on; leaving links without earlier flow share its discharge equally.
 void pass_waiting_link(Model& m, int32_t L) {
@@ -59,11 +69,7 @@ void inflow_sweep(Model& m, bool stalled) {
     if (m.INDMU(L) == 1 && m.INDMD(L) == 1) continue;
     if (m.INDMU(L) == 1) {
       const int32_t N = m.MD(L);
-      float S = 0.0f;
-      for (int32_t j = 1; j <= m.KK(N); ++j) {
-        const int32_t K = m.LL(N, j);
-        if (K > 0) S = S + m.QP1(m.II(K), K);
-      }
+      const float S = leaving_sum(m, N, m.QP1);
       if (S == 0.0f || m.Q(1, L) == 0.0f) {
         if (!stalled) continue;  // waits until its discharge has arrived
         pass_waiting_link(m, L);
@@ -85,11 +91,7 @@ void lateral_sweep(Model& m) {
     if (m.INDMU(L) == 1 && m.INDMD(L) == 1) continue;
     if (m.INDMU(L) == 1) {
       const int32_t N = m.MD(L);
-      float S = 0.0f;
-      for (int32_t j = 1; j <= m.KK(N); ++j) {
-        const int32_t K = m.LL(N, j);
-        if (K > 0) S = S + m.Q(m.II(K), K);
-      }
+      const float S = leaving_sum(m, N, m.Q);
       if (S != 0.0f) {
         const float gain = m.Q(1, L) - m.QP1(1, L);
         for (int32_t j = 1; j <= m.KK(N); ++j) {

@@ -57,6 +57,14 @@ SectionCards read_section(Model& m) {
   return c;
 }
 
+// A coefficient read as zero or less takes its implied value, with the warning naming it.
+void take_implied_if_not_positive(Model& m, float& value, float implied, const ErrorNumber& e,
+                                  int32_t I, int32_t link) {
+  if (!(value <= 0.0f)) return;
+  ERRWAR(m, e, 0, I, link, value);
+  value = implied;
+}
+
 // Stores the cards at (I,L), takes the defaults of missing coefficients with their warnings
 // and writes the section-table line.
 void store_section(Model& m, const SectionCards& c, int32_t I, int32_t L,
@@ -81,18 +89,11 @@ void store_section(Model& m, const SectionCards& c, int32_t I, int32_t L,
   const int32_t link = m.LNKNAM(L);
   if (m.FX(I, L) <= 0.0f) m.FX(I, L) = m.FXIMP;
   if (m.FZ(I, L) <= 0.0f) m.FZ(I, L) = m.FZIMP;
-  if (m.FFACT(I, L) <= 0.0f) {
-    ERRWAR(m, err::RoughnessNotPositive, 0, I, link, c.ffact);
-    m.FFACT(I, L) = m.FFIMP;
-  }
-  if (m.ALPHA(I, L) <= 0.0f) {
-    ERRWAR(m, err::EnergyCoefficientNotPositive, 0, I, link, c.alpha);
-    m.ALPHA(I, L) = m.ALIMP;
-  }
-  if (m.BETA(I, L) <= 0.0f) {
-    ERRWAR(m, err::MomentumCoefficientNotPositive, 0, I, link, c.beta);
-    m.BETA(I, L) = m.BEIMP;
-  }
+  take_implied_if_not_positive(m, m.FFACT(I, L), m.FFIMP, err::RoughnessNotPositive, I, link);
+  take_implied_if_not_positive(m, m.ALPHA(I, L), m.ALIMP, err::EnergyCoefficientNotPositive, I,
+                               link);
+  take_implied_if_not_positive(m, m.BETA(I, L), m.BEIMP, err::MomentumCoefficientNotPositive, I,
+                               link);
   if (m.BETA(I, L) < 0.5f) ERRWAR(m, err::MomentumCoefficientLow, 0, I, link, m.BETA(I, L));
 
   if (m.IPOINT != 0)

@@ -135,12 +135,9 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
 
   int32_t k = 0;
   for (;;) {
-    Text<2> tag;
-    int32_t number = 0, np = 0;
-    float shift = 0.0f, factor = 0.0f, xl = 0.0f, xr = 0.0f, xb = 0.0f, xt = 0.0f, closs = 0.0f;
-    textio::read_card(io, kMainDeck, kSectionHeaderCard, tag, number, np, shift, factor, xl, xr, xb,
-                      xt, closs);
+    SectionHeader h = read_section_header(m, kMainDeck);
     const int64_t header = io.records(kMainDeck);
+    const int32_t number = h.number, np = h.np;
 
     // The first section that names the record keeps its number as read.
     int32_t I = 0, L = 0;
@@ -153,11 +150,11 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
     }
     const int32_t row = std::min(k, XsecTables::rows);
     t.NAM(row) = number;
-    t.XLF(row) = xl / m.UFAC;
-    t.XRT(row) = xr / m.UFAC;
-    t.XBT(row) = xb / m.UFAC;
-    t.XTP(row) = xt / m.UFAC;
-    t.CLOSS(row) = closs;
+    t.XLF(row) = h.xl / m.UFAC;
+    t.XRT(row) = h.xr / m.UFAC;
+    t.XBT(row) = h.xb / m.UFAC;
+    t.XTP(row) = h.xt / m.UFAC;
+    t.CLOSS(row) = h.closs;
     t.NDIV2(row) = 0;
 
     if (deck_lines) read_deck_division_lines(m, t, row, number);
@@ -175,12 +172,12 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
     read_section_points(m, kMainDeck, np, keep, elev, sta);
     t.NP(row) = keep;
     station_errors += check_station_order(m, number, np, sta, keep);
-    if (!(factor > 0.0f)) {
-      report(m, err::StationFactorNotPositive, k, number, factor);
-      factor = 1.0f;
+    if (!(h.factor > 0.0f)) {
+      report(m, err::StationFactorNotPositive, k, number, h.factor);
+      h.factor = 1.0f;
     }
-    check_point_range(m, kMainDeck, header, shift, factor, elev, sta, keep);
-    convert_points(m, shift, factor, elev, sta, keep);
+    check_point_range(m, kMainDeck, header, h.shift, h.factor, elev, sta, keep);
+    convert_points(m, h.shift, h.factor, elev, sta, keep);
 
     if (number > 0) continue;
     t.NAM(row) = std::abs(number);
@@ -285,6 +282,16 @@ void write_section_listing(Model& m, int32_t I, int32_t L) {
 }
 
 }  // namespace
+
+SectionHeader read_section_header(Model& m, int unit, int copy_to) {
+  SectionHeader h;
+  textio::read_card(*m.io, unit, kSectionHeaderCard, h.tag, h.number, h.np, h.shift, h.factor, h.xl,
+                    h.xr, h.xb, h.xt, h.closs);
+  if (copy_to != 0)
+    textio::write(*m.io, copy_to, kSectionHeaderCard, h.tag, h.number, h.np, h.shift, h.factor,
+                  h.xl, h.xr, h.xb, h.xt, h.closs);
+  return h;
+}
 
 int32_t point_records(int32_t NP) {
   return static_cast<int32_t>(static_cast<float>(NP) / 5.0f + 0.99f);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "state/model.h"
+#include "state/text.h"
 
 namespace corvala {
 
@@ -25,6 +26,17 @@ void READCRO(Model& m);
 // Record layouts of a cross-section or bedrock line: header, then five points per record.
 inline constexpr const char* kSectionHeaderCard = "(A2,I6,I8,2F8.2,6F8.1)";
 inline constexpr const char* kSectionPointCard = "(A2,F6.1,9F8.2)";
+
+// The header record of a cross-section or bedrock line, as read.
+struct SectionHeader {
+  Text<2> tag;
+  int32_t number = 0, np = 0;
+  float shift = 0.0f, factor = 0.0f, xl = 0.0f, xr = 0.0f, xb = 0.0f, xt = 0.0f, closs = 0.0f;
+};
+
+// Reads the header record of a line from `unit`, echoing it; with copy_to set it is also
+// written there as read.
+SectionHeader read_section_header(Model& m, int unit, int copy_to = 0);
 
 // Point records that follow a header of NP points: INT(NP/5.0 + 0.99).
 int32_t point_records(int32_t NP);

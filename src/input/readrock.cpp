@@ -17,15 +17,9 @@ namespace {
 // One bedrock line: header, points, and its rock surface under the section it belongs to.
 // Returns the number of decreasing stations in it.
 int32_t read_rock_line(Model& m, int32_t j) {
-  textio::UnitTable& io = *m.io;
-  Text<2> tag;
-  int32_t number = 0, np = 0;
-  float shift = 0.0f, factor = 0.0f, xl = 0.0f, xr = 0.0f, xb = 0.0f, xt = 0.0f, closs = 0.0f;
-  textio::read_card(io, kRockScour, kSectionHeaderCard, tag, number, np, shift, factor, xl, xr, xb,
-                    xt, closs);
-  const int64_t header = io.records(kRockScour);
-  textio::write(io, kRockLineStart, kSectionHeaderCard, tag, number, np, shift, factor, xl, xr, xb,
-                xt, closs);
+  const SectionHeader h = read_section_header(m, kRockScour, kRockLineStart);
+  const int64_t header = m.io->records(kRockScour);
+  const int32_t number = h.number, np = h.np;
 
   int32_t I = 0, L = 0;
   const bool found = find_section_by_insec(m, number, I, L);
@@ -37,13 +31,13 @@ int32_t read_rock_line(Model& m, int32_t j) {
 
   m.NAMROCK(j) = number;
   m.NPROCK(j) = keep;
-  m.ROCKBEDC(j) = shift;
-  m.ROCKWIDC(j) = factor;
-  m.ROCKCLF(j) = xl;
-  m.ROCKCRT(j) = xr;
-  m.ROCKCBT(j) = xb;
-  m.ROCKCTP(j) = xt;
-  m.ROCKCLOSSP(j) = closs;
+  m.ROCKBEDC(j) = h.shift;
+  m.ROCKWIDC(j) = h.factor;
+  m.ROCKCLF(j) = h.xl;
+  m.ROCKCRT(j) = h.xr;
+  m.ROCKCBT(j) = h.xb;
+  m.ROCKCTP(j) = h.xt;
+  m.ROCKCLOSSP(j) = h.closs;
   m.IROCKLK(j) = L;
   m.IROCKIK(j) = I;
 
@@ -51,8 +45,8 @@ int32_t read_rock_line(Model& m, int32_t j) {
   float sta[kMaxSectionPoints] = {};
   read_section_points(m, kRockScour, np, keep, elev, sta, kRockLineStart);
   const int32_t errors = check_station_order(m, number, np, sta, keep);
-  check_point_range(m, kRockScour, header, shift, factor, elev, sta, keep);
-  convert_points(m, shift, factor, elev, sta, keep);
+  check_point_range(m, kRockScour, header, h.shift, h.factor, elev, sta, keep);
+  convert_points(m, h.shift, h.factor, elev, sta, keep);
   // A later line for the same section replaces the earlier surface.
   if (found) store_section(m, m.ROCKCROSS, m.ROCKBOTTOM, I, L, elev, sta, keep);
   return errors;

@@ -160,6 +160,20 @@ int32_t fixed_text(char* buf, double v, int32_t d) {
   return len;
 }
 
+// A value the E and G edits cannot write, or a digit count outside 1..40: the field is
+// written here (the special text, or asterisks) and true returned.
+inline bool unwritable_by_e_or_g(char* out, int32_t w, int32_t d, double v) {
+  if (!std::isfinite(v)) {
+    special(out, w, v);
+    return true;
+  }
+  if (d < 1 || d > 40) {
+    stars(out, w);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void int_field(char* out, int32_t w, int64_t v) {
@@ -196,14 +210,7 @@ void f_field(char* out, int32_t w, int32_t d, double v) {
 }
 
 void e_field(char* out, int32_t w, int32_t d, double v) {
-  if (!std::isfinite(v)) {
-    special(out, w, v);
-    return;
-  }
-  if (d < 1 || d > 40) {
-    stars(out, w);
-    return;
-  }
+  if (unwritable_by_e_or_g(out, w, d, v)) return;
   Sci s;
   if (v == 0) {
     s.neg = std::signbit(v);
@@ -235,14 +242,7 @@ void e_field(char* out, int32_t w, int32_t d, double v) {
 }
 
 void g_field(char* out, int32_t w, int32_t d, double v) {
-  if (!std::isfinite(v)) {
-    special(out, w, v);
-    return;
-  }
-  if (d < 1 || d > 40) {
-    stars(out, w);
-    return;
-  }
+  if (unwritable_by_e_or_g(out, w, d, v)) return;
   int32_t k = 1;  // a zero takes the fixed form with d-1 decimals
   if (v != 0) {
     Sci s;

@@ -383,39 +383,8 @@ bool Reader::done() {
 void Reader::write_echo() {
   Writer w(io_, opt_.echo_to,
            opt_.echo_fmt.empty() ? std::string_view(lay_->text()) : opt_.echo_fmt);
-  using K = detail::EchoItem;
-  for (const K& e : echo_items_) {
-    for (int32_t k = 0; k < e.n; ++k) {
-      const std::ptrdiff_t off = k * e.stride;
-      switch (e.kind) {
-        case K::i8:
-          w.put_int(static_cast<const int8_t*>(e.p)[off]);
-          break;
-        case K::i16:
-          w.put_int(static_cast<const int16_t*>(e.p)[off]);
-          break;
-        case K::i32:
-          w.put_int(static_cast<const int32_t*>(e.p)[off]);
-          break;
-        case K::i64:
-          w.put_int(static_cast<const int64_t*>(e.p)[off]);
-          break;
-        case K::f32:
-          w.put_real(static_cast<const float*>(e.p)[off]);
-          break;
-        case K::f64:
-          w.put_real(static_cast<const double*>(e.p)[off]);
-          break;
-        case K::text:
-          w.put_text(std::string_view(static_cast<const char*>(e.p) + off,
-                                      static_cast<std::size_t>(e.len)));
-          break;
-        case K::str:
-          w.put_text(static_cast<const std::string*>(e.p)[off]);
-          break;
-      }
-    }
-  }
+  for (const detail::EchoItem& e : echo_items_)
+    for (int32_t k = 0; k < e.n; ++k) e.put(w, e, k * e.stride);
   w.done();
 }
 

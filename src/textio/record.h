@@ -37,6 +37,8 @@ Seq<T> seq(T* p, int32_t n, std::ptrdiff_t stride = 1) {
   return Seq<T>{p, n, stride};
 }
 
+class Writer;
+
 namespace detail {
 template <class T>
 struct is_text : std::false_type {};
@@ -52,9 +54,29 @@ inline constexpr bool is_int_item =
 template <class T>
 inline constexpr bool always_false = false;
 
-// One run of items a reader has filled, kept so that the card can be echoed.
+// Items written as text: a Text, anything that converts to a string view, a char array (up
+// to its first NUL).
+template <class U>
+inline constexpr bool is_text_item =
+    is_text<U>::value ||
+    (std::is_convertible_v<const U&, std::string_view> && !std::is_array_v<U>) ||
+    (std::is_array_v<U> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<U>>, char>);
+
+template <class U>
+std::string_view text_of(const U& v) {
+  if constexpr (is_text<U>::value) {
+    return v.view();
+  } else if constexpr (std::is_array_v<U>) {
+    return std::string_view(v, strnlen(v, std::extent_v<U>));
+  } else {
+    return std::string_view(v);
+  }
+}
+
+// One run of items a reader has filled, kept so that the card can be echoed: put writes the
+// item `off` elements (bytes, for text) past p.
 struct EchoItem {
-  enum Kind : uint8_t { i8, i16, i32, i64, f32, f64, text, str } kind;
+  void (*put)(Writer& w, const EchoItem& e, std::ptrdiff_t off);
   void* p;
   int32_t n;
   int32_t len;  // text width
@@ -79,13 +101,8 @@ class Writer {
       put_int(static_cast<int64_t>(v));
     } else if constexpr (std::is_floating_point_v<U>) {
       put_real(static_cast<double>(v));
-    } else if constexpr (detail::is_text<U>::value) {
-      put_text(v.view());
-    } else if constexpr (std::is_convertible_v<const U&, std::string_view> && !std::is_array_v<U>) {
-      put_text(std::string_view(v));
-    } else if constexpr (std::is_array_v<U> &&
-                         std::is_same_v<std::remove_cv_t<std::remove_extent_t<U>>, char>) {
-      put_text(std::string_view(v, strnlen(v, std::extent_v<U>)));
+    } else if constexpr (detail::is_text_item<U>) {
+      put_text(detail::text_of(v));
     } else if constexpr (detail::is_seq<U>::value) {
       items(v.p, v.n, v.stride);
     } else {
@@ -131,6 +148,25 @@ struct ReadOptions {
   std::string_view echo_fmt = {};  // the echo layout; empty: the layout read with
   int echo_to = kEchoLog;
 };
+
+namespace detail {
+// The writers of echoed items, one for each kind a reader fills.
+template <class U>
+void echo_int(Writer& w, const EchoItem& e, std::ptrdiff_t off) {
+  w.put_int(static_cast<const U*>(e.p)[off]);
+}
+template <class U>
+void echo_real(Writer& w, const EchoItem& e, std::ptrdiff_t off) {
+  w.put_real(static_cast<const U*>(e.p)[off]);
+}
+inline void echo_text(Writer& w, const EchoItem& e, std::ptrdiff_t off) {
+  w.put_text(
+      std::string_view(static_cast<const char*>(e.p) + off, static_cast<std::size_t>(e.len)));
+}
+inline void echo_str(Writer& w, const EchoItem& e, std::ptrdiff_t off) {
+  w.put_text(static_cast<const std::string*>(e.p)[off]);
+}
+}  // namespace detail
 
 class Reader {
  public:
@@ -211,24 +247,19 @@ class Reader {
     e.n = n;
     e.stride = stride;
     if constexpr (detail::is_int_item<U>) {
-      e.kind = sizeof(U) == 1   ? detail::EchoItem::i8
-               : sizeof(U) == 2 ? detail::EchoItem::i16
-               : sizeof(U) == 4 ? detail::EchoItem::i32
-                                : detail::EchoItem::i64;
-    } else if constexpr (std::is_same_v<U, float>) {
-      e.kind = detail::EchoItem::f32;
-    } else if constexpr (std::is_same_v<U, double>) {
-      e.kind = detail::EchoItem::f64;
+      e.put = &detail::echo_int<std::make_signed_t<U>>;
+    } else if constexpr (std::is_same_v<U, float> || std::is_same_v<U, double>) {
+      e.put = &detail::echo_real<U>;
     } else if constexpr (detail::is_text<U>::value) {
-      e.kind = detail::EchoItem::text;
+      e.put = &detail::echo_text;
       e.len = U::width;
       e.stride = stride * static_cast<std::ptrdiff_t>(sizeof(U));
     } else if constexpr (std::is_array_v<U>) {
-      e.kind = detail::EchoItem::text;
+      e.put = &detail::echo_text;
       e.len = static_cast<int32_t>(std::extent_v<U>);
       e.stride = stride * static_cast<std::ptrdiff_t>(sizeof(U));
     } else {
-      e.kind = detail::EchoItem::str;
+      e.put = &detail::echo_str;
     }
     echo_items_.push_back(e);
   }
@@ -325,13 +356,8 @@ class ListLine {
       put_float(v);
     } else if constexpr (std::is_floating_point_v<U>) {
       put_double(static_cast<double>(v));
-    } else if constexpr (detail::is_text<U>::value) {
-      put_text(v.view());
-    } else if constexpr (std::is_convertible_v<const U&, std::string_view> && !std::is_array_v<U>) {
-      put_text(std::string_view(v));
-    } else if constexpr (std::is_array_v<U> &&
-                         std::is_same_v<std::remove_cv_t<std::remove_extent_t<U>>, char>) {
-      put_text(std::string_view(v, strnlen(v, std::extent_v<U>)));
+    } else if constexpr (detail::is_text_item<U>) {
+      put_text(detail::text_of(v));
     } else if constexpr (detail::is_seq<U>::value) {
       for (int32_t k = 0; k < v.n; ++k) *this << v.p[k * v.stride];
     } else {
