@@ -17,6 +17,7 @@
 
 #include "support/card_fields.h"
 #include "support/case_run.h"
+#include "support/listings.h"
 
 namespace corvala {
 namespace {
@@ -198,16 +199,10 @@ double reach(const Decks& d, int L, int I) {
 // from the link's downstream end.
 std::vector<std::vector<std::pair<int, Shape>>> last_blocks(const std::string& text, double tend) {
   std::vector<std::vector<std::pair<int, Shape>>> blocks;
-  bool keep = false;
-  for (const std::string& l : lines_of(text)) {
-    if (l.rfind(" ttime=", 0) == 0) {
-      keep = std::fabs(num(l, 7, 9) - tend) < 1e-6;
-      if (keep) blocks.emplace_back();
-    } else if (keep && l.rfind("NS", 0) == 0) {
-      blocks.back().emplace_back(std::abs(inum(l, 2, 6)), Shape{});
-    } else if (keep && l.rfind("GR", 0) == 0 && !blocks.back().empty()) {
-      add_points(l, blocks.back().back().second);
-    }
+  for (testing::SectionBlock& b : testing::section_blocks(text)) {
+    if (!(std::fabs(b.time - tend) < 1e-6)) continue;
+    for (auto& section : b.sections) section.first = std::abs(section.first);
+    blocks.push_back(std::move(b.sections));
   }
   return blocks;
 }

@@ -16,6 +16,7 @@
 
 #include "support/card_fields.h"
 #include "support/case_run.h"
+#include "support/listings.h"
 
 namespace corvala {
 namespace {
@@ -53,7 +54,6 @@ std::vector<std::string> tokens(const std::string& line) {
 
 using testing::add_points;
 using testing::capacities;
-using testing::field;
 using testing::int_field;
 using testing::Shape;
 
@@ -87,17 +87,13 @@ Deck read_deck(const std::string& text) {
 // first step's block without one) and the sections that follow it, by cross-section number.
 std::vector<std::pair<double, std::map<int, Shape>>> geometry_blocks(const std::string& text) {
   std::vector<std::pair<double, std::map<int, Shape>>> blocks;
-  Shape* cur = nullptr;
-  for (const std::string& l : lines_of(text)) {
-    if (l.rfind(" ttime=", 0) == 0) {
-      blocks.push_back({field(l, 7, 9), {}});
-    } else if (l.rfind("NS", 0) == 0) {
-      if (blocks.empty()) blocks.push_back({-1.0, {}});
-      // A section that shares the cross section of another link's end is written unnumbered.
-      const int label = std::abs(int_field(l, 2, 6));
-      cur = label == 0 ? nullptr : &blocks.back().second[label];
-    } else if (l.rfind("GR", 0) == 0 && cur != nullptr) {
-      add_points(l, *cur);
+  for (const testing::SectionBlock& b : testing::section_blocks(text)) {
+    blocks.push_back({b.time, {}});
+    // A section that shares the cross section of another link's end is written unnumbered.
+    for (const auto& [label, shape] : b.sections) {
+      if (label == 0) continue;
+      Shape& s = blocks.back().second[std::abs(label)];
+      s.insert(s.end(), shape.begin(), shape.end());
     }
   }
   return blocks;
@@ -109,11 +105,11 @@ struct Row {
 };
 
 std::vector<Row> series(const CaseRun& r, int point) {
+  namespace col = testing::series_column;
   std::vector<Row> rows;
-  const std::vector<std::string> ls = lines_of(r.file("point" + std::to_string(point) + ".out"));
-  for (std::size_t i = 3; i < ls.size(); ++i)
-    rows.push_back(
-        {field(ls[i], 0, 8), field(ls[i], 8, 8), field(ls[i], 40, 8), field(ls[i], 59, 8)});
+  for (const testing::ListingLine& l :
+       testing::point_series(r.file("point" + std::to_string(point) + ".out")))
+    rows.push_back({l[col::kTime], l[col::kStage], l[col::kThalweg], l[col::kBedChange]});
   return rows;
 }
 

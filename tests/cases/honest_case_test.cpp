@@ -12,22 +12,19 @@
 
 #include "support/case_run.h"
 #include "support/flow_tables.h"
+#include "support/listings.h"
 
 namespace corvala {
 namespace {
 
 using testing::CaseRun;
 using testing::has;
-using testing::lines_of;
 
 using testing::flow::area;
 using testing::flow::normal_depth;
 using testing::flow::Row;
 using testing::flow::Table;
 
-double col(const std::string& l, int first, int width) {
-  return testing::flow::field(l, first, width);
-}
 std::vector<Table> print_tables(const std::string& listing) {
   return testing::flow::tables(listing);
 }
@@ -171,11 +168,12 @@ TEST_P(Honest, SectionShallowAfterALowFlowFollowsTheFlood) {
 TEST_P(Honest, MonthOfMinuteStepsKeepsItsClock) {
   const CaseRun r = testing::run_case("honest_clock", GetParam());
   ASSERT_EQ(r.status, 0) << r.console;
-  const std::vector<std::string> rows = lines_of(r.file("point1.out"));
-  ASSERT_EQ(rows.size(), 3u + 50001u);
-  for (std::size_t k = 3; k < rows.size(); ++k) {
-    const double t = col(rows[k], 1, 8), q = col(rows[k], 17, 8);
-    ASSERT_EQ(t, static_cast<double>(k - 3));
+  const std::vector<testing::ListingLine> rows = testing::point_series(r.file("point1.out"));
+  ASSERT_EQ(rows.size(), 50001u);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const double t = rows[k][testing::series_column::kTime];
+    const double q = rows[k][testing::series_column::kDischarge];
+    ASSERT_EQ(t, static_cast<double>(k));
     ASSERT_EQ(q, t < 40001.0 ? 100.0 : 200.0) << "minute " << t;
   }
 }

@@ -19,13 +19,8 @@ using testing::CaseRun;
 using testing::has;
 
 std::vector<std::string> trimmed_lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l)) {
-    l.erase(l.find_last_not_of(' ') + 1);
-    out.push_back(l);
-  }
+  std::vector<std::string> out = testing::lines_of(text);
+  for (std::string& l : out) l.erase(l.find_last_not_of(' ') + 1);
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/case_run.h"
+#include "support/listings.h"
 
 namespace corvala {
 namespace {
@@ -44,19 +45,18 @@ void read_points(const std::string& l, std::vector<std::pair<float, float>>& pts
   }
 }
 
-// Sections of a card-image file by label, one map per time line (or per file when it has none).
+// Sections of a card-image file by label, one map per time line (or per file when it has
+// none); a label that comes again starts a new map.
 using Sections = std::map<int, std::vector<std::pair<float, float>>>;
 std::vector<Sections> card_blocks(const std::string& text, const char* header) {
   std::vector<Sections> out;
-  int label = 0;
-  for (const std::string& l : lines_of(text)) {
-    if (l.rfind(" ttime=", 0) == 0) out.emplace_back();
-    if (l.rfind(header, 0) == 0) {
-      if (out.empty() || out.back().count(std::stoi(l.substr(2, 6))) != 0) out.emplace_back();
-      label = std::stoi(l.substr(2, 6));
-      out.back()[label];
-    } else if ((l.rfind("GR", 0) == 0 || l.rfind("RR", 0) == 0) && !out.empty()) {
-      read_points(l, out.back()[label]);
+  for (const testing::SectionBlock& b : testing::section_blocks(text, header)) {
+    out.emplace_back();
+    for (const auto& [label, shape] : b.sections) {
+      if (out.back().count(label) != 0) out.emplace_back();
+      auto& pts = out.back()[label];
+      for (const auto& [e, x] : shape)
+        pts.emplace_back(static_cast<float>(e), static_cast<float>(x));
     }
   }
   return out;
@@ -67,12 +67,12 @@ struct Row {
   float vel = NAN, thalweg = NAN;
 };
 Row table_row(const std::string& listing, int time, int pt) {
-  bool in_block = false;
-  for (const std::string& l : lines_of(listing)) {
-    const std::size_t t = l.find("tTIME=");
-    if (t != std::string::npos) in_block = std::stoi(l.substr(t + 6, 6)) == time;
-    if (in_block && l.size() > 72 && l.substr(1, 5) == "    1" && std::stoi(l.substr(6, 3)) == pt)
-      return {field(l, 41, 7), field(l, 62, 9)};
+  namespace col = testing::print_column;
+  for (const testing::PrintTable& t : testing::print_tables(listing)) {
+    if (static_cast<int>(t.time) != time) continue;
+    for (const testing::PrintRow& r : t.rows)
+      if (r.link() == 1 && r.sec() == pt)
+        return {static_cast<float>(r[col::kVelocity]), static_cast<float>(r[col::kThalweg])};
   }
   return {};
 }

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/case_run.h"
+#include "support/listings.h"
 
 namespace corvala {
 namespace {
@@ -21,12 +21,10 @@ using testing::has;
 // Thalweg lowering (DEG, ft; negative: deposit) of link 3 in the last print table, by section.
 std::vector<double> lowering(const std::string& listing) {
   std::vector<double> deg(26, 0.0);
-  const std::size_t last = listing.rfind("   LINK PT     STATION  STAGE");
-  std::istringstream in(listing.substr(last));
-  std::string l;
-  while (std::getline(in, l))
-    if (l.size() > 130 && l.substr(1, 5) == "    3")
-      deg.at(std::stoi(l.substr(6, 3))) = std::stod(l.substr(87, 6));
+  const std::vector<testing::PrintTable> tables = testing::print_tables(listing);
+  if (tables.empty()) return deg;
+  for (const testing::PrintRow& row : tables.back().rows)
+    if (row.link() == 3) deg.at(row.sec()) = row[testing::print_column::kLowering];
   return deg;
 }
 
@@ -43,15 +41,10 @@ TEST_P(ReservoirExample, DeltaAboveTheDamAndScourBelow) {
   ASSERT_TRUE(has(listing, "END OF SIMULATION"));
   // Every pass, the outlet carries what the river and the tributary bring (no storage in
   // the water-surface mode).
-  std::istringstream rows(r.file("point_outlet.out"));
-  std::string l;
-  int passes = 0;
-  for (int k = 0; std::getline(rows, l); ++k) {
-    if (k < 3) continue;
-    ++passes;
-    EXPECT_GE(std::stod(l.substr(16, 8)), 4000.0 - 0.05) << l;
-  }
-  EXPECT_EQ(passes, 121);
+  const std::vector<testing::ListingLine> rows = testing::point_series(r.file("point_outlet.out"));
+  for (const testing::ListingLine& row : rows)
+    EXPECT_GE(row[testing::series_column::kDischarge], 4000.0 - 0.05) << row.line;
+  EXPECT_EQ(rows.size(), 121u);
   const std::vector<double> deg = lowering(listing);
   // The delta at the head of the pool: 5.0 ft at its front, 7.4 ft at section 18, thinning
   // upstream.

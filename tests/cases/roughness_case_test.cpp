@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/case_run.h"
+#include "support/listings.h"
 
 namespace corvala {
 namespace {
@@ -27,20 +27,17 @@ struct Row {
   std::string ffact;  // as printed (F6.3): "******" when the value does not fit
 };
 
+// The rows of link 1 of every print table.
 std::vector<std::vector<Row>> print_tables(const std::string& listing) {
+  namespace col = testing::print_column;
   std::vector<std::vector<Row>> tables;
-  std::istringstream in(listing);
-  std::string l;
-  while (std::getline(in, l)) {
-    if (has(l, "   LINK PT     STATION  STAGE")) {
-      tables.emplace_back();
-    } else if (!tables.empty() && l.size() > 120 && l.substr(1, 5) == "    1") {
-      auto num = [&](int col, int width) {
-        return std::strtod(l.substr(col - 1, width).c_str(), nullptr);
-      };
-      tables.back().push_back({static_cast<int>(num(7, 3)), num(23, 9), num(32, 10), num(49, 6),
-                               num(63, 9), num(109, 10), l.substr(81, 6)});
-    }
+  for (const testing::PrintTable& t : testing::print_tables(listing)) {
+    tables.emplace_back();
+    for (const testing::PrintRow& r : t.rows)
+      if (r.link() == 1)
+        tables.back().push_back({r.sec(), r[col::kStage], r[col::kDischarge],
+                                 r[col::kHydraulicRadius], r[col::kThalweg], r[col::kFriction],
+                                 r.text(col::kRoughness)});
   }
   return tables;
 }

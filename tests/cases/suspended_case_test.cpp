@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/case_run.h"
+#include "support/listings.h"
 
 namespace corvala {
 namespace {
@@ -21,32 +22,8 @@ namespace fs = std::filesystem;
 using testing::CaseRun;
 using testing::has;
 
-// One block of the concentration file: per section (I + 1000 (L - 1)), per tube, the class
-// values.
-using Block = std::map<int, std::vector<std::vector<double>>>;
-
-std::vector<Block> blocks_of(const std::string& text) {
-  std::vector<Block> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("this is suspended process !", 0) == 0) {
-      out.emplace_back();
-      continue;
-    }
-    if (out.empty() || line.size() != 32) continue;
-    std::istringstream head(line);
-    int L = 0, I = 0, tubes = 0, classes = 0;
-    head >> L >> I >> tubes >> classes;
-    auto& section = out.back()[I + 1000 * (L - 1)];
-    for (int t = 0; t < tubes && std::getline(in, line); ++t) {
-      std::istringstream values(line);
-      section.emplace_back();
-      for (double v = 0.0; values >> v;) section.back().push_back(v);
-    }
-  }
-  return out;
-}
+using Block = testing::ConcentrationBlock;
+using testing::concentration_blocks;
 
 CaseRun run_with_process(int iproc, int release) {
   const std::string dir = testing::scratch_dir();
@@ -77,7 +54,7 @@ TEST(SuspendedCase, RunsWithEveryProcessBlock) {
       EXPECT_TRUE(has(r.console, "STOP 9999"));
       EXPECT_TRUE(has(r.console, "suspension routine"));
       EXPECT_TRUE(has(r.file("main.out"), "END OF SIMULATION"));
-      const std::vector<Block> b = blocks_of(r.file("conc.out"));
+      const std::vector<Block> b = concentration_blocks(r.file("conc.out"));
       ASSERT_EQ(b.size(), 5u);  // the first pass and every hourly step
       const auto& start = b[0].at(1);
       for (std::size_t n = 1; n < b.size(); ++n) {
@@ -109,16 +86,13 @@ TEST(SuspendedCase, RunsWithEveryProcessBlock) {
 
 // The mean section velocity Q/A of the flow, from the last section table of the main listing.
 double flow_velocity(const std::string& listing) {
-  std::istringstream in(listing.substr(listing.rfind("LINK PT")));
-  std::string line;
+  const std::vector<testing::PrintTable> tables = testing::print_tables(listing);
+  if (tables.empty()) return 0.0;
   double sum = 0.0;
   int n = 0;
-  while (std::getline(in, line) && n < 21) {
-    std::istringstream row(line);
-    std::vector<std::string> f;
-    for (std::string x; row >> x;) f.push_back(x);
-    if (f.size() < 17 || f[0] != "1") continue;
-    sum += std::stod(f[5]);
+  for (const testing::PrintRow& row : tables.back().rows) {
+    if (row.link() != 1 || n == 21) continue;
+    sum += row[testing::print_column::kVelocity];
     ++n;
   }
   return n > 0 ? sum / n : 0.0;
@@ -136,7 +110,7 @@ TEST(SuspendedCase, FrontTravelsAtTheFlowVelocityAndKeepsTheMassBalance) {
       SCOPED_TRACE(std::to_string(release) + " IPROC " + std::to_string(iproc));
       const CaseRun r = run_with_process(iproc, release);
       ASSERT_EQ(r.status, 0) << r.console;
-      const std::vector<Block> b = blocks_of(r.file("conc.out"));
+      const std::vector<Block> b = concentration_blocks(r.file("conc.out"));
       ASSERT_EQ(b.size(), 5u);
       const double uT = flow_velocity(r.file("main.out")) * 3600.0;
       ASSERT_NEAR(uT, 3.3 * 3600.0, 0.05 * 3600.0);
@@ -174,22 +148,13 @@ using Table = std::map<std::pair<int, int>, Row>;
 
 // The last section table of the main listing, by (link, section).
 Table last_table(const std::string& listing) {
+  namespace col = testing::print_column;
   Table t;
-  std::istringstream in(listing.substr(listing.rfind("LINK PT")));
-  std::string line;
-  while (std::getline(in, line)) {
-    // The columns up to the bed; those after it may overflow into each other.
-    std::istringstream row(line.substr(0, 72));
-    std::vector<std::string> f;
-    for (std::string x; row >> x;) f.push_back(x);
-    if (f.size() != 9 || line.size() < 100 ||
-        f[0].find_first_not_of("0123456789") != std::string::npos) {
-      if (!t.empty() && has(line, "END")) break;
-      continue;
-    }
-    t[{std::stoi(f[0]), std::stoi(f[1])}] = {std::stod(f[2]), std::stod(f[3]), std::stod(f[4]),
-                                             std::stod(f[7]), std::stod(f[8])};
-  }
+  const std::vector<testing::PrintTable> tables = testing::print_tables(listing);
+  if (tables.empty()) return t;
+  for (const testing::PrintRow& r : tables.back().rows)
+    t[{r.link(), r.sec()}] = {r[col::kStation], r[col::kStage], r[col::kDischarge], r[col::kWidth],
+                              r[col::kThalweg]};
   return t;
 }
 
@@ -260,7 +225,7 @@ TEST(SuspendedCase, NetworksKeepTheirSuspendedMass) {
       const CaseRun r = testing::run_case(c.folder, release);
       ASSERT_EQ(r.status, 0) << r.console;
       const Table t = last_table(r.file("main.out"));
-      const std::vector<Block> b = blocks_of(r.file("conc.out"));
+      const std::vector<Block> b = concentration_blocks(r.file("conc.out"));
       ASSERT_GE(b.size(), 21u);
       const std::size_t last = b.size() - 1;
       const double in = flux(t, b[last], c.in);
@@ -316,7 +281,7 @@ TEST(SuspendedCase, CompoundChannelKeepsItsMassAcrossTubes) {
     const CaseRun r = testing::run_case("suspended_compound", release);
     ASSERT_EQ(r.status, 0) << r.console;
     const std::vector<std::vector<double>> a = tube_areas(r.file("sed.out"), 3);
-    const std::vector<Block> b = blocks_of(r.file("conc.out"));
+    const std::vector<Block> b = concentration_blocks(r.file("conc.out"));
     ASSERT_EQ(a.size(), 3u);
     ASSERT_EQ(a[0].size(), 21u);
     ASSERT_GE(b.size(), 9u);
@@ -363,7 +328,7 @@ TEST(SuspendedCase, SiltSettlesAtTheSameRateWithEveryStepLength) {
           "suspended_settle",
           {{"TM    0.     48.      1.", std::string("TM    0.     48.") + st.delt}}, release);
       ASSERT_EQ(r.status, 0) << r.console;
-      const std::vector<Block> b = blocks_of(r.file("conc.out"));
+      const std::vector<Block> b = concentration_blocks(r.file("conc.out"));
       ASSERT_GE(b.size(), 3u);
       for (int day : {1, 2}) {
         const double c = b[b.size() - 3 + static_cast<std::size_t>(day)].at(3)[0][0];

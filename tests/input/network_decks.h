@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "state/file_units.h"
+#include "support/case_run.h"
 #include "support/model_fixture.h"
 #include "textio/record.h"
 
@@ -126,14 +127,6 @@ inline std::vector<Report> reports(const std::string& listing) {
     }
     out.push_back(r);
   }
-  return out;
-}
-
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) out.push_back(line);
   return out;
 }
 

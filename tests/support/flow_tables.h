@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/case_run.h"
+#include "support/listings.h"
 
 namespace corvala::testing::flow {
 
@@ -50,10 +51,6 @@ inline double critical_depth(double Q, double b, double g = 32.2) {
 
 // --- Reading what a run wrote ---------------------------------------------------------------
 
-inline double field(const std::string& line, int first_col, int width) {
-  return std::stod(line.substr(first_col - 1, width));
-}
-
 // A row of the print table.
 struct Row {
   int link, sec;
@@ -64,19 +61,13 @@ using Table = std::vector<Row>;
 
 // Every print table of a main listing, in the order printed.
 inline std::vector<Table> tables(const std::string& listing) {
+  namespace col = print_column;
   std::vector<Table> out;
-  bool in_table = false;
-  for (const std::string& l : lines_of(listing)) {
-    if (has(l, "   LINK PT     STATION  STAGE")) {
-      in_table = true;
-      out.emplace_back();
-    } else if (in_table && l.size() > 130 && l[1] == ' ' && l[9] != '-') {
-      out.back().push_back({static_cast<int>(field(l, 2, 5)), static_cast<int>(field(l, 7, 3)),
-                            field(l, 14, 9), field(l, 23, 9), field(l, 32, 10), field(l, 63, 9)});
-    } else if (in_table && l.find_first_not_of(' ') != std::string::npos &&
-               l.find("-----") == std::string::npos) {
-      in_table = false;
-    }
+  for (const PrintTable& t : print_tables(listing)) {
+    out.emplace_back();
+    for (const PrintRow& r : t.rows)
+      out.back().push_back({r.link(), r.sec(), r[col::kStation], r[col::kStage], r[col::kDischarge],
+                            r[col::kThalweg]});
   }
   return out;
 }
@@ -87,15 +78,15 @@ inline const Row& at(const Table& t, int link, int sec) {
   throw std::runtime_error("no row for link " + std::to_string(link));
 }
 
-// Point series rows after the three header records: elapsed time, stage, discharge.
+// Point series rows: elapsed time, stage, discharge.
 struct Sample {
   double t, y, q;
 };
 inline std::vector<Sample> series(const CaseRun& r, const std::string& file) {
+  namespace col = series_column;
   std::vector<Sample> out;
-  const std::vector<std::string> ls = lines_of(r.file(file));
-  for (std::size_t k = 3; k < ls.size(); ++k)
-    out.push_back({field(ls[k], 1, 8), field(ls[k], 9, 8), field(ls[k], 17, 8)});
+  for (const ListingLine& l : point_series(r.file(file)))
+    out.push_back({l[col::kTime], l[col::kStage], l[col::kDischarge]});
   return out;
 }
 

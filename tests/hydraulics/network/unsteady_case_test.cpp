@@ -13,6 +13,7 @@
 #include "hydraulics/network/steady_run.h"
 #include "hydraulics/network/unsteady_deck.h"
 #include "support/case_run.h"
+#include "support/listings.h"
 
 namespace corvala {
 namespace {
@@ -187,10 +188,11 @@ TEST(UnsteadyVolume, StorageChangesByTheNetInflowOfEveryStep) {
 // Reads the discharge column of a point series file: one row per pass.
 std::vector<double> discharges(const std::string& file) {
   std::ifstream in(file);
-  std::string line;
+  std::ostringstream text;
+  text << in.rdbuf();
   std::vector<double> q;
-  for (int k = 0; std::getline(in, line); ++k)
-    if (k >= 3 && line.size() >= 24) q.push_back(std::stod(line.substr(16, 8)));
+  for (const testing::ListingLine& l : testing::point_series(text.str()))
+    if (l.line.size() >= 24) q.push_back(l[testing::series_column::kDischarge]);
   return q;
 }
 

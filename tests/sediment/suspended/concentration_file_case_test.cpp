@@ -18,12 +18,7 @@ namespace fs = std::filesystem;
 using testing::CaseRun;
 using testing::run_edited;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using testing::lines_of;
 
 const std::string kPrint = "PR     0       0       0       0       0       1       0       0";
 const std::string kSwitches = "SW     1       1       0       1       4";

@@ -85,17 +85,4 @@ inline double link_sum(const Model& m, int32_t L, int32_t t = 1) {
   return s;
 }
 
-// Lines written to a memory unit.
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  size_t a = 0;
-  while (a < text.size()) {
-    size_t b = text.find('\n', a);
-    if (b == std::string::npos) b = text.size();
-    out.push_back(text.substr(a, b - a));
-    a = b + 1;
-  }
-  return out;
-}
-
 }  // namespace corvala::testing::suspended_net

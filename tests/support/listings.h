@@ -1,0 +1,160 @@
+// Readers of what a run writes, shared by the tests: the print tables of the main listing,
+// the point series files, the card-image files of sections ("geometry.out") and the
+// concentration file.
+#pragma once
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/card_fields.h"
+#include "support/case_run.h"
+
+namespace corvala::testing {
+
+// A column of a fixed-column line: its first column (from 1) and width.
+struct Column {
+  int first, width;
+};
+
+// A line of a listing read by its columns: the number in a column is 0 when the column is
+// blank, past the end of the line or holds no number (an overflow's asterisks).
+struct ListingLine {
+  std::string line;
+  double operator[](Column c) const {
+    if (static_cast<std::size_t>(c.first - 1) >= line.size()) return 0.0;
+    return std::strtod(line.substr(c.first - 1, c.width).c_str(), nullptr);
+  }
+  std::string text(Column c) const { return line.substr(c.first - 1, c.width); }
+};
+
+// --- Print tables of the main listing ----------------------------------------------------
+
+namespace print_column {
+inline constexpr Column kLink{2, 5};
+inline constexpr Column kSection{7, 3};
+inline constexpr Column kStation{14, 9};
+inline constexpr Column kStage{23, 9};
+inline constexpr Column kDischarge{32, 10};
+inline constexpr Column kVelocity{42, 7};
+inline constexpr Column kHydraulicRadius{49, 6};
+inline constexpr Column kWidth{55, 8};
+inline constexpr Column kThalweg{63, 9};
+inline constexpr Column kRoughness{82, 6};  // FFACT, F6.3
+inline constexpr Column kLowering{88, 6};   // DEG: thalweg lowering, negative for a deposit
+inline constexpr Column kFriction{109, 10};
+}  // namespace print_column
+
+struct PrintRow : ListingLine {
+  int link() const { return static_cast<int>((*this)[print_column::kLink]); }
+  int sec() const { return static_cast<int>((*this)[print_column::kSection]); }
+};
+
+// A print table: the time of the last time line (tTIME=) before it and its rows, every link's.
+struct PrintTable {
+  double time = -1.0;
+  std::vector<PrintRow> rows;
+};
+
+// Every print table of a main listing, in the order printed. A table starts at its heading
+// and ends at the first line that is neither blank, a dash line nor a row.
+inline std::vector<PrintTable> print_tables(const std::string& listing) {
+  std::vector<PrintTable> out;
+  double time = -1.0;
+  bool in_table = false;
+  for (const std::string& l : lines_of(listing)) {
+    const std::size_t t = l.find("tTIME=");
+    if (t != std::string::npos) time = std::strtod(l.substr(t + 6, 6).c_str(), nullptr);
+    if (has(l, "   LINK PT     STATION  STAGE")) {
+      in_table = true;
+      out.push_back({time, {}});
+    } else if (in_table && l.size() > 130 && l[1] == ' ' && l[9] != '-') {
+      out.back().rows.push_back({{l}});
+    } else if (in_table && l.find_first_not_of(' ') != std::string::npos &&
+               l.find("-----") == std::string::npos) {
+      in_table = false;
+    }
+  }
+  return out;
+}
+
+// --- Point series files ------------------------------------------------------------------
+
+namespace series_column {
+inline constexpr Column kTime{1, 8};
+inline constexpr Column kStage{9, 8};
+inline constexpr Column kDischarge{17, 8};
+inline constexpr Column kThalweg{41, 8};
+inline constexpr Column kBedChange{60, 8};
+}  // namespace series_column
+
+// The rows of a point series file: every record after the three header records.
+inline std::vector<ListingLine> point_series(const std::string& text) {
+  std::vector<ListingLine> out;
+  const std::vector<std::string> ls = lines_of(text);
+  for (std::size_t k = 3; k < ls.size(); ++k) out.push_back({ls[k]});
+  return out;
+}
+
+// --- Card-image files of sections ("geometry.out", the rock-line files) ------------------
+
+// A block of sections: the time of its time line (" ttime=", -1 for sections before any) and
+// its sections as written, each with its label as written (in "geometry.out" 0 is a section
+// that shares the cross section of another link's end).
+struct SectionBlock {
+  double time = -1.0;
+  std::vector<std::pair<int, Shape>> sections;
+};
+
+// The blocks of a card-image file whose section headers are tagged `header` ("NS" in
+// "geometry.out") and whose point records "GR" or "RR".
+inline std::vector<SectionBlock> section_blocks(const std::string& text,
+                                                const std::string& header = "NS") {
+  std::vector<SectionBlock> out;
+  for (const std::string& l : lines_of(text)) {
+    const std::string tag = l.substr(0, 2);
+    if (l.rfind(" ttime=", 0) == 0) {
+      out.push_back({field(l, 7, 9), {}});
+    } else if (tag == header) {
+      if (out.empty()) out.emplace_back();
+      out.back().sections.emplace_back(int_field(l, 2, 6), Shape{});
+    } else if ((tag == "GR" || tag == "RR") && !out.empty() && !out.back().sections.empty()) {
+      add_points(l, out.back().sections.back().second);
+    }
+  }
+  return out;
+}
+
+// --- Concentration file -----------------------------------------------------------------
+
+// One block of the concentration file (one a "this is suspended process !" line): per
+// section, keyed I + 1000 (L - 1), per tube, the values of the size classes.
+using ConcentrationBlock = std::map<int, std::vector<std::vector<double>>>;
+
+inline std::vector<ConcentrationBlock> concentration_blocks(const std::string& text) {
+  std::vector<ConcentrationBlock> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("this is suspended process !", 0) == 0) {
+      out.emplace_back();
+      continue;
+    }
+    if (out.empty() || line.size() != 32) continue;
+    std::istringstream head(line);
+    int L = 0, I = 0, tubes = 0, classes = 0;
+    head >> L >> I >> tubes >> classes;
+    auto& section = out.back()[I + 1000 * (L - 1)];
+    for (int t = 0; t < tubes && std::getline(in, line); ++t) {
+      std::istringstream values(line);
+      section.emplace_back();
+      for (double v = 0.0; values >> v;) section.back().push_back(v);
+    }
+  }
+  return out;
+}
+
+}  // namespace corvala::testing
