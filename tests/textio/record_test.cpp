@@ -276,6 +276,30 @@ TEST_F(ReadTest, CardsAreEchoedAsReadUnderTheirLayout) {
             "GH     1.5\n");
 }
 
+// Every kind of item a reader fills is echoed as read: integers of each width, reals of both
+// precisions, texts, char arrays and strings, scalars and runs with a stride.
+TEST_F(ReadTest, EveryKindOfItemIsEchoedAsRead) {
+  const std::string card = "AB  -7  300 -40000 9000000000  1.5 2.25XYZ  helloP Q R    8   9\n";
+  deck(card);
+  Text<2> tag;
+  int8_t a = 0;
+  int16_t b = 0;
+  int32_t c = 0;
+  int64_t d = 0;
+  float e = 0;
+  double f = 0;
+  char g[3] = {};
+  std::string h;
+  Text<2> t[6];
+  int16_t v[4] = {};
+  read_card(io, 5, "(A2,I4,I5,I7,I11,F5.1,F5.2,A3,A7,3A2,2I4)", tag, a, b, c, d, e, f, g, h,
+            seq(t, 3, 2), seq(v, 2, 2));
+  EXPECT_EQ(d, 9000000000);
+  EXPECT_EQ(t[4], "R ");
+  EXPECT_EQ(v[2], 9);
+  EXPECT_EQ(io.output(kEchoLog), card);
+}
+
 // ---- list-form lines ----------------------------------------------------------------
 
 TEST(ListLines, ConsoleAndFileLines) {
