@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/case_run.h"
+#include "support/listings.h"
 
 namespace corvala {
 namespace {
@@ -38,31 +39,23 @@ struct Row {
   double stage, q, bed;
 };
 std::vector<Row> table_rows(const std::string& listing) {
+  namespace col = testing::print_column;
   std::vector<Row> rows;
-  bool in_table = false;
-  for (const std::string& l : lines_of(listing)) {
-    if (has(l, "   LINK PT     STATION  STAGE")) {
-      in_table = true;
-    } else if (in_table && l.size() > 130 && l[1] == ' ' && l[9] != '-') {
-      rows.push_back({static_cast<int>(field(l, 2, 5)), static_cast<int>(field(l, 7, 3)),
-                      field(l, 23, 9), field(l, 32, 10), field(l, 63, 9)});
-    } else if (in_table && l.size() > 1 && l.find_first_not_of(' ') != std::string::npos &&
-               l.find("-----") == std::string::npos) {
-      in_table = false;
-    }
-  }
+  for (const testing::PrintTable& t : testing::print_tables(listing))
+    for (const testing::PrintRow& r : t.rows)
+      rows.push_back({r.link(), r.sec(), r[col::kStage], r[col::kDischarge], r[col::kThalweg]});
   return rows;
 }
 
-// Point series rows after the three header records: elapsed time, stage, discharge.
+// Point series rows: elapsed time, stage, discharge.
 struct Sample {
   double t, y, q;
 };
 std::vector<Sample> series(const CaseRun& r, const std::string& file) {
+  namespace col = testing::series_column;
   std::vector<Sample> out;
-  const std::vector<std::string> ls = lines_of(r.file(file));
-  for (std::size_t k = 3; k < ls.size(); ++k)
-    out.push_back({field(ls[k], 1, 8), field(ls[k], 9, 8), field(ls[k], 17, 8)});
+  for (const testing::ListingLine& l : testing::point_series(r.file(file)))
+    out.push_back({l[col::kTime], l[col::kStage], l[col::kDischarge]});
   return out;
 }
 
