@@ -260,12 +260,7 @@ struct CaseFiles {
   int tubes = 0;  // stream tubes instead of the deck's (0: as the deck has them)
 };
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::read_text;
 
 // Sets field `n` (0-based, 8 wide after the 2-wide tag and a 6-wide first field) of the first
 // card with tag `tag`.

@@ -31,15 +31,9 @@ constexpr double kPoros = 0.40;
 constexpr double kReach = 528.0;  // 0.1 mile between sections
 constexpr double kStep = 0.1;     // days
 
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
+using testing::read_text;
 std::string deck(const std::string& folder, const std::string& file) {
-  return read_text(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / folder / file);
+  return testing::case_file(folder, file);
 }
 
 using testing::lines_of;

@@ -25,10 +25,7 @@ std::vector<std::string> trimmed_lines(const std::string& text) {
 }
 
 std::string deck(const std::string& folder, const std::string& file) {
-  std::ifstream in(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / folder / file);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testing::case_file(folder, file);
 }
 
 // The data records of `text` whose tags are listed, in deck order.

@@ -153,16 +153,9 @@ std::vector<std::string> erosion_lines(const std::string& text) {
   return out;
 }
 
-std::string deck_text(const std::string& folder, const std::string& file) {
-  std::ifstream in(std::string(CORVALA_SOURCE_DIR) + "/tests/cases/" + folder + "/" + file);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The rock lines of "rockscour.dat" as read, from the first header on.
 std::string rock_lines(const std::string& folder) {
-  const std::string deck = deck_text(folder, "rockscour.dat");
+  const std::string deck = testing::case_file(folder, "rockscour.dat");
   return deck.substr(deck.find("XS   104"));
 }
 
@@ -358,11 +351,11 @@ TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
   // The same rock line with the points of the section as read: from the right pier face on its
   // cells stand at other stations than the section's points, which then get no floor (warning
   // 21) instead of the elevation of another place (the wall top of the rock line among them).
-  const std::string deck = deck_text("pier_rock", "rockscour.dat");
+  const std::string deck = testing::case_file("pier_rock", "rockscour.dat");
   const std::string dir = testing::scratch_dir();
   for (const char* f :
        {"corv.dat", "files.lst", "lat.dat", "sus.dat", "sed.dat", "bridge.dat", "main.dat"})
-    testing::write_file(dir, f, deck_text("pier_rock", f));
+    testing::write_file(dir, f, testing::case_file("pier_rock", f));
   testing::write_file(
       dir, "rockscour.dat",
       deck.substr(0, deck.find("XS   103")) +

@@ -14,12 +14,18 @@ namespace fs = std::filesystem;
 
 namespace corvala::testing {
 
-std::string CaseRun::file(const std::string& name) const {
-  std::ifstream in(fs::path(dir) / name, std::ios::binary);
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
+
+std::string case_file(const std::string& folder, const std::string& file) {
+  return read_text(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / folder / file);
+}
+
+std::string CaseRun::file(const std::string& name) const { return read_text(fs::path(dir) / name); }
 
 bool CaseRun::has(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
 

@@ -17,6 +17,12 @@ struct CaseRun {
   bool has(const std::string& name) const;
 };
 
+// Text of a file ("" when there is none).
+std::string read_text(const std::string& path);
+
+// Text of a file of the case folder tests/cases/<folder>.
+std::string case_file(const std::string& folder, const std::string& file);
+
 // Copies tests/cases/<name> (or an absolute folder) to a fresh scratch folder and runs
 // Corvalav38 (release 38) or Corvalav36 (release 36) there.
 CaseRun run_case(const std::string& name, int release = 38);
