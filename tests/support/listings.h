@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,12 +22,20 @@ struct Column {
 };
 
 // A line of a listing read by its columns: the number in a column is 0 when the column is
-// blank, past the end of the line or holds no number (an overflow's asterisks).
+// blank or past the end of the line, and NaN when it holds anything but a number (an
+// overflow's asterisks), so that no assertion on it can pass.
 struct ListingLine {
   std::string line;
   double operator[](Column c) const {
     if (static_cast<std::size_t>(c.first - 1) >= line.size()) return 0.0;
-    return std::strtod(line.substr(c.first - 1, c.width).c_str(), nullptr);
+    const std::string field = line.substr(c.first - 1, c.width);
+    if (field.find_first_not_of(' ') == std::string::npos) return 0.0;
+    char* end = nullptr;
+    const double v = std::strtod(field.c_str(), &end);
+    if (end == field.c_str() ||
+        field.find_first_not_of(' ', end - field.c_str()) != std::string::npos)
+      return std::numeric_limits<double>::quiet_NaN();
+    return v;
   }
   std::string text(Column c) const { return line.substr(c.first - 1, c.width); }
 };
