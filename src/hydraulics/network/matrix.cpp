@@ -43,6 +43,16 @@ void dump_block(Model& m, int unit, const char* layout, CDSpan A, int32_t N) {
   w.done();
 }
 
+// The inversion with the status value of its determinant; a singular block is written to
+// `unit` in `layout`, and its status is 0.
+float invert_with_status(Model& m, DSpan A, DSpan YWORK, ISpan IROW, ISpan JCOL, ISpan JORD,
+                         int32_t N, int unit, const char* layout) {
+  double det = 0.0;
+  if (invert_in_place(A, YWORK, IROW, JCOL, JORD, N, det)) return status_of(det);
+  dump_block(m, unit, layout, A, N);
+  return 0.0f;
+}
+
 }  // namespace
 
 void TMATVEC(CDSpan A, CDSpan X, DSpan Z, int32_t M, int32_t N) {
@@ -157,20 +167,6 @@ bool invert_in_place(DSpan A, DSpan YWORK, ISpan IROW, ISpan JCOL, ISpan JORD, i
   }
   return true;
 }
-
-namespace {
-
-// The inversion with the status value of its determinant; a singular block is written to
-// `unit` in `layout`, and its status is 0.
-float invert_with_status(Model& m, DSpan A, DSpan YWORK, ISpan IROW, ISpan JCOL, ISpan JORD,
-                         int32_t N, int unit, const char* layout) {
-  double det = 0.0;
-  if (invert_in_place(A, YWORK, IROW, JCOL, JORD, N, det)) return status_of(det);
-  dump_block(m, unit, layout, A, N);
-  return 0.0f;
-}
-
-}  // namespace
 
 void TINVERT(Model& m, DSpan A, DSpan YWORK, ISpan IROW, ISpan JCOL, ISpan JORD, int32_t N,
              float& DET) {
