@@ -124,6 +124,8 @@ class Step {
   }
 
  private:
+  // What a step of the trial loop leaves: the next trial, a finished step (stage and Froude
+  // number of I1 set) or a failed one.
   enum class Outcome { next, done, failed };
   // What the energy balance at a trial stage gives: the difference of the two energies and
   // the divisor of the stage correction.
