@@ -47,6 +47,21 @@ class SectionMarks {
   std::array<bool, static_cast<std::size_t>(JIMAX) * JLINKS> seen_{};
 };
 
+// The latest record's laterals summed at each section they name: the water inflows RILI1
+// into `water`, the sediment inflows RILI2 into `sediment`.
+void sum_laterals(Model& m, FArray<float, JIMAX, JLINKS>& water,
+                  FArray<float, JIMAX, JLINKS>& sediment) {
+  const int32_t n = lateral_count(m);
+  for (int32_t i = 1; i <= n; ++i) {
+    water(m.LATI(i), m.LATL(i)) = 0.0f;
+    sediment(m.LATI(i), m.LATL(i)) = 0.0f;
+  }
+  for (int32_t i = 1; i <= n; ++i) {
+    water(m.LATI(i), m.LATL(i)) = water(m.LATI(i), m.LATL(i)) + m.RILI1(i);
+    sediment(m.LATI(i), m.LATL(i)) = sediment(m.LATI(i), m.LATL(i)) + m.RILI2(i);
+  }
+}
+
 // Pass steps 1 to 5: the time line, then the latest record's values become the previous.
 void keep_latest(Model& m) {
   textio::UnitTable& io = *m.io;
@@ -66,15 +81,7 @@ void keep_latest(Model& m) {
     }
   if (m.ILATIN == 1) {
     check_laterals(m);
-    const int32_t n = lateral_count(m);
-    for (int32_t i = 1; i <= n; ++i) {
-      m.RI1(m.LATI(i), m.LATL(i)) = 0.0f;
-      m.RI2(m.LATI(i), m.LATL(i)) = 0.0f;
-    }
-    for (int32_t i = 1; i <= n; ++i) {
-      m.RI1(m.LATI(i), m.LATL(i)) = m.RI1(m.LATI(i), m.LATL(i)) + m.RILI1(i);
-      m.RI2(m.LATI(i), m.LATL(i)) = m.RI2(m.LATI(i), m.LATL(i)) + m.RILI2(i);
-    }
+    sum_laterals(m, m.RI1, m.RI2);
   }
   m.TEMPP = m.TEMPF;
   m.TBNDP = m.TBND;
@@ -168,14 +175,7 @@ void interpolate(Model& m) {
   if (m.ILATIN == 1) {
     const int32_t n = lateral_count(m);
     // The latest record's sum per section, then one interpolation per section.
-    for (int32_t i = 1; i <= n; ++i) {
-      m.RI(m.LATI(i), m.LATL(i)) = 0.0f;
-      m.QLTR(m.LATI(i), m.LATL(i)) = 0.0f;
-    }
-    for (int32_t i = 1; i <= n; ++i) {
-      m.RI(m.LATI(i), m.LATL(i)) = m.RI(m.LATI(i), m.LATL(i)) + m.RILI1(i);
-      m.QLTR(m.LATI(i), m.LATL(i)) = m.QLTR(m.LATI(i), m.LATL(i)) + m.RILI2(i);
-    }
+    sum_laterals(m, m.RI, m.QLTR);
     SectionMarks marks;
     for (int32_t i = 1; i <= n; ++i) {
       const int32_t I = m.LATI(i);

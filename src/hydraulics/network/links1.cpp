@@ -1,6 +1,7 @@
 #include "hydraulics/network/links1.h"
 
 #include <algorithm>
+#include <array>
 
 #include "hydraulics/network/coeff.h"
 #include "hydraulics/network/network_report.h"
@@ -11,33 +12,38 @@ namespace corvala {
 
 namespace {
 
-// A determinant rounded to 32 bits; 0 when exactly zero (reported).
-bool usable(Model& m, double det, float& rounded, int32_t L, int32_t I) {
-  rounded = static_cast<float>(det);
-  if (rounded != 0.0f) return true;
+[[gnu::cold, gnu::noinline]] void report_singular(Model& m, int32_t L, int32_t I) {
   network_warn_once(m, err::UnsteadyReachSingular, m.LNKNAM(L), I, 0.0f);
-  return false;
+}
+
+// Three coefficients of a relation of section I: the numerators over the determinant rounded
+// to 32 bits, or all three 0 where it rounds to exactly 0 (reported). The numerators are
+// worked out only for a usable determinant.
+template <class Numerators>
+[[gnu::always_inline]] inline void solve3(Model& m, double det, int32_t L, int32_t I, float& a,
+                                          float& b, float& c, const Numerators& numerators) {
+  const float d = static_cast<float>(det);
+  if (d == 0.0f) {
+    report_singular(m, L, I);
+    a = b = c = 0.0f;
+    return;
+  }
+  const std::array<double, 3> n = numerators();
+  a = static_cast<float>(n[0] / d);
+  b = static_cast<float>(n[1] / d);
+  c = static_cast<float>(n[2] / d);
 }
 
 // The two end discharges of the upstream reach in terms of its end stages.
 void first_reach(Model& m, int32_t L, int32_t I, const ReachCoefficients& c) {
   const double c1 = c[0], c2 = c[1], c3 = c[2], c4 = c[3], c5 = c[4];
   const double c6 = c[5], c7 = c[6], c8 = c[7], c9 = c[8], c10 = c[9];
-  float d = 0.0f;
-  if (usable(m, c7 * c4 - c2 * c9, d, L, I)) {
-    m.E(I, L) = static_cast<float>((c8 * c2 - c3 * c7) / d);
-    m.F(I, L) = static_cast<float>((c10 * c2 - c5 * c7) / d);
-    m.H(I, L) = static_cast<float>((c1 * c7 - c6 * c2) / d);
-  } else {
-    m.E(I, L) = m.F(I, L) = m.H(I, L) = 0.0f;
-  }
-  if (usable(m, c2 * c9 - c7 * c4, d, L, I)) {
-    m.EP(I, L) = static_cast<float>((c3 * c9 - c8 * c4) / d);
-    m.FP(I, L) = static_cast<float>((c5 * c9 - c10 * c4) / d);
-    m.HP(I, L) = static_cast<float>((c6 * c4 - c1 * c9) / d);
-  } else {
-    m.EP(I, L) = m.FP(I, L) = m.HP(I, L) = 0.0f;
-  }
+  solve3(m, c7 * c4 - c2 * c9, L, I, m.E(I, L), m.F(I, L), m.H(I, L), [&] {
+    return std::array{c8 * c2 - c3 * c7, c10 * c2 - c5 * c7, c1 * c7 - c6 * c2};
+  });
+  solve3(m, c2 * c9 - c7 * c4, L, I, m.EP(I, L), m.FP(I, L), m.HP(I, L), [&] {
+    return std::array{c3 * c9 - c8 * c4, c5 * c9 - c10 * c4, c6 * c4 - c1 * c9};
+  });
 }
 
 // A further reach: its transfer relation, then section I's discharge relation with section
@@ -45,22 +51,14 @@ void first_reach(Model& m, int32_t L, int32_t I, const ReachCoefficients& c) {
 void next_reach(Model& m, int32_t L, int32_t I, const ReachCoefficients& c) {
   const double c1 = c[0], c2 = c[1], c3 = c[2], c4 = c[3], c5 = c[4];
   const double c6 = c[5], c7 = c[6], c8 = c[7], c9 = c[8], c10 = c[9];
-  float d = 0.0f;
-  if (usable(m, c1 * c7 - c6 * c2, d, L, I)) {
-    m.RL(I, L) = static_cast<float>((c3 * c7 - c8 * c2) / d);
-    m.RMM(I, L) = static_cast<float>((c4 * c7 - c9 * c2) / d);
-    m.RNN(I, L) = static_cast<float>((c5 * c7 - c10 * c2) / d);
-  } else {
-    m.RL(I, L) = m.RMM(I, L) = m.RNN(I, L) = 0.0f;
-  }
+  solve3(m, c1 * c7 - c6 * c2, L, I, m.RL(I, L), m.RMM(I, L), m.RNN(I, L), [&] {
+    return std::array{c3 * c7 - c8 * c2, c4 * c7 - c9 * c2, c5 * c7 - c10 * c2};
+  });
   const double G = static_cast<double>(m.E(I + 1, L)) * c2 + c1;
-  if (usable(m, G * m.RMM(I, L) - c4, d, L, I)) {
-    m.E(I, L) = static_cast<float>((c3 - m.RL(I, L) * G) / d);
-    m.F(I, L) = static_cast<float>((c5 - G * m.RNN(I, L) - c2 * m.F(I + 1, L)) / d);
-    m.H(I, L) = static_cast<float>(-m.H(I + 1, L) * c2 / d);
-  } else {
-    m.E(I, L) = m.F(I, L) = m.H(I, L) = 0.0f;
-  }
+  solve3(m, G * m.RMM(I, L) - c4, L, I, m.E(I, L), m.F(I, L), m.H(I, L), [&] {
+    return std::array{c3 - m.RL(I, L) * G, c5 - G * m.RNN(I, L) - c2 * m.F(I + 1, L),
+                      -m.H(I + 1, L) * c2};
+  });
   const float EPu = m.EP(I + 1, L);
   m.EP(I, L) = (m.RMM(I, L) * m.E(I, L) + m.RL(I, L)) * EPu;
   m.FP(I, L) = (m.RMM(I, L) * m.F(I, L) + m.RNN(I, L)) * EPu + m.FP(I + 1, L);

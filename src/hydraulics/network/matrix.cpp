@@ -43,6 +43,16 @@ void dump_block(Model& m, int unit, const char* layout, CDSpan A, int32_t N) {
   w.done();
 }
 
+// The inversion with the status value of its determinant; a singular block is written to
+// `unit` in `layout`, and its status is 0.
+float invert_with_status(Model& m, DSpan A, DSpan YWORK, ISpan IROW, ISpan JCOL, ISpan JORD,
+                         int32_t N, int unit, const char* layout) {
+  double det = 0.0;
+  if (invert_in_place(A, YWORK, IROW, JCOL, JORD, N, det)) return status_of(det);
+  dump_block(m, unit, layout, A, N);
+  return 0.0f;
+}
+
 }  // namespace
 
 void TMATVEC(CDSpan A, CDSpan X, DSpan Z, int32_t M, int32_t N) {
@@ -160,13 +170,7 @@ bool invert_in_place(DSpan A, DSpan YWORK, ISpan IROW, ISpan JCOL, ISpan JORD, i
 
 void TINVERT(Model& m, DSpan A, DSpan YWORK, ISpan IROW, ISpan JCOL, ISpan JORD, int32_t N,
              float& DET) {
-  double det = 0.0;
-  if (invert_in_place(A, YWORK, IROW, JCOL, JORD, N, det)) {
-    DET = status_of(det);
-    return;
-  }
-  dump_block(m, kMainListing, "(1X,I5,/,(10G10.3))", A, N);
-  DET = 0.0f;
+  DET = invert_with_status(m, A, YWORK, IROW, JCOL, JORD, N, kMainListing, "(1X,I5,/,(10G10.3))");
 }
 
 void SCAMAT(double S, DSpan A, int32_t M, int32_t N) { TSCAMAT(S, A, A, M, N); }
@@ -181,13 +185,7 @@ void MATMLT(CDSpan A, CDSpan B, DSpan C, int32_t L, int32_t M, int32_t N) {
 
 void INVERT(Model& m, DSpan A, int32_t N, float& DET, DSpan YWORK, ISpan IROW, ISpan JCOL,
             ISpan JORD) {
-  double det = 0.0;
-  if (invert_in_place(A, YWORK, IROW, JCOL, JORD, N, det)) {
-    DET = status_of(det);
-    return;
-  }
-  dump_block(m, kEchoLog, "(1X,I5,/,(8G10.3))", A, N);
-  DET = 0.0f;
+  DET = invert_with_status(m, A, YWORK, IROW, JCOL, JORD, N, kEchoLog, "(1X,I5,/,(8G10.3))");
 }
 
 }  // namespace corvala

@@ -37,9 +37,7 @@ const AspectClass& aspect_class(float r) {
 }  // namespace
 
 void DIETER(Model& m) {
-  roughness::over_sections(m, [&](int32_t I, int32_t L) -> Value {
-    const float d90 = m.D90M(I, L);
-    if (d90 == 0.0f) return std::nullopt;
+  roughness::over_sections_where(m, m.D90M, [&](int32_t I, int32_t L, float d90) -> Value {
     const float S = m.SF(I, L);
     const float Qm = kCmsPerCfs * m.Q(I, L);
     const float nA = powf(S, 0.33f) * powf(kMPerFt * d90, 0.45f) / (1.5294045f * powf(Qm, 0.11f));
@@ -55,9 +53,7 @@ void DIETER(Model& m) {
 }
 
 void BROWNLIE(Model& m) {
-  roughness::over_sections(m, [&](int32_t I, int32_t L) -> Value {
-    const float d50 = m.D50M(I, L);
-    if (d50 == 0.0f) return std::nullopt;
+  roughness::over_sections_where(m, m.D50M, [&](int32_t I, int32_t L, float d50) -> Value {
     const float R = m.RH(I, L);
     const float S = m.SF(I, L);
     const float Fg = m.VEL(I, L) / sqrtf(53.13f * d50);
@@ -105,9 +101,7 @@ void BENCHIEYEN(Model& m) {
 }
 
 void AHMET(Model& m) {
-  roughness::over_sections(m, [&](int32_t I, int32_t L) -> Value {
-    const float D = m.D(I, L);
-    if (D == 0.0f) return std::nullopt;
+  roughness::over_sections_where(m, m.D, [&](int32_t I, int32_t L, float D) -> Value {
     const float R = m.RH(I, L);
     const AspectClass& c = aspect_class(m.WIDTH(I, L) / D);
     const float ustar = sqrtf(32.174f * R * m.SF(I, L));

@@ -66,5 +66,16 @@ void over_sections(Model& m, Value&& value) {
   }
 }
 
+// The frame of a formula whose section test is a governing value of 0 (a grain size, a depth,
+// a hydraulic radius): `value(I, L, g)` is asked only where g = governing(I, L) is not 0.
+template <class Governing, class Value>
+void over_sections_where(Model& m, const Governing& governing, Value&& value) {
+  over_sections(m, [&](int32_t I, int32_t L) -> std::optional<float> {
+    const float g = governing(I, L);
+    if (g == 0.0f) return std::nullopt;
+    return value(I, L, g);
+  });
+}
+
 }  // namespace roughness
 }  // namespace corvala

@@ -47,6 +47,91 @@ class Walker {
   const Walk& sums() const { return w_; }
 
  private:
+  // The three kinds of segment with water; each returns whether it may close stream tubes.
+
+  // Right wedge: the water edge lies between the wet point J-1 and the dry point J. A point
+  // that already ended its stretch (at the surface) starts no second wedge.
+  [[gnu::always_inline]] bool right_wedge(int32_t J, float b, float bl, float x, float xlft,
+                                          TubeSplit& split) {
+    Walk& w = w_;
+    const float dxf = std::fabs(x - xlft);
+    const float dyf = std::fabs(b - bl);
+    const float dy = std::fabs(WS_ - bl);
+    const float dxw = dyf == 0.0f ? 0.0f : dxf * dy / dyf;
+    w.xr = xlft + dxw;
+    w.edges = w.edges + std::fabs(w.xl - w.xr);
+    split.right_wedge(dxw, dy, w.xr);
+    const float dper = J == NPP3_ ? 0.0f : std::sqrt(dy * dy + dxw * dxw);
+    w.per = w.per + dper;
+    const float da = 0.5f * dy * dxw;
+    // The segment against the right wall adds neither area, width nor conveyance.
+    if (J != NPP3_ && da > 0.0f && dper > 0.0f) {
+      w.area = w.area + da;
+      w.wid = w.wid + dxw;
+      if constexpr (kSlot) w.moment = w.moment + dy / 3.0f * da;
+      strip(J, da, dper);
+      return true;
+    }
+    return J == NPP3_;
+  }
+
+  // Trapezoid: both ends under water.
+  [[gnu::always_inline]] bool trapezoid(int32_t J, float b, float bl, float x, float xlft,
+                                        TubeSegment& seg) {
+    Walk& w = w_;
+    const float ylast = ylast_, y = y_;
+    const float dxw = std::fabs(x - xlft);
+    const float dy = std::fabs(b - bl);
+    float dper = std::sqrt(dxw * dxw + dy * dy);
+    if (dper == 0.0f) {
+      report_repeated(m_, L_, LSEC_, J - 3);
+      dper = 0.1f;
+    }
+    const float da = 0.5f * (ylast + y) * dxw;
+    w.per = w.per + dper;
+    if (!(da > 0.0f)) return false;
+    w.area = w.area + da;
+    w.wid = w.wid + dxw;
+    if constexpr (kSlot) w.moment = w.moment + 0.25f * (ylast + y) * da;
+    if constexpr (kWeights) {
+      const float ym = 0.5f * (ylast + y);
+      w.wt53 = w.wt53 + std::pow(ym, 5.0f / 3.0f) * da;
+      w.wt23 = w.wt23 + std::pow(ym, 2.0f / 3.0f) * da;
+    }
+    strip(J, da, dper);
+    seg = {TubeSegment::Kind::trapezoid, dxw, dy, da, dper, ylast, y};
+    return true;
+  }
+
+  // Left wedge: the water edge lies between the dry (or surface) point J-1 and the wet point J.
+  [[gnu::always_inline]] bool left_wedge(int32_t J, float b, float bl, float x, float xlft,
+                                         TubeSegment& seg) {
+    Walk& w = w_;
+    const float dyf = std::fabs(b - bl);
+    if (dyf <= 0.0f) {
+      w.xl = x;
+      left_edge();
+      return false;
+    }
+    const float dy = std::fabs(b - WS_);
+    const float dxw = std::fabs(x - xlft) * dy / dyf;
+    w.xl = x - dxw;
+    const float dper = std::sqrt(dxw * dxw + dy * dy);
+    w.per = w.per + dper;
+    const float da = 0.5f * dxw * dy;
+    bool closes = false;
+    if (da > 0.0f) {
+      w.wid = w.wid + dxw;
+      if constexpr (kSlot) w.moment = w.moment + dy / 3.0f * da;
+      w.area = w.area + da;
+      strip(J, da, dper);
+      seg = {TubeSegment::Kind::left_wedge, dxw, dy, da, dper, 0.0f, 0.0f};
+      closes = true;
+    }
+    left_edge();
+    return closes;
+  }
+
   // Strip conveyance with the roughness of the segment's right-hand cell; a zero roughness
   // takes the section's value and keeps it.
   [[gnu::always_inline]] void strip(int32_t J, float da, float dper) {
@@ -81,8 +166,6 @@ template <bool kSplit, bool kWeights, bool kSlot>
                                                                             float xlft,
                                                                             TubeSplit& split) {
   const float WS = WS_;
-  const int32_t NPP3 = NPP3_;
-  Walk& w = w_;
   // A point at the surface ends a wet stretch when its left neighbour is under water and
   // begins one (at depth 0) otherwise.
   const bool wet = b < WS || (b == WS && bl >= WS);
@@ -91,89 +174,19 @@ template <bool kSplit, bool kWeights, bool kSlot>
     ylast_ = y_;
     y_ = std::fabs(WS - b);
   }
-  const float ylast = ylast_, y = y_;
   [[maybe_unused]] TubeSegment seg;
-  [[maybe_unused]] bool closes = false;  // the segment may close stream tubes
-
+  [[maybe_unused]] bool closes;  // the segment may close stream tubes
   if (!wet) {
-    if (J > 3 && wetl_) {
-      // Right wedge: the water edge lies between the wet point J-1 and the dry point J.
-      // A point that already ended its stretch (at the surface) starts no second wedge.
-      const float dxf = std::fabs(x - xlft);
-      const float dyf = std::fabs(b - bl);
-      const float dy = std::fabs(WS - bl);
-      const float dxw = dyf == 0.0f ? 0.0f : dxf * dy / dyf;
-      w.xr = xlft + dxw;
-      w.edges = w.edges + std::fabs(w.xl - w.xr);
-      split.right_wedge(dxw, dy, w.xr);
-      const float dper = J == NPP3 ? 0.0f : std::sqrt(dy * dy + dxw * dxw);
-      w.per = w.per + dper;
-      const float da = 0.5f * dy * dxw;
-      // The segment against the right wall adds neither area, width nor conveyance.
-      if (J != NPP3 && da > 0.0f && dper > 0.0f) {
-        w.area = w.area + da;
-        w.wid = w.wid + dxw;
-        if constexpr (kSlot) w.moment = w.moment + dy / 3.0f * da;
-        strip(J, da, dper);
-        closes = true;
-      }
-      closes = closes || J == NPP3;
-    } else {
-      // A dry segment adds nothing; once water has been met it still closes the tubes of
-      // its lines with everything wet since the last line.
-      closes = nwet_ > 0;
-    }
+    // A dry segment adds nothing but a right wedge; once water has been met it still closes
+    // the tubes of its lines with everything wet since the last line.
+    closes = J > 3 && wetl_ ? right_wedge(J, b, bl, x, xlft, split) : nwet_ > 0;
   } else if (bl < WS) {
-    // Trapezoid: both ends under water.
-    const float dxw = std::fabs(x - xlft);
-    const float dy = std::fabs(b - bl);
-    float dper = std::sqrt(dxw * dxw + dy * dy);
-    if (dper == 0.0f) {
-      report_repeated(m_, L_, LSEC_, J - 3);
-      dper = 0.1f;
-    }
-    const float da = 0.5f * (ylast + y) * dxw;
-    w.per = w.per + dper;
-    if (da > 0.0f) {
-      w.area = w.area + da;
-      w.wid = w.wid + dxw;
-      if constexpr (kSlot) w.moment = w.moment + 0.25f * (ylast + y) * da;
-      if constexpr (kWeights) {
-        const float ym = 0.5f * (ylast + y);
-        w.wt53 = w.wt53 + std::pow(ym, 5.0f / 3.0f) * da;
-        w.wt23 = w.wt23 + std::pow(ym, 2.0f / 3.0f) * da;
-      }
-      strip(J, da, dper);
-      seg = {TubeSegment::Kind::trapezoid, dxw, dy, da, dper, ylast, y};
-      closes = true;
-    }
+    closes = trapezoid(J, b, bl, x, xlft, seg);
   } else {
-    // Left wedge: the water edge lies between the dry (or surface) point J-1 and the wet
-    // point J.
-    const float dyf = std::fabs(b - bl);
-    if (dyf <= 0.0f) {
-      w.xl = x;
-      left_edge();
-    } else {
-      const float dy = std::fabs(b - WS);
-      const float dxw = std::fabs(x - xlft) * dy / dyf;
-      w.xl = x - dxw;
-      const float dper = std::sqrt(dxw * dxw + dy * dy);
-      w.per = w.per + dper;
-      const float da = 0.5f * dxw * dy;
-      if (da > 0.0f) {
-        w.wid = w.wid + dxw;
-        if constexpr (kSlot) w.moment = w.moment + dy / 3.0f * da;
-        w.area = w.area + da;
-        strip(J, da, dper);
-        seg = {TubeSegment::Kind::left_wedge, dxw, dy, da, dper, 0.0f, 0.0f};
-        closes = true;
-      }
-      left_edge();
-    }
+    closes = left_wedge(J, b, bl, x, xlft, seg);
   }
   if constexpr (kSplit) {
-    if (closes) split.close(m_, J, seg, w.area, w.per, w.wid);
+    if (closes) split.close(m_, J, seg, w_.area, w_.per, w_.wid);
   }
   wetl_ = wet;
 }

@@ -229,13 +229,9 @@ void console_record(Model& m, const std::vector<std::string>& lines) {
   for (const std::string& s : lines) m.io->console() << s << '\n';
 }
 
-}  // namespace
-
-void STEPMTD(Model& m, int32_t ITER) {
-  const int32_t L = m.CURLINK;
-  m.TOLWS = 0.01f;
-  m.GRAV = 32.2f;
-
+// Loads link L into the working sections: discharges and stages, the sections with their
+// roughness, stage limits and bed slopes.
+void load_link(Model& m, int32_t L) {
   m.NSECW = m.II(L);
   for (int32_t J = 1; J <= m.NSECW; ++J) {
     m.QTEM(J) = m.Q(net_section(m, J), L);
@@ -250,42 +246,53 @@ void STEPMTD(Model& m, int32_t ITER) {
   ROUGHNS(m);
   WSELIMT(m);
   BOTSLOP(m);
+}
 
+// The stage limits a search starts from (a search widens WSMX where its bracket fails).
+void reset_search_limits(Model& m) {
   for (int32_t J = 1; J <= m.NSECW; ++J) {
     m.WSMX(J) = m.WSEMAX(J);
     m.WSMN(J) = m.WSEMIN(J);
   }
+}
+
+// The critical and normal stages of every working section, each search from the sections'
+// own stage limits.
+void critical_and_normal_stages(Model& m) {
+  reset_search_limits(m);
   CRITCLD(m);
-  for (int32_t J = 1; J <= m.NSECW; ++J) {
-    m.WSMX(J) = m.WSEMAX(J);
-    m.WSMN(J) = m.WSEMIN(J);
-  }
+  reset_search_limits(m);
   NORMALD(m);
+}
 
+// A link whose sections all carry no discharge holds a level pool.
+bool no_discharge(const Model& m) {
   bool dry = m.NSECW >= 1;
   for (int32_t J = 1; J <= m.NSECW; ++J) dry = dry && m.QTEM(J) == 0.0f;
+  return dry;
+}
 
-  if (!dry && m.NSECW >= 1 && m.FROUDEN(1) > 1.0f && m.ISWITCH(1) != 1) {
-    // Supercritical at the upstream end: critical flow controls there.
-    m.WSE(1) = m.WSEDC(1);
-    m.ISWITCH(1) = 1;
-    m.ITYP(1) = 1;
-    m.FROUDEN(1) = 1.0f;
-  }
-  if (m.IPRT > 0) {
-    textio::write(*m.io, kMainListing, "(/,/,'  ISWITCH  STA.        Z      WSE     ITYP',/)");
-    for (int32_t J = 1; J <= m.NSECW; ++J) {
-      textio::write(*m.io, kMainListing, "(5X,I2,3F10.3,I5)", m.ISWITCH(J), m.STA(J), m.Z(J),
-                    m.WSE(J), m.ITYP(J));
-    }
-  }
+// Supercritical at the upstream end: critical flow controls there.
+void upstream_control(Model& m) {
+  if (m.NSECW < 1 || !(m.FROUDEN(1) > 1.0f) || m.ISWITCH(1) == 1) return;
+  m.WSE(1) = m.WSEDC(1);
+  m.ISWITCH(1) = 1;
+  m.ITYP(1) = 1;
+  m.FROUDEN(1) = 1.0f;
+}
 
-  if (dry) {
-    level_pool(m);
-  } else {
-    Sweep(m).run();
+// The control table: flag, station, bed, stage and type of every working section.
+void list_controls(Model& m) {
+  if (m.IPRT <= 0) return;
+  textio::write(*m.io, kMainListing, "(/,/,'  ISWITCH  STA.        Z      WSE     ITYP',/)");
+  for (int32_t J = 1; J <= m.NSECW; ++J) {
+    textio::write(*m.io, kMainListing, "(5X,I2,3F10.3,I5)", m.ISWITCH(J), m.STA(J), m.Z(J),
+                  m.WSE(J), m.ITYP(J));
   }
+}
 
+// The profile of every working section back into link L, with its energy grade line.
+void store_profile(Model& m, int32_t L) {
   for (int32_t J = 1; J <= m.NSECW; ++J) {
     const int32_t I = net_section(m, J);
     m.Y(I, L) = m.WSE(J);
@@ -305,9 +312,10 @@ void STEPMTD(Model& m, int32_t ITER) {
     if (m.IBEDLV == 2 || m.IBEDLV == 1) m.AVTALW(I, L) = m.TALW(J);
     m.EGL(J) = m.ALPHA1(J) * (V * V) / (2.0f * m.GRAV) + m.WSE(J);
   }
+}
 
-  DATATR(m, -1);
-
+// The profile table of the link, after the note of a link without discharge.
+void list_profile(Model& m, int32_t L, bool dry) {
   // A link without discharge is said so at every print level, like the searches' warnings.
   if (dry && m.IPRT >= 0) {
     textio::write(*m.io, kMainListing,
@@ -315,22 +323,42 @@ void STEPMTD(Model& m, int32_t ITER) {
                   "THE BED WHERE THE BED STANDS HIGHER')",
                   L);
   }
-  if (m.IPRT > 0) {
-    textio::write(*m.io, kSedimentListing, "('1',/,/)");
-    textio::write(*m.io, kMainListing,
-                  "(/,/,20X,'*******************************************',/,20X,'*',"
-                  "'    RESULTS OF BACKWATER COMPUTATIONS    ','*',/,20X,'*',"
-                  "'      DISCHARGE =',F10.2,'  C.F.S.      ','*',/,20X,"
-                  "'*******************************************',/,/)",
-                  m.NSECW >= 1 ? m.QTEM(m.NSECW) : 0.0f);
-    textio::write(*m.io, kMainListing,
-                  "(6X,'STA NO.     STATION     W.S. ELV     AREA      E.G.','ELV   FROUDE NO.',/,"
-                  "5X,74('*'),/,/)");
-    for (int32_t J = 1; J <= m.NSECW; ++J) {
-      textio::write(*m.io, kMainListing, "(5X,I5,8X,F7.1,4X,F7.2,4X,E11.5,1X,E11.5,1X,F7.2)", J,
-                    m.STA(J), m.WSE(J), m.XSAREA(J), m.EGL(J), m.FROUDEN(J));
-    }
+  if (m.IPRT <= 0) return;
+  textio::write(*m.io, kSedimentListing, "('1',/,/)");
+  textio::write(*m.io, kMainListing,
+                "(/,/,20X,'*******************************************',/,20X,'*',"
+                "'    RESULTS OF BACKWATER COMPUTATIONS    ','*',/,20X,'*',"
+                "'      DISCHARGE =',F10.2,'  C.F.S.      ','*',/,20X,"
+                "'*******************************************',/,/)",
+                m.NSECW >= 1 ? m.QTEM(m.NSECW) : 0.0f);
+  textio::write(*m.io, kMainListing,
+                "(6X,'STA NO.     STATION     W.S. ELV     AREA      E.G.','ELV   FROUDE NO.',/,"
+                "5X,74('*'),/,/)");
+  for (int32_t J = 1; J <= m.NSECW; ++J) {
+    textio::write(*m.io, kMainListing, "(5X,I5,8X,F7.1,4X,F7.2,4X,E11.5,1X,E11.5,1X,F7.2)", J,
+                  m.STA(J), m.WSE(J), m.XSAREA(J), m.EGL(J), m.FROUDEN(J));
   }
+}
+
+}  // namespace
+
+void STEPMTD(Model& m, int32_t ITER) {
+  const int32_t L = m.CURLINK;
+  m.TOLWS = 0.01f;
+  m.GRAV = 32.2f;
+  load_link(m, L);
+  critical_and_normal_stages(m);
+  const bool dry = no_discharge(m);
+  if (!dry) upstream_control(m);
+  list_controls(m);
+  if (dry) {
+    level_pool(m);
+  } else {
+    Sweep(m).run();
+  }
+  store_profile(m, L);
+  DATATR(m, -1);
+  list_profile(m, L, dry);
   console_record(m, textio::format_record(
                         "(' Corvala Backwater computation at links ',I3,'sec.=',I4,'iter.=',I4)", L,
                         m.NSECW, ITER));

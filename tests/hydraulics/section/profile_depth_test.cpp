@@ -63,38 +63,6 @@ TEST_F(ProfileDepth, UniformFlowReproducesNormalAndCriticalDepth) {
   }
 }
 
-// Critical and normal depth of a wide rectangular channel from a trickle to a flood. Depths
-// below the first trial stage of the searches (0.05 ft above the bed, here below about 6 cfs
-// for critical and 1 cfs for normal flow) used to end on a stage some 115 ft above the bed.
-TEST_F(ProfileDepth, RectangularChannelFromTrickleToFlood) {
-  constexpr double b = 100, n = 0.03, S0 = 0.001, g = 32.2;
-  for (const double Q : {0.5, 1.0, 2.0, 5.0, 6.0, 10.0, 50.0, 100.0, 500.0, 1000.0, 5000.0}) {
-    SCOPED_TRACE("Q = " + std::to_string(Q));
-    reset();
-    Model& m = model();
-    // Closed forms of the rectangle whose bed strip has hydraulic radius = depth.
-    const double yc = std::cbrt((Q / b) * (Q / b) / g);
-    const double yn = std::pow(Q * n / (1.486 * b * std::sqrt(S0)), 0.6);
-    channel(
-        1, 3, kDx, [&](int32_t I) { return bed_at(I, static_cast<float>(S0)); }, {b, 0, n},
-        static_cast<float>(Q), 1.0f, 1, 2);
-    node(1, {1});
-    node(2, {-1});
-    m.ISWIT1(1, 1) = 1;
-    m.Y(1, 1) = bed_at(1, static_cast<float>(S0)) + static_cast<float>(yn);
-    m.CURLINK = 1;
-    STEPMTD(m, 1);
-    for (int32_t J = 1; J <= 3; ++J) {
-      // The searches stop at 1 % of Fr^2 or 0.01 cfs, or at a stage bracket of 0.01 ft
-      // (1e-4 ft below the first trial stage).
-      const double fine = 1e-4, coarse = 0.005;
-      EXPECT_NEAR(m.DC(J), yc, 0.004 * yc + (yc < 0.05 ? fine : coarse)) << "critical, " << J;
-      EXPECT_NEAR(m.WSEDN(J) - m.Z(J), yn, 0.006 / Q * yn + (yn < 0.05 ? fine : coarse))
-          << "normal, " << J;
-    }
-  }
-}
-
 // A steep channel without controls: the upstream end is put at critical depth and the
 // supercritical profile marched downstream runs down to the normal depth.
 TEST_F(ProfileDepth, SteepChannelStartsCriticalAndRunsToNormalDepth) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hydraulics/section/section_fixture.h"
+#include "hydraulics/section/stepmtd.h"
 #include "state/file_units.h"
 #include "state/model.h"
 #include "support/model_fixture.h"
@@ -114,6 +115,29 @@ class ProfileModel : public SharedModel {
       m.CLOSS1(I, L) = 0.0f;
       m.NDIV1(I, L) = 1;
       m.DL1(I, L, 1) = m.CROBRA(I, L, 3 + 3);
+    }
+  }
+  // One link of n sections dx ft apart on a bed of slope S0 (100 ft at the outlet), its
+  // outlet held at depth y_out, loaded into the working sections by one profile computation:
+  // the sections, their stage limits and bed slopes, critical and normal stages are then in
+  // place for a routine of a single step. Working section J is network section n - J + 1.
+  void loaded_link(int32_t n, float dx, const Prism& shape, float Q, float S0, float y_out) {
+    Model& m = model();
+    const auto bed = [&](int32_t I) { return 100.0f + S0 * static_cast<float>(I - 1) * dx; };
+    channel(1, n, dx, bed, shape, Q, y_out, 1, 2);
+    node(1, {1});
+    node(2, {-1});
+    m.ISWIT1(1, 1) = 1;
+    m.CURLINK = 1;
+    STEPMTD(m, 1);
+  }
+  // Every working section of the loaded link at discharge Q, its search bracket back at the
+  // section's stage limit, ready for a search routine called afresh.
+  void search_afresh(float Q) {
+    Model& m = model();
+    for (int32_t J = 1; J <= m.NSECW; ++J) {
+      m.QTEM(J) = Q;
+      m.WSMX(J) = m.WSEMAX(J);
     }
   }
   // Node N joins the links listed (+L leaves N, -L enters N).
