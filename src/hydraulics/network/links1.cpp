@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "hydraulics/network/coeff.h"
-#include "hydraulics/network/network_report.h"
 #include "hydraulics/section/geobra.h"
+#include "input/errwar.h"
 #include "state/limits.h"
 
 namespace corvala {
@@ -15,7 +15,7 @@ namespace {
 bool usable(Model& m, double det, float& rounded, int32_t L, int32_t I) {
   rounded = static_cast<float>(det);
   if (rounded != 0.0f) return true;
-  network_warn_once(m, err::UnsteadyReachSingular, m.LNKNAM(L), I, 0.0f);
+  report_once(m, err::UnsteadyReachSingular, m.LNKNAM(L), I, 0.0f);
   return false;
 }
 
