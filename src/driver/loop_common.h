@@ -36,15 +36,6 @@ inline bool at_time(const Model& m, float t) {
   return nint(elapsed_time(m) * 10.0f) == nint(t * 10.0f);
 }
 
-// A mended fault of the loop is reported the first time it occurs in a run, so that a
-// condition that persists does not fill the listing.
-inline void report_once(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM) {
-  const int32_t bit = 1 << (e.no % 31);
-  if ((m.LOOPWARN & bit) != 0) return;
-  m.LOOPWARN = m.LOOPWARN | bit;
-  ERRWAR(m, e, m.IT, ID1, ID2, PARAM);
-}
-
 // Records under `fmt` on the console.
 template <class... T>
 void console_record(Model& m, std::string_view fmt, const T&... items) {

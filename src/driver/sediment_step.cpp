@@ -8,8 +8,8 @@
 #include "hydraulics/network/roughness.h"
 #include "hydraulics/network/suspended_inflow.h"
 #include "hydraulics/section/fallvel.h"
+#include "input/errwar.h"
 #include "sediment/routing/palvex.h"
-#include "sediment/routing/routing_warning.h"
 
 namespace corvala {
 
@@ -49,7 +49,7 @@ void rouse_split(Model& m) {
 float divided(Model& m, float load, std::initializer_list<float> divisors, int32_t L, int32_t I) {
   for (const float d : divisors) {
     if (d == 0.0f) {
-      report_routing_once(m, err::BoundaryConcentrationUndefined, m.LNKNAM(L), I, d);
+      report_once(m, err::BoundaryConcentrationUndefined, m.LNKNAM(L), I, d);
       return 0.0f;
     }
     load = load / d;
@@ -74,8 +74,8 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
     // Only a node with a discharge series has a sediment series after it.
     const int32_t NQ = m.NINQ(N);
     if (NQ < 1 || NQ + 1 > JNSER) {
-      report_routing_once(m, err::BoundaryLoadWithoutSeries, m.NODNAM(N), m.LNKNAM(L),
-                          static_cast<float>(NQ));
+      report_once(m, err::BoundaryLoadWithoutSeries, m.NODNAM(N), m.LNKNAM(L),
+                  static_cast<float>(NQ));
       return 0.0f;
     }
     return divided(m, m.QTRIB(NQ + 1), {m.RATEP(L), m.DTSED, 86400.0f, Q}, L, I) * f / m.SUMKZ(L);
@@ -85,7 +85,7 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
   // the end keeps its concentration, so that the change of the given value over the step is
   // what the suspended step sees there.
   if (k == 1) textio::list_line(io, kEchoLog, kFromConcentration, kComputeConcentration);
-  report_routing_once(m, err::InflowConcentrationKept, m.NODNAM(N), m.LNKNAM(L), m.QTRIN(N, k));
+  report_once(m, err::InflowConcentrationKept, m.NODNAM(N), m.LNKNAM(L), m.QTRIN(N, k));
   return m.CON(I, L, k, 1);
 }
 

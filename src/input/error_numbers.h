@@ -1,8 +1,9 @@
 // The one table of numbered errors and warnings: number, kind and meaning. Reporters take
 // their numbers from here by name (ERRWAR(m, err::NodesOverCapacity, IT, ID1, ID2, PARAM));
-// a new number is added here, in its series, and to kErrorNumbers below. A report carries
-// no text: the number is the message, and the comment of its entry says where ID1, ID2 and
-// PARAM point.
+// a new number is added here, in its series, to kErrorNumbers below and, with its meaning, to
+// the user's page of messages docs/messages.md (a test holds the two together). A report
+// carries no text: the number is the message, and the comment of its entry says where ID1,
+// ID2 and PARAM point.
 //
 // Numbers must fit the two-column field of the listing line (1..99). Warnings and errors
 // are separate series. Numbers taken for the second half of the model, by area:

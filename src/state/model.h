@@ -15,11 +15,11 @@
 #include "state/dimensions.h"
 #include "state/driver_vars.h"
 #include "state/link_work.h"
-#include "state/network_keep.h"
 #include "state/node_work.h"
 #include "state/output_control.h"
 #include "state/pier_keep.h"
 #include "state/profile_state.h"
+#include "state/report_keep.h"
 #include "state/roughness_keep.h"
 #include "state/routing_keep.h"
 #include "state/section_eval_keep.h"
@@ -61,7 +61,7 @@ struct Model : Dimensions,
                ProfileKeep,
                RoughnessKeep,
                NodeWork,
-               NetworkKeep,
+               ReportKeep,
                RoutingKeep,
                SuspendedKeep,
                PierKeep,

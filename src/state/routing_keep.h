@@ -1,8 +1,8 @@
-// Values the sediment step keeps between calls: which of its mended faults have already been
-// reported in this run, the fall velocities it last took, which the capacity of every tube
-// and section reads again at the same temperature and class sizes, the per-class terms of the
-// formulas that depend on the class and the section only, and the logarithms of the
-// bed-exchange deposition, which the routing takes twice at the same tube shear velocity.
+// Values the sediment step keeps between calls: the fall velocities it last took, which the
+// capacity of every tube and section reads again at the same temperature and class sizes, the
+// per-class terms of the formulas that depend on the class and the section only, and the
+// logarithms of the bed-exchange deposition, which the routing takes twice at the same tube
+// shear velocity.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,6 @@
 namespace corvala {
 
 struct RoutingKeep {
-  int32_t routing_warned;  // bit n set: warning n of the sediment step reported in this run
-
   // Rubey's fall velocities as FALLVEL last gave them: the viscosity of the temperature
   // `rubey_tempf` (when it has a fit), and FV(1..rubey_classes) for the viscosity
   // `rubey_viscosity` and the sizes DD(.) they were taken at. No classes: none taken yet.

@@ -12,7 +12,6 @@ namespace corvala {
 struct SuspendedKeep {
   FArray<int32_t, 3> suspended_warned_it;  // IT of the last report of warnings 23, 24, 25
   float suspended_remainder_reported;      // s: last sub-step remainder reported (warning 25)
-  bool suspended_end_closed_reported;      // warning 26 reported in this run
 };
 
 }  // namespace corvala

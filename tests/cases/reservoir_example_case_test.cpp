@@ -1,7 +1,7 @@
 // The bundled reservoir example through both programs: it ends normally in well under a
 // minute, the water of both inflows passes the dam, a delta builds at the head of the pool,
 // the spillway crest holds at its bed limit and the valley below the dam is lowered by the
-// clear water that leaves the reservoir.
+// clear water that leaves the reservoir. With its tributary dry it lists both warnings due.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +57,34 @@ TEST_P(ReservoirExample, DeltaAboveTheDamAndScourBelow) {
   EXPECT_NEAR(deg[1], 1.1, 0.2);
   EXPECT_NEAR(deg[8], 11.9, 0.3);
   for (int I = 2; I <= 8; ++I) EXPECT_GT(deg[I], deg[I - 1]) << I;
+}
+
+// The example with its tributary dry and the bed exchange of process option 4: from the
+// second step the tubes of the dry tributary have no shear velocity (warning 12) while the
+// spillway crest scours down to its lower limit (warning 43). Both conditions last; each is
+// listed once, and neither hides the other.
+TEST_P(ReservoirExample, DryTributaryAndHeldCrestAreBothListedOnce) {
+  namespace fs = std::filesystem;
+  const std::string dir = testing::scratch_dir();
+  fs::copy(fs::path(CORVALA_SOURCE_DIR) / "examples" / "reservoir", dir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::string deck;
+  for (std::string l : testing::lines_of(testing::read_text(dir + "/reservoir.hyd"))) {
+    if (l.rfind("SW", 0) == 0) l.replace(32, 8, "       4");           // IPROC
+    if (l.rfind("BD", 0) == 0) l.replace(32, 16, "    0.00    0.00");  // tributary Q, load
+    deck += l + "\n";
+  }
+  testing::write_file(dir, "reservoir.hyd", deck);
+  const testing::CaseRun r = testing::run_in(dir, GetParam());
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::vector<std::string> lines = testing::lines_of(r.file("reservoir.out"));
+  for (const char* warning :
+       {"WARNING NO. 12 IT=  2 ID1=    6 ID2=    2", "WARNING NO. 43 IT=  2"}) {
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return has(l, warning); }),
+              1)
+        << warning;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "state/file_units.h"
 #include "support/model_fixture.h"
@@ -76,6 +78,46 @@ TEST_F(ErrWar, CountersAddUp) {
   ERRWAR(m, 1, 3, 0, 4, 2, 0.4f);
   EXPECT_EQ(m.NERR, 3);
   EXPECT_EQ(m.NWARN, 1);
+}
+
+// report_once lists an entry the first time only, keyed by its number and series: numbers 31
+// apart (12 and 43, 27 and 58) are different messages, the routines of every step share the
+// one set, and a fresh model (the state layer's reset) has listed nothing.
+TEST_F(ErrWar, ReportOnceListsEachNumberOfASeriesOnce) {
+  struct Case {
+    std::vector<ErrorNumber> reports;
+    std::vector<std::string> listed;  // W or E and the number, in listing order
+  };
+  const Case cases[] = {
+      {{err::BedExchangeNotFinite, err::ScourAtLowerBedLimit, err::BedExchangeNotFinite,
+        err::ScourAtLowerBedLimit},
+       {"W12", "W43"}},
+      {{err::ScourAtLowerBedLimit, err::ScourAtLowerBedLimit, err::BedExchangeNotFinite},
+       {"W43", "W12"}},
+      {{err::InflowConcentrationKept, err::NodeWithoutStageRelation, err::WsInflowShared,
+        err::NodeWithoutStageRelation, err::InflowConcentrationKept, err::WsInflowShared},
+       {"W27", "W58", "W45"}},
+      // Warning 52 and error 52 are two messages.
+      {{err::OutletRelationUndefined, err::BedLevelOptionOutside, err::OutletRelationUndefined,
+        err::BedLevelOptionOutside},
+       {"W52", "E52"}},
+  };
+  const std::regex line(R"((WARNING|ERROR) NO\. *(\d+) IT= *7 )");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listed.front());
+    Model& m = fresh(Release::v38);
+    testing::MemoryUnits u;
+    u.io.open_memory(kMainListing);
+    m.io = &u.io;
+    m.IT = 7;
+    for (const ErrorNumber& e : c.reports) report_once(m, e, 1, 2, 0.0f);
+    std::vector<std::string> listed;
+    const std::string out = u.io.output(kMainListing);
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+      listed.push_back(((*it)[1] == "WARNING" ? "W" : "E") + (*it)[2].str());
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(m.NWARN + m.NERR, static_cast<int32_t>(c.listed.size()));
+  }
 }
 
 }  // namespace

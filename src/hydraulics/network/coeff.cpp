@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "hydraulics/network/network_report.h"
 #include "hydraulics/section/geobra.h"
+#include "input/errwar.h"
 #include "textio/record.h"
 
 namespace corvala {
@@ -89,7 +89,7 @@ namespace {
 // kind) so that no coefficient is undefined.
 float divisor(Model& m, float v, int32_t I, int32_t L) {
   if (v > 0.0f) return v;
-  network_warn_once(m, err::UnsteadyZeroDivisor, m.LNKNAM(L), I, v);
+  report_once(m, err::UnsteadyZeroDivisor, m.LNKNAM(L), I, v);
   return 0.01f;
 }
 
@@ -130,7 +130,7 @@ void reach_coefficients(Model& m, int32_t L, int32_t I, const unsteady::ReachSec
   p.w = unsteady::friction_weight(m.BETA(I, L), s1.Q, s2.Q, s1.Y, s2.Y);
   p.RI = m.RI(I, L);
   if (p.X == 0.0f || p.dt <= 0.0f) {
-    network_warn_once(m, err::UnsteadyZeroDivisor, m.LNKNAM(L), I, p.X == 0.0f ? p.X : p.dt);
+    report_once(m, err::UnsteadyZeroDivisor, m.LNKNAM(L), I, p.X == 0.0f ? p.X : p.dt);
     if (p.X == 0.0f) p.X = -0.01f;
     if (p.dt <= 0.0f) p.dt = 0.01f;
   }

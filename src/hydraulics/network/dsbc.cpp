@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "hydraulics/network/network_report.h"
+#include "input/errwar.h"
 
 namespace corvala {
 
@@ -24,7 +24,7 @@ void impose(Model& m, int32_t N, int32_t L, float Qr, float Qrp) {
   float dy = NAN;
   if (Qrp != 0.0f && H != 0.0f) dy = ((m.Q(1, L) - Qr) * (1.0f - m.E(1, L) / Qrp) - m.F(1, L)) / H;
   if (!std::isfinite(dy) || !std::isfinite(Qr)) {
-    network_warn_once(m, err::OutletRelationUndefined, m.NODNAM(N), m.LNKNAM(L), m.YN(N));
+    report_once(m, err::OutletRelationUndefined, m.NODNAM(N), m.LNKNAM(L), m.YN(N));
     dy = 0.0f;
   }
   m.DYN(N) = dy;

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "hydraulics/network/coeff.h"
-#include "hydraulics/network/network_report.h"
 #include "hydraulics/section/geobra.h"
+#include "input/errwar.h"
 #include "state/limits.h"
 
 namespace corvala {
@@ -13,7 +13,7 @@ namespace corvala {
 namespace {
 
 [[gnu::cold, gnu::noinline]] void report_singular(Model& m, int32_t L, int32_t I) {
-  network_warn_once(m, err::UnsteadyReachSingular, m.LNKNAM(L), I, 0.0f);
+  report_once(m, err::UnsteadyReachSingular, m.LNKNAM(L), I, 0.0f);
 }
 
 // Three coefficients of a relation of section I: the numerators over the determinant rounded

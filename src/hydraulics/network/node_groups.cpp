@@ -6,7 +6,6 @@
 
 #include "hydraulics/network/dsbc.h"
 #include "hydraulics/network/keep_depth.h"
-#include "hydraulics/network/network_report.h"
 #include "input/errwar.h"
 #include "state/limits.h"
 
@@ -55,7 +54,7 @@ void hold_empty_rows(Model& m, NodeWork& w, int32_t g, int32_t start, int32_t NG
       continue;
     S[static_cast<std::size_t>((p - 1) * NG + p - 1)] = 1.0;
     w.VVECT(p) = 0.0;
-    network_warn_once(m, err::NodeWithoutStageRelation, m.NODNAM(N), g, m.YN(N));
+    report_once(m, err::NodeWithoutStageRelation, m.NODNAM(N), g, m.YN(N));
   }
 }
 

@@ -5,8 +5,8 @@
 
 #include "hydraulics/network/dsbc.h"
 #include "hydraulics/network/inflow.h"
-#include "hydraulics/network/network_report.h"
 #include "hydraulics/network/node_groups.h"
+#include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/limits.h"
 #include "textio/record.h"
@@ -47,7 +47,7 @@ bool rated_outlet(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG, int32
   const double diag = static_cast<double>(m.E(1, L)) - static_cast<double>(Qrp);
   const double rhs = static_cast<double>(Qr) - m.Q(1, L) - m.F(1, L);
   if (!(diag != 0.0 && std::isfinite(diag) && std::isfinite(rhs))) {
-    network_warn_once(m, err::UnsteadyOutletRelation, m.NODNAM(N), m.LNKNAM(L), m.YN(N));
+    report_once(m, err::UnsteadyOutletRelation, m.NODNAM(N), m.LNKNAM(L), m.YN(N));
     at(block(w.SMAT), NG, p, p) = 1.0;
     w.VVECT(p) = 0.0;
     return true;

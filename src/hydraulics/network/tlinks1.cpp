@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "hydraulics/network/network_report.h"
 #include "hydraulics/section/geobra.h"
+#include "input/errwar.h"
 
 namespace corvala {
 
@@ -106,7 +106,7 @@ SectionTerms evaluate(Model& m, int32_t I, int32_t L) {
   GEOBRA(m, I);
   float A = m.AREA(I, L), K = m.RKSEC;
   if (!(A > 0.0f) || !(K > 0.0f) || !std::isfinite(A) || !std::isfinite(K)) {
-    network_warn_once(m, err::SweepSectionFloored, m.LNKNAM(L), I, !(A > 0.0f) ? A : K);
+    report_once(m, err::SweepSectionFloored, m.LNKNAM(L), I, !(A > 0.0f) ? A : K);
     if (!(A > 0.0f) || !std::isfinite(A)) A = 0.01f;
     if (!(K > 0.0f) || !std::isfinite(K)) K = 0.01f;
   }
@@ -120,7 +120,7 @@ void sweep(Model& m, int32_t I, int32_t L, const ReachEquation& q) {
   if (I == 2) {
     if (q.a3 == 0.0f) {
       // No discharge term: the link keeps its discharge and stages for this iteration.
-      network_warn_once(m, err::SweepNoDischargeTerm, m.LNKNAM(L), 1, 0.0f);
+      report_once(m, err::SweepNoDischargeTerm, m.LNKNAM(L), 1, 0.0f);
       m.E(k, L) = 0.0f;
       m.F(k, L) = 0.0f;
       m.H(k, L) = 0.0f;
@@ -160,7 +160,7 @@ void TLINKS1(Model& m) {
                         m.TALWEG(I - 1, L),
                         m.TALWEG(I, L)};
         const ReachEquation q = steady::reach_equation(r);
-        if (q.dry_jump) network_warn_once(m, err::SweepSectionFloored, m.LNKNAM(L), I, 0.0f);
+        if (q.dry_jump) report_once(m, err::SweepSectionFloored, m.LNKNAM(L), I, 0.0f);
         sweep(m, I, L, q);
       }
       prev = cur;

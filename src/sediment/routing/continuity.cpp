@@ -10,7 +10,6 @@
 #include "sediment/routing/bank_continuity.h"
 #include "sediment/routing/bed_settle.h"
 #include "sediment/routing/raise.h"
-#include "sediment/routing/routing_warning.h"
 #include "sediment/routing/sedlod.h"
 #include "sediment/routing/timestp.h"
 #include "textio/stop.h"
@@ -267,7 +266,7 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx
     } else {
       if (tka < -dbe) dbe = -tka;
       if (-dbe > room) {
-        report_routing_once(m, err::ScourAtLowerBedLimit, net_section(m, j), m.CURLINK, -wanted);
+        report_once(m, err::ScourAtLowerBedLimit, net_section(m, j), m.CURLINK, -wanted);
         dbe = -room;
       }
       scour(s, moves, k, dbe, ti);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "sediment/routing/routing_warning.h"
+#include "input/errwar.h"
 
 namespace corvala {
 
@@ -48,7 +48,7 @@ void DATAND(Model& m) {
   // Links without discharge (or without a rating) at the node share its sediment equally
   // instead of dividing by a zero sum.
   const bool equal = m.NLKOUT > 0 && !(S != 0.0f && std::isfinite(S));
-  if (equal) report_routing_once(m, err::NodeSplitWithoutWeight, m.NODNAM(N), m.NLKOUT, S);
+  if (equal) report_once(m, err::NodeSplitWithoutWeight, m.NODNAM(N), m.NLKOUT, S);
   for (int32_t i = 1; i <= m.NLKOUT; ++i) {
     const int32_t g = m.LKOUT(i);
     const float F = equal ? 1.0f / static_cast<float>(m.NLKOUT) : link_weight(m, g) / S;

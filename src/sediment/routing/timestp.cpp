@@ -6,8 +6,8 @@
 
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/readdat.h"
+#include "input/errwar.h"
 #include "sediment/routing/inflow_share.h"
-#include "sediment/routing/routing_warning.h"
 #include "sediment/routing/tubelod.h"
 
 namespace corvala {
@@ -131,8 +131,8 @@ void tube_composition(Model& m, int32_t J, int32_t t) {
     if (althk == 0.0f) {
       // Without an active-layer thickness the fractions of the scaled layer have no value:
       // the tube keeps the mean fractions of its points.
-      report_routing_once(m, err::ActiveLayerWithoutThickness, net_section(m, J),
-                          m.LNKNAM(m.CURLINK), althk);
+      report_once(m, err::ActiveLayerWithoutThickness, net_section(m, J), m.LNKNAM(m.CURLINK),
+                  althk);
       tka.fill(0.0f);
     } else {
       for (int32_t k = 1; k <= nfrac; ++k) {

@@ -70,9 +70,8 @@ DispersionEnd end_rule(const Model& m, int32_t L, bool upstream) {
 // Once a run: a closed end whose gradient would have held it.
 void report_closed_end(Model& m, int32_t L, int32_t E, DispersionEnd rule, int32_t K, int32_t M) {
   const float g = m.CONX(E, L, K, M);
-  if (rule != DispersionEnd::closed || g == 0.0f || m.suspended_end_closed_reported) return;
-  m.suspended_end_closed_reported = true;
-  ERRWAR(m, err::SuspendedEndClosed, m.IT, m.LNKNAM(L), E, g);
+  if (rule != DispersionEnd::closed || g == 0.0f) return;
+  report_once(m, err::SuspendedEndClosed, m.LNKNAM(L), E, g);
 }
 
 int32_t system_index(const Model& m, int32_t L, int32_t M) {

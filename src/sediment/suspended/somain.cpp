@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "hydraulics/section/dist.h"
+#include "input/errwar.h"
 #include "sediment/formulas/vanrijn1984.h"
-#include "sediment/routing/routing_warning.h"
 #include "state/fmath.h"
 #include "textio/record.h"
 
@@ -167,7 +167,7 @@ void store_coefficient(Model& m, float& cell, float value, int32_t n, int32_t L,
     return;
   }
   cell = 0.0f;
-  report_routing_once(m, err::BedExchangeNotFinite, n, m.LNKNAM(L), ustar);
+  report_once(m, err::BedExchangeNotFinite, n, m.LNKNAM(L), ustar);
 }
 
 }  // namespace

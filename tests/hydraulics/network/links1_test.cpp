@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -202,7 +203,8 @@ TEST(LinkSweep, OneEvaluationPerSectionGivesWhatTwoGave) {
     EXPECT_EQ(a.YN(1), b.YN(1));
     EXPECT_EQ(a.YN(2), b.YN(2));
     EXPECT_EQ(a.DTSUB, b.DTSUB);
-    EXPECT_EQ(a.NETWARN, b.NETWARN);
+    const bool* once = a.reported_once.data();
+    EXPECT_TRUE(std::equal(once, once + a.reported_once.size, b.reported_once.data()));
     EXPECT_EQ(u1.io.output(kMainListing), u2.io.output(kMainListing));
     EXPECT_EQ(u1.console.str(), u2.console.str());
     one->io = both->io = nullptr;
