@@ -98,7 +98,7 @@ void PARKER1990(Model& m, int32_t I) {
     const float h = hiding[k - 1];
     const float phi = s.tau0 / (kShieldsPerMm * d) / (0.0386f * h);
     const float g = GG_PARKER(phi);
-    const float q = us * 11.93f * s.us2 * g / kSubmerged / kGravity;
+    const float q = us * 11.93f * s.us2 * g / kSubmerged / kGravityTransport;
     m.QTI(k) = parker_load(m, I, k, q);
     tail(k);
   }
@@ -114,7 +114,7 @@ void PARKERENGHANS(Model& m, int32_t I) {
     const float hiding = std::pow(d / m.D50(I), -0.6f);
     const float phi = s.tau0 / (kShieldsPerMm * d) / (0.0386f * hiding);
     const float g = GG_PARKER(phi);
-    const float q = std::fmax(11.933f, s.E / d) * s.us3 * g / kSubmerged / kGravity;
+    const float q = std::fmax(11.933f, s.E / d) * s.us3 * g / kSubmerged / kGravityTransport;
     m.QTI(k) = parker_load(m, I, k, q);
     tail(k);
   }
@@ -137,7 +137,7 @@ void WILCOCKCROWE2003(Model& m, int32_t I) {
     const float phi = s.tau0 / (kShieldsPerMm * d) / (hiding * trm);
     const float w = GG_WILCOCK(phi);
     if (F < 0.5f) e = w * std::fmax(14.0f, e);
-    const float qW = e * s.us3 / kSubmerged / kGravity * m.WTUBE;
+    const float qW = e * s.us3 / kSubmerged / kGravityTransport * m.WTUBE;
     m.QTI(k) = m.FB(k) * 39225.6f * qW;
     tail(k);
   }

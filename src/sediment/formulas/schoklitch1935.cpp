@@ -69,7 +69,7 @@ void SCHOK(Model& m, int32_t I) {
       m.QTI(k) = 0.0f;
       continue;
     }
-    const float d = std::sqrt(2.0f * D * D) / kMmPerFt;  // ft, between D and 2D
+    const float d = std::sqrt(2.0f * D * D) / kMmPerFoot;  // ft, between D and 2D
     float g = 0.0f;
     if (!none && d > 0.0f) {
       const float q = std::fabs(m.Q1(I)) / W;

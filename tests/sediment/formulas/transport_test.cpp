@@ -48,7 +48,7 @@ TEST_F(TableFallVelocities, KeptValuesFollowTemperatureAndSizes) {
     transport::table_fall_velocities(m);
     const float tc = transport::celsius(m);
     for (int32_t k = 1; k <= 3; ++k) {
-      EXPECT_EQ(m.FV(k), FVEL(m.DX(k), tc, FVTAB) / transport::kCmPerFt)
+      EXPECT_EQ(m.FV(k), FVEL(m.DX(k), tc, FVTAB) / transport::kCmPerFoot)
           << s.tempw << " F, class " << k;
     }
   }
