@@ -40,14 +40,11 @@ bool bed_exchange(int32_t iproc) {
 }
 
 // Water viscosity (ft2/s) at the record's temperature and the fall velocity of every class,
-// the fit in single precision; at 10 C exactly and above 40 C the viscosity stays. Returns
-// whether a fit set the viscosity, so that it did not depend on the one held before.
-bool water_and_fall_velocities(Model& m) {
+// the fit in single precision; at 10 C exactly and above 40 C the viscosity stays.
+void water_and_fall_velocities(Model& m) {
   m.TEMPW = m.TEMPF;
-  const bool fitted =
-      physics::water_viscosity_fit(physics::celsius(m.TEMPF), physics::TenDegrees::no_fit, m.VISCW);
+  physics::water_viscosity_fit(physics::celsius(m.TEMPF), physics::TenDegrees::no_fit, m.VISCW);
   rubey_fall_velocities(m, m.VISCW);
-  return fitted;
 }
 
 // What SOURCE takes from the section rather than from the tube, in SI units.
@@ -58,11 +55,10 @@ struct SectionGrains {
   float Dstar = 0.0f;  // dimensionless grain size of the D50
   float ucr2 = 0.0f;   // critical shear velocity squared
   float aD03 = 0.0f;   // reference level 3 D50 times D*^0.3
-  bool fitted = false;
 };
 
-// The section's grain sizes, the water viscosity and the fall velocities. The shared D50(I)
-// and VISCW are left as their conversion to SI units and back leaves them.
+// The section's grain sizes, the water viscosity and the fall velocities; the SI values are
+// copies, the shared D50(I) and VISCW stay in English units.
 SectionGrains section_grains(Model& m, int32_t I) {
   SectionGrains g;
   const float delta = (m.SGRAV - 1.0f) * kGravitySI;
@@ -70,14 +66,12 @@ SectionGrains section_grains(Model& m, int32_t I) {
   g.D50 = kMetrePerFoot * m.D50(I);
   g.d90 = kMetrePerFoot * g.d90;
   const float a = 3.0f * g.D50;
-  g.fitted = water_and_fall_velocities(m);
+  water_and_fall_velocities(m);
   g.viscw = kSquareMetrePerSquareFoot * m.VISCW;
   g.Dstar = g.D50 * std::cbrt(delta / sq(g.viscw));
   g.ucr2 = delta * critical_shields(g.Dstar) * g.D50;
   if (g.d90 <= 0.0f) g.d90 = g.D50 * 90.0f / 50.0f;
   g.aD03 = a * std::pow(g.Dstar, 0.3f);
-  m.D50(I) = g.D50 / kMetrePerFoot;
-  m.VISCW = g.viscw / kSquareMetrePerSquareFoot;
   return g;
 }
 
@@ -118,15 +112,16 @@ const float* deposition_logs(Model& m, const LogSlot* slot, float u, float* own)
   return out;
 }
 
-// CE(k) and CD(k) of the current tube (VTUBE, RTUBE, SFTUBE in feet); RTUBE and VTUBE are
-// left as their conversion to metres and back leaves them (a radius of none as 0.1 m).
+// CE(k) and CD(k) of the current tube (VTUBE, RTUBE, SFTUBE in feet), on copies in metres; a
+// radius of none is taken as 0.1 m and left in RTUBE (in feet).
 void tube_coefficients(Model& m, int32_t I, const SectionGrains& g, const LogSlot* slot) {
   float R = kMetrePerFoot * m.RTUBE;
   const float V = kMetrePerFoot * m.VTUBE;
   const float ustar = std::sqrt(std::fabs(m.SFTUBE) * kGravitySI * R);
-  if (R <= 0.0f) R = 0.1f;
-  m.RTUBE = R / kMetrePerFoot;
-  m.VTUBE = V / kMetrePerFoot;
+  if (R <= 0.0f) {
+    R = 0.1f;
+    m.RTUBE = R / kMetrePerFoot;
+  }
   const float chezy = 18.0f * std::log10(4.0f * R / g.d90);
   const float ustar_grain = 3.132092f * std::fabs(V) / chezy;
   const float T = (sq(ustar_grain) - g.ucr2) / g.ucr2;
@@ -190,19 +185,16 @@ void SOMAIN(Model& m, int32_t I, int32_t L) {
     m.FZ(n, L) = 0.23f * h * ustar;
   }
   const bool exchange = bed_exchange(m.IPROC);
-  // SOURCE for every tube. Its section part reads nothing a tube changes but the viscosity,
-  // which the unit round trip can move where no fit sets it: taken again only then. The
+  // SOURCE for every tube. Its section part reads nothing a tube changes: taken once. The
   // deposition logarithms of a tube are kept for the next call at the same shear velocity.
   SectionGrains g;
-  float viscw_taken = 0.0f;
   LogSlot slot{I, 0, 0};
   for (int32_t t = 1; t <= tubes; ++t) {
     m.VTUBE = m.VELST(I, t);
     m.RTUBE = m.HYDRAST(I, t);
     m.WTUBE = m.AREAST(I, t) / m.HYDRAST(I, t);
     m.SFTUBE = m.SFAVEST(I, t);
-    if (t == 1 || !(g.fitted || m.VISCW == viscw_taken)) {
-      viscw_taken = m.VISCW;
+    if (t == 1) {
       g = section_grains(m, I);
       slot.gen = fall_velocity_generation(m);
     }
