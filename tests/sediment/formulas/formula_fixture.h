@@ -58,8 +58,8 @@ class FormulaTube : public ::testing::Test {
     return kept(release);
   }
 
-  // What every fixture sets: the link and its section count, the cap out of effect, the
-  // tables off, the tube's hydraulics, and QTISUM marked.
+  // What every fixture sets: the current link and its section count, the cap out of effect,
+  // the tables off, English units.
   static void set_link(Model& m, int32_t link, int32_t sections) {
     m.io = nullptr;
     m.ISEDPR = 0;
@@ -70,6 +70,7 @@ class FormulaTube : public ::testing::Test {
     m.AC(link) = 1e30f;
     m.BC(link) = 0.0f;
   }
+  // The tube's hydraulics and the section discharge; QTISUM marked.
   static void set_flow(Model& m, float Q1, float V, float R, float W, float A, float S) {
     m.Q1(kSection) = Q1;
     m.VTUBE = V;
@@ -79,7 +80,7 @@ class FormulaTube : public ::testing::Test {
     m.SFTUBE = S;
     m.QTISUM = -1.0f;
   }
-  // Class k of n: diameter mm (DX, and DD in ft) and fraction FB; the capacities marked.
+  // Class k: diameter mm (DX, and DD in ft) and fraction FB; its capacity marked.
   static void set_class(Model& m, int32_t k, float mm, float fraction) {
     m.DX(k) = mm;
     m.DD(k) = mm * physics::kFootPerMm;
