@@ -2,13 +2,14 @@
 
 #include "driver/loop_common.h"
 #include "driver/startup.h"
+#include "state/physics.h"
 #include "textio/stop.h"
 
 namespace corvala {
 
 namespace {
 
-constexpr float kFtPerMm = 0.0032808396f;
+using physics::kFootPerMm;
 // The median and up to 14 fractions fill one record; further fractions continue on
 // records of their own, aligned under the fraction columns.
 constexpr const char* kGradationRow = "(2I5,(T11,15F8.4))";
@@ -44,9 +45,9 @@ void write_sections(Model& m) {
     for (int32_t I = 1; I <= m.II(L); ++I) {
       float SUM1[JNFRAC] = {};
       mean_fractions(m, I, L, classes, SUM1);
-      textio::write(io, kStartGradation, kGradationRow, L, I, m.D50P(I, L) / kFtPerMm,
+      textio::write(io, kStartGradation, kGradationRow, L, I, m.D50P(I, L) / kFootPerMm,
                     textio::seq(&m.PTPT(I, 1, L), classes, JIMAX));
-      textio::write(io, kEndGradation, kGradationRow, L, I, m.D50PP(I, L) / kFtPerMm,
+      textio::write(io, kEndGradation, kGradationRow, L, I, m.D50PP(I, L) / kFootPerMm,
                     textio::seq(SUM1, classes));
       textio::write(io, kEnvelope, "(3I5,15F10.3)", L, I, std::abs(m.INSEC(I, L)),
                     m.RM(I, L) * m.DFAC, m.YMAX(I, L) * u, m.TALWMIN(I, L) * u, m.VELMAX(I, L) * u,

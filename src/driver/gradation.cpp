@@ -5,6 +5,7 @@
 
 #include "driver/startup.h"
 #include "state/limits.h"
+#include "state/physics.h"
 #include "textio/record.h"
 
 namespace corvala {
@@ -45,7 +46,7 @@ void initial_gradation(Model& m) {
       if (m.release != Release::v36) m.IBRID(I, L) = 0;
       m.D50PP(I, L) = m.D50P(I, L);
       textio::list_line(io, kEchoLog, "sec=", I, " link=", L,
-                        " d50r(mm)=", m.D50PP(I, L) / 0.0032808396f);
+                        " d50r(mm)=", m.D50PP(I, L) / physics::kFootPerMm);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/limits.h"
+#include "state/physics.h"
 #include "textio/record.h"
 #include "textio/stop.h"
 #include "textio/units.h"
@@ -187,7 +188,7 @@ void open_lateral_inflow(Model& m) {
 void set_factors_and_counts(Model& m, Head& h) {
   UnitTable& io = *m.io;
   const bool metric = m.IUNIT != 0;
-  m.UFAC = metric ? 0.3048f : 1.0f;
+  m.UFAC = metric ? physics::kMetrePerFoot : 1.0f;
   m.DFAC = metric ? 1609.344f : 1.0f;
   m.QFAC = metric ? 0.028316848f : 1.0f;
 

@@ -1,6 +1,7 @@
 #include "driver/print_table.h"
 
 #include "driver/loop_common.h"
+#include "state/physics.h"
 
 namespace corvala {
 
@@ -18,7 +19,7 @@ constexpr const char* kRow =
     "(T2,I5,T7,I3,T10,A4,T14,F9.3,T23,F9.3,T32,F10.2,T42,F7.2,T49,F6.2,T55,F8.2,T63,F9.3,T72,"
     "G10.2,T82,F6.3,T88,F6.2,T94,F7.3,T101,F8.3,T109,G10.3,T119,F8.3,F10.6)";
 constexpr int32_t kPageLines = 55;
-constexpr float kFtPerMm = 0.0032808396f;
+using physics::kFootPerMm;
 
 void mean_concentrations(Model& m) {
   const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
@@ -46,7 +47,7 @@ void section_row(Model& m, int32_t I, int32_t L, const char* status, float DEG) 
   textio::write(*m.io, kMainListing, kRow, m.LNKNAM(L), I, status, m.RM(I, L) * m.DFAC,
                 m.Y(I, L) * u, m.Q(I, L) * m.QFAC, m.VEL(I, L) * u, m.RH(I, L) * u,
                 m.WIDTH(I, L) * u, (mean_bed ? m.AVTALW(I, L) : m.TALWEG(I, L)) * u, m.QSTOT(I, L),
-                m.FFACT(I, L), DEG * u, m.ACF(I, L) * u, m.D50PP(I, L) / kFtPerMm, m.SF(I, L),
+                m.FFACT(I, L), DEG * u, m.ACF(I, L) * u, m.D50PP(I, L) / kFootPerMm, m.SF(I, L),
                 m.FR2, m.CONCEN(I, L));
 }
 

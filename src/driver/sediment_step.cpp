@@ -10,6 +10,7 @@
 #include "hydraulics/section/fallvel.h"
 #include "input/errwar.h"
 #include "sediment/routing/palvex.h"
+#include "state/physics.h"
 
 namespace corvala {
 
@@ -27,7 +28,7 @@ void rouse_split(Model& m) {
       const int32_t L = m.LL(N, j);
       if (L < 1 || L > JLINKS) continue;
       const int32_t I = m.II(L);
-      m.USTAR(L) = std::sqrt(32.2f * m.RH(I, L) * m.SF(I, L));
+      m.USTAR(L) = std::sqrt(physics::kGravityHydraulics * m.RH(I, L) * m.SF(I, L));
       m.KZ(L) = nfrac;
       for (int32_t k = 1; k <= nfrac; ++k)
         if (m.FV(k) / 0.4f / m.USTAR(L) >= 5.0f) {

@@ -7,6 +7,7 @@
 
 #include "hydraulics/section/fallvel.h"
 #include "state/limits.h"
+#include "state/physics.h"
 
 namespace corvala {
 
@@ -22,7 +23,7 @@ void set_field(Model& m, int32_t I, int32_t L, int32_t k, int32_t t, float c) {
 // Concentrations of section (I,L) for the nfrac classes into c[0..nfrac-1], from FV of
 // FALLVEL.
 void split_section(const Model& m, int32_t I, int32_t L, int32_t nfrac, float* c) {
-  const float ustar = std::sqrt(32.2f * m.RH(I, L) * m.SF(I, L));
+  const float ustar = std::sqrt(physics::kGravityHydraulics * m.RH(I, L) * m.SF(I, L));
   // The first class too coarse to stay suspended: fall velocity / 0.4 / u* of 5 or more.
   // Without shear (no flow) every ratio is infinite.
   int32_t K = nfrac;

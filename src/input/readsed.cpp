@@ -9,6 +9,7 @@
 #include "input/sedred.h"
 #include "state/file_units.h"
 #include "state/limits.h"
+#include "state/physics.h"
 #include "textio/record.h"
 #include "textio/stop.h"
 
@@ -82,7 +83,7 @@ void read_size_classes(Model& m) {
              static_cast<int32_t>(io.records(kSedimentDeck)), bad);
       m.DX(k) = 0.0f;
     }
-    m.DD(k) = m.DX(k) * 0.0032808396f;
+    m.DD(k) = m.DX(k) * physics::kFootPerMm;
     m.DS(k) = m.DRL(k);
     m.DS(k + 1) = m.DRU(k);
   }

@@ -9,6 +9,7 @@
 #include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/limits.h"
+#include "state/physics.h"
 #include "textio/record.h"
 
 namespace corvala {
@@ -19,7 +20,7 @@ namespace {
 // fractions of the classes.
 using Curve = std::array<float, JNFRAC1>;
 
-constexpr float kMmPerFoot = 304.8f;
+using physics::kMmPerFoot;
 constexpr const char* kMedianLine = "(T7,'D50R=',F8.3,' PDF:',(T32,15F6.3))";
 
 // Class counts of the curve: NFRAC + 1 bounds (READSED keeps NFRAC within 0..20).

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "state/model.h"
+#include "state/physics.h"
 
 namespace corvala {
 
@@ -37,8 +38,8 @@ void roughness_update(Model& m);
 namespace roughness {
 
 // Fixed unit factors of the formulas.
-inline constexpr float kMmPerFt = 304.8f;
-inline constexpr float kMPerFt = 0.3048f;
+inline constexpr float kMmPerFt = physics::kMmPerFoot;
+inline constexpr float kMPerFt = physics::kMetrePerFoot;
 inline constexpr float kCmsPerCfs = 0.028316846f;
 inline constexpr float kSixth = 0.16666667f;
 inline constexpr float kTwoThirds = 0.6666667f;

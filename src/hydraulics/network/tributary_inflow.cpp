@@ -8,6 +8,7 @@
 #include "state/file_units.h"
 #include "state/fmath.h"
 #include "state/limits.h"
+#include "state/physics.h"
 #include "textio/record.h"
 
 namespace corvala {
@@ -21,7 +22,7 @@ int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
 // exceeds 5. A friction slope against the flow still shears the bed: its magnitude is used.
 void rouse_split(Model& m, InflowPass& pass, int32_t N, int32_t L) {
   const int32_t I = m.II(L);
-  m.USTAR(L) = std::sqrt(std::fabs(m.RH(I, L) * 32.2f * m.SF(I, L)));
+  m.USTAR(L) = std::sqrt(std::fabs(m.RH(I, L) * physics::kGravityHydraulics * m.SF(I, L)));
   const int32_t nf = class_count(m);
   bool ended = false;
   m.KZ(L) = nf;

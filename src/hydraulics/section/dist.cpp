@@ -1,9 +1,11 @@
 #include "hydraulics/section/dist.h"
 
+#include "state/physics.h"
+
 namespace corvala {
 
 namespace {
-constexpr float kFtPerMm = 0.0032808396f;
+using physics::kFootPerMm;
 constexpr int32_t kSizes = 7;
 constexpr float kPercentile[kSizes] = {0.16f, 0.5f, 0.65f, 0.75f, 0.84f, 0.9f, 0.95f};
 }  // namespace
@@ -57,13 +59,13 @@ void DIST(Model& m, float& D90, int32_t I) {
         size = m.DD(k);  // the whole material in this class
       } else {
         const float within = ((kPercentile[next] - cum) + pk) / pk;
-        size = (m.DS(k) + (m.DS(k + 1) - m.DS(k)) * within) * kFtPerMm;
+        size = (m.DS(k) + (m.DS(k + 1) - m.DS(k)) * within) * kFootPerMm;
       }
       store(next, size);
     }
     if (next == sizes) return;
   }
-  const float top = m.DS(m.NFRAC + 1) * kFtPerMm;
+  const float top = m.DS(m.NFRAC + 1) * kFootPerMm;
   for (; next < sizes; ++next) store(next, top);
 }
 

@@ -1,7 +1,8 @@
 #include "hydraulics/section/fallvel.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "state/physics.h"
 
 namespace corvala {
 
@@ -11,18 +12,9 @@ namespace {
 // no fit holds. The fits are evaluated in double precision and stored single.
 bool fitted_viscosity(Model& m) {
   if (m.rubey_fit_taken && m.rubey_tempf == m.TEMPF) return m.rubey_fit;
-  const float T = (m.TEMPF - 32.0f) / 1.8f;
-  const double t = T;
-  m.rubey_fit = true;
-  if (T <= 10.0f) {
-    m.rubey_fit_viscosity = static_cast<float>(1.93e-5 * std::exp(-0.03 * t));
-  } else if (T <= 25.0f) {
-    m.rubey_fit_viscosity = static_cast<float>(1.41e-5 * std::exp(0.02666 * (10.0 - t)));
-  } else if (T <= 40.0f) {
-    m.rubey_fit_viscosity = static_cast<float>(9.6e-6 * std::exp(0.0207 * (25.0 - t)));
-  } else {
-    m.rubey_fit = false;
-  }
+  const double tc = physics::celsius(m.TEMPF);
+  m.rubey_fit =
+      physics::water_viscosity_fit(tc, physics::TenDegrees::first_fit, m.rubey_fit_viscosity);
   m.rubey_tempf = m.TEMPF;
   m.rubey_fit_taken = true;
   return m.rubey_fit;
@@ -38,23 +30,24 @@ bool velocities_kept(const Model& m, int32_t n, float nu) {
 
 }  // namespace
 
-void FALLVEL(Model& m) {
-  m.TEMPW = m.TEMPF;
-  if (fitted_viscosity(m)) m.VISCW = m.rubey_fit_viscosity;
-  const float nu = m.VISCW;
+void rubey_fall_velocities(Model& m, float nu) {
   const int32_t n = std::clamp(m.NFRAC, 0, JNFRAC);
   if (!velocities_kept(m, n, nu)) {
     for (int32_t k = 1; k <= n; ++k) {
       const float d = m.DD(k);
-      // Rubey's velocity tends to 0 with the diameter.
-      m.rubey_fv[k - 1] =
-          d > 0.0f ? (std::sqrt(35.387f * (d * d * d) + 36.0f * (nu * nu)) - 6.0f * nu) / d : 0.0f;
+      m.rubey_fv[k - 1] = d > 0.0f ? physics::rubey_fall_velocity(d, nu) : 0.0f;
       m.rubey_size[k - 1] = d;
     }
     m.rubey_classes = n;
     m.rubey_viscosity = nu;
   }
   for (int32_t k = 1; k <= n; ++k) m.FV(k) = m.rubey_fv[k - 1];
+}
+
+void FALLVEL(Model& m) {
+  m.TEMPW = m.TEMPF;
+  if (fitted_viscosity(m)) m.VISCW = m.rubey_fit_viscosity;
+  rubey_fall_velocities(m, m.VISCW);
 }
 
 }  // namespace corvala

@@ -11,4 +11,9 @@ namespace corvala {
 // diameter gets the limit of that formula, 0.
 void FALLVEL(Model& m);
 
+// FV(k) of every class by Rubey's formula at viscosity nu (ft2/s), a class of zero diameter
+// 0; kept between calls and taken again only when nu or a class size differs from the last
+// call's.
+void rubey_fall_velocities(Model& m, float nu);
+
 }  // namespace corvala

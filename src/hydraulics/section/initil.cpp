@@ -9,6 +9,7 @@
 #include "hydraulics/section/geomtry.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
+#include "state/physics.h"
 #include "textio/record.h"
 #include "textio/units.h"
 
@@ -40,7 +41,7 @@ float critical_depth(Model& m, int32_t k) {
   auto subcritical = [&](float y) {
     float A, R, D, W, K;
     GEOMTRY(m, J, A, R, D, W, K, bed + y);
-    return D > 0.0f && Q * Q / (32.2f * A * A * D) < 1.0f;
+    return D > 0.0f && Q * Q / (physics::kGravityHydraulics * A * A * D) < 1.0f;
   };
   float lo = 0.0f;
   float hi = 1.0f;
@@ -101,9 +102,9 @@ void INITIL(Model& m, int32_t DIR, int32_t ITER) {
       m.B0(i) = m.WIDTH(k, L);
       m.R0(i) = m.RH(k, L);
       m.V0(i) = m.VEL(k, L);
-      m.FR0(i) = m.V0(i) / std::sqrt(32.2f * m.A0(i) / m.B0(i));
+      m.FR0(i) = m.V0(i) / std::sqrt(physics::kGravityHydraulics * m.A0(i) / m.B0(i));
       m.SF0(i) = friction_slope(law, m.FFACT(k, L), m.V0(i), m.R0(i));
-      E = m.Z0(i) + m.Y0(i) + m.V0(i) * m.V0(i) / 64.4f;
+      E = m.Z0(i) + m.Y0(i) + m.V0(i) * m.V0(i) / (2.0f * physics::kGravityHydraulics);
       if (i == n) break;  // the downstream stage is a boundary value
       const float F = (E - Eprev) - 0.5f * (m.SF0(i) + m.SF0(i + 1)) * m.DX0(i);
       if (std::fabs(F) <= 0.001f) break;

@@ -12,6 +12,7 @@
 #include "hydraulics/section/sequent.h"
 #include "hydraulics/section/wselimt.h"
 #include "state/file_units.h"
+#include "state/physics.h"
 #include "textio/record.h"
 #include "textio/units.h"
 
@@ -345,7 +346,7 @@ void list_profile(Model& m, int32_t L, bool dry) {
 void STEPMTD(Model& m, int32_t ITER) {
   const int32_t L = m.CURLINK;
   m.TOLWS = 0.01f;
-  m.GRAV = 32.2f;
+  m.GRAV = physics::kGravityHydraulics;
   load_link(m, L);
   critical_and_normal_stages(m);
   const bool dry = no_discharge(m);

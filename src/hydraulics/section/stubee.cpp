@@ -7,6 +7,7 @@
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geomtry.h"
 #include "state/file_units.h"
+#include "state/physics.h"
 #include "textio/record.h"
 
 namespace corvala {
@@ -109,7 +110,8 @@ void tube_fields(Model& m, int32_t j, int32_t i, int32_t n, const SectionValues&
     if (m.ITUBPR != 0 && m.io != nullptr) {
       textio::write(*m.io, kEchoLog, kTubeLine, "stream stube: link=", m.CURLINK, " sec=", i,
                     " tube=", t, " conv=", m.CONVST(j, t) * 0.028316848f,
-                    " vel=", m.VELST(j, t) * 0.3048f, " width=", m.WIDST(j, t) * 0.3048f);
+                    " vel=", m.VELST(j, t) * physics::kMetrePerFoot,
+                    " width=", m.WIDST(j, t) * physics::kMetrePerFoot);
     }
   }
 }

@@ -14,12 +14,11 @@ namespace {
 constexpr std::string_view kLabel = "ACKERS AND WHITE SEDIMENT LOAD =   ";
 // Weight of water carried per day per cfs, in tons: 62.4 x 86400 / 2000.
 constexpr float kWeightToTons = 2695.6802f;
-constexpr float kSqrtGravity = 5.672301f;  // sqrt(32.175)
 
 void ackers_white(Model& m, int32_t I, bool revised1990) {
   const float R = m.RTUBE;
   const float V = std::fabs(m.VTUBE);
-  const float ustar = std::sqrt(kGravity * R * m.SFTUBE);
+  const float ustar = std::sqrt(kGravityTransport * R * m.SFTUBE);
   const float grain_scale = std::cbrt(kSubmergedG / (m.VISCW * m.VISCW));
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
@@ -35,7 +34,7 @@ void ackers_white(Model& m, int32_t I, bool revised1990) {
       continue;
     }
     const float Fgr = std::pow(ustar, c.n) / std::sqrt(kSubmergedG * d) *
-                      std::pow(V / (kSqrtGravity * log_law), 1.0f - c.n);
+                      std::pow(V / (physics::kSqrtGravityTransport * log_law), 1.0f - c.n);
     const float excess = Fgr / c.A - 1.0f;
     if (excess > 0.0f) {
       const float Ggr = c.C * std::pow(excess, c.m);

@@ -20,8 +20,8 @@ float ashida_critical_velocity(float d) {
 void ASHIDA1983(Model& m, int32_t I) {
   const float R = m.RTUBE;
   const float S = m.SFTUBE;
-  const float u2 = kGravity * R * S;  // shear velocity squared
-  const float gS = kGravity * S;
+  const float u2 = kGravityTransport * R * S;  // shear velocity squared
+  const float gS = kGravityTransport * S;
   const float V = std::fabs(m.VTUBE);
   // A level or dry tube has no shear number (0/0): it carries nothing.
   const bool degenerate = !(R > 0.0f && S > 0.0f);

@@ -4,6 +4,7 @@
 
 #include "sediment/formulas/pier_scour.h"
 #include "state/fmath.h"
+#include "state/physics.h"
 #include "textio/record.h"
 #include "textio/stop.h"
 
@@ -81,7 +82,7 @@ void BRIDGE(Model& m, int32_t I, int32_t J) {
     ok = usable(
         m, I,
         {depth(depth_ft), velocity(V), width(dia), grain(D50), width(W), depth(m.AREAST(I, J))});
-    Vc = ok ? std::sqrt(32.2f * m.AREAST(I, J) / W) : 0.0f;
+    Vc = ok ? std::sqrt(physics::kGravityHydraulics * m.AREAST(I, J) / W) : 0.0f;
   } else {
     Vc = critical_velocity(m, I, J, true);
     ok = usable(m, I, {depth(depth_ft), velocity(V), width(dia), grain(D50), velocity(Vc)});

@@ -20,8 +20,8 @@ void BROWNLIE1981(Model& m, int32_t I) {
   float E = 0.0f;
   if (!degenerate) {
     const float d = m.D50(I);
-    const float Rg = std::sqrt(kGravity * (d * d * d)) / m.VISCW;  // grain Reynolds number
-    const float Y = std::pow(1.2845232f * Rg, -0.6f);              // 1.2845232 = sqrt(1.65)
+    const float Rg = std::sqrt(kGravityTransport * (d * d * d)) / m.VISCW;  // grain Reynolds number
+    const float Y = std::pow(1.2845232f * Rg, -0.6f);  // 1.2845232 = sqrt(1.65)
     const float tau_c = 0.22f * Y + 0.06f / std::pow(10.0f, 7.7f * Y);
     const float sg = std::sqrt(m.D84S / m.D16S);
     const float Fo =

@@ -33,8 +33,9 @@ void ENGHANS1972(Model& m, int32_t I) {
   const float V = m.VTUBE;
   const float R = m.RTUBE;
   const float S = m.SFTUBE;
-  const float tau0 = 62.468002f * R * S;         // lb/ft2: 1.94 x 32.2 R S
-  const float friction = S * 64.4f * R / V / V;  // f' = 2 g R S / V^2
+  constexpr float g = physics::kGravityHydraulics;
+  const float tau0 = (kDensity * g) * R * S;          // lb/ft2: rho g R S
+  const float friction = S * (2.0f * g) * R / V / V;  // f' = 2 g R S / V^2
   // Without bed shear nothing moves (a dry tube would give 0/0 below).
   const bool no_shear = !(R > 0.0f && S > 0.0f);
   CapacityTail tail(m, I);

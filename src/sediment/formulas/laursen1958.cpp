@@ -31,7 +31,7 @@ float laursen_madden_f(float G) {
 void LAURSEN1958(Model& m, int32_t I) {
   table_fall_velocities(m);
   const float R = m.RTUBE;
-  const float ustar = std::sqrt(kGravity * R * m.SFTUBE);
+  const float ustar = std::sqrt(kGravityTransport * R * m.SFTUBE);
   CapacityTail tail(m, I);
   // A tube without hydraulic radius carries nothing (the fit would give 0/0 there).
   const bool dry = !(R > 0.0f);
@@ -66,8 +66,8 @@ void LAURSEN_MADDEN1993(Model& m, int32_t I) {
   const float R = m.RTUBE;
   const float S = m.SFTUBE;
   const float V = m.VTUBE;
-  const float ustar = std::sqrt(kGravity * R * S);
-  const float froude = std::fabs(V) / std::sqrt(kGravity * m.ATUBE / m.WTUBE);
+  const float ustar = std::sqrt(kGravityTransport * R * S);
+  const float froude = std::fabs(V) / std::sqrt(kGravityTransport * m.ATUBE / m.WTUBE);
   const float tau0 = kUnitWeight * R * S;
   const float p = std::fmin(0.1616f / std::pow(froude, 0.904f), 2.0f);
   table_fall_velocities(m);

@@ -21,7 +21,7 @@ void MYPTMU1948(Model& m, int32_t I) {
   if (m.SFTUBE <= 0.0f) m.SFTUBE = 0.001f;
   const float R = m.RTUBE;
   const float S = m.SFTUBE;
-  const float ustar = std::sqrt(kGravity * R * S);
+  const float ustar = std::sqrt(kGravityTransport * R * S);
   float D90 = 0.0f;
   DIST(m, D90, I);
   if (D90 <= 0.0f) D90 = 0.001f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "sediment/formulas/transport.h"
 
@@ -69,6 +70,22 @@ const float* hiding_factors(Model& m, int32_t I, float* own) {
   return h;
 }
 
+// The class loop of the forms on Parker's G-function: class k of d mm with hiding factor
+// hiding(k, d) and unit load load(d, G) (before parker_load).
+template <class Hiding, class Load>
+void parker_classes(Model& m, int32_t I, const Shear& s, Hiding hiding, Load load,
+                    std::string_view label) {
+  CapacityTail tail(m, I);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    const float d = m.DX(k);
+    const float phi = s.tau0 / (kShieldsPerMm * d) / (0.0386f * hiding(k, d));
+    const float g = GG_PARKER(phi);
+    m.QTI(k) = parker_load(m, I, k, load(d, g));
+    tail(k);
+  }
+  print_table(m, Heading::B, label);
+}
+
 }  // namespace
 
 float GG_PARKER(float phi) {
@@ -92,33 +109,21 @@ void PARKER1990(Model& m, int32_t I) {
   const float us = s.us2 > 0.0f ? std::sqrt(s.us2) : 0.0f;
   float own[JNFRAC];
   const float* hiding = hiding_factors(m, I, own);
-  CapacityTail tail(m, I);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    const float d = m.DX(k);
-    const float h = hiding[k - 1];
-    const float phi = s.tau0 / (kShieldsPerMm * d) / (0.0386f * h);
-    const float g = GG_PARKER(phi);
-    const float q = us * 11.93f * s.us2 * g / kSubmerged / kGravity;
-    m.QTI(k) = parker_load(m, I, k, q);
-    tail(k);
-  }
-  print_table(m, Heading::B, "Parker 1990 BED LOAD =    ");
+  parker_classes(
+      m, I, s, [&](int32_t k, float) { return hiding[k - 1]; },
+      [&](float, float g) { return us * 11.93f * s.us2 * g / kSubmerged / kGravityTransport; },
+      "Parker 1990 BED LOAD =    ");
 }
 
 void PARKERENGHANS(Model& m, int32_t I) {
   table_fall_velocities(m);
   const Shear s = tube_shear(m);
-  CapacityTail tail(m, I);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    const float d = m.DX(k);
-    const float hiding = std::pow(d / m.D50(I), -0.6f);
-    const float phi = s.tau0 / (kShieldsPerMm * d) / (0.0386f * hiding);
-    const float g = GG_PARKER(phi);
-    const float q = std::fmax(11.933f, s.E / d) * s.us3 * g / kSubmerged / kGravity;
-    m.QTI(k) = parker_load(m, I, k, q);
-    tail(k);
-  }
-  print_table(m, Heading::B, "ParkerENGHANS BED LOAD =    ");
+  parker_classes(
+      m, I, s, [&](int32_t, float d) { return std::pow(d / m.D50(I), -0.6f); },
+      [&](float d, float g) {
+        return std::fmax(11.933f, s.E / d) * s.us3 * g / kSubmerged / kGravityTransport;
+      },
+      "ParkerENGHANS BED LOAD =    ");
 }
 
 void WILCOCKCROWE2003(Model& m, int32_t I) {
@@ -137,7 +142,7 @@ void WILCOCKCROWE2003(Model& m, int32_t I) {
     const float phi = s.tau0 / (kShieldsPerMm * d) / (hiding * trm);
     const float w = GG_WILCOCK(phi);
     if (F < 0.5f) e = w * std::fmax(14.0f, e);
-    const float qW = e * s.us3 / kSubmerged / kGravity * m.WTUBE;
+    const float qW = e * s.us3 / kSubmerged / kGravityTransport * m.WTUBE;
     m.QTI(k) = m.FB(k) * 39225.6f * qW;
     tail(k);
   }

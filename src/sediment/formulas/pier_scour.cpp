@@ -91,9 +91,9 @@ void grain_sizes(Model& m, int32_t I) {
 }
 
 float critical_velocity(Model& m, int32_t I, int32_t J, bool default_viscosity) {
-  const float ustar = std::sqrt(32.175f * m.HYDRAST(I, J) * m.SFAVEST(I, J));
+  const float ustar = std::sqrt(physics::kGravityTransport * m.HYDRAST(I, J) * m.SFAVEST(I, J));
   if (default_viscosity && m.VISCW == 0.0f) m.VISCW = 1e-6f;
-  const float re = ustar * m.D50(I) / (m.VISCW * 304.8f);
+  const float re = ustar * m.D50(I) / (m.VISCW * physics::kMmPerFoot);
   if (std::isnan(re)) return 0.0f;
   return critical_phi(re) * m.UFAC;
 }

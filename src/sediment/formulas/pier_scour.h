@@ -14,6 +14,7 @@
 
 #include "input/error_numbers.h"
 #include "state/model.h"
+#include "state/physics.h"
 
 namespace corvala {
 
@@ -31,7 +32,7 @@ void LAURSEN1962(Model& m, int32_t I, int32_t J);
 namespace pier {
 
 // SI constants of the formulas, applied unchanged to English decks.
-inline constexpr float kG = 9.81f;
+inline constexpr float kG = physics::kGravitySI;
 inline constexpr float kNu = 1e-6f;  // m2/s, kinematic viscosity
 inline constexpr float kPi = 3.1415925f;
 

@@ -14,46 +14,41 @@ namespace {
 // width: a tube without slope or width carries nothing rather than 0 x infinity.
 bool moves_nothing(const Model& m) { return !(m.SFTUBE > 0.0f) || !(m.WTUBE > 0.0f); }
 
-}  // namespace
-
-void SCHOKLITCH1935(Model& m, int32_t I) {
-  const float S = m.SFTUBE;
+// The class loop of both Schoklitch forms: the capacity of class k from `capacity`, none in a
+// tube that moves nothing; printed under the label of the 1934/35 form (the 1943 form too).
+template <class Capacity>
+void schoklitch_classes(Model& m, int32_t I, Capacity capacity) {
   const bool none = moves_nothing(m);
-  const float Q = std::fabs(m.Q1(I));
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    if (none) {
-      m.QTI(k) = 0.0f;
-    } else {
-      const float d = m.DX(k);  // mm
-      const float qc = 0.06384f * d / std::pow(S, 4.0f / 3.0f);
-      const float g =
-          86.7f / std::sqrt(12.0f * d) * std::pow(S, 1.5f) * std::fabs(Q - m.WTUBE * qc);
-      m.QTI(k) = m.FB(k) * 86400.0f * (g * 0.454f / 1e6f);
-    }
+    m.QTI(k) = none ? 0.0f : capacity(k);
     tail(k);
   }
   print_table(m, Heading::A, "Schoklitch1935 BED LOAD = ");
 }
 
+}  // namespace
+
+void SCHOKLITCH1935(Model& m, int32_t I) {
+  const float S = m.SFTUBE;
+  const float Q = std::fabs(m.Q1(I));
+  schoklitch_classes(m, I, [&](int32_t k) {
+    const float d = m.DX(k);  // mm
+    const float qc = 0.06384f * d / std::pow(S, 4.0f / 3.0f);
+    const float g = 86.7f / std::sqrt(12.0f * d) * std::pow(S, 1.5f) * std::fabs(Q - m.WTUBE * qc);
+    return m.FB(k) * 86400.0f * (g * 0.454f / 1e6f);
+  });
+}
+
 void SCHOKLITCH1943(Model& m, int32_t I) {
   const float S = m.SFTUBE;
-  const bool none = moves_nothing(m);
   const float Q = std::fabs(m.Q1(I));
-  CapacityTail tail(m, I);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    if (none) {
-      m.QTI(k) = 0.0f;
-    } else {
-      const float d = m.DX(k);  // mm
-      const float qc = 0.6f * std::pow(302.5f * d, 1.5f) / std::pow(S, 1.1666666f);
-      const float g = 2500.0f * std::fabs(0.09150626f * Q / m.WTUBE - qc) * std::pow(S, 1.5f);
-      m.QTI(k) = m.WTUBE * 26136.0f * g / 1e6f * m.FB(k) / 1000.0f;
-    }
-    tail(k);
-  }
-  // The 1943 form prints under the label of the 1934/35 form.
-  print_table(m, Heading::A, "Schoklitch1935 BED LOAD = ");
+  schoklitch_classes(m, I, [&](int32_t k) {
+    const float d = m.DX(k);  // mm
+    const float qc = 0.6f * std::pow(302.5f * d, 1.5f) / std::pow(S, 1.1666666f);
+    const float g = 2500.0f * std::fabs(0.09150626f * Q / m.WTUBE - qc) * std::pow(S, 1.5f);
+    return m.WTUBE * 26136.0f * g / 1e6f * m.FB(k) / 1000.0f;
+  });
 }
 
 void SCHOK(Model& m, int32_t I) {
@@ -69,7 +64,7 @@ void SCHOK(Model& m, int32_t I) {
       m.QTI(k) = 0.0f;
       continue;
     }
-    const float d = std::sqrt(2.0f * D * D) / kMmPerFt;  // ft, between D and 2D
+    const float d = std::sqrt(2.0f * D * D) / kMmPerFoot;  // ft, between D and 2D
     float g = 0.0f;
     if (!none && d > 0.0f) {
       const float q = std::fabs(m.Q1(I)) / W;

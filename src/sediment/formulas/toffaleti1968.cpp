@@ -12,18 +12,6 @@ using namespace transport;
 
 namespace {
 
-// Kinematic viscosity (ft2/s) at Tc degrees C from three exponential fits; above 40 C the
-// viscosity of the last fall-velocity update stays.
-void toffaleti_viscosity(Model& m, float Tc) {
-  if (Tc <= 10.0f) {
-    m.VISCW = 1.93e-5f * std::exp(-0.03f * Tc);
-  } else if (Tc <= 25.0f) {
-    m.VISCW = 1.41e-5f * std::exp(0.02666f * (10.0f - Tc));
-  } else if (Tc <= 40.0f) {
-    m.VISCW = 9.6e-6f * std::exp(0.0207f * (25.0f - Tc));
-  }
-}
-
 struct Zones {
   float nv;   // velocity-profile exponent
   float R;    // ft, hydraulic radius of the section
@@ -92,7 +80,8 @@ float toffaleti_zone_span(float e, float L) {
 
 void TOFFALETI1968(Model& m, int32_t I) {
   const float TF = m.TEMPW;
-  toffaleti_viscosity(m, (TF - 32.0f) / 1.8f);
+  // Above 40 C the viscosity of the last fall-velocity update stays.
+  physics::water_viscosity_fit(physics::celsius(TF), physics::TenDegrees::first_fit, m.VISCW);
   const float nv = 0.1198f + 0.00048f * TF;
   const float cz = 260.67f - 0.667f * TF;
   const float tt = 1.1f * (0.051f + 0.00009f * TF);
@@ -103,7 +92,7 @@ void TOFFALETI1968(Model& m, int32_t I) {
   const float R = m.HYDRAD(I);
   const float S0 = std::fabs(m.S0(I));
   const float V = m.VTUBE;
-  const float shear = kGravity * m.RTUBE * m.SFTUBE;  // u* squared of the tube
+  const float shear = kGravityTransport * m.RTUBE * m.SFTUBE;  // u* squared of the tube
   // A dry section or a tube without shear carries nothing (the zone bounds collapse, and the
   // graph abscissa is infinite).
   const bool degenerate = !(R > 0.0f && shear > 0.0f);
@@ -125,7 +114,7 @@ void TOFFALETI1968(Model& m, int32_t I) {
     m.QTI(k) = 0.0f;
     const float p = m.PN(I, k);
     if (!degenerate && p != 0.0f) {
-      const float d = std::sqrt(2.0f * (dk * dk)) / kMmPerFt;  // geometric mean of dk, 2 dk
+      const float d = std::sqrt(2.0f * (dk * dk)) / kMmPerFoot;  // geometric mean of dk, 2 dk
       // Rubey's fall velocity.
       const float visc = 36.0f * (nu * nu) / (53.08875f * (d * d * d));
       const float w = std::sqrt(53.08875f * d) * (std::sqrt(0.6666667f + visc) - std::sqrt(visc));

@@ -77,7 +77,7 @@ void table_fall_velocities(Model& m) {
   for (int32_t k = 1; kept && k <= n; ++k) kept = m.table_fv_size[k - 1] == m.DX(k);
   if (!kept) {
     for (int32_t k = 1; k <= n; ++k) {
-      m.table_fv[k - 1] = FVEL(m.DX(k), tc, FVTAB) / kCmPerFt;
+      m.table_fv[k - 1] = FVEL(m.DX(k), tc, FVTAB) / kCmPerFoot;
       m.table_fv_size[k - 1] = m.DX(k);
     }
     m.table_fv_classes = n;

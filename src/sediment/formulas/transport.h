@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "state/model.h"
+#include "state/physics.h"
 
 namespace corvala {
 
@@ -26,14 +27,16 @@ TransportFormula transport_formula(int32_t code);
 
 namespace transport {
 
+// Gravity and length units of the formulas.
+using physics::kCmPerFoot;
+using physics::kGravityTransport;
+using physics::kMmPerFoot;
+
 // English-unit constants of the formulas.
-inline constexpr float kGravity = 32.175f;        // ft/s2
 inline constexpr float kUnitWeight = 62.4f;       // lb/ft3, water
 inline constexpr float kDensity = 1.94f;          // slug/ft3, water
 inline constexpr float kSubmerged = 1.65f;        // submerged specific gravity of the sediment
 inline constexpr float kSubmergedG = 53.088753f;  // (s - 1) g, ft/s2
-inline constexpr float kMmPerFt = 304.8f;
-inline constexpr float kCmPerFt = 30.48f;
 // A concentration in ppm by weight times a discharge in cfs gives tons per day:
 // 62.4 x 86400 / 2000 / 1e6.
 inline constexpr float kPpmToTons = 0.0027f;
@@ -41,7 +44,7 @@ inline constexpr float kPpmToTons = 0.0027f;
 inline constexpr float kRatingFactor = 0.027680643f;
 
 // Water temperature of the formulas in degrees C.
-inline float celsius(const Model& m) { return (m.TEMPW - 32.0f) / 1.8f; }
+inline float celsius(const Model& m) { return physics::celsius(m.TEMPW); }
 
 // Fall velocities FV(1..NFRAC) of the classes (ft/s) from the fall-velocity table at the
 // formula temperature; kept between calls and taken again only when the temperature or a

@@ -12,9 +12,9 @@ using namespace transport;
 
 namespace {
 
-constexpr float kMPerFt = 0.3048f;
-constexpr float kM2PerFt2 = 0.092903f;
-constexpr float kG = 9.81f;
+using physics::kGravitySI;
+using physics::kMetrePerFoot;
+using physics::kSquareMetrePerSquareFoot;
 
 // Everything van Rijn's relations take from the tube and the bed, in m and s.
 struct Flow {
@@ -51,26 +51,26 @@ namespace {
 // the transport stage. Leaves RTUBE at 0.1 m when it held no positive radius.
 Flow flow_of(Model& m, int32_t I) {
   Flow f{};
-  f.A = m.ATUBE * kM2PerFt2;
-  f.R = m.RTUBE * kMPerFt;
-  f.V = m.VTUBE * kMPerFt;
-  f.W = m.WTUBE * kMPerFt;
-  f.Dg = (m.SGRAV - 1.0f) * kG;
-  const float u2 = kG * std::fabs(m.SFTUBE) * f.R;
+  f.A = m.ATUBE * kSquareMetrePerSquareFoot;
+  f.R = m.RTUBE * kMetrePerFoot;
+  f.V = m.VTUBE * kMetrePerFoot;
+  f.W = m.WTUBE * kMetrePerFoot;
+  f.Dg = (m.SGRAV - 1.0f) * kGravitySI;
+  const float u2 = kGravitySI * std::fabs(m.SFTUBE) * f.R;
   f.ustar = u2 > 0.0f ? std::sqrt(u2) : 0.0f;  // no radius, no shear velocity
   float D90 = 0.0f;
   DIST(m, D90, I);
-  f.D50 = m.D50(I) * kMPerFt;
-  f.D90 = D90 * kMPerFt;
-  f.D16 = m.D16S * kMPerFt;
-  f.D84 = m.D84S * kMPerFt;
+  f.D50 = m.D50(I) * kMetrePerFoot;
+  f.D90 = D90 * kMetrePerFoot;
+  f.D16 = m.D16S * kMetrePerFoot;
+  f.D84 = m.D84S * kMetrePerFoot;
   FALLVEL(m);
-  f.nu = m.VISCW * kM2PerFt2;
+  f.nu = m.VISCW * kSquareMetrePerSquareFoot;
   f.Dstar = f.D50 * std::cbrt(f.Dg / f.nu / f.nu);
   f.ucr2 = vanrijn_critical_shields(f.Dstar) * f.Dg * f.D50;
   if (f.R <= 0.0f) {
     f.R = 0.1f;
-    m.RTUBE = f.R / kMPerFt;
+    m.RTUBE = f.R / kMetrePerFoot;
   }
   if (f.D90 <= 0.0f) f.D90 = 90.0f * f.D50 / 50.0f;
   f.Db = 0.0f;

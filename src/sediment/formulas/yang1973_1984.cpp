@@ -50,11 +50,11 @@ const float* size_logs(Model& m, float nu) {
 void yang(Model& m, int32_t I, const Member& member) {
   table_fall_velocities(m);
   const float S = m.SFTUBE;
-  const float ustar = std::sqrt(kGravity * m.RTUBE * S);
+  const float ustar = std::sqrt(kGravityTransport * m.RTUBE * S);
   const float VS = std::fabs(m.VTUBE) * S;
   // A tube without hydraulic radius carries nothing (u* = 0 would put log10 0 in C).
   const bool dry = !(m.RTUBE > 0.0f);
-  const float nu = m.VISCW * kMmPerFt;  // diameters in mm against ft2/s
+  const float nu = m.VISCW * kMmPerFoot;  // diameters in mm against ft2/s
   const float* size_log = size_logs(m, nu);
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {

@@ -6,6 +6,7 @@
 #include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/fmath.h"
+#include "state/physics.h"
 #include "textio/record.h"
 #include "textio/units.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // The erosion relations are SI (N/m3, m/s2 under the roots): lengths held in feet go in as
 // metres and the depths come back in feet, for English and metric decks alike.
-constexpr float kMetre = 0.3048f;
+using physics::kMetrePerFoot;
 
 constexpr const char* kErosionLine = "(A7,I6,A5,I6,A5,I6,A7,E12.4,A1)";
 
@@ -32,10 +33,10 @@ float bounded(float e, float cap, bool& usable) {
 float excess_stress(const Model& m, int32_t I, int32_t L, int32_t J, int32_t T) {
   const float Cr = m.SGRAV / 2.7f;
   const float Ms = m.ROCKPAR2 <= 10.0f ? Cr * 0.78f * fpow(m.ROCKPAR2, 1.05f) : Cr * m.ROCKPAR2;
-  const float Kb = 1000.0f * cube(100.0f * m.D50P(I, L) * kMetre);
+  const float Kb = 1000.0f * cube(100.0f * m.D50P(I, L) * kMetrePerFoot);
   const float K = Ms * Kb * (m.ROCKPAR3 / m.ROCKPAR4) * m.ROCKPAR5;
   const float Pc = K <= 0.1f ? 0.48f * fpow(K, 0.44f) : fpow(K, 0.75f);
-  float tau = 9810.0f * m.HYDRAST(J, T) * kMetre * m.SFAVEST(J, T);
+  float tau = 9810.0f * m.HYDRAST(J, T) * kMetrePerFoot * m.SFAVEST(J, T);
   const float tauc =
       fpow(Pc * 31.622776f / 7.66f * fpow(0.1f * m.D84(I, L) / m.HYDRAST(J, T), 0.16666667f),
            0.6666667f);
@@ -59,43 +60,37 @@ void erosion_line(Model& m, int32_t R, int32_t p, const char* label, float e, in
 
 void FALLVELD50(Model& m, float& WS, int32_t J) {
   m.TEMPW = m.TEMPF;
-  const double tc = (m.TEMPF - 32.0f) / 1.8f;
-  if (tc < 10.0) {
-    m.VISCW = static_cast<float>(1.93e-5 * std::exp(-0.03 * tc));
-  } else if (tc > 10.0 && tc <= 25.0) {
-    m.VISCW = static_cast<float>(1.41e-5 * std::exp(0.02666 * (10.0 - tc)));
-  } else if (tc > 25.0 && tc <= 40.0) {
-    m.VISCW = static_cast<float>(9.6e-6 * std::exp(0.0207 * (25.0 - tc)));
-  }
-  const float D = m.D50(J);
-  WS = (std::sqrt(35.387f * cube(D) + 36.0f * sq(m.VISCW)) - 6.0f * m.VISCW) / D;
+  const double tc = physics::celsius(m.TEMPF);
+  physics::water_viscosity_fit(tc, physics::TenDegrees::no_fit, m.VISCW);
+  WS = physics::rubey_fall_velocity(m.D50(J), m.VISCW);
 }
 
 RockErosion rock_erosion(Model& m, int32_t J, int32_t T) {
   const int32_t L = m.CURLINK;
   const int32_t I = m.II(L) - J + 1;
   const float dt = m.SPU * m.DTSED * m.UPD;
-  const float cap = m.ALTSEC(I, L) * m.DD(m.NFRAC) * kMetre;
+  const float cap = m.ALTSEC(I, L) * m.DD(m.NFRAC) * kMetrePerFoot;
   RockErosion e{};
 
   // Hydraulic erosion.
   const float X = excess_stress(m, I, L, J, T);
-  e.E1 = bounded(m.ROCKPAR6 * m.VELST(J, T) * kMetre * X * dt, cap, e.usable[0]);
+  e.E1 = bounded(m.ROCKPAR6 * m.VELST(J, T) * kMetrePerFoot * X * dt, cap, e.usable[0]);
 
   // Saltation abrasion: impact velocity and hop length of the grains.
-  float ustar = std::sqrt(32.2f * m.HYDRAST(J, T) * m.SFAVEST(J, T)) * kMetre;
+  float ustar =
+      std::sqrt(physics::kGravityHydraulics * m.HYDRAST(J, T) * m.SFAVEST(J, T)) * kMetrePerFoot;
   float ws = 0.0f;
   FALLVELD50(m, ws, J);
-  ws = ws * kMetre;
+  ws = ws * kMetrePerFoot;
   if (ustar > ws) ustar = 0.99f * ws;
   const float r = ustar / ws;
   const float lift = std::sqrt(1.0f - r * r);
   const float wi = 0.8f * ustar * fpow(X, 0.18f) * lift;
-  const float Ls = 8.0f * m.D50P(I, L) * kMetre * fpow(X, 0.88f) / lift;
+  const float Ls = 8.0f * m.D50P(I, L) * kMetrePerFoot * fpow(X, 0.88f) / lift;
 
   const float c = m.QBT(J) / m.Q1(J) / m.SGRAV;
   const float qs = m.QBT(J - 1) / 0.9072f * 1000.0f / 86400.0f / m.WIDST(J, T) /
-                   static_cast<float>(m.nstube) / kMetre;
+                   static_cast<float>(m.nstube) / kMetrePerFoot;
   // The bed is exposed where the section carries more than its supply; a supply above the
   // load covers it (no abrasion) rather than building rock up.
   float exposed = 1.0f - m.QBT(J - 1) / m.QBT(J);
@@ -105,8 +100,8 @@ RockErosion rock_erosion(Model& m, int32_t J, int32_t T) {
   e.E3 = bounded(m.ROCKPAR1 * m.ROCKPAR9 * m.ROCKPAR7 * cube(wi) * c * dt / strength, cap,
                  e.usable[2]);
 
-  const float A = std::fmin((e.E1 + e.E2) / kMetre, m.ALTSEC(I, L) * m.DD(m.NFRAC));
-  const float B = std::fmin((e.E1 + e.E3) / kMetre, m.ALTSEC(I, L) * m.DD(m.NFRAC));
+  const float A = std::fmin((e.E1 + e.E2) / kMetrePerFoot, m.ALTSEC(I, L) * m.DD(m.NFRAC));
+  const float B = std::fmin((e.E1 + e.E3) / kMetrePerFoot, m.ALTSEC(I, L) * m.DD(m.NFRAC));
   e.lowering = m.ABRSW == 0 ? B : A;
   return e;
 }

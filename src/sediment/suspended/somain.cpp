@@ -4,14 +4,21 @@
 #include <cmath>
 
 #include "hydraulics/section/dist.h"
+#include "hydraulics/section/fallvel.h"
 #include "input/errwar.h"
 #include "sediment/formulas/vanrijn1984.h"
 #include "state/fmath.h"
+#include "state/physics.h"
 #include "textio/record.h"
 
 namespace corvala {
 
 namespace {
+
+using physics::kGravityHydraulics;
+using physics::kGravitySI;
+using physics::kMetrePerFoot;
+using physics::kSquareMetrePerSquareFoot;
 
 int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
 
@@ -33,27 +40,11 @@ bool bed_exchange(int32_t iproc) {
 }
 
 // Water viscosity (ft2/s) at the record's temperature and the fall velocity of every class,
-// in single precision; between the fits (10 C exactly) and above 40 C the viscosity stays.
-// Returns whether a fit set the viscosity, so that it did not depend on the one held before.
-bool water_and_fall_velocities(Model& m) {
-  const float Tc = (m.TEMPF - 32.0f) / 1.8f;
+// the fit in single precision; at 10 C exactly and above 40 C the viscosity stays.
+void water_and_fall_velocities(Model& m) {
   m.TEMPW = m.TEMPF;
-  bool fitted = true;
-  if (Tc < 10.0f) {
-    m.VISCW = 1.93e-5f * std::exp(-0.03f * Tc);
-  } else if (Tc > 10.0f && Tc <= 25.0f) {
-    m.VISCW = 1.41e-5f * std::exp(0.02666f * (10.0f - Tc));
-  } else if (Tc > 25.0f && Tc <= 40.0f) {
-    m.VISCW = 9.6e-6f * std::exp(0.0207f * (25.0f - Tc));
-  } else {
-    fitted = false;
-  }
-  const float nu = m.VISCW;
-  for (int32_t k = 1; k <= class_count(m); ++k) {
-    const float d = m.DD(k);
-    m.FV(k) = d > 0.0f ? (std::sqrt(35.387f * cube(d) + 36.0f * sq(nu)) - 6.0f * nu) / d : 0.0f;
-  }
-  return fitted;
+  physics::water_viscosity_fit(physics::celsius(m.TEMPF), physics::TenDegrees::no_fit, m.VISCW);
+  rubey_fall_velocities(m, m.VISCW);
 }
 
 // What SOURCE takes from the section rather than from the tube, in SI units.
@@ -64,26 +55,23 @@ struct SectionGrains {
   float Dstar = 0.0f;  // dimensionless grain size of the D50
   float ucr2 = 0.0f;   // critical shear velocity squared
   float aD03 = 0.0f;   // reference level 3 D50 times D*^0.3
-  bool fitted = false;
 };
 
-// The section's grain sizes, the water viscosity and the fall velocities. The shared D50(I)
-// and VISCW are left as their conversion to SI units and back leaves them.
+// The section's grain sizes, the water viscosity and the fall velocities; the SI values are
+// copies, the shared D50(I) and VISCW stay in English units.
 SectionGrains section_grains(Model& m, int32_t I) {
   SectionGrains g;
-  const float delta = (m.SGRAV - 1.0f) * 9.81f;
+  const float delta = (m.SGRAV - 1.0f) * kGravitySI;
   DIST(m, g.d90, I);
-  g.D50 = 0.3048f * m.D50(I);
-  g.d90 = 0.3048f * g.d90;
+  g.D50 = kMetrePerFoot * m.D50(I);
+  g.d90 = kMetrePerFoot * g.d90;
   const float a = 3.0f * g.D50;
-  g.fitted = water_and_fall_velocities(m);
-  g.viscw = 0.092903f * m.VISCW;
+  water_and_fall_velocities(m);
+  g.viscw = kSquareMetrePerSquareFoot * m.VISCW;
   g.Dstar = g.D50 * std::cbrt(delta / sq(g.viscw));
   g.ucr2 = delta * critical_shields(g.Dstar) * g.D50;
   if (g.d90 <= 0.0f) g.d90 = g.D50 * 90.0f / 50.0f;
   g.aD03 = a * std::pow(g.Dstar, 0.3f);
-  m.D50(I) = g.D50 / 0.3048f;
-  m.VISCW = g.viscw / 0.092903f;
   return g;
 }
 
@@ -120,19 +108,20 @@ const float* deposition_logs(Model& m, const LogSlot* slot, float u, float* own)
     m.deposition_taken[j][t] = slot->gen;
     m.deposition_ustar[j][t] = u;
   }
-  for (int32_t k = 1; k <= n; ++k) out[k - 1] = std::log(0.3048f * m.FV(k) / (0.4f * u));
+  for (int32_t k = 1; k <= n; ++k) out[k - 1] = std::log(kMetrePerFoot * m.FV(k) / (0.4f * u));
   return out;
 }
 
-// CE(k) and CD(k) of the current tube (VTUBE, RTUBE, SFTUBE in feet); RTUBE and VTUBE are
-// left as their conversion to metres and back leaves them (a radius of none as 0.1 m).
+// CE(k) and CD(k) of the current tube (VTUBE, RTUBE, SFTUBE in feet), on copies in metres; a
+// radius of none is taken as 0.1 m and left in RTUBE (in feet).
 void tube_coefficients(Model& m, int32_t I, const SectionGrains& g, const LogSlot* slot) {
-  float R = 0.3048f * m.RTUBE;
-  const float V = 0.3048f * m.VTUBE;
-  const float ustar = std::sqrt(std::fabs(m.SFTUBE) * 9.81f * R);
-  if (R <= 0.0f) R = 0.1f;
-  m.RTUBE = R / 0.3048f;
-  m.VTUBE = V / 0.3048f;
+  float R = kMetrePerFoot * m.RTUBE;
+  const float V = kMetrePerFoot * m.VTUBE;
+  const float ustar = std::sqrt(std::fabs(m.SFTUBE) * kGravitySI * R);
+  if (R <= 0.0f) {
+    R = 0.1f;
+    m.RTUBE = R / kMetrePerFoot;
+  }
   const float chezy = 18.0f * std::log10(4.0f * R / g.d90);
   const float ustar_grain = 3.132092f * std::fabs(V) / chezy;
   const float T = (sq(ustar_grain) - g.ucr2) / g.ucr2;
@@ -191,31 +180,28 @@ void SOMAIN(Model& m, int32_t I, int32_t L) {
     }
     h = h / static_cast<float>(tubes);
     S = S / static_cast<float>(tubes);
-    const float ustar = std::sqrt(32.2f * h * S);
+    const float ustar = std::sqrt(kGravityHydraulics * h * S);
     m.FX(n, L) = 5.93f * h * ustar;
     m.FZ(n, L) = 0.23f * h * ustar;
   }
   const bool exchange = bed_exchange(m.IPROC);
-  // SOURCE for every tube. Its section part reads nothing a tube changes but the viscosity,
-  // which the unit round trip can move where no fit sets it: taken again only then. The
+  // SOURCE for every tube. Its section part reads nothing a tube changes: taken once. The
   // deposition logarithms of a tube are kept for the next call at the same shear velocity.
   SectionGrains g;
-  float viscw_taken = 0.0f;
   LogSlot slot{I, 0, 0};
   for (int32_t t = 1; t <= tubes; ++t) {
     m.VTUBE = m.VELST(I, t);
     m.RTUBE = m.HYDRAST(I, t);
     m.WTUBE = m.AREAST(I, t) / m.HYDRAST(I, t);
     m.SFTUBE = m.SFAVEST(I, t);
-    if (t == 1 || !(g.fitted || m.VISCW == viscw_taken)) {
-      viscw_taken = m.VISCW;
+    if (t == 1) {
       g = section_grains(m, I);
       slot.gen = fall_velocity_generation(m);
     }
     slot.t = t;
     tube_coefficients(m, I, g, &slot);
     if (!exchange) continue;
-    const float ustar = std::sqrt(std::fabs(m.SFTUBE) * 32.2f * m.RTUBE);
+    const float ustar = std::sqrt(std::fabs(m.SFTUBE) * kGravityHydraulics * m.RTUBE);
     // Rates per second (per foot of link): the bed exchange takes them over its own step.
     for (int32_t k = 1; k <= class_count(m); ++k) {
       store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * m.WTUBE * m.FV(k), n, L, ustar);

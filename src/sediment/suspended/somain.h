@@ -21,8 +21,9 @@ void SOMAIN(Model& m, int32_t I, int32_t L);
 
 // Pick-up CE(k) and deposition CD(k) coefficients of the current tube (VTUBE, RTUBE, SFTUBE
 // at working section I) by van Rijn's suspended-load relations in SI units; refreshes the
-// section's grain sizes, the water viscosity and the fall velocities. The shared values
-// converted on the way are in English units again on return.
+// section's grain sizes, the water viscosity and the fall velocities. The relations work on
+// copies in SI units: the shared values stay in English units (a radius of none is left in
+// RTUBE as 0.1 m in feet).
 void SOURCE(Model& m, int32_t I);
 
 }  // namespace corvala

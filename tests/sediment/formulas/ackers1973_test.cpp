@@ -6,10 +6,12 @@
 
 #include <cmath>
 
-#include "sediment/formulas/capacity_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace capacity_tubes;
 
 // Fine silt in cold water (state 1, class 1) has Dgr below 1; the coarsest class has Dgr above
 // 60 except in cold water; the sluggish tube is below the threshold of motion everywhere.
@@ -33,13 +35,8 @@ constexpr Reference kReference[] = {
 using AckersWhite = CapacityCall;
 
 TEST_F(AckersWhite, CapacitiesAgainstIndependentValues) {
-  for (const Reference& r : kReference) {
-    Model& m = tube(kTubes[r.state]);
-    run(m, r.code);
-    // The finest classes raise Fgr / A - 1 to the power 11: float rounding grows with it.
-    expect_capacities(m, r, 1e-4f);
-    EXPECT_EQ(m.QTISUM, class_sum(m)) << "code " << r.code << " state " << r.state;
-  }
+  // The finest classes raise Fgr / A - 1 to the power 11: float rounding grows with it.
+  expect_table(kReference, 1e-4f);
 }
 
 TEST(AckersWhiteCoefficients, RangesAndBounds) {

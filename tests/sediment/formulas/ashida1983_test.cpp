@@ -7,10 +7,12 @@
 
 #include <algorithm>
 
-#include "sediment/formulas/capacity_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace capacity_tubes;
 
 // On the torrent the finest class lies beyond its critical shear (r < 1), the next one just
 // short of it; everywhere else r > 1, which the form counts by |1 - r| as well.
@@ -27,14 +29,7 @@ constexpr Reference kReference[] = {
 
 using Ashida = CapacityCall;
 
-TEST_F(Ashida, CapacitiesAgainstIndependentValues) {
-  for (const Reference& r : kReference) {
-    Model& m = tube(kTubes[r.state]);
-    run(m, r.code);
-    expect_capacities(m, r, 5e-5f);
-    EXPECT_EQ(m.QTISUM, class_sum(m)) << "state " << r.state;
-  }
-}
+TEST_F(Ashida, CapacitiesAgainstIndependentValues) { expect_table(kReference, 5e-5f); }
 
 TEST(AshidaCritical, FiveRangesOfTheGrainSize) {
   struct Case {

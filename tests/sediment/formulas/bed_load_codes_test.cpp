@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "sediment/formulas/bed_load_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 #include "sediment/formulas/kalinske1947.h"
 #include "sediment/formulas/myptmu1948.h"
 #include "sediment/formulas/parker1990.h"
@@ -20,6 +20,8 @@
 
 namespace corvala::testing {
 namespace {
+
+using namespace bed_load_tubes;
 
 struct Member {
   int32_t code;

@@ -7,10 +7,12 @@
 
 #include <cmath>
 
-#include "sediment/formulas/capacity_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace capacity_tubes;
 
 // The sluggish tube lies below the critical grain Froude number and still carries load; the
 // coarser a class, the more it carries.
@@ -31,13 +33,11 @@ constexpr float kD50 = 0.001209224f;
 using Brownlie = CapacityCall;
 
 TEST_F(Brownlie, CapacitiesAgainstIndependentValues) {
-  for (const Reference& r : kReference) {
-    Model& m = tube(kTubes[r.state]);
-    run(m, r.code);
-    expect_capacities(m, r, 5e-5f);
-    EXPECT_EQ(m.QTISUM, class_sum(m)) << "state " << r.state;
-    EXPECT_NEAR(m.D50(kSection), kD50, 1e-6f * kD50);  // refreshed for the section
-  }
+  FormulaTube::expect_table(
+      kReference, [](int32_t state) -> Model& { return tube(kTubes[state]); }, 5e-5f, 0.0f,
+      [](const Model& m, const Reference&) {
+        EXPECT_NEAR(m.D50(kSection), kD50, 1e-6f * kD50);  // refreshed for the section
+      });
 }
 
 // The load grows with |F - Fo| on either side of the critical grain Froude number and

@@ -11,12 +11,14 @@
 #include "sediment/formulas/ackers1973.h"
 #include "sediment/formulas/ashida1983.h"
 #include "sediment/formulas/brownlie1981.h"
-#include "sediment/formulas/capacity_fixture.h"
 #include "sediment/formulas/enghans1967.h"
+#include "sediment/formulas/formula_fixture.h"
 #include "sediment/formulas/toffaleti1968.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace capacity_tubes;
 
 constexpr int32_t kCodes[] = {2, 3, 8, 10, 15, 16, 18};
 

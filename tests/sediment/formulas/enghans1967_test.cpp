@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "sediment/formulas/capacity_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace capacity_tubes;
 
 // No threshold: every class with material carries load, in proportion to its fraction.
 constexpr Reference kReference[] = {
@@ -29,14 +31,7 @@ constexpr Reference kReference[] = {
 
 using EngelundHansen = CapacityCall;
 
-TEST_F(EngelundHansen, CapacitiesAgainstIndependentValues) {
-  for (const Reference& r : kReference) {
-    Model& m = tube(kTubes[r.state]);
-    run(m, r.code);
-    expect_capacities(m, r, 2e-5f);
-    EXPECT_EQ(m.QTISUM, class_sum(m)) << "code " << r.code << " state " << r.state;
-  }
-}
+TEST_F(EngelundHansen, CapacitiesAgainstIndependentValues) { expect_table(kReference, 2e-5f); }
 
 // Beside the textbook form f phi = 0.1 theta^2.5 in feet (sediment weighing 2.65 x 62.4
 // lb/ft3) on the first tube: the concentration form carries sqrt(theta^2 + 0.15) where the

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sediment/formulas/bed_load_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace bed_load_tubes;
 
 // Kalinske's stress ratio takes the diameter in mm: most classes lie beyond the curve's end,
 // the mountain torrent's finer classes on it.
@@ -46,9 +48,7 @@ constexpr Reference kReference[] = {
 
 class KalinskeRottner : public BedLoadTube {};
 
-TEST_F(KalinskeRottner, CapacitiesAgainstIndependentValues) {
-  for (const Reference& r : kReference) expect_reference(r, 2e-5f);
-}
+TEST_F(KalinskeRottner, CapacitiesAgainstIndependentValues) { expect_table(kReference, 2e-5f); }
 
 TEST(KalinskeCurve, PointsIntervalsAndEnds) {
   struct Case {

@@ -7,23 +7,16 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sediment/formulas/tube_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala {
 namespace {
 
-using testing::kReferenceFallVelocity;
-using testing::kReferenceStates;
-
-struct Expected {
-  int32_t code;
-  int32_t state;  // of kReferenceStates
-  float qti[6];
-};
+using testing::reference_tubes::kReferenceStates;
 
 // Laursen: all five pieces of the fit (G from 0.02 to 400), classes below the critical
 // stress (sluggish). Madden: both sides of f (G = 2).
-constexpr Expected kExpected[] = {
+constexpr testing::Reference kExpected[] = {
     {9, 0, {5105.006f, 6405.087f, 174.0669f, 27.8208f, 13.52372f, 8.497842f}},
     {9, 1, {134979.6f, 394931.7f, 57756.96f, 2153.078f, 684.1246f, 271.6864f}},
     {9, 2, {0.0001161318f, 4.399356e-05f, 3.023967e-05f, 1.398408e-05f, 1.076446e-06f, 0.0f}},
@@ -34,24 +27,9 @@ constexpr Expected kExpected[] = {
     {26, 3, {2502.116f, 1951.79f, 29.34941f, 5.19271f, 2.793075f, 1.972147f}},
 };
 
-class Laursen : public testing::TubeFixture {};
+class Laursen : public testing::reference_tubes::TubeFixture {};
 
-TEST_F(Laursen, CapacitiesAgainstIndependentValues) {
-  for (const Expected& e : kExpected) {
-    Model& m = tube(kReferenceStates[e.state]);
-    run(m, e.code);
-    for (int32_t k = 1; k <= 6; ++k) {
-      const float want = e.qti[k - 1];
-      const float fv = kReferenceFallVelocity[e.state][k - 1];
-      EXPECT_NEAR(m.QTI(k), want, 2e-5f * want)
-          << "code " << e.code << " state " << e.state << " class " << k;
-      EXPECT_NEAR(m.FV(k), fv, 2e-6f * fv)
-          << "table fall velocity, code " << e.code << " class " << k;
-    }
-    EXPECT_EQ(m.QTISUM, class_sum(m)) << "code " << e.code << " state " << e.state;
-    EXPECT_EQ(m.QTI(7), kBeyondLast);
-  }
-}
+TEST_F(Laursen, CapacitiesAgainstIndependentValues) { expect_table(kExpected, 2e-5f); }
 
 // The Madden form on a tube without width or radius used to return at once and leave the
 // previous tube's capacities for the caller; it now leaves zero capacities.

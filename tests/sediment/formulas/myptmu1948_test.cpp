@@ -9,10 +9,12 @@
 #include <cstdint>
 
 #include "hydraulics/section/dist.h"
-#include "sediment/formulas/bed_load_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace bed_load_tubes;
 
 constexpr Reference kReference[] = {
     {4, 0, {38.26342f, 74.99533f, 107.9452f, 99.03945f, 109.3521f, 51.36343f, 5.693138f, 0.0f}},
@@ -29,7 +31,7 @@ class MeyerPeterMueller : public BedLoadTube {};
 
 TEST_F(MeyerPeterMueller, CapacitiesAgainstIndependentValues) {
   // The excess stress of the 16 mm class is a tenth of the stress: 1e-4 covers its rounding.
-  for (const Reference& r : kReference) expect_reference(r, 1e-4f);
+  expect_table(kReference, 1e-4f);
 }
 
 // The gravel river with viscosities that put the grain Reynolds number of its d90 in the

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sediment/formulas/bed_load_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace bed_load_tubes;
 
 // Parker 1990 over the range G > 1.59 (its hiding makes phi nearly the same for every class);
 // with the -0.6 hiding all three pieces appear; Wilcock-Crowe on both sides of 1.35 and of half
@@ -59,7 +61,7 @@ class Parker : public BedLoadTube {};
 
 TEST_F(Parker, CapacitiesAgainstIndependentValues) {
   // Within single-precision rounding: 11.93 against 11.933 would be 2.5e-4 apart.
-  for (const Reference& r : kReference) expect_reference(r, 2e-5f);
+  expect_table(kReference, 2e-5f);
 }
 
 // The hiding factors of a section are kept from one tube to the next: a second call gives, bit

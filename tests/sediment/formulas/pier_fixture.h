@@ -15,6 +15,7 @@
 #include "sediment/formulas/pier_scour.h"
 #include "state/file_units.h"
 #include "state/model.h"
+#include "state/physics.h"
 #include "support/model_fixture.h"
 #include "textio/units.h"
 
@@ -57,7 +58,7 @@ inline const Bed kBeds[] = {
     {{1.0f, 4.0f, 16.0f, 64.0f}, {0.2f, 0.4f, 0.4f}},                 // gravel
     {{0.3f, 0.5f}, {1.0f}},                                           // uniform 0.4 mm
 };
-inline constexpr float kFtPerMm = 0.0032808396f;
+inline constexpr float kFtPerMm = physics::kFootPerMm;
 
 class PierCall : public testing::SharedModel {
  protected:

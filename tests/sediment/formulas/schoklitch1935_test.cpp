@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sediment/formulas/bed_load_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace bed_load_tubes;
 
 // Code 7 on both sides of the critical discharge (the mountain torrent crosses it between its
 // fifth and seventh classes); code 17 below it throughout.
@@ -61,7 +63,7 @@ class Schoklitch : public BedLoadTube {};
 
 TEST_F(Schoklitch, CapacitiesAgainstIndependentValues) {
   // The excess of code 7's sixth class in the torrent is a twentieth of the discharge.
-  for (const Reference& r : kReference) expect_reference(r, 2e-5f);
+  expect_table(kReference, 2e-5f);
 }
 
 // A tube discharge below the critical one carries the load of the same excess above it.

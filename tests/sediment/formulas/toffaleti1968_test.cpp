@@ -7,10 +7,12 @@
 
 #include <cmath>
 
-#include "sediment/formulas/capacity_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace capacity_tubes;
 
 struct Case {
   float S0;  // bed slope, or 0 for the tube state's own

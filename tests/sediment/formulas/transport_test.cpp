@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "sediment/formulas/formula_fixture.h"
 #include "sediment/formulas/fvel.h"
 #include "sediment/formulas/laursen1958.h"
-#include "sediment/formulas/tube_fixture.h"
 #include "sediment/formulas/yang1973_1984.h"
 #include "state/model.h"
 #include "support/model_fixture.h"
@@ -20,13 +20,13 @@
 namespace corvala {
 namespace {
 
-using testing::kReferenceStates;
-using testing::Tube;
+using testing::reference_tubes::kReferenceStates;
+using testing::reference_tubes::Tube;
 
 // The members whose shared behaviour these tests hold to.
 constexpr int32_t kCodes[] = {9, 26, 1, 14, 22};
 
-class TransportFrame : public testing::TubeFixture {};
+class TransportFrame : public testing::reference_tubes::TubeFixture {};
 
 class TableFallVelocities : public testing::SharedModel {};
 
@@ -48,7 +48,7 @@ TEST_F(TableFallVelocities, KeptValuesFollowTemperatureAndSizes) {
     transport::table_fall_velocities(m);
     const float tc = transport::celsius(m);
     for (int32_t k = 1; k <= 3; ++k) {
-      EXPECT_EQ(m.FV(k), FVEL(m.DX(k), tc, FVTAB) / transport::kCmPerFt)
+      EXPECT_EQ(m.FV(k), FVEL(m.DX(k), tc, FVTAB) / transport::kCmPerFoot)
           << s.tempw << " F, class " << k;
     }
   }
@@ -166,7 +166,7 @@ TEST_F(TransportFrame, RatingCapIn38OnlyInEveryMember) {
 TEST_F(TransportFrame, TableOnTheSedimentListing) {
   textio::UnitTable io;
   io.open_memory(18);
-  const testing::SizeClass classes[] = {{0.25f, 0.3f}, {1.0f, 0.25f}};
+  const testing::reference_tubes::SizeClass classes[] = {{0.25f, 0.3f}, {1.0f, 0.25f}};
   Model& m = tube(kReferenceStates[0], classes);
   m.io = &io;
   m.ISEDPR = 1;

@@ -9,10 +9,12 @@
 #include <cstdint>
 
 #include "hydraulics/section/dist.h"
-#include "sediment/formulas/bed_load_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace bed_load_tubes;
 
 // The mountain torrent's bed-form stage is far past 25: the unbounded forms make the roughness
 // exceed twelve depths, and the tube carries nothing.
@@ -59,15 +61,10 @@ class VanRijn : public BedLoadTube {
 };
 
 TEST_F(VanRijn, CapacitiesAgainstIndependentValues) {
-  for (const Reference& r : kReference) expect_reference(r, 2e-5f);
-  for (const Reference& r : kSandReference) {
-    Model& m = sand_tube(r.state);
-    run(m, r.code);
-    for (int32_t k = 1; k <= kClasses; ++k) {
-      EXPECT_NEAR(m.QTI(k), r.qti[k - 1], 2e-5f * r.qti[k - 1])
-          << "sand, code " << r.code << " state " << r.state << " class " << k;
-    }
-  }
+  expect_table(kReference, 2e-5f);
+  SCOPED_TRACE("sand");
+  FormulaTube::expect_table(
+      kSandReference, [](int32_t state) -> Model& { return sand_tube(state); }, 2e-5f, 1e-6f);
 }
 
 // The relations run in SI units; the tube values, the viscosity and the median size are in

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sediment/formulas/bed_load_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala::testing {
 namespace {
+
+using namespace bed_load_tubes;
 
 // Form factors below 1 and (mountain torrent: section roughness under the grains') equal to 1;
 // stress ratios on both sides of 1.
@@ -32,9 +34,7 @@ constexpr Reference kReference[] = {
 
 class WuWangJia : public BedLoadTube {};
 
-TEST_F(WuWangJia, CapacitiesAgainstIndependentValues) {
-  for (const Reference& r : kReference) expect_reference(r, 2e-5f);
-}
+TEST_F(WuWangJia, CapacitiesAgainstIndependentValues) { expect_table(kReference, 2e-5f); }
 
 // One class: exposure equals hiding, the factor is 1. A section roughness of 0 leaves the
 // form factor at 1.

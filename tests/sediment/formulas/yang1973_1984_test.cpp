@@ -7,23 +7,16 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sediment/formulas/tube_fixture.h"
+#include "sediment/formulas/formula_fixture.h"
 
 namespace corvala {
 namespace {
 
-using testing::kReferenceFallVelocity;
-using testing::kReferenceStates;
-
-struct Expected {
-  int32_t code;
-  int32_t state;  // of kReferenceStates
-  float qti[6];
-};
+using testing::reference_tubes::kReferenceStates;
 
 // Sand and gravel sets (2 mm is gravel), Re* above and below 70 and below 1.2, classes at or
 // below the critical power.
-constexpr Expected kExpected[] = {
+constexpr testing::Reference kExpected[] = {
     {1, 0, {4521.613f, 1954.838f, 410.1307f, 190.2573f, 1.341867f, 0.0f}},
     {1, 1, {1829967.0f, 302806.6f, 31799.52f, 8896.692f, 10.09491f, 16.81955f}},
     {1, 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
@@ -42,24 +35,9 @@ constexpr Expected kExpected[] = {
     {22, 3, {336.1569f, 229.2f, 58.49234f, 25.13112f, 9.671433f, 5.769143f}},
 };
 
-class Yang : public testing::TubeFixture {};
+class Yang : public testing::reference_tubes::TubeFixture {};
 
-TEST_F(Yang, CapacitiesAgainstIndependentValues) {
-  for (const Expected& e : kExpected) {
-    Model& m = tube(kReferenceStates[e.state]);
-    run(m, e.code);
-    for (int32_t k = 1; k <= 6; ++k) {
-      const float want = e.qti[k - 1];
-      const float fv = kReferenceFallVelocity[e.state][k - 1];
-      EXPECT_NEAR(m.QTI(k), want, 2e-5f * want)
-          << "code " << e.code << " state " << e.state << " class " << k;
-      EXPECT_NEAR(m.FV(k), fv, 2e-6f * fv)
-          << "table fall velocity, code " << e.code << " class " << k;
-    }
-    EXPECT_EQ(m.QTISUM, class_sum(m)) << "code " << e.code << " state " << e.state;
-    EXPECT_EQ(m.QTI(7), kBeyondLast);
-  }
-}
+TEST_F(Yang, CapacitiesAgainstIndependentValues) { expect_table(kExpected, 2e-5f); }
 
 // log10(w d / nu) of every class is kept between calls: a second call gives, bit for bit, what
 // a first call on its own inputs gives, whichever input moved in between.

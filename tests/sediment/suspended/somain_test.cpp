@@ -90,7 +90,8 @@ TEST_F(Somain, VanRijnCoefficientsAgainstIndependentValues) {
 }
 
 // SOMAIN gives, bit for bit, what SOURCE gives for its tubes taken in turn, also where no fit
-// sets the viscosity (10 C exactly, above 40 C) and its unit round trip moves the value held.
+// sets the viscosity (10 C exactly, above 40 C): the value held then stays as it was, even one
+// that a conversion to SI units and back would move.
 TEST_F(Somain, SectionPartTakenOnceAsSourceTubeByTube) {
   float drifting = 1.0e-5f;
   while ((0.092903f * drifting) / 0.092903f == drifting) drifting = std::nextafter(drifting, 1.0f);
@@ -140,6 +141,9 @@ TEST_F(Somain, SectionPartTakenOnceAsSourceTubeByTube) {
     }
     for (int32_t k = 1; k <= 2; ++k) EXPECT_EQ(m.FV(k), want[2][k - 1][2]);
     EXPECT_EQ(m.VISCW, want[2][0][3]);
+    if (tempf == 50.0f || tempf == 110.0f) {
+      EXPECT_EQ(m.VISCW, drifting);
+    }
     EXPECT_EQ(m.D50(2), d50);
   }
 }
