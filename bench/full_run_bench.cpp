@@ -29,6 +29,7 @@
 #include <string>
 
 #include "generated_deck.h"
+#include "hydraulics/network/solution.h"
 #include "sediment/formulas/transport.h"
 #include "state/model.h"
 
@@ -92,7 +93,7 @@ void timed_formula(Model& m, int32_t I) {
 
 // The linker sends the library's calls of these routines here (-Wl,--wrap=...).
 extern "C" {
-void __real__ZN7corvala12network_stepERNS_5ModelE(corvala::Model&);
+corvala::Solution __real__ZN7corvala12network_stepERNS_5ModelE(corvala::Model&);
 void __real__ZN7corvala13water_surfaceERNS_5ModelE(corvala::Model&);
 void __real__ZN7corvala13sediment_stepERNS_5ModelE(corvala::Model&);
 void __real__ZN7corvala13run_time_loopERNS_5ModelE(corvala::Model&);
@@ -101,10 +102,10 @@ void __real__ZN7corvala6DISPERERNS_5ModelEiPfS2_S2_(corvala::Model&, int32_t, fl
                                                     float*);
 corvala::TransportFormula __real__ZN7corvala17transport_formulaEi(int32_t);
 
-void __wrap__ZN7corvala12network_stepERNS_5ModelE(corvala::Model& m) {
+corvala::Solution __wrap__ZN7corvala12network_stepERNS_5ModelE(corvala::Model& m) {
   corvala::bench::Timed t(corvala::bench::g_times.hydraulics);
   ++corvala::bench::g_times.network_steps;
-  __real__ZN7corvala12network_stepERNS_5ModelE(m);
+  return __real__ZN7corvala12network_stepERNS_5ModelE(m);
 }
 void __wrap__ZN7corvala13water_surfaceERNS_5ModelE(corvala::Model& m) {
   corvala::bench::Timed t(corvala::bench::g_times.hydraulics);

@@ -163,14 +163,12 @@ struct Network {
   // One steady solution; returns the iterations made.
   int32_t solve_steady() {
     Model& m = *model;
-    float status = 1.0f;
     int32_t it = 0;
     do {
       ++it;
       m.ITHYD = it;
       TLINKS1(m);
-      TNODES1(m, status, m, m.MAXG, m.NGROUP);
-      if (status == 0.0f) break;
+      if (TNODES1(m, m, m.MAXG, m.NGROUP) == Solution::Failed) break;
       TLINKS2(m);
     } while (m.DYNMAX > m.EPSHYD && it < m.MITHYD);
     return it;
@@ -179,14 +177,12 @@ struct Network {
   // One unsteady solution; returns the iterations made.
   int32_t solve_unsteady() {
     Model& m = *model;
-    float status = 1.0f;
     int32_t it = 0;
     do {
       ++it;
       m.ITHYD = it;
       LINKS1(m);
-      NODES1(m, status, m, m.MAXG, m.NGROUP);
-      if (status == 0.0f) break;
+      if (NODES1(m, m, m.MAXG, m.NGROUP) == Solution::Failed) break;
       LINKS2(m);
     } while (m.DYMAXA > m.EPSHYD && m.DQMAX > 1.0f && it < m.MITHYD);
     return it;

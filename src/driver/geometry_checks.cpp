@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "driver/previous_step.h"
 #include "hydraulics/section/geobra.h"
 #include "input/errwar.h"
 #include "state/limits.h"
@@ -43,11 +44,7 @@ void initial_properties(Model& m, int32_t I, int32_t L) {
     m.SF(I, L) = 0.0f;
   }
   m.AREAP(I, L) = m.AREA(I, L);
-  m.YP(I, L) = m.Y(I, L);
-  m.DP(I, L) = m.D(I, L);
-  m.QP(I, L) = m.Q(I, L);
-  m.RKP(I, L) = m.RK(I, L);
-  m.RPKP(I, L) = m.RPK(I, L);
+  keep_section_flow(m, I, L);
 }
 
 }  // namespace

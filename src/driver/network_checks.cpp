@@ -20,7 +20,6 @@ bool fail(Model& m, const ErrorNumber& e, Failure f, int32_t ID1, int32_t ID2, f
   m.FAILID1 = ID1;
   m.FAILID2 = ID2;
   m.FAILVAL = value;
-  m.SOLVST = 0.0f;
   return false;
 }
 

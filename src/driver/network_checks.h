@@ -1,6 +1,6 @@
 // Checks that a network solution can be continued. A failing check writes its numbered
-// error, records what it found for the stop line and leaves the solver status 0.0: the pass
-// then prints its table and the run ends with stop 1984, never as a normal end.
+// error, records what it found for the stop line and returns false: the solution has failed,
+// the pass prints its table and the run ends with stop 1984, never as a normal end.
 #pragma once
 
 #include <cstdint>

@@ -6,19 +6,12 @@
 
 namespace corvala {
 
-void network_step(Model& m) {
-  if (m.iunst == 3 || m.iunst == 4) {
-    m.DT = m.DELT * m.UPD;
-    return;
-  }
+Solution network_step(Model& m) {
   time_line(m);
   m.ITHYD = 0;
   m.IFIRST = 0;
   m.NFAIL = 0;
-  if (m.iunst == 2)
-    steady_network_step(m);
-  else
-    unsteady_network_step(m);
+  return m.iunst == 2 ? steady_network_step(m) : unsteady_network_step(m);
 }
 
 }  // namespace corvala

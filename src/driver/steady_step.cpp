@@ -1,9 +1,8 @@
 #include "driver/steady_step.h"
 
-#include <cmath>
-
 #include "driver/loop_common.h"
 #include "driver/network_checks.h"
+#include "driver/previous_step.h"
 #include "driver/water_surface.h"
 #include "hydraulics/network/inflow.h"
 #include "hydraulics/network/roughness.h"
@@ -17,21 +16,6 @@
 namespace corvala {
 
 namespace {
-
-// Sections whose stage moved by less than `stupid` times their previous depth take their
-// current values as previous-step values.
-void keep_previous_values(Model& m) {
-  for (int32_t L = 1; L <= loop_links(m); ++L)
-    for (int32_t I = 1; I <= m.II(L); ++I) {
-      if (!(m.stupid > std::fabs((m.Y(I, L) - m.YP(I, L)) / (m.YP(I, L) - m.TALWEG(I, L)))))
-        continue;
-      m.YP(I, L) = m.Y(I, L);
-      m.DP(I, L) = m.D(I, L);
-      m.QP(I, L) = m.Q(I, L);
-      m.RKP(I, L) = m.RK(I, L);
-      m.RPKP(I, L) = m.RPK(I, L);
-    }
-}
 
 // A discharge series at a link's downstream node returns to its latest record's value when
 // the solution moved the link's discharge.
@@ -64,17 +48,17 @@ void section_gradients(Model& m) {
     }
 }
 
-void steady_network_step(Model& m) {
+Solution steady_network_step(Model& m) {
   textio::console(*m.io, "hydraulic routine (steady)");
   m.DT = m.DELT * m.UPD;
+  // The boundaries of the step: the series at its time and the discharges they give.
   INFLOW(m);
   distribute_discharges(m, false);
   for (;;) {
     m.ITHYD = m.ITHYD + 1;
-    keep_previous_values(m);
+    keep_previous_step(m, Keep::Flow);
     TLINKS1(m);
-    TNODES1(m, m.SOLVST, m, m.MAXG, m.NGROUP);
-    if (m.SOLVST == 0.0f) return;
+    if (TNODES1(m, m, m.MAXG, m.NGROUP) == Solution::Failed) return Solution::Failed;
     water_viscosity(m);
     TLINKS2(m);
     roughness_update(m);
@@ -87,13 +71,14 @@ void steady_network_step(Model& m) {
       break;
     }
   }
-  if (!solution_sound(m)) return;
+  if (!solution_sound(m)) return Solution::Failed;
   StepBalance balance(m);
   add_solution_balance(m, balance, false);
-  if (!balance_sound(m, balance)) return;
+  if (!balance_sound(m, balance)) return Solution::Failed;
   m.ITHYD = 0;
   section_gradients(m);
   restore_series(m);
+  return Solution::Solved;
 }
 
 }  // namespace corvala

@@ -6,6 +6,7 @@
 #include "driver/network_checks.h"
 #include "driver/network_step.h"
 #include "driver/point_series.h"
+#include "driver/previous_step.h"
 #include "driver/print_table.h"
 #include "driver/rock_surfaces.h"
 #include "driver/sediment_step.h"
@@ -73,21 +74,30 @@ void first_concentrations(Model& m) {
   WRTC(m);
 }
 
-// One pass after its head. Returns false when the network solution failed.
-void run_pass(Model& m) {
-  keep_previous_step(m);
+// The water-surface modes (iunst 3, 4): the profile of the whole network every pass.
+Solution water_surface_hydraulics(Model& m) {
+  profile_boundaries(m);
   water_surface(m);
-  m.SOLVST = 1.0f;
   if (m.IBEDLV == 3) mean_bed_levels(m);
-  bool failed = false;
-  if (m.IT > 1) {
-    network_step(m);
-    failed = m.SOLVST == 0.0f;
-    if (!failed) {
-      limit_stages(m);
-      if (m.ISEDI >= 1) sediment_step(m);
-    }
+  if (m.IT > 1) m.DT = m.DELT * m.UPD;  // the step of the sediment stages
+  return Solution::Solved;
+}
+
+// The network modes (iunst 0, 1, 2): a start profile in the passes the start-mode flag names,
+// and from the second pass on the network solution, which reads its boundaries as it goes.
+Solution network_hydraulics(Model& m) {
+  if (m.ISTART >= 1 && m.ISTART <= 3) {
+    profile_boundaries(m);
+    water_surface(m);
   }
+  if (m.IBEDLV == 3) mean_bed_levels(m);
+  return m.IT > 1 ? network_step(m) : Solution::Solved;
+}
+
+// The print table (every pass after a failed solution), the point series and the rock
+// surfaces; a failed solution then stops the run.
+void outputs(Model& m, Solution solved) {
+  const bool failed = solved == Solution::Failed;
   if (!failed) {
     first_concentrations(m);
     m.IPRINT = print_time(m) ? 1 : 0;
@@ -97,7 +107,22 @@ void run_pass(Model& m) {
   print_outputs(m);
   write_point_series(m);
   write_rock_surfaces(m);
-  if (m.IT > 1 && failed) throw textio::StopRun{1984, "", failure_line(m)};
+  if (failed) throw textio::StopRun{1984, "", failure_line(m)};
+}
+
+// One pass after its clock, stage by stage: the previous-step values; the one dispatch on the
+// hydraulic mode, which runs the boundaries and the hydraulics; from the second pass on the
+// stage limiter and the sediment stages (suspended boundaries, stream tubes, capacity,
+// continuity and bed, suspended, roughness); the outputs.
+void run_pass(Model& m) {
+  keep_previous_step(m, Keep::Section);
+  const bool water_surface_mode = m.iunst == 3 || m.iunst == 4;
+  const Solution solved = water_surface_mode ? water_surface_hydraulics(m) : network_hydraulics(m);
+  if (solved == Solution::Solved && m.IT > 1) {
+    limit_stages(m);
+    if (m.ISEDI >= 1) sediment_step(m);
+  }
+  outputs(m, solved);
 }
 
 }  // namespace

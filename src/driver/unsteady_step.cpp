@@ -6,6 +6,7 @@
 
 #include "driver/loop_common.h"
 #include "driver/network_checks.h"
+#include "driver/previous_step.h"
 #include "driver/steady_step.h"
 #include "hydraulics/network/links1.h"
 #include "hydraulics/network/links2.h"
@@ -58,8 +59,7 @@ bool solve(Model& m, bool& complete, std::vector<float>& before) {
     m.ITUNS = m.ITUNS + 1;
     keep_stages(m, before);
     LINKS1(m);
-    NODES1(m, m.SOLVST, m, m.MAXG, m.NGROUP);
-    if (m.SOLVST == 0.0f) return false;
+    if (NODES1(m, m, m.MAXG, m.NGROUP) == Solution::Failed) return false;
     water_viscosity(m);
     LINKS2(m);
     roughness_update(m);
@@ -91,12 +91,8 @@ void accept_solution(Model& m) {
     for (int32_t I = 1; I <= m.II(L); ++I) {
       const float depth = m.YP(I, L) - m.TALWEG(I, L);
       if (depth > 0.0f && !(std::fabs((m.Y(I, L) - m.YP(I, L)) / depth) < m.stupid)) continue;
-      m.YP(I, L) = m.Y(I, L);
-      m.DP(I, L) = m.D(I, L);
-      m.QP(I, L) = m.Q(I, L);
+      keep_section_flow(m, I, L);
       m.AREAP(I, L) = m.AREA(I, L);
-      m.RKP(I, L) = m.RK(I, L);
-      m.RPKP(I, L) = m.RPK(I, L);
     }
   section_gradients(m);
   m.ITUNS = 0;
@@ -124,7 +120,7 @@ bool solution_checked(Model& m, StepBalance& balance, const std::vector<float>& 
 
 }  // namespace
 
-void unsteady_network_step(Model& m) {
+Solution unsteady_network_step(Model& m) {
   textio::console(*m.io, "hydraulic routine (unsteady)");
   StepBalance balance(m);
   std::vector<float> before;
@@ -144,8 +140,8 @@ void unsteady_network_step(Model& m) {
     if (counted) m.IDTRPT = m.IDTRPT + 1;
     counted = true;
     bool complete = false;
-    if (!solve(m, complete, before)) return;
-    if (!solution_checked(m, balance, before, reported)) return;
+    if (!solve(m, complete, before)) return Solution::Failed;
+    if (!solution_checked(m, balance, before, reported)) return Solution::Failed;
     if (complete) {
       m.ITUNS = 0;
       m.IDTRPT = 0;
@@ -157,7 +153,7 @@ void unsteady_network_step(Model& m) {
   }
   m.IDTCNT = 0;
   m.IDTSTG = 0;
-  balance_sound(m, balance);
+  return balance_sound(m, balance) ? Solution::Solved : Solution::Failed;
 }
 
 }  // namespace corvala

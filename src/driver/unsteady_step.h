@@ -1,6 +1,7 @@
 // The unsteady network solution of a pass (hydraulic modes 0 and 1) with its time-step ramp.
 #pragma once
 
+#include "hydraulics/network/solution.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -8,8 +9,9 @@ namespace corvala {
 // Mode 0: every pass runs the ramp from its first stage, each stage one or more solutions
 // (up to MITDYT) of one or more Newton iterations (up to MITUNS), unless the node
 // corrections fall below DYNTOL first. Mode 1: one solution at DT = DELT UPD, the ramp only
-// while TTIME <= 0. Every solution advances the previous-step values. SOLVST is 0.0 after a
-// failed solution (the ramp counters stay as they were).
-void unsteady_network_step(Model& m);
+// while TTIME <= 0. Every solution advances the previous-step values. Failed after a failed
+// solution or a step whose water balance is off (the ramp counters stay as they were after
+// a failed solution).
+[[nodiscard]] Solution unsteady_network_step(Model& m);
 
 }  // namespace corvala

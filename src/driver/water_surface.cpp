@@ -259,37 +259,14 @@ void iterate(Model& m, WsIteration& w) {
 
 }  // namespace
 
-void keep_previous_step(Model& m) {
-  const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
-  for (int32_t L = 1; L <= loop_links(m); ++L)
-    for (int32_t I = 1; I <= m.II(L); ++I) {
-      // A zero previous depth gives no relative change: the section keeps its values.
-      const float depth = m.YP(I, L) - m.TALWEG(I, L);
-      if (depth == 0.0f) continue;
-      if (!(m.stupid > std::fabs((m.Y(I, L) - m.YP(I, L)) / depth))) continue;
-      for (int32_t t = 1; t <= tubes; ++t) {
-        m.AREA4P(I, L, t) = m.AREA4(I, L, t);
-        m.Q4P(I, L, t) = m.Q4(I, L, t);
-        m.VEL4P(I, L, t) = m.VEL4(I, L, t);
-        m.VELP4P(I, L, t) = m.VELP4(I, L, t);
-      }
-      m.QP(I, L) = m.Q(I, L);
-      m.DP(I, L) = m.D(I, L);
-      m.YP(I, L) = m.Y(I, L);
-      m.RKP(I, L) = m.RK(I, L);
-      m.RPKP(I, L) = m.RPK(I, L);
-      m.AREAP(I, L) = m.AREA(I, L);
-      m.WIDTHP(I, L) = m.WIDTH(I, L);
-    }
+void profile_boundaries(Model& m) {
+  time_line(m);
+  INFLOW(m);
+  distribute_discharges(m);
 }
 
 void water_surface(Model& m) {
   WsIteration w;
-  const bool start = m.ISTART >= 1 && m.ISTART <= 3;
-  if (!start && m.iunst != 3 && m.iunst != 4) return;
-  time_line(m);
-  INFLOW(m);
-  distribute_discharges(m);
   iterate(m, w);
   node_stages(m);
   for (int32_t L = 1; L <= loop_links(m); ++L)

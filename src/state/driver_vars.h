@@ -25,7 +25,6 @@ struct DriverVars {
   // Time loop: what one pass hands to the next.
   int32_t KDTCHG;            // index in DTCHG of the time of the next time-step change (1, 3, ...)
   int32_t IPRINT;            // logical: the current pass prints its table
-  float SOLVST;              // solver status of the pass: 0.0 after a failed network solution
   float FR2;                 // squared Froude number of the last section printed with a discharge
   PerSection<float> CONCEN;  // mean suspended concentration of a section (print table)
 

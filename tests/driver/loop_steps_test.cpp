@@ -198,13 +198,11 @@ TEST_F(LoopSteps, UnsoundSolutionNamesTheFirstBadValue) {
     m.Y(c.I, 1) = c.y;
     m.Q(c.I, 1) = c.q;
     m.VEL(c.I, 1) = c.vel;
-    m.SOLVST = 1.0f;
     EXPECT_EQ(solution_sound(m), c.sound);
     if (c.sound) continue;
     EXPECT_EQ(m.NFAIL, static_cast<int32_t>(c.failure));
     EXPECT_EQ(m.FAILID2, c.I);
     EXPECT_EQ(std::bit_cast<uint32_t>(m.FAILVAL), std::bit_cast<uint32_t>(c.value));
-    EXPECT_EQ(m.SOLVST, 0.0f);
   }
 }
 

@@ -15,11 +15,6 @@ namespace {
 
 int32_t node_count(const Model& m) { return std::clamp(m.NODES, 0, JNODES); }
 
-template <class A>
-DSpan whole(A& a) {
-  return DSpan(a.data(), static_cast<std::size_t>(A::size));
-}
-
 // The correction of node N limited at the shallowest link end that meets it.
 float node_keep_depth(const Model& m, int32_t N, float d) {
   for (int32_t j = 1; j <= m.KK(N); ++j) {

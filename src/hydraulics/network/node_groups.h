@@ -14,6 +14,19 @@ namespace corvala {
 // First node of group g: the nodes of a group follow each other, group 1 first.
 int32_t group_start(const Model& m, int32_t g);
 
+// A work matrix or vector of the node system, whole.
+template <class A>
+DSpan whole(A& a) {
+  return DSpan(a.data(), static_cast<std::size_t>(A::size));
+}
+
+// The block of group g's rows whose columns belong to node M: S for a node of the group,
+// R for one of the group before, T for one of the group after.
+inline DSpan coupling_block(const Model& m, NodeWork& w, int32_t M, int32_t g) {
+  if (m.NGROUP == 1 || m.MGROUP(M) == g) return whole(w.SMAT);
+  return m.MGROUP(M) < g ? whole(w.RMAT) : whole(w.TMAT);
+}
+
 // Fills rows 1..NG of R(g), S(g), T(g) (leading dimension NG) and of VVECT from the nodes
 // NSTART..NEND of group g; the blocks are zero on entry.
 using GroupLoader = void (*)(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND,

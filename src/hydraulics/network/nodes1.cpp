@@ -15,20 +15,9 @@ namespace corvala {
 
 namespace {
 
-template <class A>
-DSpan block(A& a) {
-  return DSpan(a.data(), static_cast<std::size_t>(A::size));
-}
-
 void unsteady_inverter(Model& m, DSpan A, int32_t N, float& DET, NodeWork& w) {
   INVERT(m, A, N, DET, DSpan(w.YWORK.data(), JMAXG), ISpan(w.IROW.data(), JMAXG),
          ISpan(w.JCOL.data(), JMAXG), ISpan(w.JORD.data(), JMAXG));
-}
-
-// The block of group g's rows that couples to node M.
-DSpan block_for(Model& m, NodeWork& w, int32_t M, int32_t g) {
-  if (m.NGROUP == 1 || m.MGROUP(M) == g) return block(w.SMAT);
-  return m.MGROUP(M) < g ? block(w.RMAT) : block(w.TMAT);
 }
 
 double& at(DSpan B, int32_t NG, int32_t p, int32_t q) {
@@ -48,13 +37,13 @@ bool rated_outlet(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG, int32
   const double rhs = static_cast<double>(Qr) - m.Q(1, L) - m.F(1, L);
   if (!(diag != 0.0 && std::isfinite(diag) && std::isfinite(rhs))) {
     report_once(m, err::UnsteadyOutletRelation, m.NODNAM(N), m.LNKNAM(L), m.YN(N));
-    at(block(w.SMAT), NG, p, p) = 1.0;
+    at(whole(w.SMAT), NG, p, p) = 1.0;
     w.VVECT(p) = 0.0;
     return true;
   }
   const int32_t M = m.MU(L);
-  at(block(w.SMAT), NG, p, p) += diag;
-  at(block_for(m, w, M, g), NG, p, m.MPOS(M)) += static_cast<double>(m.H(1, L));
+  at(whole(w.SMAT), NG, p, p) += diag;
+  at(coupling_block(m, w, M, g), NG, p, m.MPOS(M)) += static_cast<double>(m.H(1, L));
   w.VVECT(p) = rhs;
   m.DYN(N) = static_cast<float>(rhs / diag);
   m.QTR(std::abs(m.NINQ(N))) = m.YN(N) + m.DYN(N);
@@ -63,7 +52,7 @@ bool rated_outlet(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG, int32
 
 void stage_node(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG, int32_t g) {
   if ((m.IDSBC == 1 || m.IDSBC == 2 || m.IDSBC == 4) && rated_outlet(m, w, N, p, NG, g)) return;
-  at(block(w.SMAT), NG, p, p) = 1.0;
+  at(whole(w.SMAT), NG, p, p) = 1.0;
   w.VVECT(p) = static_cast<double>(m.QTR(std::abs(m.NINQ(N)))) - static_cast<double>(m.YN(N));
 }
 
@@ -71,14 +60,14 @@ void stage_node(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG, int32_t
 // each at the link end that meets the node and after correction, equal its series inflow.
 void continuity_node(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG, int32_t g) {
   w.VVECT(p) = m.NINQ(N) > 0 ? -static_cast<double>(m.QTR(m.NINQ(N))) : 0.0;
-  double& own = at(block(w.SMAT), NG, p, p);
+  double& own = at(whole(w.SMAT), NG, p, p);
   for (int32_t j = 1; j <= m.KK(N); ++j) {
     const int32_t entry = m.LL(N, j);
     const int32_t L = std::abs(entry);
     if (L == 0 || m.II(L) < 2) continue;
     const int32_t M = m.MU(L) != N ? m.MU(L) : m.MD(L);
     const int32_t q = m.MPOS(M);
-    const DSpan B = block_for(m, w, M, g);
+    const DSpan B = coupling_block(m, w, M, g);
     if (entry > 0) {  // leaves N: the upstream-end relation
       at(B, NG, p, q) -= static_cast<double>(m.EP(1, L));
       own -= static_cast<double>(m.HP(1, L));
@@ -106,15 +95,18 @@ void LODMAT(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND, int
   }
 }
 
-void NODES1(Model& m, float& STATUS, NodeWork& w, int32_t MAXG, int32_t NGROUP) {
+Solution NODES1(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP) {
   INFLOW(m);
-  if (!solve_node_groups(m, STATUS, w, MAXG, NGROUP, LODMAT, unsteady_inverter)) return;
+  float det = 1.0f;
+  if (!solve_node_groups(m, det, w, MAXG, NGROUP, LODMAT, unsteady_inverter))
+    return Solution::Failed;
   m.DYMAXA = apply_node_corrections(m, w, MAXG);
   if (m.ITHYD == m.MITHYD) {
     textio::write(*m.io, kMainListing,
                   "(/,T5,'NODE-LEVEL CORRECTIONS AT IT=',I5,' ITHYD=',I5,/,(T5,25F5.1))", m.IT,
                   m.ITHYD, textio::seq(&m.DYN(1), JNODES));
   }
+  return Solution::Solved;
 }
 
 }  // namespace corvala

@@ -3,16 +3,16 @@
 
 #include <cstdint>
 
+#include "hydraulics/network/solution.h"
 #include "state/model.h"
 
 namespace corvala {
 
 // Brings the boundary series to the current time (INFLOW), solves the node-group system
 // with the unsteady loading (LODMAT, unsteady matrix set), clips and applies the node
-// corrections DYN to YN and sets DYMAXA. STATUS (1.0 on entry) ends as the determinant of
-// the last block inverted, 0.0 after a singular block (error 2). On the last allowed
-// iteration the node-level correction lines go to the main listing.
-void NODES1(Model& m, float& STATUS, NodeWork& w, int32_t MAXG, int32_t NGROUP);
+// corrections DYN to YN and sets DYMAXA; Failed after a singular block (error 2). On the last
+// allowed iteration the node-level correction lines go to the main listing.
+[[nodiscard]] Solution NODES1(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP);
 
 // The unsteady loading of group g: continuity of every node from the two end relations of
 // each link (row 1 of the sweep); a stage node imposes its series stage, or under IDSBC 1,

@@ -12,11 +12,6 @@ namespace corvala {
 
 namespace {
 
-template <class A>
-DSpan block(A& a) {
-  return DSpan(a.data(), static_cast<std::size_t>(A::size));
-}
-
 void steady_inverter(Model& m, DSpan A, int32_t N, float& DET, NodeWork& w) {
   TINVERT(m, A, DSpan(w.YWORK.data(), JMAXG), ISpan(w.IROW.data(), JMAXG),
           ISpan(w.JCOL.data(), JMAXG), ISpan(w.JORD.data(), JMAXG), N, DET);
@@ -43,9 +38,7 @@ void continuity_node(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG, in
     const int32_t M = m.MU(L) != N ? m.MU(L) : m.MD(L);
     const int32_t q = m.MPOS(M);
     const int32_t k = m.II(L) - 1;
-    const DSpan B = m.NGROUP == 1 || m.MGROUP(M) == g ? block(w.SMAT)
-                    : m.MGROUP(M) < g                 ? block(w.RMAT)
-                                                      : block(w.TMAT);
+    const DSpan B = coupling_block(m, w, M, g);
     double& own = w.SMAT((p - 1) * NG + p);
     double& other = B[static_cast<std::size_t>((q - 1) * NG + p - 1)];
     const double E = m.E(k, L), H = m.H(k, L), F = m.F(k, L);
@@ -73,9 +66,11 @@ void TLODMA1(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND, in
   }
 }
 
-void TNODES1(Model& m, float& STATUS, NodeWork& w, int32_t MAXG, int32_t NGROUP) {
+Solution TNODES1(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP) {
   INFLOW(m);
-  if (!solve_node_groups(m, STATUS, w, MAXG, NGROUP, TLODMA1, steady_inverter)) return;
+  float det = 1.0f;
+  if (!solve_node_groups(m, det, w, MAXG, NGROUP, TLODMA1, steady_inverter))
+    return Solution::Failed;
   m.DYNMAX = apply_node_corrections(m, w, MAXG);
   if (m.ITHYD == m.MITHYD && m.DYNMAX == 1.0f) {
     const int32_t ngl = NGROUP > 1 ? m.NGSIZE(NGROUP - 1) : 0;
@@ -85,6 +80,7 @@ void TNODES1(Model& m, float& STATUS, NodeWork& w, int32_t MAXG, int32_t NGROUP)
                   "/,(T5,25F5.1))",
                   m.IT, m.ITHYD, ngl, ngr, m.DYNMAX * m.UFAC);
   }
+  return Solution::Solved;
 }
 
 }  // namespace corvala

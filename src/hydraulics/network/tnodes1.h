@@ -3,16 +3,16 @@
 
 #include <cstdint>
 
+#include "hydraulics/network/solution.h"
 #include "state/model.h"
 
 namespace corvala {
 
 // Brings the boundary series to the current time (INFLOW), solves the node-group system
 // (TLODMA1, steady matrix set), clips and applies the node corrections DYN to YN and sets
-// DYNMAX. STATUS (1.0 on entry) ends as the determinant of the last block inverted, 0.0
-// after a singular block (error 2). On the last allowed iteration with a clipped
-// correction, the node-level correction line goes to the main listing.
-void TNODES1(Model& m, float& STATUS, NodeWork& w, int32_t MAXG, int32_t NGROUP);
+// DYNMAX; Failed after a singular block (error 2). On the last allowed iteration with a
+// clipped correction, the node-level correction line goes to the main listing.
+[[nodiscard]] Solution TNODES1(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP);
 
 // The steady loading of group g: a stage node imposes its series stage (through the
 // downstream relation of IDSBC 1, 2, 4); any other node states continuity of its links'

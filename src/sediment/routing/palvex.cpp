@@ -1,12 +1,10 @@
 #include "sediment/routing/palvex.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "hydraulics/section/datatr.h"
 #include "sediment/routing/datand.h"
 #include "sediment/routing/sedrout.h"
-#include "sediment/suspended/disper.h"
 #include "sediment/suspended/somain.h"
 #include "textio/record.h"
 
@@ -28,13 +26,6 @@ void PALVEX(Model& m) {
       DATAND(m);
       DATATR(m, -1);
     }
-  }
-  if (m.iso == 1) {
-    textio::console(*m.io, "suspension routine");
-    // The work arrays of the dispersion and exchange solves: a full section matrix and two
-    // section vectors.
-    std::vector<float> work(static_cast<size_t>(JIMAX) * JIMAX), wa(JIMAX), wb(JIMAX);
-    DISPER(m, JIMAX, work.data(), wa.data(), wb.data());
   }
 }
 

@@ -1,4 +1,4 @@
-// The sediment step of one time step over the whole network.
+// The bed-load routing of one time step over the whole network.
 #pragma once
 
 #include "state/model.h"
@@ -8,7 +8,7 @@ namespace corvala {
 // Nodes from NODES down to 1: the node balance (DATAND), then every wet link leaving the
 // node, the last listed first, loaded, routed (SEDROUT), given its mixing and bed-exchange
 // coefficients section by section (SOMAIN) and stored back. Writes "sediment routine" to the
-// console first, and "suspension routine" at the end when iso = 1.
+// console first.
 void PALVEX(Model& m);
 
 }  // namespace corvala

@@ -1,7 +1,7 @@
 // The boundary concentrations of the sediment dispatch on a hand-built node: the classes that
 // stay in suspension, the concentration by each inflow method against hand-worked values,
 // and the cases whose divisors are zero or whose node has no sediment series.
-#include "driver/sediment_step.h"
+#include "driver/boundary_concentrations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,122 @@
+#include "driver/boundary_concentrations.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "driver/loop_common.h"
+#include "hydraulics/network/suspended_inflow.h"
+#include "hydraulics/section/fallvel.h"
+#include "input/errwar.h"
+#include "state/physics.h"
+
+namespace corvala {
+
+namespace {
+
+int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
+
+// The classes of each link leaving an inflow node that stay in suspension there: those below
+// the first class whose Rouse number reaches 5 (all with SUSALL), and their inflow share.
+void rouse_split(Model& m) {
+  const int32_t nfrac = class_count(m);
+  for (int32_t N = 1; N <= loop_nodes(m); ++N) {
+    if (m.NINQ(N) < 1) continue;
+    for (int32_t j = 1; j <= std::clamp(m.KK(N), 0, JKMAX); ++j) {
+      const int32_t L = m.LL(N, j);
+      if (L < 1 || L > JLINKS) continue;
+      const int32_t I = m.II(L);
+      m.USTAR(L) = std::sqrt(physics::kGravityHydraulics * m.RH(I, L) * m.SF(I, L));
+      m.KZ(L) = nfrac;
+      for (int32_t k = 1; k <= nfrac; ++k)
+        if (m.FV(k) / 0.4f / m.USTAR(L) >= 5.0f) {
+          m.KZ(L) = k;
+          break;
+        }
+      m.SUMKZ(L) = 0.0f;
+      if (m.SUSALL != 0.0f) m.KZ(L) = nfrac;
+      for (int32_t k = 1; k <= m.KZ(L); ++k) m.SUMKZ(L) = m.SUMKZ(L) + m.PTRIB(k, N);
+      if (m.SUMKZ(L) == 0.0f) m.SUMKZ(L) = 0.01f;
+      if (m.SUMKZ(L) == 1.0f) m.SUMKZ(L) = 0.99f;
+      m.RATE(L) = m.SUMKZ(L);
+    }
+  }
+}
+
+// The load divided by each divisor in turn; a zero divisor (no discharge at the link's end,
+// no rate factor or no step) gives no concentration, and the case is reported once a run.
+float divided(Model& m, float load, std::initializer_list<float> divisors, int32_t L, int32_t I) {
+  for (const float d : divisors) {
+    if (d == 0.0f) {
+      report_once(m, err::BoundaryConcentrationUndefined, m.LNKNAM(L), I, d);
+      return 0.0f;
+    }
+    load = load / d;
+  }
+  return load;
+}
+
+// Concentration of class k entering link L (section I) from node N by the ITRIB method.
+float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t k) {
+  textio::UnitTable& io = *m.io;
+  const float Q = std::fabs(m.Q(I, L));
+  const float f = m.PNNP(I, 1, k, L);
+  if (m.ITRIB > 0) {
+    if (k == 1) textio::list_line(io, kEchoLog, "concentration from rating curve", " computation");
+    const float q = m.IUNIT != 0 ? Q * m.QFAC : Q;
+    const float G = m.TEST(L) != 0.0f ? m.TEST(L) * q * q + m.BC(L) * q + m.AC(L)
+                                      : m.AC(L) * std::pow(q, m.BC(L));
+    return divided(m, G * 32.04f, {0.9072f, m.SGRAV, 86400.0f, Q}, L, I) * f / m.SUMKZ(L);
+  }
+  if (m.ITRIB == 0) {
+    if (k == 1) textio::list_line(io, kEchoLog, kFromLoad, kComputeConcentration);
+    // Only a node with a discharge series has a sediment series after it.
+    const int32_t NQ = m.NINQ(N);
+    if (NQ < 1 || NQ + 1 > JNSER) {
+      report_once(m, err::BoundaryLoadWithoutSeries, m.NODNAM(N), m.LNKNAM(L),
+                  static_cast<float>(NQ));
+      return 0.0f;
+    }
+    return divided(m, m.QTRIB(NQ + 1), {m.RATEP(L), m.DTSED, 86400.0f, Q}, L, I) * f / m.SUMKZ(L);
+  }
+  // A given concentration is already a fraction split over the classes, for the series
+  // point of the node, and the suspended step sets it at the link's end from that series:
+  // the end keeps its concentration, so that the change of the given value over the step is
+  // what the suspended step sees there.
+  if (k == 1) textio::list_line(io, kEchoLog, kFromConcentration, kComputeConcentration);
+  report_once(m, err::InflowConcentrationKept, m.NODNAM(N), m.LNKNAM(L), m.QTRIN(N, k));
+  return m.CON(I, L, k, 1);
+}
+
+// A link leaving an interior node without an inflow series of its own carries what the
+// junction mixes there: only ends on the edge of the network, or at a node with its own
+// series, take a boundary concentration.
+bool takes_boundary_value(const Model& m, int32_t N) { return m.NUSDS(N) != 1 || m.NINQ(N) >= 1; }
+
+}  // namespace
+
+void boundary_concentrations(Model& m) {
+  FALLVEL(m);
+  rouse_split(m);
+  const int32_t nfrac = class_count(m);
+  const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
+  for (int32_t N = loop_nodes(m); N >= 1; --N) {
+    if (!takes_boundary_value(m, N)) continue;
+    for (int32_t j = 1; j <= std::clamp(m.KK(N), 0, JKMAX); ++j) {
+      const int32_t L = m.LL(N, j);
+      if (L < 1 || L > JLINKS) continue;
+      const int32_t I = m.II(L);
+      for (int32_t k = 1; k <= nfrac; ++k) {
+        const bool served = k < m.KZ(L) && m.SUMKZ(L) != 0.0f;
+        const float c = served ? entering_concentration(m, N, L, I, k) : 0.0f;
+        textio::write(*m.io, kEchoLog, "(3I8,A5,F10.6,A6,F10.6,A4,I8,A6,F12.6)", L, I, k,
+                      " con=", c, " Pnnp=", m.PNNP(I, 1, k, L), " kz=", m.KZ(L),
+                      " rate=", m.RATE(L));
+        if (served && m.ITRIB < 0) continue;  // every tube keeps its own
+        for (int32_t t = 1; t <= tubes; ++t) m.CON(I, L, k, t) = c;
+      }
+    }
+  }
+}
+
+}  // namespace corvala

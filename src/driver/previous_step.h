@@ -1,0 +1,31 @@
+// Previous-step values of the network sections: what the next solution and the sediment step
+// compare against.
+#pragma once
+
+#include <cstdint>
+
+#include "state/model.h"
+
+namespace corvala {
+
+// Which values a settled section takes as its previous-step values.
+enum class Keep {
+  Flow,     // stage, depth, discharge and conveyance (the steady iterations)
+  Section,  // those, the area, the top width and the stream tubes (the start of a pass)
+};
+
+// Every section whose stage moved by less than `stupid` times its previous flow depth takes
+// its current values as previous-step values; a zero previous depth gives no relative change,
+// and the section keeps its values.
+void keep_previous_step(Model& m, Keep what);
+
+// Stage, depth, discharge and conveyance of section I of link L as previous-step values.
+inline void keep_section_flow(Model& m, int32_t I, int32_t L) {
+  m.YP(I, L) = m.Y(I, L);
+  m.DP(I, L) = m.D(I, L);
+  m.QP(I, L) = m.Q(I, L);
+  m.RKP(I, L) = m.RK(I, L);
+  m.RPKP(I, L) = m.RPK(I, L);
+}
+
+}  // namespace corvala
