@@ -68,6 +68,9 @@ void read_class_count(Model& m) {
   }
 }
 
+// mm: the smallest bound no size class may reach (a grain of 10 m).
+constexpr float kLargestBound = 10000.0f;
+
 // The size-class cards: bounds in mm, representative diameters in mm and ft.
 void read_size_classes(Model& m) {
   textio::UnitTable& io = *m.io;
@@ -78,6 +81,9 @@ void read_size_classes(Model& m) {
     const float bad = !(m.DRL(k) > 0.0f) ? m.DRL(k) : m.DRU(k);
     if (m.DRL(k) > 0.0f && m.DRU(k) > 0.0f) {
       m.DX(k) = std::sqrt(m.DRL(k) * m.DRU(k));
+      if (m.DRU(k) < m.DRL(k) || std::max(m.DRL(k), m.DRU(k)) >= kLargestBound)
+        ERRWAR(m, err::SizeClassBoundsUnusable, 0, k,
+               static_cast<int32_t>(io.records(kSedimentDeck)), m.DRU(k));
     } else {
       ERRWAR(m, err::SizeClassBoundNotPositive, 0, k,
              static_cast<int32_t>(io.records(kSedimentDeck)), bad);

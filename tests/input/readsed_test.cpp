@@ -233,7 +233,8 @@ TEST_F(Readsed, BadCounts) {
 }
 
 // A bound at or below zero would make the class diameter the root of a negative product (a
-// NaN in every listing of the run): error 39 names the class and the card's record.
+// NaN in every listing of the run): error 39 names the class and the card's record. A class
+// that ends below its start, or a bound of 10 m that no class table can list, is error 21.
 TEST_F(Readsed, SizeClassBoundNotPositive) {
   struct Case {
     const char* lower;
@@ -246,13 +247,18 @@ TEST_F(Readsed, SizeClassBoundNotPositive) {
       {"-.13", "0.25", 0.0f, {{2, 39, 2, 16, -0.13f}}},
       {"0.13", "-.25", 0.0f, {{2, 39, 2, 16, -0.25f}}},
       {"0.", "0.25", 0.0f, {{2, 39, 2, 16, 0.0f}}},
+      {"0.25", "0.25", 0.25f, {}},
+      {"0.25", "0.16", 0.2f, {{2, 21, 2, 16, 0.16f}}},
+      {"1.", "9999.", 99.995f, {}},
+      {"1.", "10000.", 100.0f, {{2, 21, 2, 16, 10000.0f}}},
+      {"10000.", "10000.", 10000.0f, {{2, 21, 2, 16, 10000.0f}}},
   };
   for (const Case& c : cases) {
     SedimentDeck d;
     d.classes[1] = scalar("SC", {c.lower, c.upper});
     Model& m = read(d, 1);
     EXPECT_EQ(listed(), c.want) << c.lower << " " << c.upper;
-    EXPECT_NEAR(m.DX(2), c.dx2, 1e-5f) << c.lower << " " << c.upper;
+    EXPECT_NEAR(m.DX(2), c.dx2, 1e-5f * std::max(1.0f, c.dx2)) << c.lower << " " << c.upper;
     EXPECT_TRUE(std::isfinite(m.DD(2)));
     EXPECT_EQ(next_record(), "NEXT");
   }
