@@ -94,8 +94,8 @@ Solution network_hydraulics(Model& m) {
   return m.IT > 1 ? network_step(m) : Solution::Solved;
 }
 
-// The print table (every pass after a failed solution), the point series and the rock
-// surfaces; a failed solution then stops the run.
+// The print table (at the print times, and after a failed solution), the point series and the
+// rock surfaces; a failed solution then stops the run.
 void outputs(Model& m, Solution solved) {
   const bool failed = solved == Solution::Failed;
   if (!failed) {

@@ -17,7 +17,7 @@ void power_law(Model& m, const SizeArray& size, float factor, float coefficient,
   });
 }
 
-constexpr float kMm = roughness::kMmPerFt;
+constexpr float kMm = physics::kMmPerFoot;
 constexpr float kSixth = roughness::kSixth;
 
 }  // namespace

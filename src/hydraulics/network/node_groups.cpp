@@ -61,16 +61,15 @@ int32_t group_start(const Model& m, int32_t g) {
   return start;
 }
 
-bool solve_node_groups(Model& m, float& STATUS, NodeWork& w, int32_t MAXG, int32_t NGROUP,
-                       GroupLoader load, BlockInverter invert) {
+bool solve_node_groups(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP, GroupLoader load,
+                       BlockInverter invert) {
   const std::size_t block = static_cast<std::size_t>(MAXG) * static_cast<std::size_t>(MAXG);
   const DSpan R = whole(w.RMAT), S = whole(w.SMAT), T = whole(w.TMAT), v = whole(w.VVECT);
   auto e = [&](int32_t g) { return whole(w.EMAT).subspan((g - 1) * block, block); };
   auto f = [&](int32_t g) { return whole(w.FVECT).subspan((g - 1) * MAXG, MAXG); };
   auto size_of = [&](int32_t g) { return g >= 1 && g <= NGROUP ? m.NGSIZE(g) : 0; };
   auto fail = [&](int32_t g) {
-    STATUS = 0.0f;
-    ERRWAR(m, err::NodeGroupSingular, m.IT, g, 0, STATUS);
+    ERRWAR(m, err::NodeGroupSingular, m.IT, g, 0, 0.0f);
     return false;
   };
 
@@ -88,8 +87,9 @@ bool solve_node_groups(Model& m, float& STATUS, NodeWork& w, int32_t MAXG, int32
       TMATMLT(R, e(g - 1), e(g), NG, NGL, NG);
       TMATADD(e(g), S, S, NG, NG);
     }
-    invert(m, S, NG, STATUS, w);
-    if (STATUS == 0.0f) return fail(g);
+    float det = 0.0f;
+    invert(m, S, NG, det, w);
+    if (det == 0.0f) return fail(g);
     if (NGR > 0) {
       TMATMLT(S, T, e(g), NG, NG, NGR);
       TSCAMAT(-1.0, e(g), e(g), NG, NGR);

@@ -35,11 +35,10 @@ using GroupLoader = void (*)(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, 
 using BlockInverter = void (*)(Model& m, DSpan A, int32_t N, float& DET, NodeWork& w);
 
 // Solves the node system for the corrections x(g), left in FVECT (group g from
-// (g-1)*MAXG). STATUS ends as the determinant of the last block inverted. A singular block,
-// or a correction that is not a finite number, reports error 2 with the group, leaves
-// STATUS 0.0 and returns false.
-bool solve_node_groups(Model& m, float& STATUS, NodeWork& w, int32_t MAXG, int32_t NGROUP,
-                       GroupLoader load, BlockInverter invert);
+// (g-1)*MAXG). A singular block, or a correction that is not a finite number, reports error 2
+// with the group and returns false.
+bool solve_node_groups(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP, GroupLoader load,
+                       BlockInverter invert);
 
 // DYN(N) from x, clipped to 1 ft either way and then to half the depth of the shallowest
 // link end at the node, added to YN(N); returns the largest |DYN| before the depth limit.

@@ -97,9 +97,7 @@ void LODMAT(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND, int
 
 Solution NODES1(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP) {
   INFLOW(m);
-  float det = 1.0f;
-  if (!solve_node_groups(m, det, w, MAXG, NGROUP, LODMAT, unsteady_inverter))
-    return Solution::Failed;
+  if (!solve_node_groups(m, w, MAXG, NGROUP, LODMAT, unsteady_inverter)) return Solution::Failed;
   m.DYMAXA = apply_node_corrections(m, w, MAXG);
   if (m.ITHYD == m.MITHYD) {
     textio::write(*m.io, kMainListing,

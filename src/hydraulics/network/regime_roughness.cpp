@@ -9,8 +9,8 @@ namespace corvala {
 
 namespace {
 
+using physics::kMetrePerFoot;
 using roughness::kCmsPerCfs;
-using roughness::kMPerFt;
 using roughness::kSixth;
 using roughness::scaled;
 using Value = std::optional<float>;
@@ -40,8 +40,10 @@ void DIETER(Model& m) {
   roughness::over_sections_where(m, m.D90M, [&](int32_t I, int32_t L, float d90) -> Value {
     const float S = m.SF(I, L);
     const float Qm = kCmsPerCfs * m.Q(I, L);
-    const float nA = powf(S, 0.33f) * powf(kMPerFt * d90, 0.45f) / (1.5294045f * powf(Qm, 0.11f));
-    const float nB = powf(S, 0.08f) * powf(kMPerFt * d90, 0.24f) / (8.357579f * powf(Qm, 0.03f));
+    const float nA =
+        powf(S, 0.33f) * powf(kMetrePerFoot * d90, 0.45f) / (1.5294045f * powf(Qm, 0.11f));
+    const float nB =
+        powf(S, 0.08f) * powf(kMetrePerFoot * d90, 0.24f) / (8.357579f * powf(Qm, 0.03f));
     const bool steep = S > 0.006f;
     const bool mild = S < 0.01f;
     // Between the two slope limits the two scaled values are averaged.
@@ -85,10 +87,10 @@ void BENCHIEYEN(Model& m) {
     const float Fr = sqrtf(m.WIDTH(I, L) * cube(V) / (32.174f * Q));
     const float Re = V * R / m.VISCW;
     const float X = (R / d50) * m.SF(I, L) / 0.4f;
-    const float grain = powf(kMPerFt * d50, kSixth);
+    const float grain = powf(kMetrePerFoot * d50, kSixth);
     if (Fr < 0.4f) {
-      return scaled(m,
-                    1.16f * powf(kMPerFt * R, kSixth) / 3.132f * powf(X, 0.175f) / powf(Re, 0.19f));
+      return scaled(
+          m, 1.16f * powf(kMetrePerFoot * R, kSixth) / 3.132f * powf(X, 0.175f) / powf(Re, 0.19f));
     }
     if (Fr < 0.7f) {
       return scaled(
@@ -106,7 +108,7 @@ void AHMET(Model& m) {
     const AspectClass& c = aspect_class(m.WIDTH(I, L) / D);
     const float ustar = sqrtf(32.174f * R * m.SF(I, L));
     const float G = c.A * logf(0.36508107f * D * ustar / m.VISCW) + c.B;
-    return scaled(m, 2.2744f * powf(kMPerFt * R, kSixth) / (3.132092f * 2.2766643f * G));
+    return scaled(m, 2.2744f * powf(kMetrePerFoot * R, kSixth) / (3.132092f * 2.2766643f * G));
   });
 }
 

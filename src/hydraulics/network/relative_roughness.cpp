@@ -7,7 +7,7 @@ namespace corvala {
 
 namespace {
 
-using roughness::kMPerFt;
+using physics::kMetrePerFoot;
 using roughness::kSixth;
 using roughness::kTwoThirds;
 using roughness::scaled;
@@ -16,7 +16,7 @@ using Value = std::optional<float>;
 // The logarithmic law in the mean depth D over the median size d50 that two formulas share,
 // the depth in metres under the sixth root: n = a D^(1/6) / (b + c log10(D / d50)).
 float depth_log_law(float D, float d50, float a, float b, float c) {
-  return a * powf(kMPerFt * D, kSixth) / (b + c * log10f(D / d50));
+  return a * powf(kMetrePerFoot * D, kSixth) / (b + c * log10f(D / d50));
 }
 
 }  // namespace
@@ -32,7 +32,8 @@ void BRUSCHIN(Model& m) {
   roughness::over_sections_where(m, m.D50M, [&](int32_t I, int32_t L, float d50) -> Value {
     const float R = m.RH(I, L);
     const float S = m.SF(I, L);
-    return scaled(m, 0.08077545f * powf(kMPerFt * d50, kSixth) * powf(R * S / d50, 0.1369863f));
+    return scaled(m,
+                  0.08077545f * powf(kMetrePerFoot * d50, kSixth) * powf(R * S / d50, 0.1369863f));
   });
 }
 
@@ -48,7 +49,8 @@ void LEOPOLD(Model& m) {
     const float R = m.RH(I, L);
     if (d84 == 0.0f || R == 0.0f) return std::nullopt;
     // The leading 1 of the denominator is the formula's own constant.
-    return scaled(m, 1.0f / (1.0f + 17.717789f * log10f(R / d84) / powf(kMPerFt * R, kSixth)));
+    return scaled(m,
+                  1.0f / (1.0f + 17.717789f * log10f(R / d84) / powf(kMetrePerFoot * R, kSixth)));
   });
 }
 
@@ -77,7 +79,7 @@ void BLODGETT(Model& m) {
 
 void ROBINSON(Model& m) {
   roughness::over_sections_where(m, m.D50M, [&](int32_t I, int32_t L, float d50) -> Value {
-    return scaled(m, 0.0292f * powf(kMPerFt * d50 * m.SF(I, L), 0.147f));
+    return scaled(m, 0.0292f * powf(kMetrePerFoot * d50 * m.SF(I, L), 0.147f));
   });
 }
 
@@ -86,7 +88,7 @@ void BARNES(Model& m) {
     const float V = m.VEL(I, L);
     if (V <= 0.0f) return std::nullopt;
     const float R = m.RH(I, L);
-    return scaled(m, powf(kMPerFt * R, kTwoThirds) * sqrtf(m.SF(I, L)) / (kMPerFt * V));
+    return scaled(m, powf(kMetrePerFoot * R, kTwoThirds) * sqrtf(m.SF(I, L)) / (kMetrePerFoot * V));
   });
 }
 

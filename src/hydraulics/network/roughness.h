@@ -38,8 +38,6 @@ void roughness_update(Model& m);
 namespace roughness {
 
 // Fixed unit factors of the formulas.
-inline constexpr float kMmPerFt = physics::kMmPerFoot;
-inline constexpr float kMPerFt = physics::kMetrePerFoot;
 inline constexpr float kCmsPerCfs = 0.028316846f;
 inline constexpr float kSixth = 0.16666667f;
 inline constexpr float kTwoThirds = 0.6666667f;

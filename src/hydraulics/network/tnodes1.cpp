@@ -68,9 +68,7 @@ void TLODMA1(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND, in
 
 Solution TNODES1(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP) {
   INFLOW(m);
-  float det = 1.0f;
-  if (!solve_node_groups(m, det, w, MAXG, NGROUP, TLODMA1, steady_inverter))
-    return Solution::Failed;
+  if (!solve_node_groups(m, w, MAXG, NGROUP, TLODMA1, steady_inverter)) return Solution::Failed;
   m.DYNMAX = apply_node_corrections(m, w, MAXG);
   if (m.ITHYD == m.MITHYD && m.DYNMAX == 1.0f) {
     const int32_t ngl = NGROUP > 1 ? m.NGSIZE(NGROUP - 1) : 0;

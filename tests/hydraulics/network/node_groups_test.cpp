@@ -107,10 +107,8 @@ TEST_F(NodeGroups, GroupsSolveAsTheDenseSystem) {
           s.a[i * s.n + j] = r(gen) + (i == j ? 8.0 : 0.0);
     }
     current = &s;
-    float status = 1.0f;
-    ASSERT_TRUE(solve_node_groups(m, status, m, 15, groups, load_from_system, steady_inverter))
+    ASSERT_TRUE(solve_node_groups(m, m, 15, groups, load_from_system, steady_inverter))
         << u.io.output(kMainListing);
-    EXPECT_NE(status, 0.0f);
     const std::vector<double> x = dense_solve(s.a, s.b, s.n);
     for (int32_t N = 1; N <= s.n; ++N)
       EXPECT_NEAR(m.FVECT((m.MGROUP(N) - 1) * 15 + m.MPOS(N)), x[N - 1], 1e-6) << N;
