@@ -10,9 +10,7 @@ using SizeArray = decltype(Model::D50M);
 
 // n = coefficient x (factor x size)^exponent; a section whose size is 0 keeps its FFACT.
 void power_law(Model& m, const SizeArray& size, float factor, float coefficient, float exponent) {
-  roughness::over_sections(m, [&](int32_t I, int32_t L) -> std::optional<float> {
-    const float d = size(I, L);
-    if (d == 0.0f) return std::nullopt;
+  roughness::over_sections_where(m, size, [&](int32_t, int32_t, float d) -> std::optional<float> {
     return roughness::scaled(m, coefficient * powf(factor * d, exponent));
   });
 }

@@ -63,7 +63,7 @@ void COLEMAN1971(Model& m, int32_t I, int32_t J) {
   const float v6 = t.V / 0.6f;
   const double X = widen(v6) / std::pow(widen(t.V) / t.b, widen(0.9f));
   // X^2 / g, as the method has always computed it (the published form has 2g).
-  const double ys = X * X * 2.0 * 0.5 / widen(kG);
+  const double ys = X * X * 2.0 * 0.5 / widen(kGravitySI);
   store_and_report(m, I, scaled_double(m, ys));
 }
 

@@ -46,7 +46,7 @@ void FROEHLICH1988(Model& m, int32_t I, int32_t J) {
   if (!usable(m, I, {depth(t.y), velocity(t.V), width(width_of(t)), width(Dp), grain(D50)}))
     return no_scour(m, I);
   report_dp(m, Dp);
-  const float Fr = t.V / std::sqrt(kG * t.y);
+  const float Fr = t.V / std::sqrt(kGravitySI * t.y);
   // The shape factor as the exponent of 0.32, and d50 in feet, as the method has them.
   const double ys = std::pow(widen(0.32f), t.K1) * widen(fpow(Dp, 0.62f)) *
                         widen(fpow(t.y, 0.47f)) * widen(fpow(Fr, 0.22f)) *
@@ -63,7 +63,7 @@ void MODCSU1995(Model& m, int32_t I, int32_t J) {
     return no_scour(m, I);
   report_dp(m, Dp);
   const float Kt = angle_factor(t, Dp);
-  const float Fr1 = t.V / std::sqrt(kG * y);
+  const float Fr1 = t.V / std::sqrt(kGravitySI * y);
   grain_sizes(m, I);
   const float K4 = armouring_factor(y, t.V, Dp, m.D50(I) * m.UFAC, m.D95(I) * m.UFAC);
   textio::list_line(*m.io, kEchoLog, "ak4=", K4, "fr1=", Fr1);

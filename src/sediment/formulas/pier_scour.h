@@ -32,7 +32,7 @@ void LAURSEN1962(Model& m, int32_t I, int32_t J);
 namespace pier {
 
 // SI constants of the formulas, applied unchanged to English decks.
-inline constexpr float kG = physics::kGravitySI;
+using physics::kGravitySI;
 inline constexpr float kNu = 1e-6f;  // m2/s, kinematic viscosity
 inline constexpr float kPi = 3.1415925f;
 
