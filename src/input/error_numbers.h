@@ -163,9 +163,10 @@ inline constexpr ErrorNumber FrictionLawOutside{53, Severity::Error,
 // gets no representative diameter (0) rather than the root of a negative product.
 inline constexpr ErrorNumber SizeClassBoundNotPositive{39, Severity::Error,
     "a bound of a size class <= 0 (its representative diameter would be no number)"};
-// READSED: ID1 size class k, ID2 the record of the sediment deck, PARAM the upper bound. A
-// class that ends below where it starts has no width, and no river bed holds a grain of 10 m
-// (nor can the class tables list one). Fills a gap of the series.
+// READSED, at the card: ID1 the record of the sediment deck, ID2 the first column of the
+// upper bound, PARAM the upper bound. A class that ends below where it starts has no width,
+// and no river bed holds a grain of 10 m (nor can the class tables list one). Fills a gap of
+// the series.
 inline constexpr ErrorNumber SizeClassBoundsUnusable{21, Severity::Error,
     "a size class whose upper bound is below its lower bound, or a bound of 10000 mm or more"};
 

@@ -81,9 +81,9 @@ void read_size_classes(Model& m) {
     const float bad = !(m.DRL(k) > 0.0f) ? m.DRL(k) : m.DRU(k);
     if (m.DRL(k) > 0.0f && m.DRU(k) > 0.0f) {
       m.DX(k) = std::sqrt(m.DRL(k) * m.DRU(k));
+      // The upper bound is at fault in either case: below the lower, or at least as large.
       if (m.DRU(k) < m.DRL(k) || std::max(m.DRL(k), m.DRU(k)) >= kLargestBound)
-        ERRWAR(m, err::SizeClassBoundsUnusable, 0, k,
-               static_cast<int32_t>(io.records(kSedimentDeck)), m.DRU(k));
+        card_error(m, err::SizeClassBoundsUnusable, kSedimentDeck, card_field(2), m.DRU(k));
     } else {
       ERRWAR(m, err::SizeClassBoundNotPositive, 0, k,
              static_cast<int32_t>(io.records(kSedimentDeck)), bad);

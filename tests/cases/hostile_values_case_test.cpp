@@ -55,6 +55,8 @@ const BadCard kCards[] = {
      "TR     1       2    0.00    0.10    0.40    0.80    1.00",
      "TR     199999999    0.00    0.10    0.40    0.80    1.00",
      "ERROR NO. 37 in the sediment deck \"sed.dat\", record 23, columns 9-16", 37},
+    {"size class of 110 m", "sed_y", "sed.dat", "SC  0.25    1.00", "SC  0.25  110000",
+     "ERROR NO. 21 in the sediment deck \"sed.dat\", record 16, columns 9-16", 21},
     {"sediment sub-steps without end", "sed_y", "sed.dat", "NS  2.00", "NS999999",
      "ERROR NO. 31 in the sediment deck \"sed.dat\", record 9, columns 3-8", 31},
     {"unsteady iterations without end", "sed_y", "main.dat",
