@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "hydraulics/section/dist.h"
 #include "hydraulics/section/fallvel.h"
@@ -112,35 +113,61 @@ const float* deposition_logs(Model& m, const LogSlot* slot, float u, float* own)
   return out;
 }
 
+// Shear velocity (m/s) of a tube of radius R_ft and slope SF.
+float tube_shear_velocity(float R_ft, float SF) {
+  return std::sqrt(std::fabs(SF) * kGravitySI * (kMetrePerFoot * R_ft));
+}
+
+// What the pick-up and deposition of a tube (velocity, radius in feet) take from it in SI
+// units: its shear velocity, its radius (0.1 m where it has none) and the transport stage
+// raised to 1.5, the same for every class.
+struct TubeStage {
+  float ustar = 0.0f;
+  float R = 0.0f;
+  bool no_radius = false;
+  float T15 = 0.0f;
+};
+
+TubeStage tube_stage(float V_ft, float R_ft, float SF, const SectionGrains& g) {
+  TubeStage s;
+  s.R = kMetrePerFoot * R_ft;
+  const float V = kMetrePerFoot * V_ft;
+  s.ustar = tube_shear_velocity(R_ft, SF);
+  if (s.R <= 0.0f) {
+    s.R = 0.1f;
+    s.no_radius = true;
+  }
+  const float chezy = 18.0f * std::log10(4.0f * s.R / g.d90);
+  const float ustar_grain = 3.132092f * std::fabs(V) / chezy;
+  const float T = (sq(ustar_grain) - g.ucr2) / g.ucr2;
+  s.T15 = std::pow(std::fabs(T), 1.5f);
+  return s;
+}
+
+// The console line of a tube without shear velocity, once for every class.
+void report_no_shear_velocity(Model& m) {
+  for (int32_t k = 1; k <= class_count(m); ++k) {
+    if (m.io != nullptr) textio::console(*m.io, "SHEAR VEL U0<0 !");
+  }
+}
+
 // CE(k) and CD(k) of the current tube (VTUBE, RTUBE, SFTUBE in feet), on copies in metres; a
 // radius of none is taken as 0.1 m and left in RTUBE (in feet).
 void tube_coefficients(Model& m, int32_t I, const SectionGrains& g, const LogSlot* slot) {
-  float R = kMetrePerFoot * m.RTUBE;
-  const float V = kMetrePerFoot * m.VTUBE;
-  const float ustar = std::sqrt(std::fabs(m.SFTUBE) * kGravitySI * R);
-  if (R <= 0.0f) {
-    R = 0.1f;
-    m.RTUBE = R / kMetrePerFoot;
-  }
-  const float chezy = 18.0f * std::log10(4.0f * R / g.d90);
-  const float ustar_grain = 3.132092f * std::fabs(V) / chezy;
-  const float T = (sq(ustar_grain) - g.ucr2) / g.ucr2;
-  // The power is the same for every class.
-  const float T15 = std::pow(std::fabs(T), 1.5f);
+  const TubeStage s = tube_stage(m.VTUBE, m.RTUBE, m.SFTUBE, g);
+  if (s.no_radius) m.RTUBE = s.R / kMetrePerFoot;
   const int32_t n = class_count(m);
   for (int32_t k = 1; k <= n; ++k) {
-    m.CE(k) = 0.004572f * m.DD(k) * T15 * m.PN(I, k) / g.aD03;
+    m.CE(k) = 0.004572f * m.DD(k) * s.T15 * m.PN(I, k) / g.aD03;
     if (m.CE(k) < 0.0f) m.CE(k) = 0.0f;
   }
   float own[JNFRAC];
   const float* logs = nullptr;
-  if (ustar > 0.0f) {
-    logs = deposition_logs(m, slot, ustar, own);
+  if (s.ustar > 0.0f) {
+    logs = deposition_logs(m, slot, s.ustar, own);
   } else {
-    for (int32_t k = 1; k <= n; ++k) {
-      if (m.io != nullptr) textio::console(*m.io, "SHEAR VEL U0<0 !");
-    }
-    logs = deposition_logs(m, nullptr, std::fabs(ustar), own);
+    report_no_shear_velocity(m);
+    logs = deposition_logs(m, nullptr, std::fabs(s.ustar), own);
   }
   for (int32_t k = 1; k <= n; ++k) {
     m.CD(k) = (3.25f + 0.55f * logs[k - 1]) * m.PN(I, k);
@@ -157,6 +184,47 @@ void store_coefficient(Model& m, float& cell, float value, int32_t n, int32_t L,
   }
   cell = 0.0f;
   report_once(m, err::BedExchangeNotFinite, n, m.LNKNAM(L), ustar);
+}
+
+// Whether every bed-exchange coefficient SOMAIN would store for working section I is
+// certainly finite, so that storing them could report nothing: every factor finite, the
+// reference level a normal number, and a bound of each partial product (the product of the
+// factors' magnitudes, each taken as at least 1) far inside the float range. False also where
+// the bound cannot tell.
+bool exchange_certainly_finite(Model& m, int32_t I, const SectionGrains& g) {
+  constexpr double kBound = 1e30;
+  auto big = [](double x) { return std::max(1.0, x); };
+  const int32_t n = class_count(m);
+  if (n < 1) return true;
+  if (!std::isfinite(g.aD03) || !(std::fabs(g.aD03) >= std::numeric_limits<float>::min()))
+    return false;
+  double dd = 0.0, pn = 0.0, fv = 0.0;
+  for (int32_t k = 1; k <= n; ++k) {
+    if (!std::isfinite(m.DD(k)) || !std::isfinite(m.PN(I, k)) || !std::isfinite(m.FV(k)))
+      return false;
+    dd = std::max(dd, static_cast<double>(std::fabs(m.DD(k))));
+    pn = std::max(pn, static_cast<double>(std::fabs(m.PN(I, k))));
+    fv = std::max(fv, static_cast<double>(std::fabs(m.FV(k))));
+  }
+  const double ce_part = big(0.004572) * big(dd) * big(pn) * big(1.0 / std::fabs(g.aD03));
+  LogSlot slot{I, 0, fall_velocity_generation(m)};
+  float own[JNFRAC];
+  for (int32_t t = 1; t <= std::clamp(m.nstube, 0, JNTUBE); ++t) {
+    const float W = m.AREAST(I, t) / m.HYDRAST(I, t);
+    const TubeStage s = tube_stage(m.VELST(I, t), m.HYDRAST(I, t), m.SFAVEST(I, t), g);
+    if (!std::isfinite(W) || !(s.ustar > 0.0f) || !std::isfinite(s.T15)) return false;
+    slot.t = t;
+    const float* logs = deposition_logs(m, &slot, s.ustar, own);
+    double lg = 0.0;
+    for (int32_t k = 1; k <= n; ++k) {
+      if (!std::isfinite(logs[k - 1])) return false;
+      lg = std::max(lg, static_cast<double>(std::fabs(logs[k - 1])));
+    }
+    const double rate = big(std::fabs(W)) * big(fv);
+    if (!(ce_part * big(s.T15) * rate < kBound)) return false;
+    if (!(big(3.25 + 0.55 * lg) * big(pn) * rate < kBound)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -207,6 +275,26 @@ void SOMAIN(Model& m, int32_t I, int32_t L) {
       store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * m.WTUBE * m.FV(k), n, L, ustar);
       store_coefficient(m, m.BCOF(n, L, k, t), m.CD(k) * m.WTUBE * m.FV(k), n, L, ustar);
     }
+  }
+}
+
+void somain_without_coefficients(Model& m, int32_t sections, int32_t L) {
+  if (sections < 1) return;
+  m.DTSUB = m.DT * m.SPU;
+  const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
+  if (tubes < 1) return;
+  const bool exchange = bed_exchange(m.IPROC);
+  for (int32_t I = 1; I <= sections; ++I) {
+    const SectionGrains g = section_grains(m, I);
+    if (exchange) {
+      // A section that might report goes the whole way; one that cannot has every tube's
+      // shear velocity and so no console line.
+      if (!exchange_certainly_finite(m, I, g)) SOMAIN(m, I, L);
+      continue;
+    }
+    for (int32_t t = 1; t <= tubes; ++t)
+      if (!(tube_shear_velocity(m.HYDRAST(I, t), m.SFAVEST(I, t)) > 0.0f))
+        report_no_shear_velocity(m);
   }
 }
 
