@@ -96,6 +96,9 @@ struct LogSlot {
   int32_t J, t, gen;
 };
 
+// The argument of the deposition logarithm of fall velocity fv (ft/s) at shear velocity u (m/s).
+float deposition_ratio(float fv, float u) { return kMetrePerFoot * fv / (0.4f * u); }
+
 // ln(0.3048 FV(k) / (0.4 u)) of every class at shear velocity u (m/s): those kept in the
 // slot where its velocities and shear velocity are the present ones, else taken afresh (and
 // kept, with a slot).
@@ -109,7 +112,7 @@ const float* deposition_logs(Model& m, const LogSlot* slot, float u, float* own)
     m.deposition_taken[j][t] = slot->gen;
     m.deposition_ustar[j][t] = u;
   }
-  for (int32_t k = 1; k <= n; ++k) out[k - 1] = std::log(kMetrePerFoot * m.FV(k) / (0.4f * u));
+  for (int32_t k = 1; k <= n; ++k) out[k - 1] = std::log(deposition_ratio(m.FV(k), u));
   return out;
 }
 
@@ -128,7 +131,8 @@ struct TubeStage {
   float T15 = 0.0f;
 };
 
-TubeStage tube_stage(float V_ft, float R_ft, float SF, const SectionGrains& g) {
+[[gnu::always_inline]] inline TubeStage tube_stage(float V_ft, float R_ft, float SF,
+                                                   const SectionGrains& g) {
   TubeStage s;
   s.R = kMetrePerFoot * R_ft;
   const float V = kMetrePerFoot * V_ft;
@@ -187,42 +191,41 @@ void store_coefficient(Model& m, float& cell, float value, int32_t n, int32_t L,
 }
 
 // Whether every bed-exchange coefficient SOMAIN would store for working section I is
-// certainly finite, so that storing them could report nothing: every factor finite, the
-// reference level a normal number, and a bound of each partial product (the product of the
-// factors' magnitudes, each taken as at least 1) far inside the float range. False also where
-// the bound cannot tell.
-bool exchange_certainly_finite(Model& m, int32_t I, const SectionGrains& g) {
+// certainly finite, so that storing them could report nothing. Every factor is finite, the
+// reference level a normal number, the argument of every deposition logarithm a positive
+// normal number (its logarithm then lies within +-89), and a bound of each partial product
+// (the product of the factors' magnitudes, each taken as at least 1) lies far inside the float
+// range. False also where the bound cannot tell.
+bool exchange_certainly_finite(const Model& m, int32_t I, const SectionGrains& g) {
   constexpr double kBound = 1e30;
+  constexpr double kLogBound = 89.0;
+  constexpr float kFloatMin = std::numeric_limits<float>::min();
+  constexpr float kFloatMax = std::numeric_limits<float>::max();
   auto big = [](double x) { return std::max(1.0, x); };
   const int32_t n = class_count(m);
   if (n < 1) return true;
-  if (!std::isfinite(g.aD03) || !(std::fabs(g.aD03) >= std::numeric_limits<float>::min()))
-    return false;
-  double dd = 0.0, pn = 0.0, fv = 0.0;
+  if (!(std::fabs(g.aD03) >= kFloatMin && std::fabs(g.aD03) <= kFloatMax)) return false;
+  float dd = 0.0f, pn = 0.0f, fv_low = kFloatMax, fv_high = 0.0f;
   for (int32_t k = 1; k <= n; ++k) {
-    if (!std::isfinite(m.DD(k)) || !std::isfinite(m.PN(I, k)) || !std::isfinite(m.FV(k)))
-      return false;
-    dd = std::max(dd, static_cast<double>(std::fabs(m.DD(k))));
-    pn = std::max(pn, static_cast<double>(std::fabs(m.PN(I, k))));
-    fv = std::max(fv, static_cast<double>(std::fabs(m.FV(k))));
+    const float d = std::fabs(m.DD(k)), p = std::fabs(m.PN(I, k)), v = m.FV(k);
+    if (!(d <= kFloatMax && p <= kFloatMax && v >= kFloatMin && v <= kFloatMax)) return false;
+    dd = std::max(dd, d);
+    pn = std::max(pn, p);
+    fv_low = std::min(fv_low, v);
+    fv_high = std::max(fv_high, v);
   }
-  const double ce_part = big(0.004572) * big(dd) * big(pn) * big(1.0 / std::fabs(g.aD03));
-  LogSlot slot{I, 0, fall_velocity_generation(m)};
-  float own[JNFRAC];
+  const double pick_up = big(0.004572) * big(dd) * big(pn) * big(1.0 / std::fabs(g.aD03));
+  const double deposition = big(3.25 + 0.55 * kLogBound) * big(pn);
   for (int32_t t = 1; t <= std::clamp(m.nstube, 0, JNTUBE); ++t) {
     const float W = m.AREAST(I, t) / m.HYDRAST(I, t);
     const TubeStage s = tube_stage(m.VELST(I, t), m.HYDRAST(I, t), m.SFAVEST(I, t), g);
-    if (!std::isfinite(W) || !(s.ustar > 0.0f) || !std::isfinite(s.T15)) return false;
-    slot.t = t;
-    const float* logs = deposition_logs(m, &slot, s.ustar, own);
-    double lg = 0.0;
-    for (int32_t k = 1; k <= n; ++k) {
-      if (!std::isfinite(logs[k - 1])) return false;
-      lg = std::max(lg, static_cast<double>(std::fabs(logs[k - 1])));
-    }
-    const double rate = big(std::fabs(W)) * big(fv);
-    if (!(ce_part * big(s.T15) * rate < kBound)) return false;
-    if (!(big(3.25 + 0.55 * lg) * big(pn) * rate < kBound)) return false;
+    if (!(std::fabs(W) <= kFloatMax && s.ustar > 0.0f && s.T15 <= kFloatMax)) return false;
+    // The argument grows with the fall velocity: those of every class lie between these two.
+    if (!(deposition_ratio(fv_low, s.ustar) >= kFloatMin &&
+          deposition_ratio(fv_high, s.ustar) <= kFloatMax))
+      return false;
+    const double rate = big(std::fabs(W)) * big(fv_high);
+    if (!(pick_up * big(s.T15) * rate < kBound && deposition * rate < kBound)) return false;
   }
   return true;
 }
@@ -270,10 +273,11 @@ void SOMAIN(Model& m, int32_t I, int32_t L) {
     tube_coefficients(m, I, g, &slot);
     if (!exchange) continue;
     const float ustar = std::sqrt(std::fabs(m.SFTUBE) * kGravityHydraulics * m.RTUBE);
+    const float W = m.WTUBE;
     // Rates per second (per foot of link): the bed exchange takes them over its own step.
-    for (int32_t k = 1; k <= class_count(m); ++k) {
-      store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * m.WTUBE * m.FV(k), n, L, ustar);
-      store_coefficient(m, m.BCOF(n, L, k, t), m.CD(k) * m.WTUBE * m.FV(k), n, L, ustar);
+    for (int32_t k = 1, classes = class_count(m); k <= classes; ++k) {
+      store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * W * m.FV(k), n, L, ustar);
+      store_coefficient(m, m.BCOF(n, L, k, t), m.CD(k) * W * m.FV(k), n, L, ustar);
     }
   }
 }
