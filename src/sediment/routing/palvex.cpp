@@ -22,7 +22,9 @@ void PALVEX(Model& m) {
       DATATR(m, +1);
       DATAND(m);
       SEDROUT(m);
-      for (int32_t J = 1; J <= std::clamp(m.NSECW, 0, JIMAX); ++J) SOMAIN(m, J, L);
+      // The coefficients SEDROUT has just used are taken afresh before anything reads them
+      // again: by the suspended step, or by this link's routing at the next step.
+      somain_without_coefficients(m, std::clamp(m.NSECW, 0, JIMAX), L);
       DATAND(m);
       DATATR(m, -1);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "hydraulics/section/dist.h"
 #include "hydraulics/section/fallvel.h"
@@ -95,6 +96,9 @@ struct LogSlot {
   int32_t J, t, gen;
 };
 
+// The argument of the deposition logarithm of fall velocity fv (ft/s) at shear velocity u (m/s).
+float deposition_ratio(float fv, float u) { return kMetrePerFoot * fv / (0.4f * u); }
+
 // ln(0.3048 FV(k) / (0.4 u)) of every class at shear velocity u (m/s): those kept in the
 // slot where its velocities and shear velocity are the present ones, else taken afresh (and
 // kept, with a slot).
@@ -108,39 +112,66 @@ const float* deposition_logs(Model& m, const LogSlot* slot, float u, float* own)
     m.deposition_taken[j][t] = slot->gen;
     m.deposition_ustar[j][t] = u;
   }
-  for (int32_t k = 1; k <= n; ++k) out[k - 1] = std::log(kMetrePerFoot * m.FV(k) / (0.4f * u));
+  for (int32_t k = 1; k <= n; ++k) out[k - 1] = std::log(deposition_ratio(m.FV(k), u));
   return out;
+}
+
+// Shear velocity (m/s) of a tube of radius R_ft and slope SF.
+float tube_shear_velocity(float R_ft, float SF) {
+  return std::sqrt(std::fabs(SF) * kGravitySI * (kMetrePerFoot * R_ft));
+}
+
+// What the pick-up and deposition of a tube (velocity, radius in feet) take from it in SI
+// units: its shear velocity, its radius (0.1 m where it has none) and the transport stage
+// raised to 1.5, the same for every class.
+struct TubeStage {
+  float ustar = 0.0f;
+  float R = 0.0f;
+  bool no_radius = false;
+  float T15 = 0.0f;
+};
+
+[[gnu::always_inline]] inline TubeStage tube_stage(float V_ft, float R_ft, float SF,
+                                                   const SectionGrains& g) {
+  TubeStage s;
+  s.R = kMetrePerFoot * R_ft;
+  const float V = kMetrePerFoot * V_ft;
+  s.ustar = tube_shear_velocity(R_ft, SF);
+  if (s.R <= 0.0f) {
+    s.R = 0.1f;
+    s.no_radius = true;
+  }
+  const float chezy = 18.0f * std::log10(4.0f * s.R / g.d90);
+  const float ustar_grain = 3.132092f * std::fabs(V) / chezy;
+  const float T = (sq(ustar_grain) - g.ucr2) / g.ucr2;
+  s.T15 = std::pow(std::fabs(T), 1.5f);
+  return s;
+}
+
+// The console line of a tube without shear velocity, once for every class.
+void report_no_shear_velocity(Model& m) {
+  for (int32_t k = 1; k <= class_count(m); ++k) {
+    if (m.io != nullptr) textio::console(*m.io, "SHEAR VEL U0<0 !");
+  }
 }
 
 // CE(k) and CD(k) of the current tube (VTUBE, RTUBE, SFTUBE in feet), on copies in metres; a
 // radius of none is taken as 0.1 m and left in RTUBE (in feet).
 void tube_coefficients(Model& m, int32_t I, const SectionGrains& g, const LogSlot* slot) {
-  float R = kMetrePerFoot * m.RTUBE;
-  const float V = kMetrePerFoot * m.VTUBE;
-  const float ustar = std::sqrt(std::fabs(m.SFTUBE) * kGravitySI * R);
-  if (R <= 0.0f) {
-    R = 0.1f;
-    m.RTUBE = R / kMetrePerFoot;
-  }
-  const float chezy = 18.0f * std::log10(4.0f * R / g.d90);
-  const float ustar_grain = 3.132092f * std::fabs(V) / chezy;
-  const float T = (sq(ustar_grain) - g.ucr2) / g.ucr2;
-  // The power is the same for every class.
-  const float T15 = std::pow(std::fabs(T), 1.5f);
+  const TubeStage s = tube_stage(m.VTUBE, m.RTUBE, m.SFTUBE, g);
+  if (s.no_radius) m.RTUBE = s.R / kMetrePerFoot;
   const int32_t n = class_count(m);
   for (int32_t k = 1; k <= n; ++k) {
-    m.CE(k) = 0.004572f * m.DD(k) * T15 * m.PN(I, k) / g.aD03;
+    m.CE(k) = 0.004572f * m.DD(k) * s.T15 * m.PN(I, k) / g.aD03;
     if (m.CE(k) < 0.0f) m.CE(k) = 0.0f;
   }
   float own[JNFRAC];
   const float* logs = nullptr;
-  if (ustar > 0.0f) {
-    logs = deposition_logs(m, slot, ustar, own);
+  if (s.ustar > 0.0f) {
+    logs = deposition_logs(m, slot, s.ustar, own);
   } else {
-    for (int32_t k = 1; k <= n; ++k) {
-      if (m.io != nullptr) textio::console(*m.io, "SHEAR VEL U0<0 !");
-    }
-    logs = deposition_logs(m, nullptr, std::fabs(ustar), own);
+    report_no_shear_velocity(m);
+    logs = deposition_logs(m, nullptr, std::fabs(s.ustar), own);
   }
   for (int32_t k = 1; k <= n; ++k) {
     m.CD(k) = (3.25f + 0.55f * logs[k - 1]) * m.PN(I, k);
@@ -157,6 +188,46 @@ void store_coefficient(Model& m, float& cell, float value, int32_t n, int32_t L,
   }
   cell = 0.0f;
   report_once(m, err::BedExchangeNotFinite, n, m.LNKNAM(L), ustar);
+}
+
+// Whether every bed-exchange coefficient SOMAIN would store for working section I is
+// certainly finite, so that storing them could report nothing. Every factor is finite, the
+// reference level a normal number, the argument of every deposition logarithm a positive
+// normal number (its logarithm then lies within +-89), and a bound of each partial product
+// (the product of the factors' magnitudes, each taken as at least 1) lies far inside the float
+// range. False also where the bound cannot tell.
+bool exchange_certainly_finite(const Model& m, int32_t I, const SectionGrains& g) {
+  constexpr double kBound = 1e30;
+  constexpr double kLogBound = 89.0;
+  constexpr float kFloatMin = std::numeric_limits<float>::min();
+  constexpr float kFloatMax = std::numeric_limits<float>::max();
+  auto big = [](double x) { return std::max(1.0, x); };
+  const int32_t n = class_count(m);
+  if (n < 1) return true;
+  if (!(std::fabs(g.aD03) >= kFloatMin && std::fabs(g.aD03) <= kFloatMax)) return false;
+  float dd = 0.0f, pn = 0.0f, fv_low = kFloatMax, fv_high = 0.0f;
+  for (int32_t k = 1; k <= n; ++k) {
+    const float d = std::fabs(m.DD(k)), p = std::fabs(m.PN(I, k)), v = m.FV(k);
+    if (!(d <= kFloatMax && p <= kFloatMax && v >= kFloatMin && v <= kFloatMax)) return false;
+    dd = std::max(dd, d);
+    pn = std::max(pn, p);
+    fv_low = std::min(fv_low, v);
+    fv_high = std::max(fv_high, v);
+  }
+  const double pick_up = big(0.004572) * big(dd) * big(pn) * big(1.0 / std::fabs(g.aD03));
+  const double deposition = big(3.25 + 0.55 * kLogBound) * big(pn);
+  for (int32_t t = 1; t <= std::clamp(m.nstube, 0, JNTUBE); ++t) {
+    const float W = m.AREAST(I, t) / m.HYDRAST(I, t);
+    const TubeStage s = tube_stage(m.VELST(I, t), m.HYDRAST(I, t), m.SFAVEST(I, t), g);
+    if (!(std::fabs(W) <= kFloatMax && s.ustar > 0.0f && s.T15 <= kFloatMax)) return false;
+    // The argument grows with the fall velocity: those of every class lie between these two.
+    if (!(deposition_ratio(fv_low, s.ustar) >= kFloatMin &&
+          deposition_ratio(fv_high, s.ustar) <= kFloatMax))
+      return false;
+    const double rate = big(std::fabs(W)) * big(fv_high);
+    if (!(pick_up * big(s.T15) * rate < kBound && deposition * rate < kBound)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -202,11 +273,32 @@ void SOMAIN(Model& m, int32_t I, int32_t L) {
     tube_coefficients(m, I, g, &slot);
     if (!exchange) continue;
     const float ustar = std::sqrt(std::fabs(m.SFTUBE) * kGravityHydraulics * m.RTUBE);
+    const float W = m.WTUBE;
     // Rates per second (per foot of link): the bed exchange takes them over its own step.
-    for (int32_t k = 1; k <= class_count(m); ++k) {
-      store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * m.WTUBE * m.FV(k), n, L, ustar);
-      store_coefficient(m, m.BCOF(n, L, k, t), m.CD(k) * m.WTUBE * m.FV(k), n, L, ustar);
+    for (int32_t k = 1, classes = class_count(m); k <= classes; ++k) {
+      store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * W * m.FV(k), n, L, ustar);
+      store_coefficient(m, m.BCOF(n, L, k, t), m.CD(k) * W * m.FV(k), n, L, ustar);
     }
+  }
+}
+
+void somain_without_coefficients(Model& m, int32_t sections, int32_t L) {
+  if (sections < 1) return;
+  m.DTSUB = m.DT * m.SPU;
+  const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
+  if (tubes < 1) return;
+  const bool exchange = bed_exchange(m.IPROC);
+  for (int32_t I = 1; I <= sections; ++I) {
+    const SectionGrains g = section_grains(m, I);
+    if (exchange) {
+      // A section that might report goes the whole way; one that cannot has every tube's
+      // shear velocity and so no console line.
+      if (!exchange_certainly_finite(m, I, g)) SOMAIN(m, I, L);
+      continue;
+    }
+    for (int32_t t = 1; t <= tubes; ++t)
+      if (!(tube_shear_velocity(m.HYDRAST(I, t), m.SFAVEST(I, t)) > 0.0f))
+        report_no_shear_velocity(m);
   }
 }
 

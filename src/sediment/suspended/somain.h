@@ -19,6 +19,13 @@ float critical_shields(float Dstar);
 // a finite value is stored as 0 (warning 12).
 void SOMAIN(Model& m, int32_t I, int32_t L);
 
+// SOMAIN over working sections 1..sections of link L for what it leaves to later readers,
+// without storing the coefficients (FX, FZ, ACOF, BCOF) nor the current tube's values:
+// DTSUB, the grain sizes of every section, the water viscosity and the fall velocities, and
+// the console lines and warning 12 SOMAIN would give (a section whose coefficients might not
+// all be finite goes through SOMAIN itself).
+void somain_without_coefficients(Model& m, int32_t sections, int32_t L);
+
 // Pick-up CE(k) and deposition CD(k) coefficients of the current tube (VTUBE, RTUBE, SFTUBE
 // at working section I) by van Rijn's suspended-load relations in SI units; refreshes the
 // section's grain sizes, the water viscosity and the fall velocities. The relations work on

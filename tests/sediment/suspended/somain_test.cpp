@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "state/file_units.h"
 #include "support/model_fixture.h"
@@ -209,6 +213,86 @@ TEST_F(Somain, KeptLogarithmsFollowEveryInputTheyDependOn) {
         EXPECT_EQ(m.ACOF(4, 1, k, t), acof[k - 1][t - 1]) << k << ' ' << t;
         EXPECT_EQ(m.BCOF(4, 1, k, t), bcof[k - 1][t - 1]) << k << ' ' << t;
       }
+  }
+}
+
+// After the routing of a link only what SOMAIN leaves for later readers is kept: DTSUB, the
+// grain sizes of every section, the viscosity and fall velocities, the console lines and
+// warning 12 are as SOMAIN over every section leaves them, also where a tube has no shear
+// velocity or a bed composition gives coefficients without a finite value.
+TEST_F(Somain, WithoutCoefficientsLeavesWhatSomainLeaves) {
+  struct Values {  // compared bit for bit
+    float DTSUB, TEMPW, VISCW, D16S, D84S;
+    float FV[2], D50[3], D95[3], D50M[3], D84[3], D90M[3];
+  };
+  struct Outcome {
+    Values v;
+    int32_t NWARN;
+    std::string listing, console;
+  };
+  const struct {
+    const char* what;
+    int32_t iproc;
+    float tempf;
+    void (*change)(Model&);
+    int32_t warnings;  // what SOMAIN gives: warnings and console lines
+    size_t lines;
+  } cases[] = {
+      {"every tube flowing", 4, 68.0f, [](Model&) {}, 0, 0},
+      {"no fit at 10 C", 13, 50.0f, [](Model&) {}, 0, 0},
+      {"a tube without slope", 4, 68.0f, [](Model& m) { m.SFAVEST(3, 2) = 0.0f; }, 1, 2},
+      {"without slope, no exchange", 1, 68.0f, [](Model& m) { m.SFAVEST(3, 2) = 0.0f; }, 0, 2},
+      {"a dry tube", 15, 68.0f, [](Model& m) { m.HYDRAST(2, 1) = m.AREAST(2, 1) = 0.0f; }, 1, 2},
+      {"a composition not finite", 4, 68.0f, [](Model& m) { m.PN(2, 2) = std::nanf(""); }, 1, 0},
+      {"a class without size", 4, 68.0f, [](Model& m) { m.DD(1) = 0.0f; }, 0, 0},
+  };
+  auto run = [&](const auto& c, bool whole) {
+    Model& m = section(3);
+    units_.console.str("");
+    m.IPROC = c.iproc;
+    m.TEMPF = c.tempf;
+    m.VISCW = 1.2e-5f;
+    m.DTSUB = -1.0f;
+    m.NFRAC = 2;
+    m.DD(2) = 2e-5f;
+    m.DS(3) = 0.5f;
+    for (int32_t J = 1; J <= 3; ++J) {
+      m.PN(J, 1) = 0.2f * static_cast<float>(J);
+      m.PN(J, 2) = 1.0f - m.PN(J, 1);
+      for (int32_t t = 1; t <= 3; ++t) {
+        m.HYDRAST(J, t) = 1.0f + static_cast<float>(t + J);
+        m.VELST(J, t) = 0.5f * static_cast<float>(t);
+        m.SFAVEST(J, t) = 1e-4f * static_cast<float>(t);
+        m.AREAST(J, t) = 100.0f * m.HYDRAST(J, t);
+      }
+    }
+    c.change(m);
+    if (whole) {
+      for (int32_t J = 1; J <= 3; ++J) SOMAIN(m, J, 1);
+    } else {
+      somain_without_coefficients(m, 3, 1);
+    }
+    Outcome o{{m.DTSUB, m.TEMPW, m.VISCW, m.D16S, m.D84S, {m.FV(1), m.FV(2)}, {}, {}, {}, {}, {}},
+              m.NWARN,
+              units_.io.output(kMainListing),
+              units_.console.str()};
+    for (int32_t J = 1; J <= 3; ++J) {
+      const int32_t n = 5 - J + 1;
+      o.v.D50[J - 1] = m.D50(J), o.v.D95[J - 1] = m.D95(J), o.v.D50M[J - 1] = m.D50M(n, 1);
+      o.v.D84[J - 1] = m.D84(n, 1), o.v.D90M[J - 1] = m.D90M(n, 1);
+    }
+    return o;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome want = run(c, true);
+    const Outcome got = run(c, false);
+    EXPECT_EQ(want.NWARN, c.warnings);
+    EXPECT_EQ(std::count(want.console.begin(), want.console.end(), '\n'), c.lines);
+    EXPECT_EQ(std::memcmp(&got.v, &want.v, sizeof(Values)), 0);
+    EXPECT_EQ(got.NWARN, want.NWARN);
+    EXPECT_EQ(got.listing, want.listing);
+    EXPECT_EQ(got.console, want.console);
   }
 }
 
