@@ -1,6 +1,7 @@
 #include "hydraulics/section/datatr.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "hydraulics/section/dist.h"
@@ -13,54 +14,93 @@ namespace {
 // Division lines a working section holds; the tube split and the stream tubes read no more.
 constexpr int32_t kWorkDivLines = 10;
 
-// Largest cell count NP + 2 of the first n sections of link L.
-int32_t most_cells(const Model& m, int32_t L, int32_t n) {
+// The point cells of the first n sections of link L: section k holds cells 1..last[k]
+// (NP + 2); `fewest` and `most` are the least and the largest of them.
+struct LinkCells {
+  int32_t fewest = 0;
   int32_t most = 0;
-  for (int32_t k = 1; k <= n; ++k) most = std::max(most, m.NPOS(k, L) + 2);
-  return most;
+  std::array<int32_t, JIMAX + 1> last;
+};
+
+LinkCells link_cells(const Model& m, int32_t L, int32_t n) {
+  LinkCells lc;
+  lc.fewest = n >= 1 ? m.NPOS(1, L) + 2 : 0;
+  for (int32_t k = 1; k <= n; ++k) {
+    lc.last[k] = m.NPOS(k, L) + 2;
+    lc.fewest = std::min(lc.fewest, lc.last[k]);
+    lc.most = std::max(lc.most, lc.last[k]);
+  }
+  return lc;
 }
 
-// The bed composition of every point of link L into the working sections (the sections run
-// innermost, along the arrays' first index). On the first sediment pass the per-point store
-// starts from the input composition instead.
+// Calls copy(k, c) for the sections k = k0..n (innermost, along the arrays' first index) at
+// every cell c >= first that section holds.
+template <class Copy>
+void each_cell(const LinkCells& lc, int32_t k0, int32_t n, int32_t first, Copy copy) {
+  for (int32_t c = first; c <= lc.most; ++c) {
+    if (c <= lc.fewest) {
+      for (int32_t k = k0; k <= n; ++k) copy(k, c);
+      continue;
+    }
+    for (int32_t k = k0; k <= n; ++k)
+      if (c <= lc.last[k]) copy(k, c);
+  }
+}
+
+// The first cell of the layer thicknesses that is ever read: cells 1 and 2 (the section's
+// station and left wall) hold no point, and only the fractions there are read (the bed
+// composition of the section).
+constexpr int32_t kFirstPointCell = 3;
+
+// The bed composition of every point of link L into the working sections (network section k
+// into working section n - k + 1). On the first sediment pass the per-point store starts
+// from the input composition instead.
 void load_compositions(Model& m, int32_t L, int32_t n) {
-  const int32_t nfrac = m.NFRAC;
-  const int32_t cells = most_cells(m, L, n);
-  for (int32_t s = 1; s <= nfrac; ++s) {
+  const LinkCells lc = link_cells(m, L, n);
+  for (int32_t s = 1; s <= m.NFRAC; ++s) {
     if (m.ITM1 == 1) {
       for (int32_t k = 1; k <= n; ++k) m.P(n - k + 1, s) = m.PTPT(k, s, L);
-      for (int32_t c = 1; c <= cells; ++c)
-        for (int32_t k = 1; k <= n; ++k)
-          if (c <= m.NPOS(k, L) + 2) m.PNNP(k, c, s, L) = m.PTPT(k, s, L);
+      each_cell(lc, 1, n, 1, [&](int32_t k, int32_t c) { m.PNNP(k, c, s, L) = m.PTPT(k, s, L); });
       continue;
     }
     for (int32_t k = 1; k <= n; ++k) {
       m.P(n - k + 1, s) = m.PNNP(k, 1, s, L);
       m.PN(n - k + 1, s) = m.PNNP(k, 1, s, L);
     }
-    for (int32_t c = 1; c <= cells; ++c)
-      for (int32_t k = 1; k <= n; ++k) {
-        if (c > m.NPOS(k, L) + 2) continue;
-        const int32_t J = n - k + 1;
-        m.PNN(J, c, s) = m.PNNP(k, c, s, L);
-        m.TKAN(J, c, s) = m.TKANP(k, c, s, L);
-        m.TKIN(J, c, s) = m.TKINP(k, c, s, L);
-      }
+    each_cell(lc, 1, n, 1,
+              [&](int32_t k, int32_t c) { m.PNN(n - k + 1, c, s) = m.PNNP(k, c, s, L); });
+    each_cell(lc, 1, n, kFirstPointCell, [&](int32_t k, int32_t c) {
+      m.TKAN(n - k + 1, c, s) = m.TKANP(k, c, s, L);
+      m.TKIN(n - k + 1, c, s) = m.TKINP(k, c, s, L);
+    });
   }
 }
 
-// The working compositions of the first `used` sections back into the per-point store.
+// The working compositions of the first `used` working sections (network sections
+// n - used + 1..n) back into the per-point store.
 void store_compositions(Model& m, int32_t L, int32_t n, int32_t used) {
-  const int32_t cells = most_cells(m, L, n);
+  const LinkCells lc = link_cells(m, L, n);
+  const int32_t k0 = n - used + 1;
+  for (int32_t s = 1; s <= m.NFRAC; ++s) {
+    each_cell(lc, k0, n, 1,
+              [&](int32_t k, int32_t c) { m.PNNP(k, c, s, L) = m.PNN(n - k + 1, c, s); });
+    each_cell(lc, k0, n, kFirstPointCell, [&](int32_t k, int32_t c) {
+      m.TKANP(k, c, s, L) = m.TKAN(n - k + 1, c, s);
+      m.TKINP(k, c, s, L) = m.TKIN(n - k + 1, c, s);
+    });
+  }
+}
+
+// The lateral sediment inflow of every working section and tube: the section's inflow in
+// the composition of its first cell, shared equally by the tubes.
+void load_lateral_inflow(Model& m, int32_t L, int32_t n) {
+  const int32_t ntube = m.nstube;
+  if (ntube < 1) return;
   for (int32_t s = 1; s <= m.NFRAC; ++s)
-    for (int32_t c = 1; c <= cells; ++c)
-      for (int32_t J = 1; J <= used; ++J) {
-        const int32_t I = n - J + 1;
-        if (c > m.NPOS(I, L) + 2) continue;
-        m.PNNP(I, c, s, L) = m.PNN(J, c, s);
-        m.TKANP(I, c, s, L) = m.TKAN(J, c, s);
-        m.TKINP(I, c, s, L) = m.TKIN(J, c, s);
-      }
+    for (int32_t k = 1; k <= n; ++k) {
+      const float share = m.QLTR(k, L) * m.PNNP(k, 1, s, L) / static_cast<float>(ntube);
+      for (int32_t t = 1; t <= ntube; ++t) m.QLT(n - k + 1, t, s) = share;
+    }
 }
 
 void load(Model& m, int32_t L) {
@@ -71,9 +111,8 @@ void load(Model& m, int32_t L) {
     m.AVTALW1(I, L) = network_mean_bed(m, I, L);
   }
 
-  const int32_t nfrac = m.NFRAC;
-  const int32_t ntube = m.nstube;
   load_compositions(m, L, n);
+  load_lateral_inflow(m, L, n);
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t J = n - k + 1;
     const int32_t NP = m.NPOS(k, L);
@@ -86,12 +125,6 @@ void load(Model& m, int32_t L) {
       m.CROSLOC(J, c) = m.CROBRA(k, L, c);
       m.BOTTOM(J, c) = m.BOTBRA(k, L, c);
       m.RN(J, c) = rough;
-    }
-
-    for (int32_t t = 1; t <= ntube; ++t) {
-      for (int32_t s = 1; s <= nfrac; ++s) {
-        m.QLT(J, t, s) = m.QLTR(k, L) * m.PNNP(k, 1, s, L) / static_cast<float>(ntube);
-      }
     }
 
     const int32_t ndiv = std::clamp(m.NDIV1(k, L), 0, kWorkDivLines);

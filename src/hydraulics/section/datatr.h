@@ -74,6 +74,10 @@ inline float network_mean_bed(const Model& m, int32_t I, int32_t L) {
 // D50PP from D50 (D50R in the first two passes). NSECW is II(L) afterwards. The junction rule
 // is evaluated again before anything is written; it gives the load's answer because
 // TALWEG is written only by the readers and by stores.
+//
+// The layer thicknesses of the two cells before the first point are read by nothing: load
+// and store leave them out (the fractions there are the section's composition and go both
+// ways).
 void DATATR(Model& m, int32_t DIR);
 
 }  // namespace corvala
