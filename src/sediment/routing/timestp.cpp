@@ -120,13 +120,15 @@ void tube_composition(Model& m, int32_t J, int32_t t) {
     section_fractions(m, J, althk);
     return;
   }
-  float S = 0.0f;
-  for (int32_t k = 1; k <= nfrac; ++k) {
-    tka[k - 1] = tka[k - 1] / W;
-    tki[k - 1] = tki[k - 1] / W;
-    pn[k - 1] = pn[k - 1] / W;
-    S = S + tka[k - 1];
+  // The means and the scaling run over every class slot (those past NFRAC hold zeros and are
+  // not stored), so that they take whole vectors; the total adds the classes in order.
+  for (int32_t i = 0; i < JNFRAC; ++i) {
+    tka[i] = tka[i] / W;
+    tki[i] = tki[i] / W;
+    pn[i] = pn[i] / W;
   }
+  float S = 0.0f;
+  for (int32_t k = 1; k <= nfrac; ++k) S = S + tka[k - 1];
   if (S != 0.0f) {
     if (althk == 0.0f) {
       // Without an active-layer thickness the fractions of the scaled layer have no value:
@@ -135,9 +137,9 @@ void tube_composition(Model& m, int32_t J, int32_t t) {
                   althk);
       tka.fill(0.0f);
     } else {
-      for (int32_t k = 1; k <= nfrac; ++k) {
-        tka[k - 1] = althk * tka[k - 1] / S;
-        pn[k - 1] = tka[k - 1] / althk;
+      for (int32_t i = 0; i < JNFRAC; ++i) {
+        tka[i] = althk * tka[i] / S;
+        pn[i] = tka[i] / althk;
       }
     }
   }
