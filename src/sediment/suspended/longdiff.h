@@ -41,4 +41,17 @@ void dispersion_systems(const Model& m, int32_t M, int32_t L, int32_t N, Dispers
 void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, DispersionSystems& s,
               float* WORK1, float* WORA, float* WORB, DispersionEnd down, DispersionEnd up);
 
+// One link of fraction K and tube M in longdiff_side_by_side: link L of N sections (2 to
+// JIMAX), its systems and its ends.
+struct DispersionLink {
+  int32_t L, N;
+  DispersionSystems* s;
+  DispersionEnd down, up;
+};
+
+// LONGDIFF of fraction K and tube M on count distinct links, each given exactly the numbers
+// LONGDIFF gives it; the solves of the links run side by side. WORK1 as for LONGDIFF.
+void longdiff_side_by_side(Model& m, int32_t K, int32_t M, const DispersionLink* links,
+                           int32_t count, float* WORK1);
+
 }  // namespace corvala

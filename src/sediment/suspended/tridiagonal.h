@@ -32,4 +32,22 @@ void factor_tridiagonal(const Tridiagonal& t, int32_t n, TridiagonalFactor& f);
 void solve_factored(const Tridiagonal& t, const TridiagonalFactor& f, int32_t n, float* WORK1,
                     const float* WORA, float* WORB);
 
+// One system of a side-by-side solve: the matrix t of rows 1..n (n >= 1) with its elimination f,
+// the right-hand side rhs and the solution x (n values each, x apart from rhs).
+struct FactoredSolve {
+  const Tridiagonal* t;
+  const TridiagonalFactor* f;
+  int32_t n;
+  const float* rhs;
+  float* x;
+};
+
+// The most systems solve_side_by_side takes at once.
+inline constexpr int32_t kSideBySide = 4;
+
+// solve_factored of each of the count (at most kSideBySide) systems, the same numbers: the
+// eliminations run interleaved, so that each step of one system does not wait for the step
+// before it to finish; each system keeps its own arithmetic in its own order.
+void solve_side_by_side(const FactoredSolve* s, int32_t count, float* WORK1);
+
 }  // namespace corvala
