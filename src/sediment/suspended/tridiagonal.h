@@ -43,7 +43,7 @@ struct FactoredSolve {
 };
 
 // The most systems solve_side_by_side takes at once.
-inline constexpr int32_t kSideBySide = 4;
+inline constexpr int32_t kSideBySide = 8;
 
 // solve_factored of each of the count (at most kSideBySide) systems, the same numbers: the
 // eliminations run interleaved, so that each step of one system does not wait for the step
