@@ -26,19 +26,6 @@ void solve_dense(const Tridiagonal& t, int32_t n, float* WORK1, const float* WOR
 
 }  // namespace
 
-void factor_tridiagonal(const Tridiagonal& t, int32_t n, TridiagonalFactor& f) {
-  f.ok = true;
-  for (int32_t i = 1; i <= n; ++i) {
-    const float piv = i == 1 ? t.di[1] : t.di[i] - t.lo[i] * f.c[i - 1];
-    if (piv == 0.0f) {
-      f.ok = false;
-      return;
-    }
-    f.piv[i] = piv;
-    f.c[i] = i < n ? t.up[i] / piv : 0.0f;
-  }
-}
-
 namespace {
 
 // The eliminations of W systems in step over the rows they all have; the rows beyond those,
@@ -80,7 +67,62 @@ void solve_ready(const FactoredSolve* const* s, int32_t k) {
   }
 }
 
+// Row i of an elimination: its pivot, and the eliminated upper diagonal (none in the last row).
+void factor_row(const Tridiagonal& t, int32_t n, int32_t i, TridiagonalFactor& f) {
+  const float piv = i == 1 ? t.di[1] : t.di[i] - t.lo[i] * f.c[i - 1];
+  if (piv == 0.0f) f.ok = false;
+  f.piv[i] = piv;
+  f.c[i] = i < n ? t.up[i] / piv : 0.0f;
+}
+
+// The eliminations of W matrices in step over the rows below the first that all of them have
+// (none of them their last); the first row, and the rows beyond those, each takes alone.
+template <int32_t W>
+void factor_in_step(const Factoring* s) {
+  std::array<const float*, W> lo, di, up;
+  std::array<float*, W> piv, c;
+  int32_t n = s[0].n;
+  for (int32_t j = 0; j < W; ++j) {
+    const Tridiagonal& t = *s[j].t;
+    TridiagonalFactor& f = *s[j].f;
+    lo[j] = t.lo.data(), di[j] = t.di.data(), up[j] = t.up.data();
+    piv[j] = f.piv.data(), c[j] = f.c.data();
+    f.ok = true;
+    factor_row(t, s[j].n, 1, f);
+    n = std::min(n, s[j].n);
+  }
+  std::array<float, W> x;  // the last upper diagonal found in each matrix
+  std::array<bool, W> ok;
+  for (int32_t j = 0; j < W; ++j) x[j] = c[j][1], ok[j] = s[j].f->ok;
+  for (int32_t i = 2; i < n; ++i)
+#pragma GCC unroll 8
+    for (int32_t j = 0; j < W; ++j) {
+      const float p = piv[j][i] = di[j][i] - lo[j][i] * x[j];
+      ok[j] = ok[j] && p != 0.0f;
+      x[j] = c[j][i] = up[j][i] / p;
+    }
+  for (int32_t j = 0; j < W; ++j) {
+    s[j].f->ok = ok[j];
+    for (int32_t i = std::max(n, 2); i <= s[j].n; ++i) factor_row(*s[j].t, s[j].n, i, *s[j].f);
+  }
+}
+
+template <int32_t W>
+void factor_ready(const Factoring* s, int32_t k) {
+  if constexpr (W > 0) {
+    if (k == W) return factor_in_step<W>(s);
+    factor_ready<W - 1>(s, k);
+  }
+}
+
 }  // namespace
+
+void factor_tridiagonal(const Tridiagonal& t, int32_t n, TridiagonalFactor& f) {
+  const Factoring one{&t, &f, n};
+  factor_in_step<1>(&one);
+}
+
+void factor_side_by_side(const Factoring* s, int32_t count) { factor_ready<kSideBySide>(s, count); }
 
 void solve_factored(const Tridiagonal& t, const TridiagonalFactor& f, int32_t n, float* WORK1,
                     const float* WORA, float* WORB) {

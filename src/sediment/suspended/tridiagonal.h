@@ -21,7 +21,8 @@ void solve_tridiagonal(const Tridiagonal& t, int32_t n, float* WORK1, const floa
                        float* WORB);
 
 // The elimination of rows 1..n, the same for every right-hand side: the pivots and the
-// eliminated upper diagonal. `ok` is false where a pivot is exactly zero.
+// eliminated upper diagonal. `ok` is false where a pivot is exactly zero (the rows from
+// there on are then never read).
 struct TridiagonalFactor {
   std::array<float, JIMAX + 1> piv, c;
   bool ok;
@@ -44,6 +45,17 @@ struct FactoredSolve {
 
 // The most systems solve_side_by_side takes at once.
 inline constexpr int32_t kSideBySide = 8;
+
+// One elimination of a side-by-side factoring: the matrix t of rows 1..n (n >= 1) into f.
+struct Factoring {
+  const Tridiagonal* t;
+  TridiagonalFactor* f;
+  int32_t n;
+};
+
+// factor_tridiagonal of each of the count (at most kSideBySide) matrices, the same numbers,
+// interleaved as solve_side_by_side.
+void factor_side_by_side(const Factoring* s, int32_t count);
 
 // solve_factored of each of the count (at most kSideBySide) systems, the same numbers: the
 // eliminations run interleaved, so that each step of one system does not wait for the step
