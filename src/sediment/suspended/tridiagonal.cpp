@@ -24,10 +24,6 @@ void solve_dense(const Tridiagonal& t, int32_t n, float* WORK1, const float* WOR
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The eliminations of W systems in step over the rows they all have; the rows beyond those,
 // forward and back, each system takes alone.
 template <int32_t W>
@@ -107,6 +103,7 @@ void factor_in_step(const Factoring* s) {
   }
 }
 
+// factor_in_step of the first k matrices.
 template <int32_t W>
 void factor_ready(const Factoring* s, int32_t k) {
   if constexpr (W > 0) {
