@@ -1,8 +1,10 @@
 #include "sediment/suspended/disper.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "hydraulics/section/datatr.h"
@@ -92,21 +94,27 @@ std::unique_ptr<DispersionSystems[]> dispersion_systems(const Model& m) {
 // The dispersion operator starts from the field with the node rules applied, so that
 // dispersion joins the links at a node: the rules act on the saved field, which is then
 // saved again for the operator.
-void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems, float* WORK1,
-                      float* WORA, float* WORB) {
+void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems, float* WORK1) {
   save_field(m, K, M);
   boundary_rules_dispersion(m, K, M);
   junction_averaging(m, K, M, true);
   junction_flux_balance(m, K, M);
   save_field(m, K, M);
+  // The links are independent once the node rules are applied: solved side by side, then
+  // checked link by link from the last.
+  std::array<DispersionLink, JLINKS> links;
+  int32_t count = 0;
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
     const int32_t N = sections(m, L);
-    const DispersionEnd down = end_rule(m, L, false), up = end_rule(m, L, true);
-    LONGDIFF(m, K, M, L, N, systems[system_index(m, L, M)], WORK1, WORA, WORB, down, up);
     if (N < 2) continue;
-    report_closed_end(m, L, 1, down, K, M);
-    report_closed_end(m, L, N, up, K, M);
+    links[count++] = {L, N, &systems[system_index(m, L, M)], end_rule(m, L, false),
+                      end_rule(m, L, true)};
+  }
+  longdiff_side_by_side(m, K, M, links.data(), count, WORK1);
+  for (const DispersionLink& k : std::span(links.data(), count)) {
+    report_closed_end(m, k.L, 1, k.down, K, M);
+    report_closed_end(m, k.L, k.N, k.up, K, M);
   }
 }
 
@@ -193,7 +201,8 @@ void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB) {
   suspended_sub_step(m, memo, WORK1, WORA, WORB);
 }
 
-void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float* WORA, float* WORB) {
+// The section vectors WORA and WORB are spare: no operator needs them now.
+void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float*, float*) {
   const int32_t fractions = fraction_count(m);
   const int32_t tubes = tube_count(m);
   if (process_includes(m.IPROC, ProcessBlock::advection)) {
@@ -204,8 +213,7 @@ void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float* WORA, floa
   if (process_includes(m.IPROC, ProcessBlock::dispersion)) {
     const std::unique_ptr<DispersionSystems[]> systems = dispersion_systems(m);
     for (int32_t K = 1; K <= fractions; ++K)
-      for (int32_t M = 1; M <= tubes; ++M)
-        dispersion_block(m, K, M, systems.get(), WORK1, WORA, WORB);
+      for (int32_t M = 1; M <= tubes; ++M) dispersion_block(m, K, M, systems.get(), WORK1);
   }
   if (process_includes(m.IPROC, ProcessBlock::transverse)) transverse_block(m, WORK1);
   if (process_includes(m.IPROC, ProcessBlock::bed_exchange))

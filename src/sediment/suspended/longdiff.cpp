@@ -1,6 +1,7 @@
 #include "sediment/suspended/longdiff.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "sediment/suspended/tridiagonal.h"
@@ -84,8 +85,8 @@ void dispersion_systems(const Model& m, int32_t M, int32_t L, int32_t N, Dispers
   const float DT = m.DTSUB;
   const Link k{m, L, M, N};
   gradient_rows(k, 2.0f * DT, s.grad);
-  factor_tridiagonal(s.grad, N, s.grad_factor);
   concentration_rows(k, DT * 0.5f, s);
+  s.grad_formed = false;
   s.conc_formed.fill(false);
 }
 
@@ -97,40 +98,100 @@ void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, float* WORK1
   LONGDIFF(m, K, M, L, N, s, WORK1, WORA, WORB, down, up);
 }
 
-void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, DispersionSystems& s,
-              float* WORK1, float* WORA, float* WORB, DispersionEnd down, DispersionEnd up) {
-  if (N < 2 || N > JIMAX) return;
-  const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
-  const float conmax = m.conmax, conxmax = m.conxmax;
-  // The fraction and tube along the link, each array from its first section.
-  const float* conp = &m.CONP(1, L, K, M);
-  const float* conxp = &m.CONXP(1, L, K, M);
-  float* con = &m.CON(1, L, K, M);
-  float* conx = &m.CONX(1, L, K, M);
+namespace {
 
-  solve_factored(s.grad, s.grad_factor, N, WORK1, conxp, WORB);
+bool clipping(const Model& m) { return m.release == Release::v36 || m.NOCLIP == 0; }
+
+// The new gradient of N sections, limited to conxmax where clipping applies.
+void store_gradient(const Model& m, int32_t N, const float* from, float* conx) {
+  const bool clip = clipping(m);
+  const float conxmax = m.conxmax;
   for (int32_t i = 0; i < N; ++i) {
-    float CX = WORB[i];
+    float CX = from[i];
     if (clip && std::fabs(CX) > conxmax) CX = CX < 0.0f ? -std::fabs(conxmax) : std::fabs(conxmax);
     conx[i] = CX;
   }
+}
 
-  const bool hold1 = down == DispersionEnd::by_gradient && conx[0] != 0.0f;
-  const bool holdN = up == DispersionEnd::by_gradient && conx[N - 1] != 0.0f;
-  concentration_ends(s, N, hold1, holdN, s.conc);
-  const size_t ends = (hold1 ? 1 : 0) + (holdN ? 2 : 0);
-  if (!s.conc_formed[ends]) {
-    factor_tridiagonal(s.conc, N, s.conc_factor[ends]);
-    s.conc_formed[ends] = true;
-  }
-  solve_factored(s.conc, s.conc_factor[ends], N, WORK1, conp, WORB);
+// The new concentration of N sections, not negative and limited to conmax where clipping
+// applies.
+void store_concentration(const Model& m, int32_t N, const float* from, float* con) {
+  const bool clip = clipping(m);
+  const float conmax = m.conmax;
   for (int32_t i = 0; i < N; ++i) {
-    float C = WORB[i];
+    float C = from[i];
     if (C < 0.0f) C = 0.0f;
     if (clip && C > conmax) C = conmax;
     con[i] = C;
   }
-  std::copy_n(conp, N, WORA);
+}
+
+// The eliminations a group of links needs, formed side by side.
+struct Factorings {
+  std::array<Factoring, kSideBySide> todo;
+  int32_t count = 0;
+  void need(const Tridiagonal& t, TridiagonalFactor& f, bool& formed, int32_t N) {
+    if (formed) return;
+    todo[count++] = {&t, &f, N};
+    formed = true;
+  }
+  void form() {
+    factor_side_by_side(todo.data(), count);
+    count = 0;
+  }
+};
+
+// The end rows of the concentration pass for the new gradient conx of the link: their index
+// into the eliminations.
+size_t held_ends(DispersionSystems& s, int32_t N, const float* conx, DispersionEnd down,
+                 DispersionEnd up) {
+  const bool hold1 = down == DispersionEnd::by_gradient && conx[0] != 0.0f;
+  const bool holdN = up == DispersionEnd::by_gradient && conx[N - 1] != 0.0f;
+  concentration_ends(s, N, hold1, holdN, s.conc);
+  return (hold1 ? 1 : 0) + (holdN ? 2 : 0);
+}
+
+// Up to kSideBySide links: the gradient passes, then the concentration passes.
+void longdiff_group(Model& m, int32_t K, int32_t M, const DispersionLink* k, int32_t n,
+                    float* WORK1) {
+  Factorings factorings;
+  std::array<FactoredSolve, kSideBySide> grad, conc;
+  for (int32_t j = 0; j < n; ++j) {
+    DispersionSystems& s = *k[j].s;
+    factorings.need(s.grad, s.grad_factor, s.grad_formed, k[j].N);
+    grad[j] = {&s.grad, &s.grad_factor, k[j].N, &m.CONXP(1, k[j].L, K, M),
+               &m.CONX(1, k[j].L, K, M)};
+  }
+  factorings.form();
+  solve_side_by_side(grad.data(), n, WORK1);
+  for (int32_t j = 0; j < n; ++j) {
+    float* conx = grad[j].x;
+    store_gradient(m, k[j].N, conx, conx);
+    DispersionSystems& s = *k[j].s;
+    const size_t ends = held_ends(s, k[j].N, conx, k[j].down, k[j].up);
+    factorings.need(s.conc, s.conc_factor[ends], s.conc_formed[ends], k[j].N);
+    conc[j] = {&s.conc, &s.conc_factor[ends], k[j].N, &m.CONP(1, k[j].L, K, M),
+               &m.CON(1, k[j].L, K, M)};
+  }
+  factorings.form();
+  solve_side_by_side(conc.data(), n, WORK1);
+  for (int32_t j = 0; j < n; ++j) store_concentration(m, k[j].N, conc[j].x, conc[j].x);
+}
+
+}  // namespace
+
+void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, DispersionSystems& s,
+              float* WORK1, float* WORA, float*, DispersionEnd down, DispersionEnd up) {
+  if (N < 2 || N > JIMAX) return;
+  const DispersionLink link{L, N, &s, down, up};
+  longdiff_group(m, K, M, &link, 1, WORK1);
+  std::copy_n(&m.CONP(1, L, K, M), N, WORA);
+}
+
+void longdiff_side_by_side(Model& m, int32_t K, int32_t M, const DispersionLink* links,
+                           int32_t count, float* WORK1) {
+  for (int32_t first = 0; first < count; first += kSideBySide)
+    longdiff_group(m, K, M, links + first, std::min(kSideBySide, count - first), WORK1);
 }
 
 }  // namespace corvala

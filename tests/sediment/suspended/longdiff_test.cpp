@@ -196,6 +196,96 @@ TEST_F(LongDiff, SystemsBuiltOnceServeEveryFraction) {
   }
 }
 
+// Links solved side by side give each link bit for bit what LONGDIFF gives it alone: links
+// of unequal lengths (2, 3, many sections) in a full group and a short one, ends held and closed,
+// gradients zero and clipped, and a link whose first pivot vanishes (the dense solve) among
+// them; two fractions, the second reusing the eliminations the first formed.
+TEST_F(LongDiff, LinksSideBySideGiveWhatEachGivesAlone) {
+  using E = DispersionEnd;
+  struct Link {
+    int32_t N;
+    E down, up;
+    float gradient;  // of the saved field; 0 leaves both ends unheld
+    bool vanishing;  // FX(2) = -1 cancels the first row of the gradient pass
+  };
+  const Link links[] = {
+      {300, E::by_gradient, E::by_gradient, 0.01f, false},
+      {2, E::by_gradient, E::closed, 0.02f, false},
+      {3, E::closed, E::by_gradient, -0.01f, false},
+      {57, E::closed, E::closed, 0.02f, false},
+      {3, E::by_gradient, E::by_gradient, 0.0f, false},
+      {120, E::by_gradient, E::by_gradient, -0.04f, false},
+      {2, E::by_gradient, E::by_gradient, 0.05f, false},
+      {40, E::closed, E::by_gradient, 0.2f, false},
+      {8, E::by_gradient, E::by_gradient, 0.03f, true},
+      {17, E::by_gradient, E::closed, -0.03f, false},
+      {4, E::by_gradient, E::by_gradient, 0.01f, false},
+  };
+  static_assert(kSideBySide <= 8, "the first eight links fill a group");
+
+  const int32_t n = static_cast<int32_t>(std::size(links)), K = 2, M = 3;
+  auto build = [&]() -> Model& {
+    Model& m = fresh(Release::v38);
+    m.LINKS = n;
+    m.NFRAC = K;
+    m.nstube = M;
+    m.DTSUB = 1.0f;
+    m.conmax = 1e30f;
+    m.conxmax = 2.0f;
+    for (int32_t L = 1; L <= n; ++L) {
+      const Link& c = links[L - 1];
+      m.II(L) = c.N;
+      for (int32_t I = 1; I <= c.N; ++I) {
+        const auto x = static_cast<float>(I + 3 * L);
+        // Unit areas of the first two sections and a unit first reach, as the cancellation
+        // of a vanishing first row needs.
+        m.AREA4(I, L, M) = I > 2 ? 1.0f + 0.3f * std::sin(x) : 1.0f;
+        if (I < c.N) m.REACH(I, L) = I > 1 ? 1.0f + 0.2f * std::cos(x) : 1.0f;
+        if (c.vanishing)
+          m.FX(I, L) = I == 2 ? -1.0f : 40.0f;
+        else
+          m.FX(I, L) = 40.0f + 10.0f * std::sin(2.0f * x);
+        for (int32_t k = 1; k <= K; ++k) {
+          m.CONP(I, L, k, M) = 2.0f + std::sin(static_cast<float>(I * k + L));
+          m.CONXP(I, L, k, M) = c.gradient * static_cast<float>(I + k);
+        }
+      }
+    }
+    return m;
+  };
+  auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+  // One link at a time; the fixture's model is shared, so the results are kept aside.
+  Model& a = build();
+  std::vector<DispersionSystems> sa(n), sb(n);
+  for (int32_t L = 1; L <= n; ++L) dispersion_systems(a, M, L, links[L - 1].N, sa[L - 1]);
+  std::vector<uint32_t> con, conx;
+  for (int32_t k = 1; k <= K; ++k)
+    for (int32_t L = 1; L <= n; ++L) {
+      const Link& c = links[L - 1];
+      LONGDIFF(a, k, M, L, c.N, sa[L - 1], work1.data(), wora.data(), worb.data(), c.down, c.up);
+      for (int32_t I = 1; I <= c.N; ++I) {
+        con.push_back(bits(a.CON(I, L, k, M)));
+        conx.push_back(bits(a.CONX(I, L, k, M)));
+      }
+    }
+  Model& b = build();
+  std::vector<DispersionLink> side;
+  for (int32_t L = 1; L <= n; ++L) {
+    const Link& c = links[L - 1];
+    dispersion_systems(b, M, L, c.N, sb[L - 1]);
+    side.push_back({L, c.N, &sb[L - 1], c.down, c.up});
+  }
+  for (int32_t k = 1; k <= K; ++k) longdiff_side_by_side(b, k, M, side.data(), n, work1.data());
+  EXPECT_FALSE(sb[8].grad_factor.ok);
+  size_t at = 0;
+  for (int32_t k = 1; k <= K; ++k)
+    for (int32_t L = 1; L <= n; ++L)
+      for (int32_t I = 1; I <= links[L - 1].N; ++I, ++at) {
+        ASSERT_EQ(bits(b.CON(I, L, k, M)), con[at]) << k << " " << L << " " << I;
+        ASSERT_EQ(bits(b.CONX(I, L, k, M)), conx[at]) << k << " " << L << " " << I;
+      }
+}
+
 TEST_F(LongDiff, ClippingFollowsTheSwitchAndTheRelease) {
   struct Case {
     Release r;
