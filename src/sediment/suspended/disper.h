@@ -65,8 +65,8 @@ bool concentration_print_step(const Model& m);
 void write_concentrations(Model& m);
 
 // One suspended-sediment step (iso = 1): preparation, sub-steps, output. N is the order of
-// the work arrays (WORK1 N x N, WORA and WORB N), which go unchanged to the dispersion and
-// transverse-exchange operators.
+// the work arrays (WORK1 N x N, WORA and WORB N); WORK1 goes to the transverse exchange,
+// WORA and WORB are spare.
 void DISPER(Model& m, int32_t N, float* WORK1, float* WORA, float* WORB);
 
 }  // namespace corvala
