@@ -47,7 +47,7 @@ float suspended_storage(const Model& m, int32_t j, const StorageSections& s, int
   const int32_t L = m.CURLINK;
   const int32_t N = s.N;
   const int32_t Nu = s.Nu;
-  if (m.ICONFRM == 0) {
+  if (!continuity_reads_exchange(m)) {
     return m.DTSED * 86400.0f * (m.Q1(j) * m.CON(N, L, k, T) - m.Q1(s.ju) * m.CON(Nu, L, k, T));
   }
   const float here = m.ACOF(N, L, k, T) - m.BCOF(N, L, k, T) * m.CON(N, L, k, T);
