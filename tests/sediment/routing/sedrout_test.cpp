@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,8 +34,8 @@ struct Moved {
 };
 
 // Link 3 of the Y network (eleven sections, three tubes, four classes) routed in the first
-// sediment step with NSUBST sub-steps and a known inflow.
-Moved route_link3(int32_t nsubst) {
+// sediment step with NSUBST sub-steps and a known inflow; `set` changes the model before.
+Moved route_link3(int32_t nsubst, const std::function<void(Model&)>& set = {}) {
   const std::string dir = testing::scratch_dir();
   fs::copy(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / "sed_y", dir,
            fs::copy_options::recursive);
@@ -57,6 +58,7 @@ Moved route_link3(int32_t nsubst) {
   for (int32_t t = 1; t <= 3; ++t)
     for (int32_t k = 1; k <= 4; ++k) m.SEDIN(t, k, 3) = 100.0f * static_cast<float>(t + k);
   m.NSUBST = nsubst;
+  if (set) set(m);
   SEDROUT(m);
   Moved r;
   r.dtsed = m.DTSED;
@@ -94,6 +96,25 @@ TEST(SubSteps, OneAndFourSubStepsMoveTheSameSediment) {
     EXPECT_NEAR(four.load[i], one.load[i], 0.01f * std::fabs(one.load[i])) << i;
   EXPECT_FLOAT_EQ(one.dtsed, 1.0f);
   EXPECT_FLOAT_EQ(four.dtsed, 1.0f);
+}
+
+// A continuity that takes the suspended storage from the bed exchange reads the coefficients
+// the routing forms for the link, not whatever an earlier link or step left.
+TEST(SubSteps, StorageFromTheExchangeReadsTheLinksOwnCoefficients) {
+  auto route = [](float left) {
+    return route_link3(1, [left](Model& m) {
+      m.ICONFRM = 1;
+      m.IPROC = 15;
+      for (int32_t I = 1; I <= m.II(3); ++I)
+        for (int32_t k = 1; k <= 4; ++k)
+          for (int32_t t = 1; t <= 3; ++t) m.ACOF(I, 3, k, t) = m.BCOF(I, 3, k, t) = left;
+    });
+  };
+  const Moved a = route(0.0f);
+  const Moved b = route(1.0e4f);
+  ASSERT_EQ(a.out.size(), b.out.size());
+  for (std::size_t i = 0; i < a.out.size(); ++i) EXPECT_EQ(a.out[i], b.out[i]) << i;
+  for (std::size_t i = 0; i < a.bed.size(); ++i) EXPECT_EQ(a.bed[i], b.bed[i]) << i;
 }
 
 // One heading column and one conveyance per tube; three tubes keep the long-standing table.
