@@ -1,7 +1,9 @@
 #include "sediment/routing/bed_settle.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "sediment/routing/raise.h"
 
@@ -42,19 +44,24 @@ float solids_per_width(const Model& m, float dx1, float dx2) {
   return (1.0f - m.POROS) * 0.5f * (dx1 + dx2);
 }
 
-float tube_bed_width(const Model& m, int32_t j, int32_t T) {
-  const TubeCells c = tube_cells(m, j, T);
-  float width = 0.0f;
-  for (int32_t p = 3; p <= c.last; ++p) {
+TubeBed tube_bed(const Model& m, const TubeCells& c, int32_t j, int32_t T) {
+  const bool limited = m.CBLI(j) != 0.0f;
+  TubeBed bed;
+  bed.room = std::numeric_limits<float>::max();
+  bool wetted = false;
+  for (int32_t p = c.first; p <= c.last; ++p) {
     if (!moves_with_tube(m, c, j, T, p) || !(m.BOTTOM(j, p) < m.WSE(j))) continue;
-    width = width + point_width(m, j, p, c.last);
+    bed.width = bed.width + point_width(m, j, p, c.last);
+    if (limited) bed.room = std::min(bed.room, m.BOTTOM(j, p) - m.CBLI(j));
+    wetted = true;
   }
-  return width;
+  if (limited) bed.room = wetted ? std::max(bed.room, 0.0f) : 0.0f;
+  return bed;
 }
 
 void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, float be_booked) {
   const float A = path.A;
-  const TubeCells c = tube_cells(m, j, T);
+  const TubeCells& c = path.cells;
   // Only the cells of the tube's points, 3..last, are set and read.
   std::array<float, JCELLS> before;
   std::array<bool, JCELLS> wet;
@@ -66,9 +73,9 @@ void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, 
   const float shift = m.BE(j) >= 0.0f ? dz : -dz;
   if (m.FIXBED == 0) {
     if (m.BE(j) >= 0.0f) {
-      RAISE(m, j, T, dz);
+      RAISE(m, c, j, T, dz);
     } else {
-      DEEPEN(m, j, T, dz);
+      DEEPEN(m, c, j, T, dz);
     }
   }
   // What the points did beside the plain shift of the wetted ones: stopped short, cut

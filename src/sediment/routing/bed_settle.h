@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "sediment/routing/continuity.h"
+#include "sediment/routing/raise.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -15,9 +16,20 @@ namespace corvala {
 // section stands for, half the reach to each neighbour.
 float solids_per_width(const Model& m, float dx1, float dx2);
 
-// Horizontal width of wetted bed through which tube T of working section j changes its bed
-// (the points that move with the tube, each standing for half the run to its neighbours).
-float tube_bed_width(const Model& m, int32_t j, int32_t T);
+// The wetted bed of tube T of working section j, from its cells `c` (tube_cells): the
+// horizontal width through which it changes its bed (the points that move with the tube, each
+// standing for half the run to its neighbours), and how far it can scour before its first
+// wetted point reaches the section's lower bed limit. The points below the water move
+// together, so a deeper cut would be stopped there while the load took it away. A blank limit
+// field (0.0) sets no limit; a tube without wetted points has no room at all.
+struct TubeBed {
+  float width = 0.0f;
+  float room = 0.0f;
+};
+TubeBed tube_bed(const Model& m, const TubeCells& c, int32_t j, int32_t T);
+inline float tube_bed_width(const Model& m, int32_t j, int32_t T) {
+  return tube_bed(m, tube_cells(m, j, T), j, T).width;
+}
 
 // After the vertical continuity of section j for tube T booked the change `be_booked` over
 // the bed area path.A: moves the tube's points by BE(j) (unless the bed is fixed), measures

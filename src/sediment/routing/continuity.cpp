@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 #include "hydraulics/section/datatr.h"
 #include "input/errwar.h"
@@ -28,31 +27,44 @@ float wetted_perimeter(Model& m, int32_t j, int32_t T, bool report) {
   return 0.0f;
 }
 
-// The two network sections the suspended storage of working section j reads: its own and
-// the one upstream (itself for the first).
-struct StorageSections {
+// What the suspended storage of working section j takes from the section and the step, the
+// same for every class: its own network section and the one upstream (itself for the first)
+// with their discharges, the step in seconds and the reach.
+struct StorageTerms {
+  int32_t L;
   int32_t N;
   int32_t Nu;
-  int32_t ju;
+  bool exchange;  // the storage from the bed exchange rather than from the flux
+  float step;     // DTSED in seconds
+  float quarter;  // a quarter of it, for the mean of the two sections over half the reach
+  float q, qu;    // Q1 of the section and of the one upstream
+  float reach;    // dx1 + dx2
 };
 
-StorageSections storage_sections(const Model& m, int32_t j) {
+StorageTerms storage_terms(const Model& m, int32_t j, float dx1, float dx2) {
   const int32_t ju = std::max(j - 1, 1);
-  return {net_section(m, j), net_section(m, ju), ju};
+  StorageTerms s;
+  s.L = m.CURLINK;
+  s.N = net_section(m, j);
+  s.Nu = net_section(m, ju);
+  s.exchange = continuity_reads_exchange(m);
+  s.step = m.DTSED * 86400.0f;
+  s.quarter = s.step * 0.5f * 0.5f;
+  s.q = m.Q1(j);
+  s.qu = m.Q1(ju);
+  s.reach = dx1 + dx2;
+  return s;
 }
 
 // Suspended storage of fraction k over the reach during the step (ft3).
-float suspended_storage(const Model& m, int32_t j, const StorageSections& s, int32_t T, int32_t k,
-                        float dx1, float dx2) {
-  const int32_t L = m.CURLINK;
+float suspended_storage(const Model& m, const StorageTerms& s, int32_t T, int32_t k) {
+  const int32_t L = s.L;
   const int32_t N = s.N;
   const int32_t Nu = s.Nu;
-  if (!continuity_reads_exchange(m)) {
-    return m.DTSED * 86400.0f * (m.Q1(j) * m.CON(N, L, k, T) - m.Q1(s.ju) * m.CON(Nu, L, k, T));
-  }
+  if (!s.exchange) return s.step * (s.q * m.CON(N, L, k, T) - s.qu * m.CON(Nu, L, k, T));
   const float here = m.ACOF(N, L, k, T) - m.BCOF(N, L, k, T) * m.CON(N, L, k, T);
   const float up = m.ACOF(Nu, L, k, T) - m.BCOF(Nu, L, k, T) * m.CON(Nu, L, k, T);
-  return m.DTSED * 86400.0f * 0.5f * 0.5f * (here + up) * (dx1 + dx2);
+  return s.quarter * (here + up) * s.reach;
 }
 
 // The active-layer thickness of section j: its own, or the link's where it has none.
@@ -177,23 +189,6 @@ void reach_lengths(const Model& m, int32_t j, float& dx1, float& dx2) {
   dx2 = j == 1 ? std::fabs(m.STA(2) - m.STA(1)) : std::fabs(m.STA(j) - m.STA(j - 1));
 }
 
-// How far tube T of working section j can scour before its first wetted point reaches the
-// section's lower bed limit (a blank limit field, 0.0, sets none). The points below the
-// water move together, so a deeper cut would be stopped there while the load took it away.
-// A tube without wetted points has no room at all.
-float scour_room(const Model& m, int32_t j, int32_t T) {
-  float room = std::numeric_limits<float>::max();
-  if (m.CBLI(j) == 0.0f) return room;
-  bool wetted = false;
-  const TubeCells c = tube_cells(m, j, T);
-  for (int32_t p = 3; p <= c.last; ++p) {
-    if (!moves_with_tube(m, c, j, T, p) || !(m.BOTTOM(j, p) < m.WSE(j))) continue;
-    room = std::min(room, m.BOTTOM(j, p) - m.CBLI(j));
-    wetted = true;
-  }
-  return wetted ? std::max(room, 0.0f) : 0.0f;
-}
-
 }  // namespace
 
 float continuity_bed_area(Model& m, int32_t j, int32_t T) {
@@ -214,13 +209,6 @@ bool vertical_path_due(const Model& m, int32_t j, int32_t T, float capacity) {
 
 namespace {
 
-// Volume of fraction k entering minus leaving working section j over the step, with the
-// lateral inflow: the imbalance of the continuity before the suspended exchange.
-float inflow_imbalance(const Model& m, int32_t j, int32_t T, int32_t k) {
-  const float in = j == 1 ? m.SEDIN(T, k, m.CURLINK) : m.QBN(j - 1, k);
-  return in - m.QBN(j, k) + m.QLT(j, T, k);
-}
-
 // The section's own capacity (tons/day), as its capacity step left QBN(j, .).
 float section_capacity(const Model& m, int32_t j) {
   float total = 0.0f;
@@ -231,18 +219,23 @@ float section_capacity(const Model& m, int32_t j) {
 // The imbalance less the suspended storage of every class, net[k] for k = 1..NFRAC (ft3).
 using ClassNet = std::array<float, JNFRAC + 1>;
 
+// The imbalance of a class is what enters (the link's inflow at the first section, else the
+// load of the section above) less what leaves, with the lateral inflow.
 void class_net(const Model& m, int32_t j, int32_t T, float dx1, float dx2, ClassNet& net) {
-  const StorageSections sections = storage_sections(m, j);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    net[k] = inflow_imbalance(m, j, T, k) - suspended_storage(m, j, sections, T, k, dx1, dx2);
+  const StorageTerms s = storage_terms(m, j, dx1, dx2);
+  const int32_t n = m.NFRAC;
+  for (int32_t k = 1; k <= n; ++k) {
+    const float in = j == 1 ? m.SEDIN(T, k, s.L) : m.QBN(j - 1, k);
+    const float imbalance = in - m.QBN(j, k) + m.QLT(j, T, k);
+    net[k] = imbalance - suspended_storage(m, s, T, k);
   }
 }
 
 // Vertical path: bed change of every fraction with the layer rules over the tube's bed
-// area A. What the scour limit or the deposition cap held back travels on with the load; a
-// tube without wetted bed passes the whole imbalance on.
-void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2, float A) {
-  float room = scour_room(m, j, T);
+// area A, a scour of at most `room` (tube_bed). What the scour limit or the deposition cap
+// held back travels on with the load; a tube without wetted bed passes the whole imbalance on.
+void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2, float A,
+                   float room) {
   ClassNet net;
   class_net(m, j, T, dx1, dx2, net);
   const bool moves = m.FIXBED == 0;
@@ -305,8 +298,10 @@ ContinuityPath sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
   }
   wetted_perimeter(m, j, T, true);
   if (path.solids == 0.0f) textio::stop(1999);
-  path.A = path.solids * tube_bed_width(m, j, T);
-  vertical_path(m, j, T, ti, dx1, dx2, path.A);
+  path.cells = tube_cells(m, j, T);
+  const TubeBed bed = tube_bed(m, path.cells, j, T);
+  path.A = path.solids * bed.width;
+  vertical_path(m, j, T, ti, dx1, dx2, path.A, bed.room);
   return path;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "sediment/routing/raise.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -29,6 +30,7 @@ struct ContinuityPath {
   bool vertical = true;
   float solids = 0.0f;  // solids volume per ft of bed change and ft of bed width
   float A = 0.0f;       // bed area of the tube: solids times its bed width
+  TubeCells cells;      // the vertical path's tube cells (the points keep their stations)
 };
 
 // Continuity of working section j for tube T after its capacity step (QBN(j, .) holds the

@@ -13,11 +13,11 @@ namespace {
 void shift_point(Model& m, int32_t J, int32_t p, float dz) { m.BOTTOM(J, p) = m.BOTTOM(J, p) + dz; }
 
 template <class Limit>
-void move_tube(Model& m, int32_t J, int32_t T, float dz, PointMove move, Limit limit) {
+void move_tube(Model& m, const TubeCells& cells, int32_t J, int32_t T, float dz, PointMove move,
+               Limit limit) {
   m.NSTUBE1 = m.nstube + 1;
   PointRules r = point_rules(m, J, move);
-  const TubeCells cells = tube_cells(m, J, T);
-  for (int32_t p = 3; p <= cells.last; ++p) {
+  for (int32_t p = cells.first; p <= cells.last; ++p) {
     if (!moves_with_tube(m, cells, J, T, p)) continue;
     const float z0 = m.BOTTOM(J, p);
     if (z0 < m.WSE(J)) {
@@ -30,11 +30,6 @@ void move_tube(Model& m, int32_t J, int32_t T, float dz, PointMove move, Limit l
 
 }  // namespace
 
-bool point_in_tube(const Model& m, int32_t J, int32_t T, float x) {
-  return m.YLOC(J, 1) <= x && x <= m.YLOC(J, m.nstube + 1) && m.YLOC(J, T) <= x &&
-         x <= m.YLOC(J, T + 1);
-}
-
 TubeCells tube_cells(const Model& m, int32_t J, int32_t T) {
   TubeCells c;
   c.last = std::min(static_cast<int32_t>(m.BOTTOM(J, 1)) + 2, JCELLS - 1);
@@ -43,17 +38,17 @@ TubeCells tube_cells(const Model& m, int32_t J, int32_t T) {
     const float x = m.CROSLOC(J, p);
     if (point_in_tube(m, J, T, x)) {
       c.bounded = false;
+      c.first = p;
       return c;
     }
     if (x < m.YLOC(J, T)) c.left = p;
     if (x > m.YLOC(J, T + 1) && c.right == 0) c.right = p;
   }
+  // Bounded: the nearer of the two bounding cells that exist, past the last cell without any.
+  c.first = c.last + 1;
+  if (c.left != 0) c.first = std::min(c.first, c.left);
+  if (c.right != 0) c.first = std::min(c.first, c.right);
   return c;
-}
-
-bool moves_with_tube(const Model& m, const TubeCells& c, int32_t J, int32_t T, int32_t p) {
-  if (c.bounded) return p == c.left || p == c.right;
-  return point_in_tube(m, J, T, m.CROSLOC(J, p));
 }
 
 float point_width(const Model& m, int32_t J, int32_t p, int32_t last) {
@@ -62,8 +57,10 @@ float point_width(const Model& m, int32_t J, int32_t p, int32_t last) {
   return 0.5f * std::fabs(right - left);
 }
 
-void RAISE(Model& m, int32_t J, int32_t T, float DZ) {
-  move_tube(m, J, T, DZ, PointMove::raise, [&](const PointRules& r, int32_t p, float z0) {
+void RAISE(Model& m, int32_t J, int32_t T, float DZ) { RAISE(m, tube_cells(m, J, T), J, T, DZ); }
+
+void RAISE(Model& m, const TubeCells& c, int32_t J, int32_t T, float DZ) {
+  move_tube(m, c, J, T, DZ, PointMove::raise, [&](const PointRules& r, int32_t p, float z0) {
     if (m.BOTTOM(J, p) > m.WSE(J)) {
       m.BOTTOM(J, p) = z0;
       point_change_dropped(m, r, p);
@@ -73,8 +70,10 @@ void RAISE(Model& m, int32_t J, int32_t T, float DZ) {
   });
 }
 
-void DEEPEN(Model& m, int32_t J, int32_t T, float DZ) {
-  move_tube(m, J, T, -DZ, PointMove::deepen, [&](const PointRules&, int32_t p, float) {
+void DEEPEN(Model& m, int32_t J, int32_t T, float DZ) { DEEPEN(m, tube_cells(m, J, T), J, T, DZ); }
+
+void DEEPEN(Model& m, const TubeCells& c, int32_t J, int32_t T, float DZ) {
+  move_tube(m, c, J, T, -DZ, PointMove::deepen, [&](const PointRules&, int32_t p, float) {
     if (m.CBLI(J) != 0.0f && m.BOTTOM(J, p) <= m.CBLI(J)) m.BOTTOM(J, p) = m.CBLI(J);
   });
 }

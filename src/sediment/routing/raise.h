@@ -10,7 +10,10 @@
 namespace corvala {
 
 // Whether the point at station x lies in tube T of working section J (ends inclusive).
-bool point_in_tube(const Model& m, int32_t J, int32_t T, float x);
+inline bool point_in_tube(const Model& m, int32_t J, int32_t T, float x) {
+  return m.YLOC(J, 1) <= x && x <= m.YLOC(J, m.nstube + 1) && m.YLOC(J, T) <= x &&
+         x <= m.YLOC(J, T + 1);
+}
 
 // The point cells through which tube T of working section J changes its bed: the points that
 // lie in the tube or, for a tube with no point inside it, the two points that bound it.
@@ -19,9 +22,13 @@ struct TubeCells {
   bool bounded = false;  // the tube holds no point: it acts through `left` and `right`
   int32_t left = 0;      // nearest point cell left of the tube (0: none)
   int32_t right = 0;     // nearest point cell right of the tube (0: none)
+  int32_t first = 3;     // no cell before this one moves with the tube
 };
 TubeCells tube_cells(const Model& m, int32_t J, int32_t T);
-bool moves_with_tube(const Model& m, const TubeCells& c, int32_t J, int32_t T, int32_t p);
+inline bool moves_with_tube(const Model& m, const TubeCells& c, int32_t J, int32_t T, int32_t p) {
+  if (c.bounded) return p == c.left || p == c.right;
+  return point_in_tube(m, J, T, m.CROSLOC(J, p));
+}
 
 // Horizontal width of bed that point cell p stands for: half the run to each neighbouring
 // point, so a vertical wall counts nothing. A change dz of the point changes the section's
@@ -32,9 +39,12 @@ float point_width(const Model& m, int32_t J, int32_t p, int32_t last);
 // A point the rise would lift above the water surface keeps its elevation; every point of the tube
 // is then held at or below CBHI(J).
 void RAISE(Model& m, int32_t J, int32_t T, float DZ);
+// The same for the cells `c` tube_cells gives for the section's present points.
+void RAISE(Model& m, const TubeCells& c, int32_t J, int32_t T, float DZ);
 
 // Points of tube T of working section J below the water surface sink by DZ (ft, >= 0);
 // every point of the tube ending at or below CBLI(J) is set to CBLI(J).
 void DEEPEN(Model& m, int32_t J, int32_t T, float DZ);
+void DEEPEN(Model& m, const TubeCells& c, int32_t J, int32_t T, float DZ);
 
 }  // namespace corvala

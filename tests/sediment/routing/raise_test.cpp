@@ -70,5 +70,41 @@ TEST_F(RaiseDeepen, BoundaryPointMovesWithBothTubes) {
   EXPECT_FLOAT_EQ(m.BOTTOM(1, 6), 98.75f);
 }
 
+// The cells before `first` never move with the tube, whatever the order of the stations and
+// whether the tube holds points or only lies between two.
+TEST_F(RaiseDeepen, NoCellBeforeTheFirstMovesWithTheTube) {
+  struct Case {
+    const char* name;
+    float x[6];      // stations of the six points
+    float yloc[4];   // tube boundaries
+    int32_t moving;  // cells that move with tube 2
+  };
+  const Case cases[] = {
+      {"points on the boundaries", {0, 10, 20, 30, 40, 50}, {0, 20, 30, 50}, 2},
+      {"tube 2 between two points", {0, 10, 20, 30, 40, 50}, {0, 12, 18, 50}, 2},
+      {"tube 2 right of every point", {0, 10, 20, 30, 40, 50}, {0, 50, 60, 70}, 1},
+      {"stations out of order", {0, 30, 20, 10, 40, 50}, {0, 15, 35, 50}, 2},
+  };
+  for (const Case& c : cases) {
+    Model& m = link(2);
+    m.nstube = 3;
+    set_points(m, 1);
+    for (int32_t i = 0; i < 6; ++i) m.CROSLOC(1, i + 3) = c.x[i];
+    for (int32_t t = 1; t <= 4; ++t) m.YLOC(1, t) = c.yloc[t - 1];
+    for (int32_t T = 1; T <= 3; ++T) {
+      const TubeCells cells = tube_cells(m, 1, T);
+      int32_t moving = 0;
+      for (int32_t p = 3; p <= cells.last; ++p) {
+        const bool moves = moves_with_tube(m, cells, 1, T, p);
+        EXPECT_FALSE(moves && p < cells.first) << c.name << " tube " << T << " cell " << p;
+        moving += moves ? 1 : 0;
+      }
+      if (T == 2) {
+        EXPECT_EQ(moving, c.moving) << c.name;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvala::testing
