@@ -165,6 +165,13 @@ TEST_F(TubeSplitTest, DivisionLinesCloseTheirTubes) {
        3,
        {-2, 0.5, 10, 20, 50},
        {{0, 0, 0}, {0, 0, 0}, {15, 6, channel}, {15, 6, channel}, {0, 0, 0}}},
+      // Lines out of order: each closes its tube in the segment that holds it.
+      {"lines out of order",
+       trap,
+       5,
+       {25, 7.5},
+       {{125 - 3.125 - 37.5, 17.5, 15 + bank - std::sqrt(2 * 2.5 * 2.5)},
+        {0.5 * 2.5 * 2.5, 2.5, std::sqrt(2 * 2.5 * 2.5)}}},
       {"dry section: no tube conveys, the discharge is shared equally",
        trap,
        -1,
