@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "hydraulics/section/datatr.h"
 #include "input/errwar.h"
@@ -108,10 +109,28 @@ void store_layers(Model& m, int32_t j, const SectionLayers& s) {
   }
 }
 
+// Four neighbouring class slots of a row, as the loops of the layer rules take them.
+using ClassGroup = float __attribute__((vector_size(16)));
+using GroupLanes = int32_t __attribute__((vector_size(16)));
+static_assert(JNFRAC % 4 == 0);
+
+// Slot i of `row` becomes v, written with its whole group of four: the rules read the row by
+// groups right after, and a group read of a slot just written alone waits for that write.
+void set_slot(std::array<float, JNFRAC>& row, int32_t i, float v) {
+  float* group = row.data() + (i & ~3);
+  ClassGroup g;
+  std::memcpy(&g, group, sizeof g);
+  const GroupLanes lanes = {0, 1, 2, 3};
+  const ClassGroup value = {v, v, v, v};
+  g = lanes == (i & 3) ? value : g;
+  std::memcpy(group, &g, sizeof g);
+}
+
 // Class k of the active layer also takes `dbe` (after every class gave its share).
 void add_to_class(SectionLayers& s, int32_t k, float dbe) {
-  s.tka[k - 1] = s.tka[k - 1] + dbe;
-  s.pn[k - 1] = s.tka[k - 1] / s.alt;
+  const float tka = s.tka[k - 1] + dbe;
+  set_slot(s.tka, k - 1, tka);
+  set_slot(s.pn, k - 1, tka / s.alt);
 }
 
 // Deposit of thickness dbe of fraction k.
