@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "hydraulics/section/dist.h"
 #include "hydraulics/section/geobra.h"
@@ -33,17 +34,51 @@ LinkCells link_cells(const Model& m, int32_t L, int32_t n) {
   return lc;
 }
 
-// Calls copy(k, c) for the sections k = k0..n (innermost, along the arrays' first index) at
-// every cell c >= first that section holds.
-template <class Copy>
-void each_cell(const LinkCells& lc, int32_t k0, int32_t n, int32_t first, Copy copy) {
+// Four floats side by side, as the copies below move them.
+using Four = float __attribute__((vector_size(16)));
+using FourLanes = int32_t __attribute__((vector_size(16)));
+
+// to[n - 1 - i] = from[i] for i = 0..n-1, four at a time: network and working sections run
+// opposite ways.
+void copy_reversed(const float* from, float* to, int32_t n) {
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Four v;
+    std::memcpy(&v, from + i, sizeof v);
+    v = __builtin_shuffle(v, FourLanes{3, 2, 1, 0});
+    std::memcpy(to + n - 4 - i, &v, sizeof v);
+  }
+  for (; i < n; ++i) to[n - 1 - i] = from[i];
+}
+
+enum class Way { load, store };
+
+// Copies one per-point value between network sections k = k0..n (net(k, c), the sections
+// along the arrays' first index) and working sections n - k + 1 (work(J, c)) at every cell
+// c >= first that the section holds: into the working sections on a load, back on a store.
+template <class Net, class Work>
+void copy_points(const LinkCells& lc, int32_t k0, int32_t n, int32_t first, Way way, Net net,
+                 Work work) {
+  const int32_t count = n - k0 + 1;
   for (int32_t c = first; c <= lc.most; ++c) {
     if (c <= lc.fewest) {
-      for (int32_t k = k0; k <= n; ++k) copy(k, c);
+      // Every section holds the cell: one run each way.
+      if (count < 1) continue;
+      if (way == Way::load) {
+        copy_reversed(&net(k0, c), &work(1, c), count);
+      } else {
+        copy_reversed(&work(1, c), &net(k0, c), count);
+      }
       continue;
     }
-    for (int32_t k = k0; k <= n; ++k)
-      if (c <= lc.last[k]) copy(k, c);
+    for (int32_t k = k0; k <= n; ++k) {
+      if (c > lc.last[k]) continue;
+      if (way == Way::load) {
+        work(n - k + 1, c) = net(k, c);
+      } else {
+        net(k, c) = work(n - k + 1, c);
+      }
+    }
   }
 }
 
@@ -60,19 +95,26 @@ void load_compositions(Model& m, int32_t L, int32_t n) {
   for (int32_t s = 1; s <= m.NFRAC; ++s) {
     if (m.ITM1 == 1) {
       for (int32_t k = 1; k <= n; ++k) m.P(n - k + 1, s) = m.PTPT(k, s, L);
-      each_cell(lc, 1, n, 1, [&](int32_t k, int32_t c) { m.PNNP(k, c, s, L) = m.PTPT(k, s, L); });
+      for (int32_t c = 1; c <= lc.most; ++c)
+        for (int32_t k = 1; k <= n; ++k)
+          if (c <= lc.last[k]) m.PNNP(k, c, s, L) = m.PTPT(k, s, L);
       continue;
     }
     for (int32_t k = 1; k <= n; ++k) {
       m.P(n - k + 1, s) = m.PNNP(k, 1, s, L);
       m.PN(n - k + 1, s) = m.PNNP(k, 1, s, L);
     }
-    each_cell(lc, 1, n, 1,
-              [&](int32_t k, int32_t c) { m.PNN(n - k + 1, c, s) = m.PNNP(k, c, s, L); });
-    each_cell(lc, 1, n, kFirstPointCell, [&](int32_t k, int32_t c) {
-      m.TKAN(n - k + 1, c, s) = m.TKANP(k, c, s, L);
-      m.TKIN(n - k + 1, c, s) = m.TKINP(k, c, s, L);
-    });
+    copy_points(
+        lc, 1, n, 1, Way::load, [&](int32_t k, int32_t c) -> float& { return m.PNNP(k, c, s, L); },
+        [&](int32_t J, int32_t c) -> float& { return m.PNN(J, c, s); });
+    copy_points(
+        lc, 1, n, kFirstPointCell, Way::load,
+        [&](int32_t k, int32_t c) -> float& { return m.TKANP(k, c, s, L); },
+        [&](int32_t J, int32_t c) -> float& { return m.TKAN(J, c, s); });
+    copy_points(
+        lc, 1, n, kFirstPointCell, Way::load,
+        [&](int32_t k, int32_t c) -> float& { return m.TKINP(k, c, s, L); },
+        [&](int32_t J, int32_t c) -> float& { return m.TKIN(J, c, s); });
   }
 }
 
@@ -82,12 +124,18 @@ void store_compositions(Model& m, int32_t L, int32_t n, int32_t used) {
   const LinkCells lc = link_cells(m, L, n);
   const int32_t k0 = n - used + 1;
   for (int32_t s = 1; s <= m.NFRAC; ++s) {
-    each_cell(lc, k0, n, 1,
-              [&](int32_t k, int32_t c) { m.PNNP(k, c, s, L) = m.PNN(n - k + 1, c, s); });
-    each_cell(lc, k0, n, kFirstPointCell, [&](int32_t k, int32_t c) {
-      m.TKANP(k, c, s, L) = m.TKAN(n - k + 1, c, s);
-      m.TKINP(k, c, s, L) = m.TKIN(n - k + 1, c, s);
-    });
+    copy_points(
+        lc, k0, n, 1, Way::store,
+        [&](int32_t k, int32_t c) -> float& { return m.PNNP(k, c, s, L); },
+        [&](int32_t J, int32_t c) -> float& { return m.PNN(J, c, s); });
+    copy_points(
+        lc, k0, n, kFirstPointCell, Way::store,
+        [&](int32_t k, int32_t c) -> float& { return m.TKANP(k, c, s, L); },
+        [&](int32_t J, int32_t c) -> float& { return m.TKAN(J, c, s); });
+    copy_points(
+        lc, k0, n, kFirstPointCell, Way::store,
+        [&](int32_t k, int32_t c) -> float& { return m.TKINP(k, c, s, L); },
+        [&](int32_t J, int32_t c) -> float& { return m.TKIN(J, c, s); });
   }
 }
 

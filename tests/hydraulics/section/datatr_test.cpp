@@ -154,6 +154,55 @@ TEST_F(Datatr, LoadAndStoreRoundTrip) {
   for (int32_t I = 1; I <= 4; ++I) EXPECT_EQ(m.AVTALW(I, 1), m.AVTALW1(I, 1)) << I;
 }
 
+// The per-point compositions of every section reach their own working section on the load and
+// come back on the store, for links of a few sections or several groups of four, where some
+// sections hold more points than the others.
+TEST_F(Datatr, PointCompositionsGoToTheirSectionsBothWays) {
+  // A distinct value for every array, section, cell and class.
+  auto value = [](int32_t a, int32_t I, int32_t c, int32_t k) {
+    return static_cast<float>(a * 10000 + I * 100 + c) + 0.25f * static_cast<float>(k);
+  };
+  for (int32_t n : {3, 7, 9}) {
+    SCOPED_TRACE(n);
+    Model& m = setup();
+    lone_link(m, n);
+    for (int32_t I = 3; I <= n; I += 3)
+      set_net_section(m, I, 1, {{0, 110}, {0, 100}, {5, 99}, {15, 99}, {20, 100}, {20, 110}},
+                      0.1f * static_cast<float>(I - 1));
+    for (int32_t I = 1; I <= n; ++I)
+      for (int32_t k = 1; k <= 2; ++k)
+        for (int32_t c = 1; c <= m.NPOS(I, 1) + 2; ++c) {
+          m.PNNP(I, c, k, 1) = value(0, I, c, k);
+          m.TKANP(I, c, k, 1) = value(1, I, c, k);
+          m.TKINP(I, c, k, 1) = value(2, I, c, k);
+        }
+    m.CURLINK = 1;
+    DATATR(m, 1);
+    for (int32_t J = 1; J <= n; ++J) {
+      const int32_t I = n - J + 1;
+      for (int32_t k = 1; k <= 2; ++k)
+        for (int32_t c = 1; c <= m.NPOS(I, 1) + 2; ++c) {
+          EXPECT_EQ(m.PNN(J, c, k), value(0, I, c, k)) << J << " " << c;
+          m.PNN(J, c, k) = -m.PNN(J, c, k);
+          if (c < 3) continue;
+          EXPECT_EQ(m.TKAN(J, c, k), value(1, I, c, k)) << J << " " << c;
+          EXPECT_EQ(m.TKIN(J, c, k), value(2, I, c, k)) << J << " " << c;
+          m.TKAN(J, c, k) = -m.TKAN(J, c, k);
+          m.TKIN(J, c, k) = -m.TKIN(J, c, k);
+        }
+    }
+    DATATR(m, -1);
+    for (int32_t I = 1; I <= n; ++I)
+      for (int32_t k = 1; k <= 2; ++k)
+        for (int32_t c = 1; c <= m.NPOS(I, 1) + 2; ++c) {
+          EXPECT_EQ(m.PNNP(I, c, k, 1), -value(0, I, c, k)) << I << " " << c;
+          if (c < 3) continue;
+          EXPECT_EQ(m.TKANP(I, c, k, 1), -value(1, I, c, k)) << I << " " << c;
+          EXPECT_EQ(m.TKINP(I, c, k, 1), -value(2, I, c, k)) << I << " " << c;
+        }
+  }
+}
+
 // A bed step moves the points of a section without touching its stage, roughness or thalweg:
 // what the network solution kept of the section's last evaluation is not taken after the
 // store.
