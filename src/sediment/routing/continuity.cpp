@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "hydraulics/section/datatr.h"
 #include "input/errwar.h"
@@ -12,6 +11,7 @@
 #include "sediment/routing/raise.h"
 #include "sediment/routing/sedlod.h"
 #include "sediment/routing/timestp.h"
+#include "sediment/suspended/lanes.h"
 #include "textio/stop.h"
 
 namespace corvala {
@@ -109,21 +109,16 @@ void store_layers(Model& m, int32_t j, const SectionLayers& s) {
   }
 }
 
-// Four neighbouring class slots of a row, as the loops of the layer rules take them.
-using ClassGroup = float __attribute__((vector_size(16)));
-using GroupLanes = int32_t __attribute__((vector_size(16)));
-static_assert(JNFRAC % 4 == 0);
+static_assert(lanes::kWidth == 4 && JNFRAC % lanes::kWidth == 0);
 
-// Slot i of `row` becomes v, written with its whole group of four: the rules read the row by
-// groups right after, and a group read of a slot just written alone waits for that write.
+// Slot i of `row` becomes v, written with its whole group of four slots: the layer rules read
+// the row by groups right after, and a group read of a slot just written alone waits for that
+// write.
 void set_slot(std::array<float, JNFRAC>& row, int32_t i, float v) {
   float* group = row.data() + (i & ~3);
-  ClassGroup g;
-  std::memcpy(&g, group, sizeof g);
-  const GroupLanes lanes = {0, 1, 2, 3};
-  const ClassGroup value = {v, v, v, v};
-  g = lanes == (i & 3) ? value : g;
-  std::memcpy(group, &g, sizeof g);
+  const lanes::Mask slots = {0, 1, 2, 3};
+  const lanes::Vec value = {v, v, v, v};
+  lanes::store(group, slots == (i & 3) ? value : lanes::load(group));
 }
 
 // Class k of the active layer also takes `dbe` (after every class gave its share).
