@@ -57,8 +57,9 @@ void copy_tube_hydraulics(Model& m, int32_t L) {
   }
 }
 
+// The advection reads the saved field only through the boundary rules.
 void advection_block(Model& m, int32_t K, int32_t M, CipMemo& memo) {
-  save_field(m, K, M);
+  save_link_ends(m, K, M);
   boundary_rules_advection(m, K, M);
   ADVECT(m, K, M, memo);
 }
@@ -92,10 +93,10 @@ std::unique_ptr<DispersionSystems[]> dispersion_systems(const Model& m) {
 }
 
 // The dispersion operator starts from the field with the node rules applied, so that
-// dispersion joins the links at a node: the rules act on the saved field, which is then
-// saved again for the operator.
+// dispersion joins the links at a node: the rules act on the saved link ends, and the whole
+// field is then saved for the operator.
 void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems, float* WORK1) {
-  save_field(m, K, M);
+  save_link_ends(m, K, M);
   boundary_rules_dispersion(m, K, M);
   junction_averaging(m, K, M, true);
   junction_flux_balance(m, K, M);
@@ -121,18 +122,15 @@ void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems
 // Every fraction at once: the exchange of a section is the same for every fraction.
 void transverse_block(Model& m, float* WORK1) {
   const int32_t fractions = fraction_count(m), tubes = tube_count(m);
-  for (int32_t K = 1; K <= fractions; ++K)
-    for (int32_t M = 1; M <= tubes; ++M) save_field(m, K, M);
-  TRANS(m, 1, fractions, tubes, WORK1);
+  transverse_exchange(m, fractions, WORK1);
   for (int32_t K = 1; K <= fractions; ++K)
     for (int32_t M = 1; M <= tubes; ++M) junction_averaging(m, K, M);
 }
 
 void bed_exchange_block(Model& m, int32_t K, int32_t M) {
-  save_field(m, K, M);
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
-    react_link(m, L, K, M);
+    bed_exchange_link(m, L, K, M);
   }
   junction_averaging(m, K, M);
 }
