@@ -73,10 +73,19 @@ class CipMemo {
   // network); they are kept when no velocity was replaced before finish_recording.
   std::vector<CipStep>* start_recording(int32_t M);
   void finish_recording(int32_t M);
+  // The steps of tube M are kept and repeating them writes no line (no time update of a
+  // still crossing or of an undefined stretching).
+  bool replays_quietly(int32_t M) const;
+
+  // Scratch for fractions advected side by side: four fields of lanes::kWidth values per
+  // column index of the network; kept from call to call.
+  float* lane_storage();
+  size_t lane_storage_size() const { return lanes_.size(); }
 
  private:
   struct Recording {
     uint32_t generation = 0, started = 0;
+    bool quiet = false;
     std::vector<CipStep> steps;
   };
   struct Entry {
@@ -103,9 +112,15 @@ class CipMemo {
   uint32_t generation_ = 1;
   std::vector<Entry> entries_;
   std::vector<Recording> recordings_;
+  std::vector<float> lanes_;
 };
 
 // ADVECT taking the departures and crossings from the memo of its sub-step.
 void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo);
+
+// ADVECT(m, K, M, memo) of fractions K1..K2 of tube M in turn, the same numbers, with the
+// tube's kept steps repeated on several fractions side by side; CONTE/CONXTE are left as the
+// call of K2 leaves them. Only where memo.replays_quietly(M); else nothing is done.
+void advect_fractions(Model& m, int32_t K1, int32_t K2, int32_t M, CipMemo& memo);
 
 }  // namespace corvala

@@ -58,10 +58,34 @@ void copy_tube_hydraulics(Model& m, int32_t L) {
 }
 
 // The advection reads the saved field only through the boundary rules.
-void advection_block(Model& m, int32_t K, int32_t M, CipMemo& memo) {
+void advection_rules(Model& m, int32_t K, int32_t M) {
   save_link_ends(m, K, M);
   boundary_rules_advection(m, K, M);
+}
+
+void advection_block(Model& m, int32_t K, int32_t M, CipMemo& memo) {
+  advection_rules(m, K, M);
   ADVECT(m, K, M, memo);
+}
+
+bool all_replay_quietly(const CipMemo& memo, int32_t tubes) {
+  for (int32_t M = 1; M <= tubes; ++M)
+    if (!memo.replays_quietly(M)) return false;
+  return true;
+}
+
+// Advection of every fraction in every tube, fraction by fraction. Once every tube repeats
+// kept steps that write nothing, the remaining fractions go tube by tube, side by side, after
+// all their boundary rules in the order of the calls (which keeps the order of any warning).
+void advection_blocks(Model& m, CipMemo& memo) {
+  const int32_t fractions = fraction_count(m), tubes = tube_count(m);
+  int32_t K = 1;
+  for (; K <= fractions && !all_replay_quietly(memo, tubes); ++K)
+    for (int32_t M = 1; M <= tubes; ++M) advection_block(m, K, M, memo);
+  if (K > fractions) return;
+  for (int32_t k = K; k <= fractions; ++k)
+    for (int32_t M = 1; M <= tubes; ++M) advection_rules(m, k, M);
+  for (int32_t M = 1; M <= tubes; ++M) advect_fractions(m, K, fractions, M, memo);
 }
 
 // A link end where nothing is given is closed: holding it at its old value would make it a
@@ -205,8 +229,7 @@ void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float*, float*) {
   const int32_t tubes = tube_count(m);
   if (process_includes(m.IPROC, ProcessBlock::advection)) {
     memo.new_sub_step();
-    for (int32_t K = 1; K <= fractions; ++K)
-      for (int32_t M = 1; M <= tubes; ++M) advection_block(m, K, M, memo);
+    advection_blocks(m, memo);
   }
   if (process_includes(m.IPROC, ProcessBlock::dispersion)) {
     const std::unique_ptr<DispersionSystems[]> systems = dispersion_systems(m);
