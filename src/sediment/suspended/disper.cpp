@@ -117,14 +117,13 @@ std::unique_ptr<DispersionSystems[]> dispersion_systems(const Model& m) {
 }
 
 // The dispersion operator starts from the field with the node rules applied, so that
-// dispersion joins the links at a node: the rules act on the saved link ends, and the whole
-// field is then saved for the operator.
+// dispersion joins the links at a node: the rules act on the saved link ends, and the
+// operator on the field as the rules leave it.
 void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems, float* WORK1) {
   save_link_ends(m, K, M);
   boundary_rules_dispersion(m, K, M);
   junction_averaging(m, K, M, true);
   junction_flux_balance(m, K, M);
-  save_field(m, K, M);
   // The links are independent once the node rules are applied: solved side by side, then
   // checked link by link from the last.
   std::array<DispersionLink, JLINKS> links;
@@ -136,7 +135,7 @@ void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems
     links[count++] = {L, N, &systems[system_index(m, L, M)], end_rule(m, L, false),
                       end_rule(m, L, true)};
   }
-  longdiff_side_by_side(m, K, M, links.data(), count, WORK1);
+  longdiff_side_by_side(m, K, M, links.data(), count, WORK1, true);
   for (const DispersionLink& k : std::span(links.data(), count)) {
     report_closed_end(m, k.L, 1, k.down, K, M);
     report_closed_end(m, k.L, k.N, k.up, K, M);
