@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "sediment/suspended/cip.h"
 
@@ -502,7 +503,7 @@ CipMemo::CipMemo(const Model& m)
 // clears them, so an entry never outlives the 2^32 generations that follow it.
 void CipMemo::renew() {
   if (++generation_ != 0) return;
-  std::fill(entries_.begin(), entries_.end(), Entry{});
+  std::fill(entries_.get(), entries_.get() + entry_count_, Entry{});
   for (Recording& r : recordings_) r.generation = 0;
   generation_ = 1;
 }
@@ -549,8 +550,17 @@ void CipMemo::form_crossing(const Model& m, const CipPoint& p, Entry& e) {
 
 // The storage is taken by the first advection, so a step without advection takes none.
 void CipMemo::take_storage() {
-  entries_.resize(static_cast<size_t>(sections_) * links_ * tubes_ * 4);
+  // Zero pages are entries of generation 0, which no sub-step forms.
+  static_assert(std::is_trivially_default_constructible_v<Entry>);
+  const size_t count = static_cast<size_t>(sections_) * links_ * tubes_ * 4;
+  if (count > 0) {
+    const size_t bytes = count * sizeof(Entry);
+    entries_ = {static_cast<Entry*>(map_zero_pages(bytes)), EntriesFree{bytes}};
+    entry_count_ = count;
+  }
   recordings_.resize(static_cast<size_t>(tubes_));
+  // A call records about one step a section.
+  for (Recording& r : recordings_) r.steps.reserve(static_cast<size_t>(sections_) * links_);
 }
 
 void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo) {

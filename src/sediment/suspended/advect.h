@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "sediment/suspended/cip.h"
+#include "state/farray.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -60,7 +62,7 @@ class CipMemo {
   }
   void velocities_changed() { renew(); }
   void new_sub_step() { renew(); }
-  bool holds_nothing() const { return entries_.empty(); }
+  bool holds_nothing() const { return entry_count_ == 0; }
   void take_storage();
 
   // The steps of tube M to repeat, or none.
@@ -102,7 +104,7 @@ class CipMemo {
     const auto in = [](int32_t i, int32_t n) {
       return static_cast<uint32_t>(i - 1) < static_cast<uint32_t>(n);
     };
-    if (!in(p.I, sections_) || !in(p.L, links_) || !in(p.M, tubes_) || entries_.empty())
+    if (!in(p.I, sections_) || !in(p.L, links_) || !in(p.M, tubes_) || entry_count_ == 0)
       return nullptr;
     const int32_t side = (p.U == p.I + 1 ? 0 : 1) + (p.s > 0.0f ? 0 : 2);
     const int32_t k = (p.I - 1) + sections_ * ((p.L - 1) + links_ * ((p.M - 1) + tubes_ * side));
@@ -110,7 +112,14 @@ class CipMemo {
   }
   int32_t sections_, links_, tubes_;
   uint32_t generation_ = 1;
-  std::vector<Entry> entries_;
+  // The entries lie in pages of their own, zero until written: a step writes only the pages
+  // of the sides and directions its flow takes.
+  struct EntriesFree {
+    size_t bytes;
+    void operator()(Entry* p) const noexcept { unmap_zero_pages(p, bytes); }
+  };
+  std::unique_ptr<Entry[], EntriesFree> entries_{nullptr, EntriesFree{0}};
+  size_t entry_count_ = 0;
   std::vector<Recording> recordings_;
   std::vector<float> lanes_;
 };
