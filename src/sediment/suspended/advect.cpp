@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "sediment/suspended/cip.h"
 
@@ -43,15 +44,9 @@ float link_direction(const Model& m, int32_t L, int32_t M) {
   return 1.0f;
 }
 
-void start_call(Sweeps& w) {
+// The flow direction of every link end at every node, from the tube discharges.
+void find_directions(Sweeps& w) {
   Model& m = w.m;
-  for (int32_t N = 1; N <= m.NODES; ++N) w.NDCAL[N] = m.NUSDS(N) != 1 ? 1 : 0;
-  for (int32_t L = 1; L <= m.LINKS; ++L) {
-    w.LKU[L] = m.NUSDS(m.MU(L)) == 0 ? 1 : 0;
-    w.LKD[L] = m.NUSDS(m.MD(L)) == 2 ? 1 : 0;
-    w.LKU1[L] = m.II(L);
-    w.LKD1[L] = 1;
-  }
   for (int32_t N = m.NODES; N >= 1; --N) {
     for (int32_t J = 1; J <= m.KK(N); ++J) {
       const int32_t L = std::abs(m.LL(N, J));
@@ -63,6 +58,18 @@ void start_call(Sweeps& w) {
       w.IDIR[N][J] = d > 0.0f ? 1 : (d < 0.0f ? -1 : 0);
     }
   }
+}
+
+void start_call(Sweeps& w) {
+  Model& m = w.m;
+  for (int32_t N = 1; N <= m.NODES; ++N) w.NDCAL[N] = m.NUSDS(N) != 1 ? 1 : 0;
+  for (int32_t L = 1; L <= m.LINKS; ++L) {
+    w.LKU[L] = m.NUSDS(m.MU(L)) == 0 ? 1 : 0;
+    w.LKD[L] = m.NUSDS(m.MD(L)) == 2 ? 1 : 0;
+    w.LKU1[L] = m.II(L);
+    w.LKD1[L] = 1;
+  }
+  find_directions(w);
   // A section that receives no value in this call (an end at a node that hands nothing on)
   // keeps its own old values; the boundary rules wrote the same values into both copies.
   for (int32_t L = 1; L <= m.LINKS; ++L) {
@@ -97,6 +104,39 @@ enum class Step { next, end };
 
 // Place of section I of link L in a column of the field.
 int32_t column_index(int32_t I, int32_t L) { return (I - 1) + JIMAX * (L - 1); }
+
+// The field of a call as the repeated steps and the junction mixing read and write it, by
+// column index: the old values (c, cx) and the new ones (n, nx) of one fraction, CON/CONX and
+// CONTE/CONXTE.
+struct OneFraction {
+  using V = float;
+  const float *con, *conx;
+  float *te, *xte;
+  V c(int32_t i) const { return con[i]; }
+  V cx(int32_t i) const { return conx[i]; }
+  V n(int32_t i) const { return te[i]; }
+  V nx(int32_t i) const { return xte[i]; }
+  void set_n(int32_t i, V v) const { te[i] = v; }
+  void set_nx(int32_t i, V v) const { xte[i] = v; }
+};
+
+OneFraction state_field(Model& m, int32_t K, int32_t M) {
+  return {&m.CON(1, 1, K, M), &m.CONX(1, 1, K, M), &m.CONTE(1, 1), &m.CONXTE(1, 1)};
+}
+
+// The same for lanes::kWidth fractions side by side: the values of a section for the group
+// as one vector, kWidth floats at kWidth times its column index.
+constexpr int32_t kW = lanes::kWidth;
+struct FractionLanes {
+  using V = lanes::Vec;
+  float *con, *conx, *te, *xte;
+  V c(int32_t i) const { return lanes::load(con + kW * i); }
+  V cx(int32_t i) const { return lanes::load(conx + kW * i); }
+  V n(int32_t i) const { return lanes::load(te + kW * i); }
+  V nx(int32_t i) const { return lanes::load(xte + kW * i); }
+  void set_n(int32_t i, V v) const { lanes::store(te + kW * i, v); }
+  void set_nx(int32_t i, V v) const { lanes::store(xte + kW * i, v); }
+};
 
 CipStep step_at(CipStep::Kind kind, bool trap_armed, int32_t I, int32_t U, int32_t L) {
   CipStep st{};
@@ -230,20 +270,23 @@ bool ready(const Sweeps& w, int32_t N) {
 // the outflow's velocity, so that a front keeps its mass where it passes into a faster or a
 // slower link. With bookkeeping the node is marked mixed and the outflowing links may be
 // swept. True when a value was handed on.
-bool mix(Sweeps& w, int32_t N, bool bookkeeping) {
+template <class F>
+bool mix(Sweeps& w, int32_t N, bool bookkeeping, const F& f) {
+  using V = typename F::V;
   Model& m = w.m;
   if (bookkeeping) w.NDCAL[N] = 1;
   m.NLKIN = 0;
   m.NLKOUT = 0;
-  float S = 0.0f, Sx = 0.0f, Qo = 0.0f;
+  V S{}, Sx{};
+  float Qo = 0.0f;
   for (int32_t J = 1; J <= m.KK(N); ++J) {
     const int32_t L = std::abs(m.LL(N, J));
     const int32_t E = end_section(m, N, J);
     const float q = std::fabs(m.Q4(E, L, w.M));
     if (w.IDIR[N][J] < 0) {
       m.LKIN(++m.NLKIN) = L;
-      S = S + q * m.CONTE(E, L);
-      Sx = Sx + q * std::fabs(m.VEL4(E, L, w.M)) * m.CONXTE(E, L);
+      S = S + q * f.n(column_index(E, L));
+      Sx = Sx + q * std::fabs(m.VEL4(E, L, w.M)) * f.nx(column_index(E, L));
     } else if (w.IDIR[N][J] > 0) {
       m.LKOUT(++m.NLKOUT) = L;
       w.LKI[m.NLKOUT] = E;
@@ -254,9 +297,9 @@ bool mix(Sweeps& w, int32_t N, bool bookkeeping) {
   for (int32_t n = 1; n <= m.NLKOUT; ++n) {
     const int32_t L = m.LKOUT(n);
     const int32_t E = w.LKI[n];
-    m.CONTE(E, L) = S / Qo;
+    f.set_n(column_index(E, L), S / Qo);
     const float u = std::fabs(m.VEL4(E, L, w.M));
-    m.CONXTE(E, L) = u > 0.0f ? Sx / Qo / u : 0.0f;
+    f.set_nx(column_index(E, L), u > 0.0f ? Sx / Qo / u : V{});
     if (!bookkeeping) continue;
     if (E == 1) {
       w.LKD[L] = 1;
@@ -267,6 +310,10 @@ bool mix(Sweeps& w, int32_t N, bool bookkeeping) {
     }
   }
   return true;
+}
+
+bool mix(Sweeps& w, int32_t N, bool bookkeeping) {
+  return mix(w, N, bookkeeping, state_field(w.m, w.K, w.M));
 }
 
 // Mixes every ready node not yet mixed, in the given order; true when one handed a value on.
@@ -329,66 +376,114 @@ void run_sweeps(Sweeps& w) {
   }
 }
 
-// The steps recorded by an earlier call of the tube, on this call's fraction, which is read
-// and written through its column of the field. A time update that writes a line goes through
-// cip_time_apply.
-void repeat_steps(Sweeps& w, const std::vector<CipStep>& steps) {
-  Model& m = w.m;
-  const float* con = &m.CON(1, 1, w.K, w.M);
-  const float* conx = &m.CONX(1, 1, w.K, w.M);
-  float* te = &m.CONTE(1, 1);
-  float* xte = &m.CONXTE(1, 1);
+// The steps recorded by an earlier call of the tube, on the field f of this call. A time
+// update that writes a line goes through cip_time_apply (never met side by side: only steps
+// that write nothing are repeated so).
+template <class F>
+void repeat_steps(Sweeps& w, const std::vector<CipStep>& steps, const F& f) {
+  using V = typename F::V;
   for (const CipStep& st : steps) {
     switch (st.kind) {
-      case CipStep::Kind::space:
-        cip_space_values(st.space, con[st.from], con[st.at], conx[st.from], conx[st.at], te[st.at],
-                         xte[st.at]);
+      case CipStep::Kind::space: {
+        V C, G;
+        cip_space_values(st.space, f.c(st.from), f.c(st.at), f.cx(st.from), f.cx(st.at), C, G);
+        f.set_n(st.at, C);
+        f.set_nx(st.at, G);
         break;
+      }
       case CipStep::Kind::time:
-        if (st.time.uc == 0.0f || (st.time.den == 0.0f && st.trap_armed))
-          cip_time_apply(m, {st.I, st.U, st.L, w.K, w.M, 0.0f, 0.0f}, st.time, st.trap_armed);
-        else
-          cip_time_values(st.time, con[st.from], conx[st.from], te[st.from], xte[st.from],
-                          te[st.at], xte[st.at]);
+        if (st.time.uc == 0.0f || (st.time.den == 0.0f && st.trap_armed)) {
+          cip_time_apply(w.m, {st.I, st.U, st.L, w.K, w.M, 0.0f, 0.0f}, st.time, st.trap_armed);
+        } else {
+          V C = f.n(st.at), G = f.nx(st.at);
+          cip_time_values(st.time, f.c(st.from), f.cx(st.from), f.n(st.from), f.nx(st.from), C, G);
+          f.set_n(st.at, C);
+          f.set_nx(st.at, G);
+        }
         break;
       case CipStep::Kind::mix:
-        mix(w, st.I, false);
+        mix(w, st.I, false, f);
         break;
     }
   }
 }
 
-// New values into CON/CONX of the fraction and tube: negative concentrations become 0 and,
-// unless clipping is off, both are held within conmax and conxmax.
-void copy_back(Model& m, int32_t K, int32_t M) {
+// What the copy-back holds the new values to.
+struct Limits {
+  bool v38, clip;
+  float conmax, conxmax;
+};
+
+Limits limits_of(const Model& m) {
   const bool v38 = m.release != Release::v36;
-  const bool clip = !v38 || m.NOCLIP == 0;
-  const float conmax = m.conmax, conxmax = m.conxmax;
-  for (int32_t L = 1; L <= std::min(m.LINKS, JLINKS); ++L) {
-    const int32_t n = std::min(m.II(L), JIMAX);
+  return {v38, !v38 || m.NOCLIP == 0, m.conmax, m.conxmax};
+}
+
+// The new values te, xte of one section into C and CX: negative concentrations become 0 and,
+// unless clipping is off, both are held within conmax and conxmax.
+void keep_new(const Limits& k, float& C, float& CX, float& te, float& xte) {
+  // A value that could not be formed leaves the section as it was.
+  if (!std::isnan(te)) C = te;
+  if (!std::isnan(xte)) CX = xte;
+  if (C < 0.0f) {
+    C = 0.0f;
+    if (k.v38) te = 0.0f;
+  }
+  if (!k.clip) return;
+  if (std::fabs(CX) > k.conxmax) {
+    CX = CX < 0.0f ? -std::fabs(k.conxmax) : std::fabs(k.conxmax);
+    if (k.v38) xte = CX;
+  }
+  if (C > k.conmax) {
+    C = k.conmax;
+    if (k.v38) te = k.conmax;
+  }
+}
+
+int32_t link_count(const Model& m) { return std::min(m.LINKS, JLINKS); }
+int32_t sections(const Model& m, int32_t L) { return std::min(m.II(L), JIMAX); }
+
+// New values into CON/CONX of the fraction and tube.
+void copy_back(Model& m, int32_t K, int32_t M) {
+  const Limits k = limits_of(m);
+  for (int32_t L = 1; L <= link_count(m); ++L) {
+    const int32_t n = sections(m, L);
     if (n < 1) continue;
     float* con = &m.CON(1, L, K, M);
     float* conx = &m.CONX(1, L, K, M);
     float* te = &m.CONTE(1, L);
     float* xte = &m.CONXTE(1, L);
-    for (int32_t i = 0; i < n; ++i) {
-      float& C = con[i];
-      float& CX = conx[i];
-      // A value that could not be formed leaves the section as it was.
-      if (!std::isnan(te[i])) C = te[i];
-      if (!std::isnan(xte[i])) CX = xte[i];
-      if (C < 0.0f) {
-        C = 0.0f;
-        if (v38) te[i] = 0.0f;
+    for (int32_t i = 0; i < n; ++i) keep_new(k, con[i], conx[i], te[i], xte[i]);
+  }
+}
+
+// The g fractions from K of tube M into the lanes, old and new values alike, as start_call
+// does for one; the lanes beyond g take zeros, whose results are never stored.
+void load_lanes(Model& m, int32_t K, int32_t g, int32_t M, const FractionLanes& f) {
+  for (int32_t L = 1; L <= link_count(m); ++L) {
+    const int32_t n = sections(m, L);
+    for (int32_t j = 0; j < kW; ++j) {
+      const float* con = j < g ? &m.CON(1, L, K + j, M) : nullptr;
+      const float* conx = j < g ? &m.CONX(1, L, K + j, M) : nullptr;
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t at = kW * column_index(i + 1, L) + j;
+        f.con[at] = f.te[at] = con != nullptr ? con[i] : 0.0f;
+        f.conx[at] = f.xte[at] = conx != nullptr ? conx[i] : 0.0f;
       }
-      if (!clip) continue;
-      if (std::fabs(CX) > conxmax) {
-        CX = CX < 0.0f ? -std::fabs(conxmax) : std::fabs(conxmax);
-        if (v38) xte[i] = CX;
-      }
-      if (C > conmax) {
-        C = conmax;
-        if (v38) te[i] = conmax;
+    }
+  }
+}
+
+// copy_back of the g fractions from K out of the lanes.
+void store_lanes(Model& m, int32_t K, int32_t g, int32_t M, const FractionLanes& f) {
+  const Limits k = limits_of(m);
+  for (int32_t j = 0; j < g; ++j) {
+    for (int32_t L = 1; L <= link_count(m); ++L) {
+      float* con = &m.CON(1, L, K + j, M);
+      float* conx = &m.CONX(1, L, K + j, M);
+      for (int32_t i = 0; i < sections(m, L); ++i) {
+        const int32_t at = kW * column_index(i + 1, L) + j;
+        keep_new(k, con[i], conx[i], f.te[at], f.xte[at]);
       }
     }
   }
@@ -408,7 +503,7 @@ CipMemo::CipMemo(const Model& m)
 // clears them, so an entry never outlives the 2^32 generations that follow it.
 void CipMemo::renew() {
   if (++generation_ != 0) return;
-  std::fill(entries_.begin(), entries_.end(), Entry{});
+  std::fill(entries_.get(), entries_.get() + entry_count_, Entry{});
   for (Recording& r : recordings_) r.generation = 0;
   generation_ = 1;
 }
@@ -425,7 +520,22 @@ std::vector<CipStep>* CipMemo::start_recording(int32_t M) {
 void CipMemo::finish_recording(int32_t M) {
   if (M < 1 || M > static_cast<int32_t>(recordings_.size())) return;
   Recording& r = recordings_[static_cast<size_t>(M - 1)];
-  if (r.started == generation_) r.generation = generation_;
+  if (r.started != generation_) return;
+  r.generation = generation_;
+  r.quiet = std::none_of(r.steps.begin(), r.steps.end(), [](const CipStep& st) {
+    return st.kind == CipStep::Kind::time &&
+           (st.time.uc == 0.0f || (st.time.den == 0.0f && st.trap_armed));
+  });
+}
+
+bool CipMemo::replays_quietly(int32_t M) const {
+  return steps(M) != nullptr && recordings_[static_cast<size_t>(M - 1)].quiet;
+}
+
+float* CipMemo::lane_storage() {
+  const size_t columns = links_ < 1 ? 0 : static_cast<size_t>(JIMAX) * (links_ - 1) + sections_;
+  lanes_.resize(4 * lanes::kWidth * columns);
+  return lanes_.data();
 }
 
 void CipMemo::form_departure(const Model& m, const CipPoint& p, Entry& e) {
@@ -440,8 +550,17 @@ void CipMemo::form_crossing(const Model& m, const CipPoint& p, Entry& e) {
 
 // The storage is taken by the first advection, so a step without advection takes none.
 void CipMemo::take_storage() {
-  entries_.resize(static_cast<size_t>(sections_) * links_ * tubes_ * 4);
+  // Zero pages are entries of generation 0, which no sub-step forms.
+  static_assert(std::is_trivially_default_constructible_v<Entry>);
+  const size_t count = static_cast<size_t>(sections_) * links_ * tubes_ * 4;
+  if (count > 0) {
+    const size_t bytes = count * sizeof(Entry);
+    entries_ = {static_cast<Entry*>(map_zero_pages(bytes)), EntriesFree{bytes}};
+    entry_count_ = count;
+  }
   recordings_.resize(static_cast<size_t>(tubes_));
+  // A call records about one step a section.
+  for (Recording& r : recordings_) r.steps.reserve(static_cast<size_t>(sections_) * links_);
 }
 
 void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo) {
@@ -449,7 +568,7 @@ void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo) {
   Sweeps w{m, K, M, &memo};
   start_call(w);
   if (const std::vector<CipStep>* steps = memo.steps(M)) {
-    repeat_steps(w, *steps);
+    repeat_steps(w, *steps, state_field(m, K, M));
   } else {
     w.record = memo.start_recording(M);
     run_sweeps(w);
@@ -457,6 +576,30 @@ void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo) {
   }
   for (int32_t N = m.NODES; N >= 1; --N) mix(w, N, false);
   copy_back(m, K, M);
+}
+
+void advect_fractions(Model& m, int32_t K1, int32_t K2, int32_t M, CipMemo& memo) {
+  if (K2 < K1 || !memo.replays_quietly(M)) return;
+  Sweeps w{m, K1, M, &memo};
+  find_directions(w);
+  float* lanes = memo.lane_storage();
+  const size_t part = memo.lane_storage_size() / 4;
+  const FractionLanes f{lanes, lanes + part, lanes + 2 * part, lanes + 3 * part};
+  int32_t g = 0;
+  for (int32_t K = K1; K <= K2; K += kW) {
+    g = std::min(kW, K2 - K + 1);
+    load_lanes(m, K, g, M, f);
+    repeat_steps(w, *memo.steps(M), f);
+    for (int32_t N = m.NODES; N >= 1; --N) mix(w, N, false, f);
+    store_lanes(m, K, g, M, f);
+  }
+  // The scratch values of the last fraction, as its own call leaves them.
+  for (int32_t L = 1; L <= link_count(m); ++L)
+    for (int32_t I = 1; I <= sections(m, L); ++I) {
+      const int32_t at = kW * column_index(I, L) + g - 1;
+      m.CONTE(I, L) = f.te[at];
+      m.CONXTE(I, L) = f.xte[at];
+    }
 }
 
 void ADVECT(Model& m, int32_t K, int32_t M) {

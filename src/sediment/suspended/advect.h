@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "sediment/suspended/cip.h"
+#include "state/farray.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -60,7 +62,7 @@ class CipMemo {
   }
   void velocities_changed() { renew(); }
   void new_sub_step() { renew(); }
-  bool holds_nothing() const { return entries_.empty(); }
+  bool holds_nothing() const { return entry_count_ == 0; }
   void take_storage();
 
   // The steps of tube M to repeat, or none.
@@ -73,10 +75,19 @@ class CipMemo {
   // network); they are kept when no velocity was replaced before finish_recording.
   std::vector<CipStep>* start_recording(int32_t M);
   void finish_recording(int32_t M);
+  // The steps of tube M are kept and repeating them writes no line (no time update of a
+  // still crossing or of an undefined stretching).
+  bool replays_quietly(int32_t M) const;
+
+  // Scratch for fractions advected side by side: four fields of lanes::kWidth values per
+  // column index of the network; kept from call to call.
+  float* lane_storage();
+  size_t lane_storage_size() const { return lanes_.size(); }
 
  private:
   struct Recording {
     uint32_t generation = 0, started = 0;
+    bool quiet = false;
     std::vector<CipStep> steps;
   };
   struct Entry {
@@ -93,7 +104,7 @@ class CipMemo {
     const auto in = [](int32_t i, int32_t n) {
       return static_cast<uint32_t>(i - 1) < static_cast<uint32_t>(n);
     };
-    if (!in(p.I, sections_) || !in(p.L, links_) || !in(p.M, tubes_) || entries_.empty())
+    if (!in(p.I, sections_) || !in(p.L, links_) || !in(p.M, tubes_) || entry_count_ == 0)
       return nullptr;
     const int32_t side = (p.U == p.I + 1 ? 0 : 1) + (p.s > 0.0f ? 0 : 2);
     const int32_t k = (p.I - 1) + sections_ * ((p.L - 1) + links_ * ((p.M - 1) + tubes_ * side));
@@ -101,11 +112,24 @@ class CipMemo {
   }
   int32_t sections_, links_, tubes_;
   uint32_t generation_ = 1;
-  std::vector<Entry> entries_;
+  // The entries lie in pages of their own, zero until written: a step writes only the pages
+  // of the sides and directions its flow takes.
+  struct EntriesFree {
+    size_t bytes;
+    void operator()(Entry* p) const noexcept { unmap_zero_pages(p, bytes); }
+  };
+  std::unique_ptr<Entry[], EntriesFree> entries_{nullptr, EntriesFree{0}};
+  size_t entry_count_ = 0;
   std::vector<Recording> recordings_;
+  std::vector<float> lanes_;
 };
 
 // ADVECT taking the departures and crossings from the memo of its sub-step.
 void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo);
+
+// ADVECT(m, K, M, memo) of fractions K1..K2 of tube M in turn, the same numbers, with the
+// tube's kept steps repeated on several fractions side by side; CONTE/CONXTE are left as the
+// call of K2 leaves them. Only where memo.replays_quietly(M); else nothing is done.
+void advect_fractions(Model& m, int32_t K1, int32_t K2, int32_t M, CipMemo& memo);
 
 }  // namespace corvala

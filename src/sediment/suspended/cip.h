@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "sediment/suspended/lanes.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -52,15 +53,20 @@ struct CipSpaceWeights {
 CipSpaceWeights cip_space_weights(const Model& m, const CipPoint& p, float xi);
 void cip_space_apply(Model& m, const CipPoint& p, const CipSpaceWeights& w);
 
-// The new value C and gradient G of a space update from the old values at U and I.
-inline void cip_space_values(const CipSpaceWeights& w, float CU, float CI, float GU, float GI,
-                             float& C, float& G) {
+// v where it is finite, else alt: on one value, or element by element on several fractions.
+inline float finite_or(float v, float alt) { return std::isfinite(v) ? v : alt; }
+inline lanes::Vec finite_or(lanes::Vec v, lanes::Vec alt) { return lanes::finite(v) ? v : alt; }
+
+// The new value C and gradient G of a space update from the old values at U and I, of one
+// fraction (float) or of several side by side (lanes::Vec).
+template <class V>
+inline void cip_space_values(const CipSpaceWeights& w, V CU, V CI, V GU, V GI, V& C, V& G) {
   C = w.cCU * CU + w.cCI * CI + w.cGU * GU - w.cGI * GI;
-  const float Gs = w.gCU * CU + w.gCI * CI + w.gGU * GU + w.gGI * GI;
-  const float Gn = Gs * w.stretch / w.squeeze;
+  const V Gs = w.gCU * CU + w.gCI * CI + w.gGU * GU + w.gGI * GI;
+  const V Gn = Gs * w.stretch / w.squeeze;
   // A flow compressed to nothing within the step has no stretching factor: the carried
   // gradient stands.
-  G = std::isfinite(Gn) ? Gn : Gs;
+  G = finite_or(Gn, Gs);
 }
 
 // The weights of a time update, likewise: the new value A CU + B CnU - cGU GU + cGnU GnU; the
@@ -75,12 +81,12 @@ CipTimeWeights cip_time_weights(const Model& m, const CipPoint& p, const CipCros
 void cip_time_apply(Model& m, const CipPoint& p, const CipTimeWeights& w, bool trap_armed);
 
 // The new value C of a time update from the old (CU, GU) and new (CnU, GnU) values at U, and
-// its gradient G where uc and den are not zero (else G is left alone).
-inline void cip_time_values(const CipTimeWeights& w, float CU, float GU, float CnU, float GnU,
-                            float& C, float& G) {
+// its gradient G where uc and den are not zero (else G is left alone); V as above.
+template <class V>
+inline void cip_time_values(const CipTimeWeights& w, V CU, V GU, V CnU, V GnU, V& C, V& G) {
   C = w.A * CU + w.B * CnU - w.cGU * GU + w.cGnU * GnU;
   if (w.uc == 0.0f || w.den == 0.0f) return;
-  const float Gt = (w.g * CU - w.g * CnU - w.hGU * GU - w.hGnU * GnU) / (-w.uc);
+  const V Gt = (w.g * CU - w.g * CnU - w.hGU * GU - w.hGnU * GnU) / (-w.uc);
   G = Gt * w.stretch / w.den;
 }
 

@@ -57,10 +57,35 @@ void copy_tube_hydraulics(Model& m, int32_t L) {
   }
 }
 
-void advection_block(Model& m, int32_t K, int32_t M, CipMemo& memo) {
-  save_field(m, K, M);
+// The advection reads the saved field only through the boundary rules.
+void advection_rules(Model& m, int32_t K, int32_t M) {
+  save_link_ends(m, K, M);
   boundary_rules_advection(m, K, M);
+}
+
+void advection_block(Model& m, int32_t K, int32_t M, CipMemo& memo) {
+  advection_rules(m, K, M);
   ADVECT(m, K, M, memo);
+}
+
+bool all_replay_quietly(const CipMemo& memo, int32_t tubes) {
+  for (int32_t M = 1; M <= tubes; ++M)
+    if (!memo.replays_quietly(M)) return false;
+  return true;
+}
+
+// Advection of every fraction in every tube, fraction by fraction. Once every tube repeats
+// kept steps that write nothing, the remaining fractions go tube by tube, side by side, after
+// all their boundary rules in the order of the calls (which keeps the order of any warning).
+void advection_blocks(Model& m, CipMemo& memo) {
+  const int32_t fractions = fraction_count(m), tubes = tube_count(m);
+  int32_t K = 1;
+  for (; K <= fractions && !all_replay_quietly(memo, tubes); ++K)
+    for (int32_t M = 1; M <= tubes; ++M) advection_block(m, K, M, memo);
+  if (K > fractions) return;
+  for (int32_t k = K; k <= fractions; ++k)
+    for (int32_t M = 1; M <= tubes; ++M) advection_rules(m, k, M);
+  for (int32_t M = 1; M <= tubes; ++M) advect_fractions(m, K, fractions, M, memo);
 }
 
 // A link end where nothing is given is closed: holding it at its old value would make it a
@@ -92,14 +117,13 @@ std::unique_ptr<DispersionSystems[]> dispersion_systems(const Model& m) {
 }
 
 // The dispersion operator starts from the field with the node rules applied, so that
-// dispersion joins the links at a node: the rules act on the saved field, which is then
-// saved again for the operator.
+// dispersion joins the links at a node: the rules act on the saved link ends, and the
+// operator on the field as the rules leave it.
 void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems, float* WORK1) {
-  save_field(m, K, M);
+  save_link_ends(m, K, M);
   boundary_rules_dispersion(m, K, M);
   junction_averaging(m, K, M, true);
   junction_flux_balance(m, K, M);
-  save_field(m, K, M);
   // The links are independent once the node rules are applied: solved side by side, then
   // checked link by link from the last.
   std::array<DispersionLink, JLINKS> links;
@@ -111,7 +135,7 @@ void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems
     links[count++] = {L, N, &systems[system_index(m, L, M)], end_rule(m, L, false),
                       end_rule(m, L, true)};
   }
-  longdiff_side_by_side(m, K, M, links.data(), count, WORK1);
+  longdiff_side_by_side(m, K, M, links.data(), count, WORK1, true);
   for (const DispersionLink& k : std::span(links.data(), count)) {
     report_closed_end(m, k.L, 1, k.down, K, M);
     report_closed_end(m, k.L, k.N, k.up, K, M);
@@ -121,18 +145,15 @@ void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems
 // Every fraction at once: the exchange of a section is the same for every fraction.
 void transverse_block(Model& m, float* WORK1) {
   const int32_t fractions = fraction_count(m), tubes = tube_count(m);
-  for (int32_t K = 1; K <= fractions; ++K)
-    for (int32_t M = 1; M <= tubes; ++M) save_field(m, K, M);
-  TRANS(m, 1, fractions, tubes, WORK1);
+  transverse_exchange(m, fractions, WORK1);
   for (int32_t K = 1; K <= fractions; ++K)
     for (int32_t M = 1; M <= tubes; ++M) junction_averaging(m, K, M);
 }
 
 void bed_exchange_block(Model& m, int32_t K, int32_t M) {
-  save_field(m, K, M);
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
-    react_link(m, L, K, M);
+    bed_exchange_link(m, L, K, M);
   }
   junction_averaging(m, K, M);
 }
@@ -207,8 +228,7 @@ void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float*, float*) {
   const int32_t tubes = tube_count(m);
   if (process_includes(m.IPROC, ProcessBlock::advection)) {
     memo.new_sub_step();
-    for (int32_t K = 1; K <= fractions; ++K)
-      for (int32_t M = 1; M <= tubes; ++M) advection_block(m, K, M, memo);
+    advection_blocks(m, memo);
   }
   if (process_includes(m.IPROC, ProcessBlock::dispersion)) {
     const std::unique_ptr<DispersionSystems[]> systems = dispersion_systems(m);

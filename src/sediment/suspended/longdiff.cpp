@@ -151,16 +151,17 @@ size_t held_ends(DispersionSystems& s, int32_t N, const float* conx, DispersionE
   return (hold1 ? 1 : 0) + (holdN ? 2 : 0);
 }
 
-// Up to kSideBySide links: the gradient passes, then the concentration passes.
+// Up to kSideBySide links: the gradient passes, then the concentration passes, from the saved
+// field, or with `in_place` from CON/CONX themselves.
 void longdiff_group(Model& m, int32_t K, int32_t M, const DispersionLink* k, int32_t n,
-                    float* WORK1) {
+                    float* WORK1, bool in_place) {
   Factorings factorings;
   std::array<FactoredSolve, kSideBySide> grad, conc;
   for (int32_t j = 0; j < n; ++j) {
     DispersionSystems& s = *k[j].s;
     factorings.need(s.grad, s.grad_factor, s.grad_formed, k[j].N);
-    grad[j] = {&s.grad, &s.grad_factor, k[j].N, &m.CONXP(1, k[j].L, K, M),
-               &m.CONX(1, k[j].L, K, M)};
+    float* conx = &m.CONX(1, k[j].L, K, M);
+    grad[j] = {&s.grad, &s.grad_factor, k[j].N, in_place ? conx : &m.CONXP(1, k[j].L, K, M), conx};
   }
   factorings.form();
   solve_side_by_side(grad.data(), n, WORK1);
@@ -170,8 +171,9 @@ void longdiff_group(Model& m, int32_t K, int32_t M, const DispersionLink* k, int
     DispersionSystems& s = *k[j].s;
     const size_t ends = held_ends(s, k[j].N, conx, k[j].down, k[j].up);
     factorings.need(s.conc, s.conc_factor[ends], s.conc_formed[ends], k[j].N);
-    conc[j] = {&s.conc, &s.conc_factor[ends], k[j].N, &m.CONP(1, k[j].L, K, M),
-               &m.CON(1, k[j].L, K, M)};
+    float* con = &m.CON(1, k[j].L, K, M);
+    conc[j] = {&s.conc, &s.conc_factor[ends], k[j].N, in_place ? con : &m.CONP(1, k[j].L, K, M),
+               con};
   }
   factorings.form();
   solve_side_by_side(conc.data(), n, WORK1);
@@ -184,14 +186,14 @@ void LONGDIFF(Model& m, int32_t K, int32_t M, int32_t L, int32_t N, DispersionSy
               float* WORK1, float* WORA, float*, DispersionEnd down, DispersionEnd up) {
   if (N < 2 || N > JIMAX) return;
   const DispersionLink link{L, N, &s, down, up};
-  longdiff_group(m, K, M, &link, 1, WORK1);
+  longdiff_group(m, K, M, &link, 1, WORK1, false);
   std::copy_n(&m.CONP(1, L, K, M), N, WORA);
 }
 
 void longdiff_side_by_side(Model& m, int32_t K, int32_t M, const DispersionLink* links,
-                           int32_t count, float* WORK1) {
+                           int32_t count, float* WORK1, bool in_place) {
   for (int32_t first = 0; first < count; first += kSideBySide)
-    longdiff_group(m, K, M, links + first, std::min(kSideBySide, count - first), WORK1);
+    longdiff_group(m, K, M, links + first, std::min(kSideBySide, count - first), WORK1, in_place);
 }
 
 }  // namespace corvala

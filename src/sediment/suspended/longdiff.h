@@ -50,8 +50,10 @@ struct DispersionLink {
 };
 
 // LONGDIFF of fraction K and tube M on count distinct links, each given exactly the numbers
-// LONGDIFF gives it; the solves of the links run side by side. WORK1 as for LONGDIFF.
+// LONGDIFF gives it; the solves of the links run side by side. WORK1 as for LONGDIFF. With
+// `in_place` the passes start from CON/CONX themselves, the numbers of saving them first (the
+// saved field is neither read nor written).
 void longdiff_side_by_side(Model& m, int32_t K, int32_t M, const DispersionLink* links,
-                           int32_t count, float* WORK1);
+                           int32_t count, float* WORK1, bool in_place = false);
 
 }  // namespace corvala

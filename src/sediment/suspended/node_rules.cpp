@@ -261,6 +261,16 @@ void save_field(Model& m, int32_t K, int32_t M) {
     }
 }
 
+void save_link_ends(Model& m, int32_t K, int32_t M) {
+  for (int32_t L = 1; L <= link_count(m); ++L) {
+    const int32_t n = sections(m, L);
+    for (int32_t I = 1; I <= n; I = I == 2 ? std::max(3, n - 1) : I + 1) {
+      m.CONP(I, L, K, M) = m.CON(I, L, K, M);
+      m.CONXP(I, L, K, M) = m.CONX(I, L, K, M);
+    }
+  }
+}
+
 bool dispersion_end_given(const Model& m, int32_t L, bool upstream) {
   const int32_t N = upstream ? m.MU(L) : m.MD(L);
   if (N < 1 || N > node_count(m)) return false;

@@ -13,6 +13,11 @@ namespace corvala {
 // CONP := CON and CONXP := CONX for every section of every link, fraction K, tube M.
 void save_field(Model& m, int32_t K, int32_t M);
 
+// save_field at the two end sections of each end of every link (1, 2, II-1, II): all that the
+// boundary rules read of the saved field. An operator that reads the saved field elsewhere
+// saves it whole first.
+void save_link_ends(Model& m, int32_t K, int32_t M);
+
 // Boundary rules before the advection operator, nodes NODES down to 1: at a link leaving an
 // upstream boundary node (NUSDS 0) its upstream end II(L) takes the given concentration
 // (NINC < 0) or gradient (NINC > 0) of series |NINC|; at a link entering a downstream

@@ -19,15 +19,17 @@ float with_sign(float v, float s) { return s < 0.0f ? -std::fabs(v) : std::fabs(
 enum class Ratio { above, below, within };
 
 // What every section of a fraction and tube shares: the step, the limiter's factor and its
-// reciprocal, the clipping bounds and which of them apply.
+// reciprocal, the clipping bounds and which of them apply, and whether each section saves its
+// values before it exchanges.
 struct Run {
   float DT, R, Rinv, conmax, conxmax;
-  bool v36, limit, clip;
+  bool v36, limit, clip, save;
 };
 
-Run run_of(const Model& m) {
+Run run_of(const Model& m, bool save) {
   const bool v36 = m.release == Release::v36;
-  return {m.DTSUB, m.RATMAX, 1.0f / m.RATMAX, m.conmax, m.conxmax, v36, !v36, v36 || m.NOCLIP == 0};
+  return {m.DTSUB, m.RATMAX, 1.0f / m.RATMAX,      m.conmax, m.conxmax,
+          v36,     !v36,     v36 || m.NOCLIP == 0, save};
 }
 
 Ratio classify(float r, const Run& run) {
@@ -69,19 +71,23 @@ void clip_conx(const Run& run, float& conx) {
 
 // The values of one fraction and tube along a link, each array from its first section.
 struct Column {
-  const float *area, *acof, *bcof, *conp, *conxp, *reach;
-  float *con, *conx;
+  const float *area, *acof, *bcof, *reach;
+  float *conp, *conxp, *con, *conx;
 };
 
 Column column_of(Model& m, int32_t L, int32_t K, int32_t M) {
-  return {&m.AREA4(1, L, M),    &m.ACOF(1, L, K, M), &m.BCOF(1, L, K, M), &m.CONP(1, L, K, M),
-          &m.CONXP(1, L, K, M), &m.REACH(1, L),      &m.CON(1, L, K, M),  &m.CONX(1, L, K, M)};
+  return {&m.AREA4(1, L, M),   &m.ACOF(1, L, K, M),  &m.BCOF(1, L, K, M), &m.REACH(1, L),
+          &m.CONP(1, L, K, M), &m.CONXP(1, L, K, M), &m.CON(1, L, K, M),  &m.CONX(1, L, K, M)};
 }
 
 // Section I (column index I - 1) of link L, which has II sections.
 void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t L, int32_t II) {
   const float DT = run.DT;
   const int32_t i = I - 1;
+  if (run.save) {
+    c.conp[i] = c.con[i];
+    c.conxp[i] = c.conx[i];
+  }
   const float A = c.area[i];
   if (A == 0.0f) return;
   const float rA = c.acof[i] / A;
@@ -135,6 +141,10 @@ Mask under(Vec q, Vec R, Vec Rinv) { return ~(q > R) & (q < Rinv); }
 
 void react_lanes(const Run& run, const Column& c, int32_t i0) {
   const Vec zero{}, DT = splat(run.DT), R = splat(run.R), Rinv = splat(run.Rinv);
+  if (run.save) {
+    store(c.conp + i0, load(c.con + i0));
+    store(c.conxp + i0, load(c.conx + i0));
+  }
   const Vec A = load(c.area + i0), a0 = load(c.acof + i0), a1 = load(c.acof + i0 + 1);
   const Vec b0 = load(c.bcof + i0), b1 = load(c.bcof + i0 + 1);
   const Vec cp = load(c.conp + i0), cxp = load(c.conxp + i0);
@@ -158,10 +168,14 @@ void react_lanes(const Run& run, const Column& c, int32_t i0) {
   const Mask x_above = (x_zero & (cx != zero)) | (~x_zero & over(qx, R));
   const Mask x_below = ~x_zero & under(qx, R, Rinv);
   cx = x_above ? signed_as(cxp * R, cx) : cx;
-  const Mask c_below_now = ~c_zero & under(cn / cp, R, Rinv);
-  cn = (c_above & c_below_now) | (~c_above & c_below) ? cp / R : cn;
-  const Mask x_below_now = ~x_zero & under(abs_of(cx / cxp), R, Rinv);
-  cx = (x_above & x_below_now) | (~x_above & x_below) ? signed_as(cxp / R, cx) : cx;
+  // Where no upper limit changed a value, its ratio is the one already formed; a quotient
+  // that no element takes is not formed.
+  const Mask c_below_now = ~c_zero & under(lanes::any(c_above) ? cn / cp : q, R, Rinv);
+  const Mask c_lower = (c_above & c_below_now) | (~c_above & c_below);
+  if (lanes::any(c_lower)) cn = c_lower ? cp / R : cn;
+  const Mask x_below_now = ~x_zero & under(lanes::any(x_above) ? abs_of(cx / cxp) : qx, R, Rinv);
+  const Mask x_lower = (x_above & x_below_now) | (~x_above & x_below);
+  if (lanes::any(x_lower)) cx = x_lower ? signed_as(cxp / R, cx) : cx;
   if (run.clip) {
     const Vec conmax = splat(run.conmax), conxmax = splat(run.conxmax);
     cn = cn > conmax ? conmax : cn;
@@ -174,8 +188,9 @@ void react_lanes(const Run& run, const Column& c, int32_t i0) {
 // Sections `from` down to `to` of link L. In release 3.8 whole blocks of sections below the
 // upstream end whose reaches are all of non-zero length go side by side (a zero reach may
 // write a warning, which keeps its place in the order of the sections).
-void react_sections(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, int32_t to) {
-  const Run run = run_of(m);
+void react_sections(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, int32_t to,
+                    bool save) {
+  const Run run = run_of(m, save);
   const int32_t II = m.II(L);
   const Column c = column_of(m, L, K, M);
   int32_t I = from;
@@ -196,11 +211,15 @@ void react_sections(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, int
 }  // namespace
 
 void REACT(Model& m, int32_t I, int32_t L, int32_t K, int32_t M) {
-  react_sections(m, L, K, M, I, I);
+  react_sections(m, L, K, M, I, I, false);
 }
 
 void react_link(Model& m, int32_t L, int32_t K, int32_t M) {
-  react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1);
+  react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1, false);
+}
+
+void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M) {
+  react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1, true);
 }
 
 }  // namespace corvala

@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 #include "sediment/suspended/invers1.h"
 #include "sediment/suspended/lanes.h"
+#include "sediment/suspended/node_rules.h"
 
 namespace corvala {
 
@@ -128,24 +130,22 @@ void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B
   }
 }
 
-// The concentration pass, then the gradient pass, of fractions K1 .. K1 + nk - 1. The
-// values of the section are reached from (I, L, K1, 1) by the strides of the fraction and
-// tube indices; a row of P or C is worked as whole vectors, its columns beyond the fractions
-// in use carrying values that are never stored.
-void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t K1, int32_t nk,
-              const float* W1, SectionField& P, SectionField& C) {
+// The saved value at i; with `save` the current value, saved as it is read.
+float saved(float* p, const float* c, std::ptrdiff_t i, bool save) {
+  if (save) p[i] = c[i];
+  return p[i];
+}
+
+// The concentration pass, then the gradient pass, of one section: from the saved
+// concentrations P (worked over) and gradients X to the new ones C and G. A row is worked as
+// whole vectors, its columns beyond the fractions in use carrying values that are never stored.
+void exchange(const Model& m, const SectionExchange& x, const float* W1, SectionField& P,
+              const SectionField& X, SectionField& C, SectionField& G) {
   using lanes::Vec, lanes::kWidth;
   static_assert(JNFRAC % kWidth == 0);
-  constexpr std::ptrdiff_t sk = decltype(m.CON)::stride(3), st = decltype(m.CON)::stride(4);
   const int32_t n = x.n;
   const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
   const Vec zero{}, conmax = lanes::splat(m.conmax), conxmax = lanes::splat(m.conxmax);
-  const float* conp = &m.CONP(I, L, K1, 1);
-  const float* conxp = &m.CONXP(I, L, K1, 1);
-  float* con = &m.CON(I, L, K1, 1);
-  float* conx = &m.CONX(I, L, K1, 1);
-  for (int32_t t = 0; t < n; ++t)
-    for (int32_t k = 0; k < nk; ++k) P[t][k] = conp[k * sk + t * st];
   multiply(W1, n, P, C);
   for (int32_t t = 0; t < n; ++t) {
     for (int32_t k = 0; k < JNFRAC; k += kWidth) {
@@ -154,14 +154,10 @@ void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t 
       if (clip) c = c > conmax ? conmax : c;
       lanes::store(&C[t][k], c);
     }
-    for (int32_t k = 0; k < nk; ++k) con[k * sk + t * st] = C[t][k];
   }
 
   for (int32_t t = 0; t < n; ++t) {
     const Faces& f = x.f[t + 1];
-    ClassRow X;
-    for (int32_t k = 0; k < nk; ++k) X[k] = conxp[k * sk + t * st];
-    for (int32_t k = nk; k < JNFRAC; ++k) X[k] = 0.0f;
     for (int32_t k = 0; k < JNFRAC; k += kWidth) {
       const Vec Ct = lanes::load(&C[t][k]);
       Vec G = t == 0 ? zero : (0.0f - f.eL) * (Ct - lanes::load(&C[t - 1][k]));
@@ -173,37 +169,93 @@ void exchange(Model& m, const SectionExchange& x, int32_t I, int32_t L, int32_t 
         TH = x.dH[t + 1] * G;
         TH = lanes::finite(TH) ? TH : zero;
       }
-      lanes::store(&P[t][k], TA + lanes::load(&X[k]) + TH);
+      lanes::store(&P[t][k], TA + lanes::load(&X[t][k]) + TH);
     }
   }
-  multiply(W1, n, P, C);
+  multiply(W1, n, P, G);
   for (int32_t t = 0; t < n; ++t) {
     for (int32_t k = 0; k < JNFRAC; k += kWidth) {
-      const Vec CX = lanes::load(&C[t][k]);
+      const Vec CX = lanes::load(&G[t][k]);
       if (clip)
-        lanes::store(&C[t][k], lanes::abs_of(CX) > conxmax ? lanes::signed_as(conxmax, CX) : CX);
+        lanes::store(&G[t][k], lanes::abs_of(CX) > conxmax ? lanes::signed_as(conxmax, CX) : CX);
     }
-    for (int32_t k = 0; k < nk; ++k) conx[k * sk + t * st] = C[t][k];
   }
+}
+
+// Neighbouring sections of a link are gathered and scattered together, with the sections
+// innermost, so that each page of the field is visited once per block rather than once per
+// section (a fraction's values lie a page or more apart).
+constexpr int32_t kBlock = 8;
+
+// The values of a block of sections; the columns beyond the fractions in use start at zero.
+struct BlockValues {
+  std::array<SectionField, kBlock> P, X, C, G;
+};
+
+// Sections I0 .. I0 + nb - 1 of link L, fractions K1 .. K1 + nk - 1. The values of a section
+// are reached from (I, L, K1, 1) by the strides of the fraction and tube indices. With `save`
+// the passes start from CON/CONX, which they copy into CONP/CONXP as they read them.
+void exchange_block(Model& m, int32_t I0, int32_t nb, int32_t L, int32_t K1, int32_t nk, float* W1,
+                    SectionExchange& x, BlockValues& v, bool save) {
+  constexpr std::ptrdiff_t sk = decltype(m.CON)::stride(3), st = decltype(m.CON)::stride(4);
+  const int32_t n = m.nstube;
+  float* conp = &m.CONP(I0, L, K1, 1);
+  float* conxp = &m.CONXP(I0, L, K1, 1);
+  float* con = &m.CON(I0, L, K1, 1);
+  float* conx = &m.CONX(I0, L, K1, 1);
+  for (int32_t t = 0; t < n; ++t)
+    for (int32_t k = 0; k < nk; ++k) {
+      const std::ptrdiff_t at = k * sk + t * st;
+      for (int32_t b = 0; b < nb; ++b) {
+        v.P[b][t][k] = saved(conp, con, at + b, save);
+        v.X[b][t][k] = saved(conxp, conx, at + b, save);
+      }
+    }
+  for (int32_t b = 0; b < nb; ++b) {
+    prepare(m, I0 + b, L, n, W1, x);
+    exchange(m, x, W1, v.P[b], v.X[b], v.C[b], v.G[b]);
+  }
+  for (int32_t t = 0; t < n; ++t)
+    for (int32_t k = 0; k < nk; ++k) {
+      const std::ptrdiff_t at = k * sk + t * st;
+      for (int32_t b = 0; b < nb; ++b) {
+        con[at + b] = v.C[b][t][k];
+        conx[at + b] = v.G[b][t][k];
+      }
+    }
+}
+
+// The exchange of every section of the network, with or without saving the field first.
+void exchange_network(Model& m, int32_t K1, int32_t K2, float* WORK1, bool save) {
+  const int32_t K1c = std::max(K1, 1), nk = std::min(K2, JNFRAC) - K1c + 1;
+  SectionExchange x;
+  const auto v = std::make_unique<BlockValues>();
+  for (int32_t L = 1; L <= m.LINKS; ++L)
+    for (int32_t I = 1; I <= m.II(L); I += kBlock)
+      exchange_block(m, I, std::min(kBlock, m.II(L) - I + 1), L, K1c, nk, WORK1, x, *v, save);
+}
+
+bool exchanges(const Model& m, int32_t K1, int32_t K2) {
+  return m.nstube > 1 && m.nstube <= JNTUBE && std::min(K2, JNFRAC) >= std::max(K1, 1);
 }
 
 }  // namespace
 
 void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1) {
   (void)N;  // the matrix follows the tube count, which the caller passes as N
-  const int32_t n = m.nstube;
-  if (n <= 1 || n > JNTUBE) return;
-  const int32_t K1c = std::max(K1, 1), nk = std::min(K2, JNFRAC) - K1c + 1;
-  if (nk < 1) return;
-  SectionExchange x;
-  SectionField P, C;
-  for (ClassRow& row : P) row.fill(0.0f);
-  for (int32_t L = 1; L <= m.LINKS; ++L) {
-    for (int32_t I = 1; I <= m.II(L); ++I) {
-      prepare(m, I, L, n, WORK1, x);
-      exchange(m, x, I, L, K1c, nk, WORK1, P, C);
-    }
+  if (exchanges(m, K1, K2)) exchange_network(m, K1, K2, WORK1, false);
+}
+
+void transverse_exchange(Model& m, int32_t fractions, float* WORK1) {
+  const bool inside = m.LINKS <= JLINKS && std::all_of(&m.II(1), &m.II(1) + std::max(m.LINKS, 0),
+                                                       [](int32_t n) { return n <= JIMAX; });
+  if (inside && exchanges(m, 1, fractions)) {
+    exchange_network(m, 1, fractions, WORK1, true);
+    return;
   }
+  for (int32_t K = 1; K <= std::min(fractions, JNFRAC); ++K)
+    for (int32_t M = 1; M <= std::clamp(m.nstube, 0, JNTUBE); ++M) save_field(m, K, M);
+  TRANS(m, 1, fractions, m.nstube, WORK1);
 }
 
 }  // namespace corvala

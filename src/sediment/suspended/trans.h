@@ -15,4 +15,8 @@ namespace corvala {
 // tube nothing changes.
 void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1);
 
+// save_field of fractions 1..fractions in every tube, then TRANS of those fractions: the field
+// saved section by section as the exchange reads it.
+void transverse_exchange(Model& m, int32_t fractions, float* WORK1);
+
 }  // namespace corvala

@@ -9,7 +9,10 @@ namespace corvala {
 
 namespace {
 
-void solve_dense(const Tridiagonal& t, int32_t n, float* WORK1, const float* WORA, float* WORB) {
+void solve_dense(const Tridiagonal& t, int32_t n, float* WORK1, const float* rhs, float* WORB) {
+  // The right-hand side is taken aside first: the solution may overwrite it.
+  std::array<float, JIMAX> WORA;
+  std::copy_n(rhs, n, WORA.begin());
   std::fill(WORK1, WORK1 + static_cast<std::ptrdiff_t>(n) * n, 0.0f);
   auto a = [WORK1, n](int32_t i, int32_t j) -> float& { return WORK1[(i - 1) + n * (j - 1)]; };
   for (int32_t i = 1; i <= n; ++i) {

@@ -34,7 +34,7 @@ void solve_factored(const Tridiagonal& t, const TridiagonalFactor& f, int32_t n,
                     const float* WORA, float* WORB);
 
 // One system of a side-by-side solve: the matrix t of rows 1..n (n >= 1) with its elimination f,
-// the right-hand side rhs and the solution x (n values each, x apart from rhs).
+// the right-hand side rhs and the solution x (n values each; x may be rhs itself).
 struct FactoredSolve {
   const Tridiagonal* t;
   const TridiagonalFactor* f;

@@ -344,5 +344,86 @@ TEST_F(Advect, SubStepMemoGivesTheSameFieldForEveryFraction) {
   }
 }
 
+// The remaining fractions of each tube advected side by side, in groups of four and a last
+// shorter group, give the field, the clipping and the scratch values of the calls made
+// fraction by fraction, bit for bit: junction mixing and reversed flow, space and time
+// updates, negative and over-limit values in both releases.
+TEST_F(Advect, FractionsSideBySideGiveTheFieldOfOneCallEach) {
+  struct Case {
+    float sign, T;
+    int32_t fractions;
+    Release release;
+    float conmax;  // 0 for limits out of reach
+  };
+  const Case cases[] = {{1.0f, 60.0f, 6, Release::v38, 0.0f},
+                        {-1.0f, 150.0f, 5, Release::v38, 1.3f},
+                        {1.0f, 150.0f, 9, Release::v36, 1.3f},
+                        {1.0f, 150.0f, 2, Release::v38, 0.0f}};
+  for (const Case& c : cases) {
+    const int32_t links = c.sign > 0.0f ? 3 : 1;
+    auto build = [&]() -> Model& {
+      Model& m = fresh(c.release);
+      if (c.sign > 0.0f)
+        y_junction(m, 7, 100.0f, 2.0f, 1.5f, 0.5f, 2.0f);
+      else
+        one_link(m, 7, 100.0f, -2.0f);
+      m.NFRAC = c.fractions;
+      m.nstube = 2;
+      m.DTSUB = c.T;
+      if (c.conmax > 0.0f) {
+        m.conmax = c.conmax;
+        m.conxmax = 0.004f;
+      }
+      for (int32_t L = 1; L <= links; ++L)
+        for (int32_t I = 1; I <= 7; ++I)
+          for (int32_t t = 1; t <= 2; ++t) {
+            const float x = static_cast<float>(I + 2 * L + 3 * t);
+            m.VEL4(I, L, t) = c.sign * (1.0f + 0.37f * std::sin(x));
+            m.VEL4P(I, L, t) = c.sign * (1.2f + 0.29f * std::cos(x));
+            for (int32_t k = 1; k <= c.fractions; ++k) {
+              const float y = x + static_cast<float>(k);
+              m.CON(I, L, k, t) = 0.6f + 0.9f * std::sin(y);
+              m.CONX(I, L, k, t) = 0.005f * std::cos(x * static_cast<float>(k));
+            }
+          }
+      return m;
+    };
+    auto state = [&](const Model& m) {
+      std::vector<float> v;
+      for (int32_t L = 1; L <= links; ++L)
+        for (int32_t I = 1; I <= 7; ++I) {
+          v.push_back(m.CONTE(I, L));
+          v.push_back(m.CONXTE(I, L));
+          for (int32_t t = 1; t <= 2; ++t)
+            for (int32_t k = 1; k <= c.fractions; ++k) {
+              v.push_back(m.CON(I, L, k, t));
+              v.push_back(m.CONX(I, L, k, t));
+            }
+        }
+      return v;
+    };
+    std::vector<float> each;
+    {
+      Model& m = build();
+      CipMemo memo(m);
+      memo.new_sub_step();
+      for (int32_t K = 1; K <= c.fractions; ++K)
+        for (int32_t M = 1; M <= 2; ++M) ADVECT(m, K, M, memo);
+      each = state(m);
+    }
+    Model& m = build();
+    CipMemo memo(m);
+    memo.new_sub_step();
+    for (int32_t M = 1; M <= 2; ++M) ADVECT(m, 1, M, memo);
+    for (int32_t M = 1; M <= 2; ++M) {
+      ASSERT_TRUE(memo.replays_quietly(M));
+      advect_fractions(m, 2, c.fractions, M, memo);
+    }
+    const std::vector<float> side = state(m);
+    for (size_t n = 0; n < each.size(); ++n)
+      EXPECT_EQ(side[n], each[n]) << c.sign << " " << c.T << " " << c.fractions << " " << n;
+  }
+}
+
 }  // namespace
 }  // namespace corvala::testing

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "sediment/suspended/suspended_fixture.h"
@@ -199,7 +200,8 @@ TEST_F(LongDiff, SystemsBuiltOnceServeEveryFraction) {
 // Links solved side by side give each link bit for bit what LONGDIFF gives it alone: links
 // of unequal lengths (2, 3, many sections) in a full group and a short one, ends held and closed,
 // gradients zero and clipped, and a link whose first pivot vanishes (the dense solve) among
-// them; two fractions, the second reusing the eliminations the first formed.
+// them; two fractions, the second reusing the eliminations the first formed. Solved in place
+// from the field itself, unsaved, they give the same and leave the saved field alone.
 TEST_F(LongDiff, LinksSideBySideGiveWhatEachGivesAlone) {
   using E = DispersionEnd;
   struct Link {
@@ -283,6 +285,33 @@ TEST_F(LongDiff, LinksSideBySideGiveWhatEachGivesAlone) {
       for (int32_t I = 1; I <= links[L - 1].N; ++I, ++at) {
         ASSERT_EQ(bits(b.CON(I, L, k, M)), con[at]) << k << " " << L << " " << I;
         ASSERT_EQ(bits(b.CONX(I, L, k, M)), conx[at]) << k << " " << L << " " << I;
+      }
+
+  Model& c = build();
+  for (int32_t k = 1; k <= K; ++k)
+    for (int32_t L = 1; L <= n; ++L)
+      for (int32_t I = 1; I <= links[L - 1].N; ++I) {
+        c.CON(I, L, k, M) = std::exchange(c.CONP(I, L, k, M), -7.0f);
+        c.CONX(I, L, k, M) = std::exchange(c.CONXP(I, L, k, M), -7.0f);
+      }
+  std::vector<DispersionSystems> sc(n);
+  side.clear();
+  for (int32_t L = 1; L <= n; ++L) {
+    const Link& l = links[L - 1];
+    dispersion_systems(c, M, L, l.N, sc[L - 1]);
+    side.push_back({L, l.N, &sc[L - 1], l.down, l.up});
+  }
+  for (int32_t k = 1; k <= K; ++k)
+    longdiff_side_by_side(c, k, M, side.data(), n, work1.data(), true);
+  EXPECT_FALSE(sc[8].grad_factor.ok);
+  at = 0;
+  for (int32_t k = 1; k <= K; ++k)
+    for (int32_t L = 1; L <= n; ++L)
+      for (int32_t I = 1; I <= links[L - 1].N; ++I, ++at) {
+        ASSERT_EQ(bits(c.CON(I, L, k, M)), con[at]) << k << " " << L << " " << I;
+        ASSERT_EQ(bits(c.CONX(I, L, k, M)), conx[at]) << k << " " << L << " " << I;
+        ASSERT_EQ(c.CONP(I, L, k, M), -7.0f);
+        ASSERT_EQ(c.CONXP(I, L, k, M), -7.0f);
       }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -152,6 +153,71 @@ TEST_F(Trans, ClippingFollowsTheSwitchAndTheRelease) {
     run(m);
     EXPECT_EQ(m.CON(1, 1, 1, 1), expected);
     EXPECT_EQ(m.CON(1, 1, 1, 2), 0.0f);
+  }
+}
+
+// A link of 19 sections, 3 tubes and 5 fractions, each section with its own geometry and
+// values: every section's result depends on its own values alone (the same with the others'
+// cleared), wherever it lies among the sections worked together; and the exchange that saves
+// the field as it reads it gives the result of save_field followed by TRANS.
+TEST_F(Trans, EachSectionOfALongLinkIsExchangedOnItsOwn) {
+  constexpr int32_t kSections = 19, kTubes = 3, kFractions = 5;
+  auto value = [](int32_t I, int32_t k, int32_t t, float scale) {
+    return scale * (1.0f + 0.5f * std::sin(static_cast<float>(I + 3 * k + 7 * t)));
+  };
+  // Saved values at the listed sections (all when empty), or current values when `current`.
+  auto build = [&](const std::vector<int32_t>& at, bool current) -> Model& {
+    Model& m = fresh(Release::v38);
+    one_link(m, kSections, 50.0f, 1.0f, 1.0f);
+    m.nstube = kTubes;
+    m.NFRAC = kFractions;
+    m.DTSUB = 600.0f;
+    for (int32_t I = 1; I <= kSections; ++I) {
+      m.FZ(I, 1) = 0.02f * static_cast<float>(I);
+      for (int32_t t = 1; t <= kTubes; ++t) {
+        m.AREA4(I, 1, t) = 10.0f + static_cast<float>(I * t % 7);
+        m.HYD4(I, 1, t) = 2.0f + 0.1f * static_cast<float>((I + t) % 5);
+        m.WID4(I, 1, t) = 5.0f;
+        const bool set = at.empty() || std::find(at.begin(), at.end(), I) != at.end();
+        for (int32_t k = 1; k <= kFractions; ++k) {
+          const float c = set ? value(I, k, t, 1.0f) : 0.0f;
+          const float cx = set ? value(I, k, t + 1, 0.001f) : 0.0f;
+          (current ? m.CON(I, 1, k, t) : m.CONP(I, 1, k, t)) = c;
+          (current ? m.CONX(I, 1, k, t) : m.CONXP(I, 1, k, t)) = cx;
+        }
+      }
+    }
+    return m;
+  };
+  auto result = [&](const Model& m, int32_t I) {
+    std::vector<float> v;
+    for (int32_t t = 1; t <= kTubes; ++t)
+      for (int32_t k = 1; k <= kFractions; ++k) {
+        v.push_back(m.CON(I, 1, k, t));
+        v.push_back(m.CONX(I, 1, k, t));
+      }
+    return v;
+  };
+  std::vector<std::vector<float>> whole;
+  {
+    Model& m = build({}, false);
+    TRANS(m, 1, kFractions, kTubes, work1.data());
+    for (int32_t I = 1; I <= kSections; ++I) whole.push_back(result(m, I));
+  }
+  for (int32_t I : {1, 8, 9, 16, 17, 19}) {
+    Model& m = build({I}, false);
+    TRANS(m, 1, kFractions, kTubes, work1.data());
+    EXPECT_EQ(result(m, I), whole[static_cast<size_t>(I - 1)]) << I;
+  }
+  Model& m = build({}, true);
+  transverse_exchange(m, kFractions, work1.data());
+  for (int32_t I = 1; I <= kSections; ++I) {
+    EXPECT_EQ(result(m, I), whole[static_cast<size_t>(I - 1)]) << I;
+    for (int32_t t = 1; t <= kTubes; ++t)
+      for (int32_t k = 1; k <= kFractions; ++k) {
+        EXPECT_EQ(m.CONP(I, 1, k, t), value(I, k, t, 1.0f));
+        EXPECT_EQ(m.CONXP(I, 1, k, t), value(I, k, t + 1, 0.001f));
+      }
   }
 }
 
