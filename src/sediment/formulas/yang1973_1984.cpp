@@ -60,11 +60,14 @@ void yang(Model& m, int32_t I, const Member& member) {
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     const float d = m.DX(k);
     const float w = m.FV(k);
-    float X = VS / w;
-    if (member.critical) X = X - yang_critical_ratio(ustar * d / nu) * S;
-    if (dry || !(X > 0.0f)) {
+    float X = 0.0f;
+    if (!dry) {
+      X = VS / w;
+      if (member.critical) X = X - yang_critical_ratio(ustar * d / nu) * S;
+    }
+    if (!(X > 0.0f)) {
       m.QTI(k) = 0.0f;
-      continue;  // no load: nothing to clip, cap or add
+      continue;  // no load (a dry tube or no stream power to spare): nothing to clip or add
     }
     const float L1 = size_log[k - 1];
     const float L2 = std::log10(ustar / w);
