@@ -1,6 +1,6 @@
 // Values the sediment step keeps between calls: the fall velocities it last took, which the
 // capacity of every tube and section reads again at the same temperature and class sizes, the
-// per-class terms of the formulas that depend on the class and the section only, and the
+// per-class terms of the formulas and the rating-curve cap that depend on the section only, the
 // logarithms of the bed-exchange deposition, which the routing takes twice at the same tube
 // shear velocity.
 #pragma once
@@ -42,6 +42,14 @@ struct RoutingKeep {
   int32_t parker_taken[JIMAX];
   float parker_d50[JIMAX];
   float parker_h[JIMAX][JNFRAC];
+
+  // The power (0.027680643 |Q1|)^BC of the rating-curve cap of working section J, the same for
+  // every tube of the section: taken at the base rating_base[J-1] and exponent rating_bc[J-1]
+  // (compared bit for bit) when rating_taken[J-1] is set.
+  bool rating_taken[JIMAX];
+  float rating_base[JIMAX];
+  float rating_bc[JIMAX];
+  float rating_pow[JIMAX];
 
   // Yang's log10(w d / nu) of every class, taken with the table velocities of set `yang_gen`
   // (none: 0) and the viscosity `yang_nu` (ft2/s in mm).

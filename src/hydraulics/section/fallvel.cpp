@@ -1,6 +1,7 @@
 #include "hydraulics/section/fallvel.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "state/physics.h"
 
@@ -20,12 +21,11 @@ bool fitted_viscosity(Model& m) {
   return m.rubey_fit;
 }
 
-// Whether the kept velocities were taken for n classes of the present sizes and viscosity.
+// Whether the kept velocities were taken for n classes of the present sizes and viscosity. The
+// sizes are compared bit for bit (the same bits give the same velocities), in one pass.
 bool velocities_kept(const Model& m, int32_t n, float nu) {
   if (m.rubey_classes != n || !(m.rubey_viscosity == nu)) return false;
-  for (int32_t k = 1; k <= n; ++k)
-    if (!(m.rubey_size[k - 1] == m.DD(k))) return false;
-  return true;
+  return std::memcmp(m.rubey_size, m.DD.data(), sizeof(float) * static_cast<size_t>(n)) == 0;
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void rubey_fall_velocities(Model& m, float nu) {
     m.rubey_classes = n;
     m.rubey_viscosity = nu;
   }
-  for (int32_t k = 1; k <= n; ++k) m.FV(k) = m.rubey_fv[k - 1];
+  std::copy_n(m.rubey_fv, n, m.FV.data());
 }
 
 void FALLVEL(Model& m) {

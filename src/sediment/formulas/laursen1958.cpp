@@ -1,5 +1,6 @@
 #include "sediment/formulas/laursen1958.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sediment/formulas/errorf.h"
@@ -39,15 +40,23 @@ void LAURSEN1958(Model& m, int32_t I) {
   const float V = m.VTUBE;
   const float tau_grain =
       dry ? 0.0f : kDensity * (V * V) / 58.0f * std::pow(m.D50(I) / R, 0.3333333f);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+  // The fit and the size ratio of every class are taken before the loads, so that one class's
+  // powers need not wait for the class before.
+  const int32_t n = std::clamp(m.NFRAC, 0, JNFRAC);
+  float fit[JNFRAC];
+  float ratio[JNFRAC];
+  for (int32_t k = 1; !dry && k <= n; ++k) {
+    fit[k - 1] = laursen1958_f(ustar / m.FV(k));
+    ratio[k - 1] = std::pow(m.DX(k) / R, 1.166667f);
+  }
+  for (int32_t k = 1; k <= n; ++k) {
     if (dry) {
       m.QTI(k) = 0.0f;
     } else {
       const float d = m.DX(k);  // mm, set against RTUBE in ft as the fit was made
-      const float f = laursen1958_f(ustar / m.FV(k));
       const float tau_c = 2.0704613e-6f * d;
-      const float C = std::pow(d / R, 1.166667f) * 0.01f * f *
-                      std::fmax(tau_grain / tau_c - 1.0f, 0.0f) / 2.65f;
+      const float C =
+          ratio[k - 1] * 0.01f * fit[k - 1] * std::fmax(tau_grain / tau_c - 1.0f, 0.0f) / 2.65f;
       m.QTI(k) = concentration_load(m, I, k, C);
     }
     tail(k);

@@ -71,16 +71,21 @@ const float* hiding_factors(Model& m, int32_t I, float* own) {
 }
 
 // The class loop of the forms on Parker's G-function: class k of d mm with hiding factor
-// hiding(k, d) and unit load load(d, G) (before parker_load).
+// hiding(k, d) and unit load load(d, G) (before parker_load). G is taken for every class
+// before the loads, so that the divisions of one class need not wait for the class before.
 template <class Hiding, class Load>
 void parker_classes(Model& m, int32_t I, const Shear& s, Hiding hiding, Load load,
                     std::string_view label) {
-  CapacityTail tail(m, I);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+  const int32_t n = std::clamp(m.NFRAC, 0, JNFRAC);
+  float g[JNFRAC];
+  for (int32_t k = 1; k <= n; ++k) {
     const float d = m.DX(k);
     const float phi = s.tau0 / (kShieldsPerMm * d) / (0.0386f * hiding(k, d));
-    const float g = GG_PARKER(phi);
-    m.QTI(k) = parker_load(m, I, k, load(d, g));
+    g[k - 1] = GG_PARKER(phi);
+  }
+  CapacityTail tail(m, I);
+  for (int32_t k = 1; k <= n; ++k) {
+    m.QTI(k) = parker_load(m, I, k, load(m.DX(k), g[k - 1]));
     tail(k);
   }
   print_table(m, Heading::B, label);

@@ -1,6 +1,9 @@
 #include "sediment/formulas/transport.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "sediment/formulas/ackers1973.h"
 #include "sediment/formulas/ashida1983.h"
@@ -73,8 +76,10 @@ namespace transport {
 void table_fall_velocities(Model& m) {
   const float tc = celsius(m);
   const int32_t n = std::clamp(m.NFRAC, 0, JNFRAC);
-  bool kept = m.table_fv_classes == n && m.table_fv_celsius == tc;
-  for (int32_t k = 1; kept && k <= n; ++k) kept = m.table_fv_size[k - 1] == m.DX(k);
+  // The sizes are compared bit for bit (the same bits give the same velocities), in one pass.
+  const bool kept =
+      m.table_fv_classes == n && m.table_fv_celsius == tc &&
+      std::memcmp(m.table_fv_size, m.DX.data(), sizeof(float) * static_cast<size_t>(n)) == 0;
   if (!kept) {
     for (int32_t k = 1; k <= n; ++k) {
       m.table_fv[k - 1] = FVEL(m.DX(k), tc, FVTAB) / kCmPerFoot;
@@ -84,7 +89,39 @@ void table_fall_velocities(Model& m) {
     m.table_fv_celsius = tc;
     ++m.table_fv_gen;
   }
-  for (int32_t k = 1; k <= n; ++k) m.FV(k) = m.table_fv[k - 1];
+  std::copy_n(m.table_fv, n, m.FV.data());
+}
+
+namespace {
+
+// (0.027680643 |Q1(I)|)^BC of link CURLINK. Every tube of a section takes the same power, so it
+// is kept per working section while the discharge and the exponent stay the same.
+float rating_power(Model& m, int32_t I) {
+  const float base = kRatingFactor * std::fabs(m.Q1(I));
+  const float bc = m.BC(m.CURLINK);
+  if (I < 1 || I > JIMAX) return std::pow(base, bc);
+  const int32_t i = I - 1;
+  if (!m.rating_taken[i] ||
+      std::bit_cast<uint32_t>(m.rating_base[i]) != std::bit_cast<uint32_t>(base) ||
+      std::bit_cast<uint32_t>(m.rating_bc[i]) != std::bit_cast<uint32_t>(bc)) {
+    m.rating_pow[i] = std::pow(base, bc);
+    m.rating_base[i] = base;
+    m.rating_bc[i] = bc;
+    m.rating_taken[i] = true;
+  }
+  return m.rating_pow[i];
+}
+
+}  // namespace
+
+CapacityTail::CapacityTail(Model& m, int32_t I) : m_(m) {
+  m.QTISUM = 0.0f;
+  capped_ = m.release != Release::v36;
+  if (capped_) {
+    const float qr = m.AC(m.CURLINK) * rating_power(m, I);
+    share_ = qr / static_cast<float>(m.NFRAC);
+    limit_ = share_ * 100.0f;
+  }
 }
 
 bool tables_due(const Model& m) {

@@ -69,16 +69,7 @@ inline float unit_width_load(const Model& m, int32_t k, float tons_rate) {
 // added to QTISUM.
 class CapacityTail {
  public:
-  CapacityTail(Model& m, int32_t I) : m_(m) {
-    m.QTISUM = 0.0f;
-    capped_ = m.release != Release::v36;
-    if (capped_) {
-      const int32_t L = m.CURLINK;
-      const float qr = m.AC(L) * std::pow(kRatingFactor * std::fabs(m.Q1(I)), m.BC(L));
-      share_ = qr / static_cast<float>(m.NFRAC);
-      limit_ = share_ * 100.0f;
-    }
-  }
+  CapacityTail(Model& m, int32_t I);
   void operator()(int32_t k) {
     float q = m_.QTI(k);
     if (q < 0.0f) q = 0.0f;

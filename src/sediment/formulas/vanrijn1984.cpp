@@ -120,7 +120,7 @@ float suspended_load(const Model& m, const Flow& f) {
   if (!f.moves || !(f.ustar > 0.0f)) return 0.0f;
   const float h = f.R;
   const float a = std::fmax(0.01f * h, 0.5f * f.Db);
-  const float ca = 0.015f * (f.D50 / a) * std::pow(f.T, 1.5f) / std::pow(f.Dstar, 0.3f);
+  const float ca = 0.015f * (f.D50 / a) * std::pow(f.T, 1.5f) / f.Dstar_03;
   const float ss = 0.5f * (f.D84 / f.D50 + f.D16 / f.D50);
   const float Ds = f.D50 * std::fabs(1.0f + 0.011f * (ss - 1.0f) * (f.T - 25.0f));
   const float ws = suspended_fall_velocity(f, Ds);

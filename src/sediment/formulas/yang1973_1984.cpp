@@ -1,5 +1,6 @@
 #include "sediment/formulas/yang1973_1984.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -56,22 +57,33 @@ void yang(Model& m, int32_t I, const Member& member) {
   const bool dry = !(m.RTUBE > 0.0f);
   const float nu = m.VISCW * kMmPerFoot;  // diameters in mm against ft2/s
   const float* size_log = size_logs(m, nu);
-  CapacityTail tail(m, I);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+  // log10 C of every class is taken before the loads, so that one class's logarithms need not
+  // wait for the class before; a class without stream power to spare carries nothing.
+  const int32_t n = std::clamp(m.NFRAC, 0, JNFRAC);
+  float log_c[JNFRAC];
+  bool carries[JNFRAC];
+  for (int32_t k = 1; k <= n; ++k) {
     const float d = m.DX(k);
     const float w = m.FV(k);
-    float X = VS / w;
-    if (member.critical) X = X - yang_critical_ratio(ustar * d / nu) * S;
-    if (dry || !(X > 0.0f)) {
-      m.QTI(k) = 0.0f;
-      continue;  // no load: nothing to clip, cap or add
+    float X = 0.0f;
+    if (!dry) {
+      X = VS / w;
+      if (member.critical) X = X - yang_critical_ratio(ustar * d / nu) * S;
     }
+    carries[k - 1] = X > 0.0f;  // not in a dry tube
+    if (!carries[k - 1]) continue;
     const float L1 = size_log[k - 1];
     const float L2 = std::log10(ustar / w);
     const Coefficients& c = d < 2.0f ? member.sand : member.gravel;
-    const float logC =
-        c.a1 - c.a2 * L1 - c.a3 * L2 + (c.b1 - c.b2 * L1 - c.b3 * L2) * std::log10(X);
-    m.QTI(k) = concentration_load(m, I, k, std::pow(10.0f, logC));
+    log_c[k - 1] = c.a1 - c.a2 * L1 - c.a3 * L2 + (c.b1 - c.b2 * L1 - c.b3 * L2) * std::log10(X);
+  }
+  CapacityTail tail(m, I);
+  for (int32_t k = 1; k <= n; ++k) {
+    if (!carries[k - 1]) {
+      m.QTI(k) = 0.0f;
+      continue;  // no load: nothing to clip, cap or add
+    }
+    m.QTI(k) = concentration_load(m, I, k, std::pow(10.0f, log_c[k - 1]));
     tail(k);
   }
   print_table(m, Heading::B, member.label);

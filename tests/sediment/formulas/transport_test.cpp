@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -135,6 +136,35 @@ TEST_F(TransportFrame, CapacityTailClipsCapsAndTotals) {
     tail(1);
     EXPECT_FLOAT_EQ(m.QTI(1), c.out) << "in " << c.in << " AC " << c.AC;
     EXPECT_EQ(m.QTISUM, m.QTI(1));
+  }
+}
+
+// The rating power is kept per section between tubes: each call in a run of calls on one
+// section, with the discharge, the exponent or the link changing in between, caps at the share
+// its own inputs give.
+TEST_F(TransportFrame, RatingCapFollowsDischargeExponentAndLink) {
+  struct Call {
+    int32_t L;
+    float AC, BC, Q1;
+  };
+  const Call calls[] = {
+      {kLink, 2.0f, 1.0f, 100.0f},  {kLink, 2.0f, 1.0f, 100.0f},       // the next tube
+      {kLink, 2.0f, 1.0f, -200.0f}, {kLink, 2.0f, 0.5f, -200.0f},      // new discharge, exponent
+      {kLink, 3.0f, 0.5f, -200.0f}, {kLink + 1, 3.0f, 1.5f, -200.0f},  // AC; another link
+      {kLink, 2.0f, 1.0f, 100.0f},  {kLink, 2.0f, 1.0f, 0.0f},         // back; no discharge
+  };
+  Model& m = fresh(Release::v38);
+  m.NFRAC = 2;
+  for (const Call& c : calls) {
+    m.CURLINK = c.L;
+    m.AC(c.L) = c.AC;
+    m.BC(c.L) = c.BC;
+    m.Q1(kSection) = c.Q1;
+    transport::CapacityTail tail(m, kSection);
+    m.QTI(1) = 1e30f;
+    tail(1);
+    const float share = c.AC * std::pow(0.027680643f * std::fabs(c.Q1), c.BC) / 2.0f;
+    EXPECT_EQ(m.QTI(1), share) << "link " << c.L << " BC " << c.BC << " Q1 " << c.Q1;
   }
 }
 
