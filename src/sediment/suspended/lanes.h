@@ -29,8 +29,6 @@ inline Vec signed_as(Vec v, Vec s) {
   const Vec a = abs_of(v);
   return s < 0.0f ? -a : a;
 }
-// True when any element of the mask is set.
-inline bool any(Mask k) { return (k[0] | k[1] | k[2] | k[3]) != 0; }
 // Neither infinite nor not a number.
 inline Mask finite(Vec v) { return abs_of(v) <= splat(std::numeric_limits<float>::max()); }
 

@@ -168,14 +168,10 @@ void react_lanes(const Run& run, const Column& c, int32_t i0) {
   const Mask x_above = (x_zero & (cx != zero)) | (~x_zero & over(qx, R));
   const Mask x_below = ~x_zero & under(qx, R, Rinv);
   cx = x_above ? signed_as(cxp * R, cx) : cx;
-  // Where no upper limit changed a value, its ratio is the one already formed; a quotient
-  // that no element takes is not formed.
-  const Mask c_below_now = ~c_zero & under(lanes::any(c_above) ? cn / cp : q, R, Rinv);
-  const Mask c_lower = (c_above & c_below_now) | (~c_above & c_below);
-  if (lanes::any(c_lower)) cn = c_lower ? cp / R : cn;
-  const Mask x_below_now = ~x_zero & under(lanes::any(x_above) ? abs_of(cx / cxp) : qx, R, Rinv);
-  const Mask x_lower = (x_above & x_below_now) | (~x_above & x_below);
-  if (lanes::any(x_lower)) cx = x_lower ? signed_as(cxp / R, cx) : cx;
+  const Mask c_below_now = ~c_zero & under(cn / cp, R, Rinv);
+  cn = (c_above & c_below_now) | (~c_above & c_below) ? cp / R : cn;
+  const Mask x_below_now = ~x_zero & under(abs_of(cx / cxp), R, Rinv);
+  cx = (x_above & x_below_now) | (~x_above & x_below) ? signed_as(cxp / R, cx) : cx;
   if (run.clip) {
     const Vec conmax = splat(run.conmax), conxmax = splat(run.conxmax);
     cn = cn > conmax ? conmax : cn;
