@@ -16,6 +16,10 @@
 // program's record reader under the layout its deck reader uses, and the run is refused when a
 // field does not read as the value meant (a field written a column off shifts every later one).
 //
+// CORVALA_BENCH_LOOP_ONLY=1 leaves the capacity calls untimed (their clock reads, four for
+// every section and tube, are some 3 % of the loop): the loop and the stages timed per step
+// are given, capacity and continuity are not.
+//
 // CORVALA_BENCH_DUMP=dir writes the run's listings into dir, so that two builds can be shown
 // to give the same results byte for byte; -DCORVALA_FULL_RUN_STEPS=n and
 // -DCORVALA_FULL_RUN_SECTIONS=n give shorter or smaller runs for profiling.
@@ -26,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "generated_deck.h"
@@ -57,6 +62,7 @@ constexpr int kSeriesHours = kSteps * kStepMinutes / 60 + 6;  // boundary series
 using Clock = std::chrono::steady_clock;
 using namespace bench;
 TransportFormula g_formula = nullptr;
+const bool g_call_timing = std::getenv("CORVALA_BENCH_LOOP_ONLY") == nullptr;
 
 // Adds the steady-clock time of its scope to `sum`.
 struct WallTimed {
@@ -121,6 +127,7 @@ void __wrap__ZN7corvala13run_time_loopERNS_5ModelE(corvala::Model& m) {
   __real__ZN7corvala13run_time_loopERNS_5ModelE(m);
 }
 void __wrap__ZN7corvala7FALLVELERNS_5ModelE(corvala::Model& m) {
+  if (!corvala::g_call_timing) return __real__ZN7corvala7FALLVELERNS_5ModelE(m);
   corvala::capacity_call([&] { __real__ZN7corvala7FALLVELERNS_5ModelE(m); });
 }
 void __wrap__ZN7corvala6DISPERERNS_5ModelEiPfS2_S2_(corvala::Model& m, int32_t N, float* w1,
@@ -134,7 +141,7 @@ void __wrap__ZN7corvala6DISPERERNS_5ModelEiPfS2_S2_(corvala::Model& m, int32_t N
 }
 corvala::TransportFormula __wrap__ZN7corvala17transport_formulaEi(int32_t code) {
   const corvala::TransportFormula f = __real__ZN7corvala17transport_formulaEi(code);
-  if (!corvala::bench::g_timing || f == nullptr) return f;
+  if (!corvala::bench::g_timing || !corvala::g_call_timing || f == nullptr) return f;
   corvala::g_formula = f;
   return &corvala::timed_formula;
 }
@@ -358,8 +365,10 @@ void BM_FullRun(benchmark::State& state) {
   const double per = 1e6 / (runs * kLinks * kSections * kSteps);
   state.counters["loop_us"] = sum.loop * per;
   state.counters["hydraulics_us"] = sum.hydraulics * per;
-  state.counters["capacity_us"] = capacity * per;
-  state.counters["continuity_us"] = (sum.sediment - sum.suspended - capacity) * per;
+  if (g_call_timing) {
+    state.counters["capacity_us"] = capacity * per;
+    state.counters["continuity_us"] = (sum.sediment - sum.suspended - capacity) * per;
+  }
   state.counters["suspended_us"] = sum.suspended * per;
   state.counters["other_us"] = (sum.loop - sum.hydraulics - sum.sediment) * per;
 }
