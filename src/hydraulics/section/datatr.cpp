@@ -36,7 +36,6 @@ LinkCells link_cells(const Model& m, int32_t L, int32_t n) {
 
 // Four floats side by side, as the copies below move them.
 using Four = float __attribute__((vector_size(16)));
-using FourLanes = int32_t __attribute__((vector_size(16)));
 
 // to[n - 1 - i] = from[i] for i = 0..n-1, four at a time: network and working sections run
 // opposite ways.
@@ -45,7 +44,7 @@ void copy_reversed(const float* from, float* to, int32_t n) {
   for (; i + 4 <= n; i += 4) {
     Four v;
     std::memcpy(&v, from + i, sizeof v);
-    v = __builtin_shuffle(v, FourLanes{3, 2, 1, 0});
+    v = __builtin_shufflevector(v, v, 3, 2, 1, 0);
     std::memcpy(to + n - 4 - i, &v, sizeof v);
   }
   for (; i < n; ++i) to[n - 1 - i] = from[i];
