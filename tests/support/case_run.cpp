@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -29,9 +31,31 @@ std::string CaseRun::file(const std::string& name) const { return read_text(fs::
 
 bool CaseRun::has(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
 
+namespace {
+
+// The scratch folders this test process made, removed when it ends: a run of the suite makes
+// some ten thousand of them.
+struct ScratchFolders {
+  std::vector<std::string> made;
+  ~ScratchFolders() {
+    for (const std::string& dir : made) {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }
+  }
+};
+
+ScratchFolders& scratch_folders() {
+  static ScratchFolders folders;
+  return folders;
+}
+
+}  // namespace
+
 std::string scratch_dir() {
   std::string tmpl = (fs::temp_directory_path() / "corvala-case-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder");
+  scratch_folders().made.push_back(tmpl);
   return tmpl;
 }
 
