@@ -85,6 +85,7 @@ struct SectionLayers {
   std::array<float, JNFRAC> p{};    // P(j, .): bed fractions below the layers
   std::array<float, JNFRAC> p1{};   // P1(j, .): inactive layer fractions, where refilled from
   bool p1_set = false;              // P1 was written
+  bool pn_due = false;              // pn is owed: TKA / alt of every class, formed when read
   float alt = 0.0f;                 // the section's active-layer thickness
 };
 
@@ -100,7 +101,16 @@ void load_layers(const Model& m, int32_t j, SectionLayers& s) {
   s.alt = layer_thickness(m, j);
 }
 
-void store_layers(Model& m, int32_t j, const SectionLayers& s) {
+// After any rule the active fractions are the layer's thicknesses over its thickness; the
+// rules leave them owed and only a deposit within the layer and the store read them.
+void settle_fractions(SectionLayers& s) {
+  if (!s.pn_due) return;
+  for (int32_t i = 0; i < JNFRAC; ++i) s.pn[i] = s.tka[i] / s.alt;
+  s.pn_due = false;
+}
+
+void store_layers(Model& m, int32_t j, SectionLayers& s) {
+  settle_fractions(s);
   for (int32_t k = 1; k <= class_count(m); ++k) {
     m.TKA(j, k) = s.tka[k - 1];
     m.TKI(j, k) = s.tki[k - 1];
@@ -123,9 +133,8 @@ void set_slot(std::array<float, JNFRAC>& row, int32_t i, float v) {
 
 // Class k of the active layer also takes `dbe` (after every class gave its share).
 void add_to_class(SectionLayers& s, int32_t k, float dbe) {
-  const float tka = s.tka[k - 1] + dbe;
-  set_slot(s.tka, k - 1, tka);
-  set_slot(s.pn, k - 1, tka / s.alt);
+  set_slot(s.tka, k - 1, s.tka[k - 1] + dbe);
+  s.pn_due = true;
 }
 
 // Deposit of thickness dbe of fraction k.
@@ -137,19 +146,24 @@ void deposit(SectionLayers& s, int32_t k, float dbe) {
     for (int32_t i = 0; i < JNFRAC; ++i) {
       s.tki[i] = s.tki[i] + s.tka[i];
       s.tka[i] = 0.0f;
-      s.pn[i] = s.tka[i] / alt;
     }
     s.tki[k - 1] = s.tki[k - 1] - alt + dbe;
     s.tka[k - 1] = alt;
-    s.pn[k - 1] = s.tka[k - 1] / alt;
+    s.pn_due = true;
     return;
   }
   // The deposit enters the active layer; the same thickness of the old mixture passes down.
-  for (int32_t i = 0; i < JNFRAC; ++i) {
-    const float pn = s.pn[i];
-    s.tka[i] = s.tka[i] - dbe * pn;
-    s.tki[i] = s.tki[i] + dbe * pn;
-    s.pn[i] = s.tka[i] / alt;
+  const auto pass_down = [&](auto fraction) {
+    for (int32_t i = 0; i < JNFRAC; ++i) {
+      const float pn = fraction(i);
+      s.tka[i] = s.tka[i] - dbe * pn;
+      s.tki[i] = s.tki[i] + dbe * pn;
+    }
+  };
+  if (s.pn_due) {
+    pass_down([&](int32_t i) { return s.tka[i] / alt; });
+  } else {
+    pass_down([&](int32_t i) { return s.pn[i]; });
   }
   add_to_class(s, k, dbe);
 }
@@ -157,14 +171,12 @@ void deposit(SectionLayers& s, int32_t k, float dbe) {
 // Scour of thickness -dbe of fraction k, the active layer refilled from the inactive layer
 // and, beyond it, from the bed below. Updates the running inactive total.
 void scour(SectionLayers& s, bool moves, int32_t k, float dbe, float& ti) {
-  const float alt = s.alt;
   if (ti > 0.0f && -dbe > ti) {
     if (moves) {
       for (int32_t i = 0; i < JNFRAC; ++i) {
         s.p1[i] = s.tki[i] / ti;
         s.tka[i] = s.tka[i] + s.p1[i] * ti + (-dbe - ti) * s.p[i];
         s.tki[i] = 0.0f;
-        s.pn[i] = s.tka[i] / alt;
       }
       s.p1_set = true;
       add_to_class(s, k, dbe);
@@ -176,17 +188,13 @@ void scour(SectionLayers& s, bool moves, int32_t k, float dbe, float& ti) {
         s.p1[i] = s.tki[i] / ti;
         s.tka[i] = s.tka[i] - dbe * s.p1[i];
         s.tki[i] = s.tki[i] + dbe * s.p1[i];
-        s.pn[i] = s.tka[i] / alt;
       }
       s.p1_set = true;
       add_to_class(s, k, dbe);
     }
     ti = ti + dbe;
   } else if (moves) {
-    for (int32_t i = 0; i < JNFRAC; ++i) {
-      s.tka[i] = s.tka[i] - dbe * s.p[i];
-      s.pn[i] = s.tka[i] / alt;
-    }
+    for (int32_t i = 0; i < JNFRAC; ++i) s.tka[i] = s.tka[i] - dbe * s.p[i];
     add_to_class(s, k, dbe);
   }
 }

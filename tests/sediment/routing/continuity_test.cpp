@@ -57,6 +57,10 @@ TEST_F(Continuity, LayerRulesByHand) {
       // The refill needs more than the whole inactive layer: the rest comes from below.
       {"inactive exhausted", -0.05f, 0, 0.006f, 0.004f, 0.2f, 0.8f, 0, 0, 0.024f, 0.076f, 0.0f,
        0.0f, -0.05f, 3000.0f},
+      // Scour of the fines, then a deposit of the coarse, which passes down the mixture the
+      // scour left (0.48 and 0.52), not the one the section started with.
+      {"scour then deposit", -0.03f, 0.02f, -1, -1, 0.6f, 0.4f, 0, 0, 0.0384f, 0.0616f, 2.9916f,
+       1.9984f, -0.01f, 3000.0f},
       // A fixed bed: the change is computed, the layers stay.
       {"fixed bed", -0.1f, 0, -1, -1, 0.6f, 0.4f, 1, 0, 0.06f, 0.04f, 3.0f, 2.0f, -0.06f,
        3000.0f - 960.0f},
