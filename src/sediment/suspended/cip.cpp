@@ -49,15 +49,26 @@ void trap_record(Model& m, const CipPoint& p, float eta, float aI) {
 
 }  // namespace
 
+namespace {
+
+// D = dx - (unI + ud(D)) T/2 with ud linear in D: the foot in closed form, which stands for
+// the iteration where it contracts fast enough (|r| <= kFastContraction) to reach it within
+// its passes; of one point (float) or of several side by side (lanes::Vec).
+template <class V>
+V closed_form_foot(V dx, V uoU, V uoI, V unI, float T, V& r) {
+  r = (uoI - uoU) * T / (2.0f * dx);
+  return (dx - (unI + uoU) * T / 2.0f) / (1.0f + r);
+}
+
+}  // namespace
+
 float cip_departure(const Model& m, const CipPoint& p, bool clamp) {
   const float dx = p.dx;
   if (dx == 0.0f || std::isnan(dx)) return std::numeric_limits<float>::infinity();
   const float T = m.DTSUB;
   const float uoU = uo(m, p, p.U), uoI = uo(m, p, p.I), unI = un(m, p, p.I);
-  // D = dx - (unI + ud(D)) T/2 with ud linear in D: the foot in closed form where the
-  // iteration contracts fast enough to reach it within its passes; else the iteration.
-  const float r = (uoI - uoU) * T / (2.0f * dx);
-  float D = (dx - (unI + uoU) * T / 2.0f) / (1.0f + r);
+  float r;
+  float D = closed_form_foot(dx, uoU, uoI, unI, T, r);
   if (!(std::fabs(r) <= kFastContraction)) {
     D = dx / 2.0f;
     for (int32_t pass = 1;; ++pass) {
@@ -69,6 +80,24 @@ float cip_departure(const Model& m, const CipPoint& p, bool clamp) {
   }
   float xi = (dx - D) / dx;
   if (clamp && xi < 0.0f) xi = 0.0f;
+  return xi;
+}
+
+lanes::Vec cip_departures(const Model& m, const CipPoint (&p)[lanes::kWidth]) {
+  lanes::Vec dx, uoU, uoI, unI;
+  for (int32_t j = 0; j < lanes::kWidth; ++j) {
+    dx[j] = p[j].dx;
+    uoU[j] = uo(m, p[j], p[j].U);
+    uoI[j] = uo(m, p[j], p[j].I);
+    unI[j] = un(m, p[j], p[j].I);
+  }
+  lanes::Vec r;
+  const lanes::Vec D = closed_form_foot(dx, uoU, uoI, unI, m.DTSUB, r);
+  lanes::Vec xi = (dx - D) / dx;
+  // A point without a reach or that needs the iteration goes alone.
+  for (int32_t j = 0; j < lanes::kWidth; ++j)
+    if (dx[j] == 0.0f || std::isnan(dx[j]) || !(std::fabs(r[j]) <= kFastContraction))
+      xi[j] = cip_departure(m, p[j], false);
   return xi;
 }
 
