@@ -1,17 +1,32 @@
 // Values the suspended-sediment step keeps between calls: when each of its warnings was last
 // reported, so that a condition that lasts reports one line per time step, not one per
-// sub-step, fraction and tube.
+// sub-step, fraction and tube; and the departures of the advection, whose storage serves
+// every step of the run.
 #pragma once
 
 #include <cstdint>
 
 #include "state/farray.h"
+#include "state/limits.h"
 
 namespace corvala {
+
+// The departure fraction xi and the crossing (eta, uc) of one advection update, each with the
+// generation it was formed under; generation 0 is formed by no sub-step, so an entry never
+// written holds nothing.
+struct CipDeparture {
+  uint32_t departure_generation, crossing_generation;
+  float xi;
+  float eta, uc;
+};
 
 struct SuspendedKeep {
   FArray<int32_t, 3> suspended_warned_it;  // IT of the last report of warnings 23, 24, 25
   float suspended_remainder_reported;      // s: last sub-step remainder reported (warning 25)
+  // Per section, link, tube and upwind side and direction; entries formed under a generation
+  // before cip_generation, the last one given out, are stale.
+  FArray<CipDeparture, JIMAX, JLINKS, JNTUBE, 4> cip_departures;
+  uint32_t cip_generation;
 };
 
 }  // namespace corvala

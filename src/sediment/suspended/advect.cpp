@@ -136,6 +136,8 @@ struct FractionLanes {
   V nx(int32_t i) const { return lanes::load(xte + kW * i); }
   void set_n(int32_t i, V v) const { lanes::store(te + kW * i, v); }
   void set_nx(int32_t i, V v) const { lanes::store(xte + kW * i, v); }
+  void set_c(int32_t i, V v) const { lanes::store(con + kW * i, v); }
+  void set_cx(int32_t i, V v) const { lanes::store(conx + kW * i, v); }
 };
 
 CipStep step_at(CipStep::Kind kind, bool trap_armed, int32_t I, int32_t U, int32_t L) {
@@ -419,25 +421,53 @@ Limits limits_of(const Model& m) {
   return {v38, !v38 || m.NOCLIP == 0, m.conmax, m.conxmax};
 }
 
+// x in every element of V (one float, or lanes::Vec).
+template <class V>
+V every(float x) {
+  if constexpr (std::is_same_v<V, float>) {
+    return x;
+  } else {
+    static_assert(kW == 4);
+    return V{x, x, x, x};
+  }
+}
+float magnitude(float v) { return std::fabs(v); }
+lanes::Vec magnitude(lanes::Vec v) { return lanes::abs_of(v); }
+
 // The new values te, xte of one section into C and CX: negative concentrations become 0 and,
-// unless clipping is off, both are held within conmax and conxmax.
-void keep_new(const Limits& k, float& C, float& CX, float& te, float& xte) {
+// unless clipping is off, both are held within conmax and conxmax. Of one fraction (float)
+// or of several side by side (lanes::Vec), element by element.
+template <class V>
+void keep_new(const Limits& k, V& C, V& CX, V& te, V& xte) {
+  const V zero{};
   // A value that could not be formed leaves the section as it was.
-  if (!std::isnan(te)) C = te;
-  if (!std::isnan(xte)) CX = xte;
-  if (C < 0.0f) {
-    C = 0.0f;
-    if (k.v38) te = 0.0f;
-  }
+  C = te == te ? te : C;
+  CX = xte == xte ? xte : CX;
+  const auto negative = C < zero;
+  C = negative ? zero : C;
+  if (k.v38) te = negative ? zero : te;
   if (!k.clip) return;
-  if (std::fabs(CX) > k.conxmax) {
-    CX = CX < 0.0f ? -std::fabs(k.conxmax) : std::fabs(k.conxmax);
-    if (k.v38) xte = CX;
-  }
-  if (C > k.conmax) {
-    C = k.conmax;
-    if (k.v38) te = k.conmax;
-  }
+  const V hi = every<V>(std::fabs(k.conxmax)), lo = every<V>(-std::fabs(k.conxmax));
+  const auto wide = magnitude(CX) > every<V>(k.conxmax);
+  CX = wide ? (CX < zero ? lo : hi) : CX;
+  if (k.v38) xte = wide ? CX : xte;
+  const V conmax = every<V>(k.conmax);
+  const auto over = C > conmax;
+  C = over ? conmax : C;
+  if (k.v38) te = over ? conmax : te;
+}
+
+// Rows r[0..3] become the columns: r[j][q] goes to r[q][j].
+void transpose(lanes::Vec (&r)[kW]) {
+  static_assert(kW == 4);
+  const lanes::Vec t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5);
+  const lanes::Vec t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
+  const lanes::Vec t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5);
+  const lanes::Vec t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
+  r[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  r[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  r[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  r[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
 int32_t link_count(const Model& m) { return std::min(m.LINKS, JLINKS); }
@@ -458,61 +488,109 @@ void copy_back(Model& m, int32_t K, int32_t M) {
 }
 
 // The g fractions from K of tube M into the lanes, old and new values alike, as start_call
-// does for one; the lanes beyond g take zeros, whose results are never stored.
+// does for one; the lanes beyond g take zeros, whose results are never stored. Blocks of kW
+// sections go through a transposition, the last few one by one.
 void load_lanes(Model& m, int32_t K, int32_t g, int32_t M, const FractionLanes& f) {
   for (int32_t L = 1; L <= link_count(m); ++L) {
     const int32_t n = sections(m, L);
+    const float* con[kW];
+    const float* conx[kW];
     for (int32_t j = 0; j < kW; ++j) {
-      const float* con = j < g ? &m.CON(1, L, K + j, M) : nullptr;
-      const float* conx = j < g ? &m.CONX(1, L, K + j, M) : nullptr;
-      for (int32_t i = 0; i < n; ++i) {
-        const int32_t at = kW * column_index(i + 1, L) + j;
-        f.con[at] = f.te[at] = con != nullptr ? con[i] : 0.0f;
-        f.conx[at] = f.xte[at] = conx != nullptr ? conx[i] : 0.0f;
+      con[j] = j < g ? &m.CON(1, L, K + j, M) : nullptr;
+      conx[j] = j < g ? &m.CONX(1, L, K + j, M) : nullptr;
+    }
+    int32_t i = 0;
+    for (; i + kW <= n; i += kW) {
+      lanes::Vec c[kW], cx[kW];
+      for (int32_t j = 0; j < kW; ++j) {
+        c[j] = j < g ? lanes::load(con[j] + i) : lanes::Vec{};
+        cx[j] = j < g ? lanes::load(conx[j] + i) : lanes::Vec{};
+      }
+      transpose(c);
+      transpose(cx);
+      for (int32_t q = 0; q < kW; ++q) {
+        const int32_t at = column_index(i + q + 1, L);
+        f.set_c(at, c[q]);
+        f.set_n(at, c[q]);
+        f.set_cx(at, cx[q]);
+        f.set_nx(at, cx[q]);
       }
     }
+    for (; i < n; ++i)
+      for (int32_t j = 0; j < kW; ++j) {
+        const int32_t at = kW * column_index(i + 1, L) + j;
+        f.con[at] = f.te[at] = con[j] != nullptr ? con[j][i] : 0.0f;
+        f.conx[at] = f.xte[at] = conx[j] != nullptr ? conx[j][i] : 0.0f;
+      }
   }
 }
 
-// copy_back of the g fractions from K out of the lanes.
+// copy_back of the g fractions from K out of the lanes: the lanes' old values CON/CONX are
+// those of the fractions, untouched since load_lanes.
 void store_lanes(Model& m, int32_t K, int32_t g, int32_t M, const FractionLanes& f) {
   const Limits k = limits_of(m);
-  for (int32_t j = 0; j < g; ++j) {
-    for (int32_t L = 1; L <= link_count(m); ++L) {
-      float* con = &m.CON(1, L, K + j, M);
-      float* conx = &m.CONX(1, L, K + j, M);
-      for (int32_t i = 0; i < sections(m, L); ++i) {
-        const int32_t at = kW * column_index(i + 1, L) + j;
-        keep_new(k, con[i], conx[i], f.te[at], f.xte[at]);
+  for (int32_t L = 1; L <= link_count(m); ++L) {
+    const int32_t n = sections(m, L);
+    float* con[kW];
+    float* conx[kW];
+    for (int32_t j = 0; j < g; ++j) {
+      con[j] = &m.CON(1, L, K + j, M);
+      conx[j] = &m.CONX(1, L, K + j, M);
+    }
+    int32_t i = 0;
+    for (; i + kW <= n; i += kW) {
+      lanes::Vec c[kW], cx[kW];
+      for (int32_t q = 0; q < kW; ++q) {
+        const int32_t at = column_index(i + q + 1, L);
+        c[q] = f.c(at);
+        cx[q] = f.cx(at);
+        lanes::Vec te = f.n(at), xte = f.nx(at);
+        keep_new(k, c[q], cx[q], te, xte);
+        f.set_n(at, te);
+        f.set_nx(at, xte);
+      }
+      transpose(c);
+      transpose(cx);
+      for (int32_t j = 0; j < g; ++j) {
+        lanes::store(con[j] + i, c[j]);
+        lanes::store(conx[j] + i, cx[j]);
       }
     }
+    for (; i < n; ++i)
+      for (int32_t j = 0; j < g; ++j) {
+        const int32_t at = kW * column_index(i + 1, L) + j;
+        keep_new(k, con[j][i], conx[j][i], f.te[at], f.xte[at]);
+      }
   }
 }
 
 }  // namespace
 
-CipMemo::CipMemo(const Model& m)
-    : sections_(0),
+CipMemo::CipMemo(Model& m)
+    : keep_(&m),
+      sections_(0),
       links_(std::clamp(m.LINKS, 0, JLINKS)),
       tubes_(std::clamp(m.nstube, 0, JNTUBE)) {
   for (int32_t L = 1; L <= links_; ++L)
     sections_ = std::max(sections_, std::clamp(m.II(L), 0, JIMAX));
+  renew();
 }
 
 // Entries formed under an earlier generation are stale; a generation counter that wraps
 // clears them, so an entry never outlives the 2^32 generations that follow it.
 void CipMemo::renew() {
-  if (++generation_ != 0) return;
-  std::fill(entries_.get(), entries_.get() + entry_count_, Entry{});
+  if (++keep_->cip_generation != 0) return;
+  auto& entries = keep_->cip_departures;
+  std::fill(entries.data(), entries.data() + entries.size, CipDeparture{});
   for (Recording& r : recordings_) r.generation = 0;
-  generation_ = 1;
+  keep_->cip_generation = 1;
 }
 
 std::vector<CipStep>* CipMemo::start_recording(int32_t M) {
   if (M < 1 || M > static_cast<int32_t>(recordings_.size())) return nullptr;
   Recording& r = recordings_[static_cast<size_t>(M - 1)];
   r.generation = 0;
-  r.started = generation_;
+  r.started = generation();
   r.steps.clear();
   return &r.steps;
 }
@@ -520,8 +598,8 @@ std::vector<CipStep>* CipMemo::start_recording(int32_t M) {
 void CipMemo::finish_recording(int32_t M) {
   if (M < 1 || M > static_cast<int32_t>(recordings_.size())) return;
   Recording& r = recordings_[static_cast<size_t>(M - 1)];
-  if (r.started != generation_) return;
-  r.generation = generation_;
+  if (r.started != generation()) return;
+  r.generation = generation();
   r.quiet = std::none_of(r.steps.begin(), r.steps.end(), [](const CipStep& st) {
     return st.kind == CipStep::Kind::time &&
            (st.time.uc == 0.0f || (st.time.den == 0.0f && st.trap_armed));
@@ -538,26 +616,36 @@ float* CipMemo::lane_storage() {
   return lanes_.data();
 }
 
-void CipMemo::form_departure(const Model& m, const CipPoint& p, Entry& e) {
-  e.xi = cip_departure(m, p, false);
-  e.departure_generation = generation_;
-}
-
-void CipMemo::form_crossing(const Model& m, const CipPoint& p, Entry& e) {
-  e.c = cip_crossing(m, p);
-  e.crossing_generation = generation_;
-}
-
-// The storage is taken by the first advection, so a step without advection takes none.
-void CipMemo::take_storage() {
-  // Zero pages are entries of generation 0, which no sub-step forms.
-  static_assert(std::is_trivially_default_constructible_v<Entry>);
-  const size_t count = static_cast<size_t>(sections_) * links_ * tubes_ * 4;
-  if (count > 0) {
-    const size_t bytes = count * sizeof(Entry);
-    entries_ = {static_cast<Entry*>(map_zero_pages(bytes)), EntriesFree{bytes}};
-    entry_count_ = count;
+// The sweeps ask for the departures of a link's sections one after the other, mostly on the
+// same side: those of the group of kWidth sections around p are formed together, on p's side
+// and direction, for each section whose upwind neighbour is on the link.
+void CipMemo::form_departure(const Model& m, const CipPoint& p, CipDeparture& e) {
+  const int32_t n = sections(m, p.L), first = p.I - (p.I - 1) % kW, side = side_of(p);
+  CipPoint q[kW];
+  CipDeparture* at[kW];
+  for (int32_t j = 0; j < kW; ++j) {
+    const int32_t I = first + j, U = I + (p.U - p.I);
+    const bool on_link = I != p.I && I <= n && U >= 1 && U <= n;
+    q[j] = on_link ? CipPoint{I, U, p.L, p.K, p.M, p.s, reach_to(m, I, U, p.L)} : p;
+    at[j] = on_link ? &keep_->cip_departures(I, p.L, p.M, side) : &e;
   }
+  const lanes::Vec xi = cip_departures(m, q);
+  for (int32_t j = 0; j < kW; ++j) {
+    at[j]->xi = xi[j];
+    at[j]->departure_generation = generation();
+  }
+}
+
+void CipMemo::form_crossing(const Model& m, const CipPoint& p, CipDeparture& e) {
+  const CipCrossing c = cip_crossing(m, p);
+  e.eta = c.eta;
+  e.uc = c.uc;
+  e.crossing_generation = generation();
+}
+
+// The recordings are taken by the first advection, so a step without advection takes none.
+void CipMemo::take_storage() {
+  storage_taken_ = true;
   recordings_.resize(static_cast<size_t>(tubes_));
   // A call records about one step a section.
   for (Recording& r : recordings_) r.steps.reserve(static_cast<size_t>(sections_) * links_);

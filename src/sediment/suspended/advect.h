@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "sediment/suspended/cip.h"
@@ -37,8 +36,9 @@ struct CipStep {
 // The departure fractions and crossings of the updates of one sub-step, which depend on the
 // tube velocities and the sub-step and not on the size class: kept per section, tube, upwind
 // side and direction as long as no still velocity has been replaced since they were formed.
-// One memo serves every sub-step of a step: new_sub_step forgets what it holds without
-// touching its storage.
+// One memo serves every sub-step of a step: new_sub_step forgets what it holds. The entries
+// live in the model's storage and serve every memo of the run; a new memo starts a
+// generation of its own, so it holds nothing of an earlier one.
 //
 // The memo also keeps, per tube, the steps of a call that replaced no still velocity: the
 // order of the sweeps and every choice in them follow from the velocities, discharges and
@@ -47,29 +47,29 @@ struct CipStep {
 // are not repeated.
 class CipMemo {
  public:
-  explicit CipMemo(const Model& m);
+  explicit CipMemo(Model& m);
   float departure(const Model& m, const CipPoint& p) {
-    Entry* e = find(p);
+    CipDeparture* e = find(p);
     if (e == nullptr) return cip_departure(m, p, false);
-    if (e->departure_generation != generation_) form_departure(m, p, *e);
+    if (e->departure_generation != generation()) form_departure(m, p, *e);
     return e->xi;
   }
   CipCrossing crossing(const Model& m, const CipPoint& p) {
-    Entry* e = find(p);
+    CipDeparture* e = find(p);
     if (e == nullptr) return cip_crossing(m, p);
-    if (e->crossing_generation != generation_) form_crossing(m, p, *e);
-    return e->c;
+    if (e->crossing_generation != generation()) form_crossing(m, p, *e);
+    return {e->eta, e->uc};
   }
   void velocities_changed() { renew(); }
   void new_sub_step() { renew(); }
-  bool holds_nothing() const { return entry_count_ == 0; }
+  bool holds_nothing() const { return !storage_taken_; }
   void take_storage();
 
   // The steps of tube M to repeat, or none.
   const std::vector<CipStep>* steps(int32_t M) const {
     if (M < 1 || M > static_cast<int32_t>(recordings_.size())) return nullptr;
     const Recording& r = recordings_[static_cast<size_t>(M - 1)];
-    return r.generation == generation_ ? &r.steps : nullptr;
+    return r.generation == generation() ? &r.steps : nullptr;
   }
   // A call of tube M records its steps into the list returned (none for a tube outside the
   // network); they are kept when no velocity was replaced before finish_recording.
@@ -90,36 +90,24 @@ class CipMemo {
     bool quiet = false;
     std::vector<CipStep> steps;
   };
-  struct Entry {
-    uint32_t departure_generation, crossing_generation;
-    float xi;
-    CipCrossing c;
-  };
+  uint32_t generation() const { return keep_->cip_generation; }
   void renew();
-  void form_departure(const Model& m, const CipPoint& p, Entry& e);
-  void form_crossing(const Model& m, const CipPoint& p, Entry& e);
-  // The entry of the point, none outside the network the memo was made for (or before its
-  // storage is taken). Sections run fastest, then links, tubes, and side and direction.
-  Entry* find(const CipPoint& p) {
+  void form_departure(const Model& m, const CipPoint& p, CipDeparture& e);
+  void form_crossing(const Model& m, const CipPoint& p, CipDeparture& e);
+  // The entry of the point, none outside the network the memo was made for.
+  CipDeparture* find(const CipPoint& p) {
     const auto in = [](int32_t i, int32_t n) {
       return static_cast<uint32_t>(i - 1) < static_cast<uint32_t>(n);
     };
-    if (!in(p.I, sections_) || !in(p.L, links_) || !in(p.M, tubes_) || entry_count_ == 0)
-      return nullptr;
-    const int32_t side = (p.U == p.I + 1 ? 0 : 1) + (p.s > 0.0f ? 0 : 2);
-    const int32_t k = (p.I - 1) + sections_ * ((p.L - 1) + links_ * ((p.M - 1) + tubes_ * side));
-    return &entries_[static_cast<size_t>(k)];
+    if (!in(p.I, sections_) || !in(p.L, links_) || !in(p.M, tubes_)) return nullptr;
+    return &keep_->cip_departures(p.I, p.L, p.M, side_of(p));
   }
+  static int32_t side_of(const CipPoint& p) {
+    return (p.U == p.I + 1 ? 1 : 2) + (p.s > 0.0f ? 0 : 2);
+  }
+  SuspendedKeep* keep_;
   int32_t sections_, links_, tubes_;
-  uint32_t generation_ = 1;
-  // The entries lie in pages of their own, zero until written: a step writes only the pages
-  // of the sides and directions its flow takes.
-  struct EntriesFree {
-    size_t bytes;
-    void operator()(Entry* p) const noexcept { unmap_zero_pages(p, bytes); }
-  };
-  std::unique_ptr<Entry[], EntriesFree> entries_{nullptr, EntriesFree{0}};
-  size_t entry_count_ = 0;
+  bool storage_taken_ = false;
   std::vector<Recording> recordings_;
   std::vector<float> lanes_;
 };

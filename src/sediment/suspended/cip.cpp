@@ -49,27 +49,75 @@ void trap_record(Model& m, const CipPoint& p, float eta, float aI) {
 
 }  // namespace
 
+namespace {
+
+// D = dx - (unI + ud(D)) T/2 with ud linear in D: the foot in closed form, which stands for
+// the iteration where it contracts fast enough (|r| <= kFastContraction) to reach it within
+// its passes; of one point (float) or of several side by side (lanes::Vec).
+template <class V>
+V closed_form_foot(V dx, V uoU, V uoI, V unI, float T, V& r) {
+  r = (uoI - uoU) * T / (2.0f * dx);
+  return (dx - (unI + uoU) * T / 2.0f) / (1.0f + r);
+}
+
+// The test of `converged` on several values side by side.
+lanes::Mask converged(lanes::Vec x, lanes::Vec xp, int32_t pass) {
+  const lanes::Vec rel = lanes::abs_of((x - xp) / x);
+  return (rel <= 1e-7f) | (rel != rel) | (lanes::Mask{} - (pass > 20 ? 1 : 0));
+}
+bool any(bool b) { return b; }
+bool any(lanes::Mask b) { return (b[0] | b[1] | b[2] | b[3]) != 0; }
+bool not_done(bool active, bool done) { return active && !done; }
+lanes::Mask not_done(lanes::Mask active, lanes::Mask done) { return active & ~done; }
+
+// The iteration of the same equation from dx/2 to its fixed point, on the elements where
+// `active` is set (the others keep dx/2); each element makes the passes it makes alone.
+template <class V, class Active>
+V iterated_foot(V dx, V uoU, V uoI, V unI, float T, Active active) {
+  V D = dx / 2.0f;
+  for (int32_t pass = 1; any(active); ++pass) {
+    const V Dp = D;
+    const V ud = uoU + D * (uoI - uoU) / dx;
+    const V Dn = dx - (unI + ud) * T / 2.0f;
+    D = active ? Dn : D;
+    active = not_done(active, converged(D, Dp, pass));
+  }
+  return D;
+}
+
+}  // namespace
+
 float cip_departure(const Model& m, const CipPoint& p, bool clamp) {
   const float dx = p.dx;
   if (dx == 0.0f || std::isnan(dx)) return std::numeric_limits<float>::infinity();
   const float T = m.DTSUB;
   const float uoU = uo(m, p, p.U), uoI = uo(m, p, p.I), unI = un(m, p, p.I);
-  // D = dx - (unI + ud(D)) T/2 with ud linear in D: the foot in closed form where the
-  // iteration contracts fast enough to reach it within its passes; else the iteration.
-  const float r = (uoI - uoU) * T / (2.0f * dx);
-  float D = (dx - (unI + uoU) * T / 2.0f) / (1.0f + r);
-  if (!(std::fabs(r) <= kFastContraction)) {
-    D = dx / 2.0f;
-    for (int32_t pass = 1;; ++pass) {
-      const float Dp = D;
-      const float ud = uoU + D * (uoI - uoU) / dx;
-      D = dx - (unI + ud) * T / 2.0f;
-      if (converged(D, Dp, pass)) break;
-    }
-  }
+  float r;
+  float D = closed_form_foot(dx, uoU, uoI, unI, T, r);
+  if (!(std::fabs(r) <= kFastContraction)) D = iterated_foot(dx, uoU, uoI, unI, T, true);
   float xi = (dx - D) / dx;
   if (clamp && xi < 0.0f) xi = 0.0f;
   return xi;
+}
+
+lanes::Vec cip_departures(const Model& m, const CipPoint (&p)[lanes::kWidth]) {
+  static_assert(lanes::kWidth == 4);
+  lanes::Vec dx, uoU, uoI, unI;
+  for (int32_t j = 0; j < lanes::kWidth; ++j) {
+    dx[j] = p[j].dx;
+    uoU[j] = uo(m, p[j], p[j].U);
+    uoI[j] = uo(m, p[j], p[j].I);
+    unI[j] = un(m, p[j], p[j].I);
+  }
+  const float T = m.DTSUB;
+  lanes::Vec r;
+  lanes::Vec D = closed_form_foot(dx, uoU, uoI, unI, T, r);
+  // A point without a reach comes from beyond U; the others iterate where cip_departure does.
+  const lanes::Mask reach = (dx != 0.0f) & (dx == dx);
+  const lanes::Mask slow = reach & ~(lanes::abs_of(r) <= kFastContraction);
+  if (any(slow)) D = slow ? iterated_foot(dx, uoU, uoI, unI, T, slow) : D;
+  const lanes::Vec xi = (dx - D) / dx;
+  return reach ? xi : lanes::splat(std::numeric_limits<float>::infinity());
 }
 
 CipCrossing cip_crossing(const Model& m, const CipPoint& p) {

@@ -25,6 +25,8 @@ struct CipPoint {
 // U); negative results become 0 when clamp is set. A zero reach gives +infinity: the
 // characteristic then comes from beyond U.
 float cip_departure(const Model& m, const CipPoint& p, bool clamp);
+// cip_departure without the clamp of lanes::kWidth points side by side, the same numbers.
+lanes::Vec cip_departures(const Model& m, const CipPoint (&p)[lanes::kWidth]);
 
 // When the characteristic passes U during the step: eta, the time from that passage to the
 // end of the step as a fraction of DTSUB, and uc, the velocity at U at that moment.

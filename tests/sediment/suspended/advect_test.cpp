@@ -344,6 +344,67 @@ TEST_F(Advect, SubStepMemoGivesTheSameFieldForEveryFraction) {
   }
 }
 
+// The departures are kept in the model from step to step: the memo of the next step, after
+// the velocities have changed (and some sections changed direction), must form them afresh
+// and give the field of the sweeps without a memo, bit for bit.
+TEST_F(Advect, MemoOfTheNextStepFormsItsDeparturesAgain) {
+  const int32_t n = 11;
+  auto velocities = [&](Model& m, int32_t step) {
+    for (int32_t I = 1; I <= n; ++I)
+      for (int32_t t = 1; t <= 2; ++t) {
+        const float x = static_cast<float>(I + 3 * t + 5 * step);
+        // Section 6 of the second step flows the other way.
+        const float sign = step == 2 && I == 6 ? -1.0f : 1.0f;
+        m.VEL4(I, 1, t) = sign * (1.5f + 0.4f * std::sin(x));
+        m.VEL4P(I, 1, t) = 1.4f + 0.3f * std::cos(x);
+      }
+  };
+  auto build = [&]() -> Model& {
+    Model& m = fresh(Release::v38);
+    one_link(m, n, 100.0f, 1.0f);
+    m.NFRAC = 2;
+    m.nstube = 2;
+    m.DTSUB = 40.0f;
+    for (int32_t I = 1; I <= n; ++I)
+      for (int32_t t = 1; t <= 2; ++t)
+        for (int32_t k = 1; k <= 2; ++k) {
+          m.CON(I, 1, k, t) = 1.0f + 0.5f * std::sin(static_cast<float>(I * k + t));
+          m.CONX(I, 1, k, t) = 0.002f * std::cos(static_cast<float>(I + k * t));
+        }
+    return m;
+  };
+  auto field = [&](const Model& m) {
+    std::vector<float> v;
+    for (int32_t I = 1; I <= n; ++I)
+      for (int32_t t = 1; t <= 2; ++t)
+        for (int32_t k = 1; k <= 2; ++k) {
+          v.push_back(m.CON(I, 1, k, t));
+          v.push_back(m.CONX(I, 1, k, t));
+        }
+    return v;
+  };
+  std::vector<float> plain;
+  {
+    Model& m = build();
+    for (int32_t step = 1; step <= 2; ++step) {
+      velocities(m, step);
+      for (int32_t K = 1; K <= 2; ++K)
+        for (int32_t M = 1; M <= 2; ++M) ADVECT(m, K, M);
+    }
+    plain = field(m);
+  }
+  Model& m = build();
+  for (int32_t step = 1; step <= 2; ++step) {
+    velocities(m, step);
+    CipMemo memo(m);
+    memo.new_sub_step();
+    for (int32_t K = 1; K <= 2; ++K)
+      for (int32_t M = 1; M <= 2; ++M) ADVECT(m, K, M, memo);
+  }
+  const std::vector<float> kept = field(m);
+  for (size_t k = 0; k < plain.size(); ++k) EXPECT_EQ(kept[k], plain[k]) << k;
+}
+
 // The remaining fractions of each tube advected side by side, in groups of four and a last
 // shorter group, give the field, the clipping and the scratch values of the calls made
 // fraction by fraction, bit for bit: junction mixing and reversed flow, space and time

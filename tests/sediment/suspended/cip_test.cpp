@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "input/error_numbers.h"
 #include "sediment/suspended/suspended_fixture.h"
 
@@ -57,6 +61,45 @@ TEST_F(CipUpdate, ZeroReachComesFromBeyondTheNeighbour) {
   CipPoint p = kDown;
   p.dx = 0.0f;
   EXPECT_TRUE(std::isinf(cip_departure(m, p, false)));
+}
+
+// Four points side by side give each the departure it gets alone, bit for bit: the closed
+// form in either direction, a reach without length or not a number, and reaches whose
+// contraction is too slow for the closed form (the iteration).
+TEST_F(CipUpdate, DeparturesSideBySideAreThoseOfEachPoint) {
+  struct Case {
+    float uU, uI, unI, dx, s;
+  };
+  const Case cases[][lanes::kWidth] = {{{2.0f, 2.0f, 2.0f, 100.0f, 1.0f},
+                                        {1.0f, 3.0f, 2.5f, 100.0f, 1.0f},
+                                        {3.0f, 1.0f, 1.5f, 60.0f, 1.0f},
+                                        {-1.0f, -1.0f, -1.0f, 100.0f, -1.0f}},
+                                       {{2.0f, 2.0f, 2.0f, 0.0f, 1.0f},
+                                        {1.0f, 9.0f, 4.0f, 100.0f, 1.0f},
+                                        {2.0f, 2.0f, 2.0f, std::nanf(""), 1.0f},
+                                        {-9.0f, -0.5f, -3.0f, 80.0f, -1.0f}},
+                                       {{0.5f, 12.0f, 6.0f, 40.0f, 1.0f},
+                                        {0.0f, 0.0f, 0.0f, 100.0f, 1.0f},
+                                        {-4.0f, -4.0f, -4.0f, 100.0f, 1.0f},
+                                        {1.0f, 1.5f, 1.2f, 100.0f, -1.0f}}};
+  for (const auto& group : cases) {
+    Model& m = link(0.0f, 25.0f);
+    CipPoint p[lanes::kWidth];
+    for (int32_t j = 0; j < lanes::kWidth; ++j) {
+      const Case& c = group[j];
+      const int32_t I = 2 * j + 1;
+      p[j] = {I, I + 1, 1, 1, 1, c.s, c.dx};
+      m.VEL4P(I + 1, 1, 1) = c.s * c.uU;
+      m.VEL4P(I, 1, 1) = c.s * c.uI;
+      m.VEL4(I, 1, 1) = c.s * c.unI;
+    }
+    const lanes::Vec xi = cip_departures(m, p);
+    for (int32_t j = 0; j < lanes::kWidth; ++j) {
+      const float alone = cip_departure(m, p[j], false);
+      EXPECT_EQ(std::bit_cast<uint32_t>(xi[j]), std::bit_cast<uint32_t>(alone))
+          << j << ": " << xi[j] << " " << alone;
+    }
+  }
 }
 
 TEST_F(CipUpdate, CrossingTimeAtUniformVelocity) {
