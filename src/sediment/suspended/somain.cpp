@@ -58,22 +58,28 @@ struct SectionGrains {
   float aD03 = 0.0f;   // reference level 3 D50 times D*^0.3
 };
 
-// The section's grain sizes, the water viscosity and the fall velocities; the SI values are
+// The section's grain sizes at the water viscosity VISCW as it stands; the SI values are
 // copies, the shared D50(I) and VISCW stay in English units.
-SectionGrains section_grains(Model& m, int32_t I) {
+SectionGrains grains_at_viscosity(Model& m, int32_t I) {
   SectionGrains g;
   const float delta = (m.SGRAV - 1.0f) * kGravitySI;
   DIST(m, g.d90, I);
   g.D50 = kMetrePerFoot * m.D50(I);
   g.d90 = kMetrePerFoot * g.d90;
   const float a = 3.0f * g.D50;
-  water_and_fall_velocities(m);
   g.viscw = kSquareMetrePerSquareFoot * m.VISCW;
   g.Dstar = g.D50 * std::cbrt(delta / sq(g.viscw));
   g.ucr2 = delta * critical_shields(g.Dstar) * g.D50;
   if (g.d90 <= 0.0f) g.d90 = g.D50 * 90.0f / 50.0f;
   g.aD03 = a * std::pow(g.Dstar, 0.3f);
   return g;
+}
+
+// The section's grain sizes, the water viscosity and the fall velocities (DIST reads neither of
+// the last two).
+SectionGrains section_grains(Model& m, int32_t I) {
+  water_and_fall_velocities(m);
+  return grains_at_viscosity(m, I);
 }
 
 // The generation of the fall velocities FV(.) SOMAIN has just taken: the same as before while
@@ -190,12 +196,34 @@ void store_coefficient(Model& m, float& cell, float value, int32_t n, int32_t L,
   report_once(m, err::BedExchangeNotFinite, n, m.LNKNAM(L), ustar);
 }
 
+// A bound of the transport stage raised to 1.5 that tube_stage gives a tube (velocity, radius
+// in feet), squared so that no power is taken: 1 + (0.7 |V|)^2 / |ucr2| squared bounds |T|^1.5,
+// found without the logarithm of the Chezy factor 18 log10(4 R / d90), whose magnitude is at
+// least 5.4 while 4 R / d90 lies outside (0.5, 2), so that the grain shear velocity is at most
+// 3.132092 |V| / 5.4 < 0.7 |V|. Negative where 4 R / d90 or ucr2 gives no such bound.
+double stage_bound(float V_ft, float R_ft, const SectionGrains& g) {
+  constexpr float kFloatMin = std::numeric_limits<float>::min();
+  constexpr float kFloatMax = std::numeric_limits<float>::max();
+  float R = kMetrePerFoot * R_ft;
+  if (R <= 0.0f) R = 0.1f;
+  const float V = kMetrePerFoot * V_ft;
+  const float r = 4.0f * R / g.d90;
+  if (!(std::fabs(V) <= kFloatMax && r >= kFloatMin && r <= kFloatMax && (r >= 2.0f || r <= 0.5f)))
+    return -1.0;
+  const double ucr2 = std::fabs(g.ucr2);
+  if (!(ucr2 >= kFloatMin && ucr2 <= kFloatMax)) return -1.0;
+  const double ug = 0.7 * std::fabs(static_cast<double>(V));
+  const double T = 1.0 + ug * ug / ucr2;
+  return T * T;
+}
+
 // Whether every bed-exchange coefficient SOMAIN would store for working section I is
 // certainly finite, so that storing them could report nothing. Every factor is finite, the
 // reference level a normal number, the argument of every deposition logarithm a positive
 // normal number (its logarithm then lies within +-89), and a bound of each partial product
 // (the product of the factors' magnitudes, each taken as at least 1) lies far inside the float
-// range. False also where the bound cannot tell.
+// range. False also where the bound cannot tell. The transport stage is bounded without its
+// logarithm and power first, and taken as SOMAIN takes it only where that bound is too wide.
 bool exchange_certainly_finite(const Model& m, int32_t I, const SectionGrains& g) {
   constexpr double kBound = 1e30;
   constexpr double kLogBound = 89.0;
@@ -218,14 +246,18 @@ bool exchange_certainly_finite(const Model& m, int32_t I, const SectionGrains& g
   const double deposition = big(3.25 + 0.55 * kLogBound) * big(pn);
   for (int32_t t = 1; t <= std::clamp(m.nstube, 0, JNTUBE); ++t) {
     const float W = m.AREAST(I, t) / m.HYDRAST(I, t);
-    const TubeStage s = tube_stage(m.VELST(I, t), m.HYDRAST(I, t), m.SFAVEST(I, t), g);
-    if (!(std::fabs(W) <= kFloatMax && s.ustar > 0.0f && s.T15 <= kFloatMax)) return false;
+    const float ustar = tube_shear_velocity(m.HYDRAST(I, t), m.SFAVEST(I, t));
+    if (!(std::fabs(W) <= kFloatMax && ustar > 0.0f)) return false;
     // The argument grows with the fall velocity: those of every class lie between these two.
-    if (!(deposition_ratio(fv_low, s.ustar) >= kFloatMin &&
-          deposition_ratio(fv_high, s.ustar) <= kFloatMax))
+    if (!(deposition_ratio(fv_low, ustar) >= kFloatMin &&
+          deposition_ratio(fv_high, ustar) <= kFloatMax))
       return false;
     const double rate = big(std::fabs(W)) * big(fv_high);
-    if (!(pick_up * big(s.T15) * rate < kBound && deposition * rate < kBound)) return false;
+    if (!(deposition * rate < kBound)) return false;
+    const double bound = stage_bound(m.VELST(I, t), m.HYDRAST(I, t), g);
+    if (bound >= 0.0 && pick_up * bound * rate < kBound) continue;
+    const TubeStage s = tube_stage(m.VELST(I, t), m.HYDRAST(I, t), m.SFAVEST(I, t), g);
+    if (!(s.T15 <= kFloatMax && pick_up * big(s.T15) * rate < kBound)) return false;
   }
   return true;
 }
@@ -288,14 +320,18 @@ void somain_without_coefficients(Model& m, int32_t sections, int32_t L) {
   const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
   if (tubes < 1) return;
   const bool exchange = bed_exchange(m.IPROC);
+  // The viscosity and fall velocities are the same for every section: taken once.
+  water_and_fall_velocities(m);
   for (int32_t I = 1; I <= sections; ++I) {
-    const SectionGrains g = section_grains(m, I);
     if (exchange) {
       // A section that might report goes the whole way; one that cannot has every tube's
       // shear velocity and so no console line.
+      const SectionGrains g = grains_at_viscosity(m, I);
       if (!exchange_certainly_finite(m, I, g)) SOMAIN(m, I, L);
       continue;
     }
+    float d90 = 0.0f;
+    DIST(m, d90, I);
     for (int32_t t = 1; t <= tubes; ++t)
       if (!(tube_shear_velocity(m.HYDRAST(I, t), m.SFAVEST(I, t)) > 0.0f))
         report_no_shear_velocity(m);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "hydraulics/section/dist.h"
 #include "state/file_units.h"
 #include "support/model_fixture.h"
 #include "textio/units.h"
@@ -221,6 +222,14 @@ TEST_F(Somain, KeptLogarithmsFollowEveryInputTheyDependOn) {
 // warning 12 are as SOMAIN over every section leaves them, also where a tube has no shear
 // velocity or a bed composition gives coefficients without a finite value.
 TEST_F(Somain, WithoutCoefficientsLeavesWhatSomainLeaves) {
+  // Tube 1 of working section 2 given a radius of `share` times the section's d90, where the
+  // Chezy factor of the grain roughness, 18 log10(4 R / d90), comes near zero or is zero.
+  static constexpr auto tube_radius = [](Model& m, float share) {
+    float d90 = 0.0f;
+    DIST(m, d90, 2);
+    m.HYDRAST(2, 1) = share * d90;
+    m.AREAST(2, 1) = 100.0f * m.HYDRAST(2, 1);
+  };
   struct Values {  // compared bit for bit
     float DTSUB, TEMPW, VISCW, D16S, D84S;
     float FV[2], D50[3], D95[3], D50M[3], D84[3], D90M[3];
@@ -245,6 +254,10 @@ TEST_F(Somain, WithoutCoefficientsLeavesWhatSomainLeaves) {
       {"a dry tube", 15, 68.0f, [](Model& m) { m.HYDRAST(2, 1) = m.AREAST(2, 1) = 0.0f; }, 1, 2},
       {"a composition not finite", 4, 68.0f, [](Model& m) { m.PN(2, 2) = std::nanf(""); }, 1, 0},
       {"a class without size", 4, 68.0f, [](Model& m) { m.DD(1) = 0.0f; }, 0, 0},
+      {"a radius of a quarter of the d90", 4, 68.0f, [](Model& m) { tube_radius(m, 0.25f); }, 1, 0},
+      {"a tube of extreme velocity", 4, 68.0f, [](Model& m) { m.VELST(2, 3) = 1e18f; }, 1, 0},
+      {"a radius near a quarter of the d90", 15, 68.0f, [](Model& m) { tube_radius(m, 0.3f); }, 0,
+       0},
   };
   auto run = [&](const auto& c, bool whole) {
     Model& m = section(3);
