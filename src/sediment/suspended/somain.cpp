@@ -271,7 +271,7 @@ bool exchange_certainly_finite(const Model& m, int32_t I, const SectionGrains& g
   if (!(std::fabs(g.aD03) >= kFloatMin && std::fabs(g.aD03) <= kFloatMax)) return false;
   float dd = 0.0f, pn = 0.0f, fv_low = kFloatMax, fv_high = 0.0f;
   for (int32_t k = 1; k <= n; ++k) {
-    const float d = std::fabs(m.DD(k)), p = std::fabs(m.PN(I, k)), v = m.FV(k);
+    const float d = std::fabs(m.DD(k)), p = std::fabs(g.pn[k - 1]), v = m.FV(k);
     if (!(d <= kFloatMax && p <= kFloatMax && v >= kFloatMin && v <= kFloatMax)) return false;
     dd = std::max(dd, d);
     pn = std::max(pn, p);
