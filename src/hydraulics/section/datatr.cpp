@@ -86,10 +86,14 @@ void copy_points(const LinkCells& lc, int32_t k0, int32_t n, int32_t first, Way 
 // composition of the section).
 constexpr int32_t kFirstPointCell = 3;
 
+// Whether a load copies the per-point bed layers and the lateral sediment inflow.
+enum class Layers { copied, left };
+
 // The bed composition of every point of link L into the working sections (network section k
-// into working section n - k + 1). On the first sediment pass the per-point store starts
-// from the input composition instead.
-void load_compositions(Model& m, int32_t L, int32_t n) {
+// into working section n - k + 1); with Layers::left only the sections' compositions P and
+// PN. On the first sediment pass the per-point store starts from the input composition
+// instead, whatever the load.
+void load_compositions(Model& m, int32_t L, int32_t n, Layers layers) {
   const LinkCells lc = link_cells(m, L, n);
   for (int32_t s = 1; s <= m.NFRAC; ++s) {
     if (m.ITM1 == 1) {
@@ -103,6 +107,7 @@ void load_compositions(Model& m, int32_t L, int32_t n) {
       m.P(n - k + 1, s) = m.PNNP(k, 1, s, L);
       m.PN(n - k + 1, s) = m.PNNP(k, 1, s, L);
     }
+    if (layers == Layers::left) continue;
     copy_points(
         lc, 1, n, 1, Way::load, [&](int32_t k, int32_t c) -> float& { return m.PNNP(k, c, s, L); },
         [&](int32_t J, int32_t c) -> float& { return m.PNN(J, c, s); });
@@ -150,7 +155,7 @@ void load_lateral_inflow(Model& m, int32_t L, int32_t n) {
     }
 }
 
-void load(Model& m, int32_t L) {
+void load(Model& m, int32_t L, Layers layers) {
   const int32_t n = m.II(L);
   m.NSECW = loaded_sections(m, L);
 
@@ -158,8 +163,8 @@ void load(Model& m, int32_t L) {
     m.AVTALW1(I, L) = network_mean_bed(m, I, L);
   }
 
-  load_compositions(m, L, n);
-  load_lateral_inflow(m, L, n);
+  load_compositions(m, L, n, layers);
+  if (layers == Layers::copied) load_lateral_inflow(m, L, n);
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t J = n - k + 1;
     const int32_t NP = m.NPOS(k, L);
@@ -266,8 +271,13 @@ void DATATR(Model& m, int32_t DIR) {
   if (DIR == -1) {
     store(m, L);
   } else {
-    load(m, L);
+    load(m, L, Layers::copied);
   }
+}
+
+void load_without_layers(Model& m) {
+  m.ITM1 = m.IT - 1;
+  load(m, m.CURLINK, Layers::left);
 }
 
 }  // namespace corvala

@@ -80,4 +80,13 @@ inline float network_mean_bed(const Model& m, int32_t I, int32_t L) {
 // ways).
 void DATATR(Model& m, int32_t DIR);
 
+// The load of DATATR(m, 1) without the per-point bed layers (PNN, TKAN, TKIN) and the lateral
+// sediment inflow QLT, for a pass that reads neither. What a full load would leave there is
+// never read: the routing reads them only on a link it has loaded in full, and a store writes
+// back only cells that its own load copied (from the second sediment pass on, when every
+// full load copies them; on the first the two loads leave the layers alike). P and PN are
+// loaded as by DATATR, and on the first sediment pass the per-point store still starts from
+// the input composition.
+void load_without_layers(Model& m);
+
 }  // namespace corvala

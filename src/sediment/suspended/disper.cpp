@@ -208,7 +208,7 @@ void prepare_suspended_links(Model& m) {
   m.DTSUB = m.DT * m.SPU;
   for (int32_t L = 1; L <= link_count(m); ++L) {
     m.CURLINK = L;
-    DATATR(m, 1);
+    load_without_layers(m);
     m.NSECW = sections(m, L);
     STUBEE(m);
     for (int32_t J = 1; J <= m.NSECW; ++J) SOMAIN(m, J, L);

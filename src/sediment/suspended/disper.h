@@ -31,9 +31,10 @@ struct SubStepPlan {
 };
 SubStepPlan sub_step_plan(float DELT);
 
-// The per-link preparation: each link is loaded (DATATR), divided into stream tubes over all
-// its sections (STUBEE), given its mixing and bed-exchange coefficients, and its tube fields
-// are completed where the sediment routing left them at zero. DTSUB is the whole step.
+// The per-link preparation: each link is loaded (load_without_layers: nothing here reads
+// the per-point bed layers or the lateral inflow), divided into stream tubes over all its
+// sections (STUBEE), given its mixing and bed-exchange coefficients, and its tube fields are
+// completed where the sediment routing left them at zero. DTSUB is the whole step.
 void prepare_suspended_links(Model& m);
 
 // The tube fields AREA4 .. WID4 of link L still exactly zero take their share of the section

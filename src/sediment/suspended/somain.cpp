@@ -8,6 +8,7 @@
 #include "hydraulics/section/fallvel.h"
 #include "input/errwar.h"
 #include "sediment/formulas/vanrijn1984.h"
+#include "sediment/suspended/lanes.h"
 #include "state/fmath.h"
 #include "state/physics.h"
 #include "textio/record.h"
@@ -53,27 +54,35 @@ struct SectionGrains {
   float D50 = 0.0f;    // m
   float viscw = 0.0f;  // m2/s
   float d90 = 0.0f;
-  float Dstar = 0.0f;  // dimensionless grain size of the D50
-  float ucr2 = 0.0f;   // critical shear velocity squared
-  float aD03 = 0.0f;   // reference level 3 D50 times D*^0.3
+  float Dstar = 0.0f;                 // dimensionless grain size of the D50
+  float ucr2 = 0.0f;                  // critical shear velocity squared
+  float aD03 = 0.0f;                  // reference level 3 D50 times D*^0.3
+  alignas(16) float pn[JNFRAC] = {};  // the fractions PN(I, k) side by side, 0 past NFRAC
 };
 
-// The section's grain sizes, the water viscosity and the fall velocities; the SI values are
+// The section's grain sizes at the water viscosity VISCW as it stands; the SI values are
 // copies, the shared D50(I) and VISCW stay in English units.
-SectionGrains section_grains(Model& m, int32_t I) {
+SectionGrains grains_at_viscosity(Model& m, int32_t I) {
   SectionGrains g;
   const float delta = (m.SGRAV - 1.0f) * kGravitySI;
   DIST(m, g.d90, I);
   g.D50 = kMetrePerFoot * m.D50(I);
   g.d90 = kMetrePerFoot * g.d90;
   const float a = 3.0f * g.D50;
-  water_and_fall_velocities(m);
   g.viscw = kSquareMetrePerSquareFoot * m.VISCW;
   g.Dstar = g.D50 * std::cbrt(delta / sq(g.viscw));
   g.ucr2 = delta * critical_shields(g.Dstar) * g.D50;
   if (g.d90 <= 0.0f) g.d90 = g.D50 * 90.0f / 50.0f;
   g.aD03 = a * std::pow(g.Dstar, 0.3f);
+  for (int32_t k = 1; k <= class_count(m); ++k) g.pn[k - 1] = m.PN(I, k);
   return g;
+}
+
+// The section's grain sizes, the water viscosity and the fall velocities (DIST reads neither of
+// the last two).
+SectionGrains section_grains(Model& m, int32_t I) {
+  water_and_fall_velocities(m);
+  return grains_at_viscosity(m, I);
 }
 
 // The generation of the fall velocities FV(.) SOMAIN has just taken: the same as before while
@@ -112,7 +121,12 @@ const float* deposition_logs(Model& m, const LogSlot* slot, float u, float* own)
     m.deposition_taken[j][t] = slot->gen;
     m.deposition_ustar[j][t] = u;
   }
-  for (int32_t k = 1; k <= n; ++k) out[k - 1] = std::log(deposition_ratio(m.FV(k), u));
+  // The arguments four classes at a time, the logarithms one by one.
+  alignas(16) float ratio[JNFRAC];
+  const lanes::Vec metre = lanes::splat(kMetrePerFoot), ku = lanes::splat(0.4f * u);
+  for (int32_t k = 0; k < n; k += lanes::kWidth)
+    lanes::store(&ratio[k], metre * lanes::load(&m.FV(k + 1)) / ku);
+  for (int32_t k = 0; k < n; ++k) out[k] = std::log(ratio[k]);
   return out;
 }
 
@@ -155,17 +169,25 @@ void report_no_shear_velocity(Model& m) {
   }
 }
 
-// CE(k) and CD(k) of the current tube (VTUBE, RTUBE, SFTUBE in feet), on copies in metres; a
-// radius of none is taken as 0.1 m and left in RTUBE (in feet).
-void tube_coefficients(Model& m, int32_t I, const SectionGrains& g, const LogSlot* slot) {
+// CE(k) and CD(k) of the current tube (VTUBE, RTUBE, SFTUBE in feet) in the section of g, on
+// copies in metres; a radius of none is taken as 0.1 m and left in RTUBE (in feet).
+void tube_coefficients(Model& m, const SectionGrains& g, const LogSlot* slot) {
   const TubeStage s = tube_stage(m.VTUBE, m.RTUBE, m.SFTUBE, g);
   if (s.no_radius) m.RTUBE = s.R / kMetrePerFoot;
   const int32_t n = class_count(m);
-  for (int32_t k = 1; k <= n; ++k) {
-    m.CE(k) = 0.004572f * m.DD(k) * s.T15 * m.PN(I, k) / g.aD03;
-    if (m.CE(k) < 0.0f) m.CE(k) = 0.0f;
+  // The classes go four at a time over whole lanes (the slots past NFRAC are formed but not
+  // stored), each value by the same operations in the same order as one at a time.
+  const float* pn = g.pn;
+  using lanes::Vec;
+  const Vec zero = lanes::splat(0.0f);
+  alignas(16) float ce[JNFRAC], cd[JNFRAC];
+  for (int32_t k = 0; k < n; k += lanes::kWidth) {
+    const Vec v = lanes::splat(0.004572f) * lanes::load(&m.DD(k + 1)) * lanes::splat(s.T15) *
+                  lanes::load(&pn[k]) / lanes::splat(g.aD03);
+    lanes::store(&ce[k], v < 0.0f ? zero : v);
   }
-  float own[JNFRAC];
+  std::copy_n(ce, n, m.CE.data());
+  alignas(16) float own[JNFRAC] = {};
   const float* logs = nullptr;
   if (s.ustar > 0.0f) {
     logs = deposition_logs(m, slot, s.ustar, own);
@@ -173,21 +195,62 @@ void tube_coefficients(Model& m, int32_t I, const SectionGrains& g, const LogSlo
     report_no_shear_velocity(m);
     logs = deposition_logs(m, nullptr, std::fabs(s.ustar), own);
   }
-  for (int32_t k = 1; k <= n; ++k) {
-    m.CD(k) = (3.25f + 0.55f * logs[k - 1]) * m.PN(I, k);
-    if (m.CD(k) < 0.0f) m.CD(k) = 0.0f;
+  for (int32_t k = 0; k < n; k += lanes::kWidth) {
+    const Vec v =
+        (lanes::splat(3.25f) + lanes::splat(0.55f) * lanes::load(&logs[k])) * lanes::load(&pn[k]);
+    lanes::store(&cd[k], v < 0.0f ? zero : v);
   }
+  std::copy_n(cd, n, m.CD.data());
 }
 
-// Stores a coefficient; one without a finite value (a tube without shear velocity, radius or
-// time step) stores 0 and is reported once a run.
-void store_coefficient(Model& m, float& cell, float value, int32_t n, int32_t L, float ustar) {
-  if (std::isfinite(value)) {
-    cell = value;
-    return;
+// The bed-exchange rates per second (per foot of link) of the current tube t at network
+// section n of link L, ACOF = CE W FV and BCOF = CD W FV of every class: the bed exchange
+// takes them over its own step. A rate without a finite value (a tube without shear velocity,
+// radius or time step) stores 0 and is reported once a run.
+void store_rates(Model& m, int32_t n, int32_t L, int32_t t, float ustar) {
+  const int32_t classes = class_count(m);
+  using lanes::Mask;
+  using lanes::Vec;
+  const Vec W = lanes::splat(m.WTUBE), zero = lanes::splat(0.0f);
+  const Mask lane{0, 1, 2, 3};
+  Mask not_finite{};  // on the lanes of a class
+  alignas(16) float a[JNFRAC], b[JNFRAC];
+  for (int32_t k = 0; k < classes; k += lanes::kWidth) {
+    const Vec fv = lanes::load(&m.FV(k + 1));
+    const Vec A = lanes::load(&m.CE(k + 1)) * W * fv;
+    const Vec B = lanes::load(&m.CD(k + 1)) * W * fv;
+    const Mask finite_a = lanes::finite(A), finite_b = lanes::finite(B);
+    not_finite |= (lane + k < classes) & ~(finite_a & finite_b);
+    lanes::store(&a[k], finite_a ? A : zero);
+    lanes::store(&b[k], finite_b ? B : zero);
   }
-  cell = 0.0f;
-  report_once(m, err::BedExchangeNotFinite, n, m.LNKNAM(L), ustar);
+  for (int32_t k = 1; k <= classes; ++k) {
+    m.ACOF(n, L, k, t) = a[k - 1];
+    m.BCOF(n, L, k, t) = b[k - 1];
+  }
+  if ((not_finite[0] | not_finite[1] | not_finite[2] | not_finite[3]) != 0)
+    report_once(m, err::BedExchangeNotFinite, n, m.LNKNAM(L), ustar);
+}
+
+// A bound of the transport stage raised to 1.5 that tube_stage gives a tube (velocity, radius
+// in feet), squared so that no power is taken: 1 + (0.7 |V|)^2 / |ucr2| squared bounds |T|^1.5,
+// found without the logarithm of the Chezy factor 18 log10(4 R / d90), whose magnitude is at
+// least 5.4 while 4 R / d90 lies outside (0.5, 2), so that the grain shear velocity is at most
+// 3.132092 |V| / 5.4 < 0.7 |V|. Negative where 4 R / d90 or ucr2 gives no such bound.
+double stage_bound(float V_ft, float R_ft, const SectionGrains& g) {
+  constexpr float kFloatMin = std::numeric_limits<float>::min();
+  constexpr float kFloatMax = std::numeric_limits<float>::max();
+  float R = kMetrePerFoot * R_ft;
+  if (R <= 0.0f) R = 0.1f;
+  const float V = kMetrePerFoot * V_ft;
+  const float r = 4.0f * R / g.d90;
+  if (!(std::fabs(V) <= kFloatMax && r >= kFloatMin && r <= kFloatMax && (r >= 2.0f || r <= 0.5f)))
+    return -1.0;
+  const double ucr2 = std::fabs(g.ucr2);
+  if (!(ucr2 >= kFloatMin && ucr2 <= kFloatMax)) return -1.0;
+  const double ug = 0.7 * std::fabs(static_cast<double>(V));
+  const double T = 1.0 + ug * ug / ucr2;
+  return T * T;
 }
 
 // Whether every bed-exchange coefficient SOMAIN would store for working section I is
@@ -195,7 +258,8 @@ void store_coefficient(Model& m, float& cell, float value, int32_t n, int32_t L,
 // reference level a normal number, the argument of every deposition logarithm a positive
 // normal number (its logarithm then lies within +-89), and a bound of each partial product
 // (the product of the factors' magnitudes, each taken as at least 1) lies far inside the float
-// range. False also where the bound cannot tell.
+// range. False also where the bound cannot tell. The transport stage is bounded without its
+// logarithm and power first, and taken as SOMAIN takes it only where that bound is too wide.
 bool exchange_certainly_finite(const Model& m, int32_t I, const SectionGrains& g) {
   constexpr double kBound = 1e30;
   constexpr double kLogBound = 89.0;
@@ -207,7 +271,7 @@ bool exchange_certainly_finite(const Model& m, int32_t I, const SectionGrains& g
   if (!(std::fabs(g.aD03) >= kFloatMin && std::fabs(g.aD03) <= kFloatMax)) return false;
   float dd = 0.0f, pn = 0.0f, fv_low = kFloatMax, fv_high = 0.0f;
   for (int32_t k = 1; k <= n; ++k) {
-    const float d = std::fabs(m.DD(k)), p = std::fabs(m.PN(I, k)), v = m.FV(k);
+    const float d = std::fabs(m.DD(k)), p = std::fabs(g.pn[k - 1]), v = m.FV(k);
     if (!(d <= kFloatMax && p <= kFloatMax && v >= kFloatMin && v <= kFloatMax)) return false;
     dd = std::max(dd, d);
     pn = std::max(pn, p);
@@ -218,14 +282,18 @@ bool exchange_certainly_finite(const Model& m, int32_t I, const SectionGrains& g
   const double deposition = big(3.25 + 0.55 * kLogBound) * big(pn);
   for (int32_t t = 1; t <= std::clamp(m.nstube, 0, JNTUBE); ++t) {
     const float W = m.AREAST(I, t) / m.HYDRAST(I, t);
-    const TubeStage s = tube_stage(m.VELST(I, t), m.HYDRAST(I, t), m.SFAVEST(I, t), g);
-    if (!(std::fabs(W) <= kFloatMax && s.ustar > 0.0f && s.T15 <= kFloatMax)) return false;
+    const float ustar = tube_shear_velocity(m.HYDRAST(I, t), m.SFAVEST(I, t));
+    if (!(std::fabs(W) <= kFloatMax && ustar > 0.0f)) return false;
     // The argument grows with the fall velocity: those of every class lie between these two.
-    if (!(deposition_ratio(fv_low, s.ustar) >= kFloatMin &&
-          deposition_ratio(fv_high, s.ustar) <= kFloatMax))
+    if (!(deposition_ratio(fv_low, ustar) >= kFloatMin &&
+          deposition_ratio(fv_high, ustar) <= kFloatMax))
       return false;
     const double rate = big(std::fabs(W)) * big(fv_high);
-    if (!(pick_up * big(s.T15) * rate < kBound && deposition * rate < kBound)) return false;
+    if (!(deposition * rate < kBound)) return false;
+    const double bound = stage_bound(m.VELST(I, t), m.HYDRAST(I, t), g);
+    if (bound >= 0.0 && pick_up * bound * rate < kBound) continue;
+    const TubeStage s = tube_stage(m.VELST(I, t), m.HYDRAST(I, t), m.SFAVEST(I, t), g);
+    if (!(s.T15 <= kFloatMax && pick_up * big(s.T15) * rate < kBound)) return false;
   }
   return true;
 }
@@ -236,7 +304,7 @@ float critical_shields(float Dstar) { return vanrijn_critical_shields(Dstar); }
 
 void SOURCE(Model& m, int32_t I) {
   const SectionGrains g = section_grains(m, I);
-  tube_coefficients(m, I, g, nullptr);
+  tube_coefficients(m, g, nullptr);
 }
 
 void SOMAIN(Model& m, int32_t I, int32_t L) {
@@ -270,15 +338,10 @@ void SOMAIN(Model& m, int32_t I, int32_t L) {
       slot.gen = fall_velocity_generation(m);
     }
     slot.t = t;
-    tube_coefficients(m, I, g, &slot);
+    tube_coefficients(m, g, &slot);
     if (!exchange) continue;
     const float ustar = std::sqrt(std::fabs(m.SFTUBE) * kGravityHydraulics * m.RTUBE);
-    const float W = m.WTUBE;
-    // Rates per second (per foot of link): the bed exchange takes them over its own step.
-    for (int32_t k = 1, classes = class_count(m); k <= classes; ++k) {
-      store_coefficient(m, m.ACOF(n, L, k, t), m.CE(k) * W * m.FV(k), n, L, ustar);
-      store_coefficient(m, m.BCOF(n, L, k, t), m.CD(k) * W * m.FV(k), n, L, ustar);
-    }
+    store_rates(m, n, L, t, ustar);
   }
 }
 
@@ -288,14 +351,18 @@ void somain_without_coefficients(Model& m, int32_t sections, int32_t L) {
   const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
   if (tubes < 1) return;
   const bool exchange = bed_exchange(m.IPROC);
+  // The viscosity and fall velocities are the same for every section: taken once.
+  water_and_fall_velocities(m);
   for (int32_t I = 1; I <= sections; ++I) {
-    const SectionGrains g = section_grains(m, I);
     if (exchange) {
       // A section that might report goes the whole way; one that cannot has every tube's
       // shear velocity and so no console line.
+      const SectionGrains g = grains_at_viscosity(m, I);
       if (!exchange_certainly_finite(m, I, g)) SOMAIN(m, I, L);
       continue;
     }
+    float d90 = 0.0f;
+    DIST(m, d90, I);
     for (int32_t t = 1; t <= tubes; ++t)
       if (!(tube_shear_velocity(m.HYDRAST(I, t), m.SFAVEST(I, t)) > 0.0f))
         report_no_shear_velocity(m);

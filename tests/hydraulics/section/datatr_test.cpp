@@ -376,6 +376,69 @@ TEST_F(Datatr, StoreDerivesBedLevelsAndSizes) {
   EXPECT_EQ(m.D50P(2, 1), m.D50R(2, 1));
 }
 
+// What a load writes apart from the per-point layers and the lateral inflow, in one list: the
+// working sections and the network values the load derives or (first sediment pass) starts.
+std::vector<float> loaded_state(Model& m, int32_t L) {
+  const int32_t n = m.II(L);
+  std::vector<float> v{static_cast<float>(m.NSECW), static_cast<float>(m.ITM1)};
+  for (int32_t J = 1; J <= n; ++J) {
+    const int32_t I = n - J + 1;
+    for (float x : {static_cast<float>(m.NPOINTS(J)), m.YSE(J), m.YSEB(J), m.D50(J), m.WSE(J),
+                    m.STA(J), m.Z(J), m.CLOSS(J), m.S0(J), m.XLTI(J), m.XRGHTI(J), m.CBLI(J),
+                    m.CBHI(J), m.AVTALW1(I, L), m.S00(I, L)})
+      v.push_back(x);
+    for (int32_t c = 1; c <= m.NPOINTS(J) + 3; ++c)
+      for (float x : {m.CROSLOC(J, c), m.BOTTOM(J, c), m.RN(J, c)}) v.push_back(x);
+    for (int32_t d = 1; d <= m.NDIV(J); ++d) v.push_back(m.DL(J, d));
+    for (int32_t k = 1; k <= m.NFRAC; ++k) {
+      v.push_back(m.P(J, k));
+      v.push_back(m.PN(J, k));
+      for (int32_t c = 1; c <= m.NPOS(I, L) + 2; ++c) v.push_back(m.PNNP(I, c, k, L));
+    }
+  }
+  return v;
+}
+
+// The load without layers leaves the per-point layers and the lateral inflow as they were and
+// everything else as the full load does, on the first pass, the first sediment pass (which
+// starts the per-point store from the input composition) and later.
+TEST_F(Datatr, LoadWithoutLayersLeavesOnlyThoseOut) {
+  constexpr float kOld = -3.5f;  // what the working layers and inflow held before the load
+  for (int32_t it : {1, 2, 3}) {
+    SCOPED_TRACE(it);
+    std::vector<float> want;
+    for (bool full : {true, false}) {
+      Model& m = setup();
+      lone_link(m, 4);
+      m.IT = it;
+      m.PTPT(3, 1, 1) = 0.3f;
+      m.PTPT(3, 2, 1) = 0.7f;
+      for (int32_t J = 1; J <= 4; ++J)
+        for (int32_t k = 1; k <= 2; ++k) {
+          for (int32_t c = 1; c <= 6; ++c)
+            m.PNN(J, c, k) = m.TKAN(J, c, k) = m.TKIN(J, c, k) = kOld;
+          for (int32_t t = 1; t <= 2; ++t) m.QLT(J, t, k) = kOld;
+        }
+      m.CURLINK = 1;
+      if (full) {
+        DATATR(m, 1);
+        want = loaded_state(m, 1);
+        EXPECT_EQ(m.QLT(2, 1, 2),
+                  it == 2 ? m.QLTR(3, 1) * 0.7f / 2.0f : m.QLTR(3, 1) * 0.75f / 2.0f);
+        continue;
+      }
+      load_without_layers(m);
+      EXPECT_EQ(loaded_state(m, 1), want);
+      for (int32_t J = 1; J <= 4; ++J)
+        for (int32_t k = 1; k <= 2; ++k) {
+          for (int32_t c = 1; c <= 6; ++c)
+            for (float x : {m.PNN(J, c, k), m.TKAN(J, c, k), m.TKIN(J, c, k)}) EXPECT_EQ(x, kOld);
+          for (int32_t t = 1; t <= 2; ++t) EXPECT_EQ(m.QLT(J, t, k), kOld);
+        }
+    }
+  }
+}
+
 // The mean bed has a value for every point count: over the inner points' span when it has
 // one, else the mean of the inner points, else of all points.
 TEST_F(Datatr, MeanBedOfShortSections) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "hydraulics/section/dist.h"
 #include "state/file_units.h"
 #include "support/model_fixture.h"
 #include "textio/units.h"
@@ -221,6 +222,14 @@ TEST_F(Somain, KeptLogarithmsFollowEveryInputTheyDependOn) {
 // warning 12 are as SOMAIN over every section leaves them, also where a tube has no shear
 // velocity or a bed composition gives coefficients without a finite value.
 TEST_F(Somain, WithoutCoefficientsLeavesWhatSomainLeaves) {
+  // Tube 1 of working section 2 given a radius of `share` times the section's d90, where the
+  // Chezy factor of the grain roughness, 18 log10(4 R / d90), comes near zero or is zero.
+  static constexpr auto tube_radius = [](Model& m, float share) {
+    float d90 = 0.0f;
+    DIST(m, d90, 2);
+    m.HYDRAST(2, 1) = share * d90;
+    m.AREAST(2, 1) = 100.0f * m.HYDRAST(2, 1);
+  };
   struct Values {  // compared bit for bit
     float DTSUB, TEMPW, VISCW, D16S, D84S;
     float FV[2], D50[3], D95[3], D50M[3], D84[3], D90M[3];
@@ -245,6 +254,10 @@ TEST_F(Somain, WithoutCoefficientsLeavesWhatSomainLeaves) {
       {"a dry tube", 15, 68.0f, [](Model& m) { m.HYDRAST(2, 1) = m.AREAST(2, 1) = 0.0f; }, 1, 2},
       {"a composition not finite", 4, 68.0f, [](Model& m) { m.PN(2, 2) = std::nanf(""); }, 1, 0},
       {"a class without size", 4, 68.0f, [](Model& m) { m.DD(1) = 0.0f; }, 0, 0},
+      {"a radius of a quarter of the d90", 4, 68.0f, [](Model& m) { tube_radius(m, 0.25f); }, 1, 0},
+      {"a tube of extreme velocity", 4, 68.0f, [](Model& m) { m.VELST(2, 3) = 1e18f; }, 1, 0},
+      {"a radius near a quarter of the d90", 15, 68.0f, [](Model& m) { tube_radius(m, 0.3f); }, 0,
+       0},
   };
   auto run = [&](const auto& c, bool whole) {
     Model& m = section(3);
@@ -307,6 +320,54 @@ TEST_F(Somain, ShieldsCurvePieces) {
                {151.0f, 0.055f},
                {1.0f, 0.24f}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(critical_shields(c.Dstar), c.theta) << c.Dstar;
+}
+
+// Six classes, each with its own size, fall velocity and fraction (one of them negative): every
+// class takes the coefficients of its own values, CE in proportion to D PN, CD from the
+// logarithm of its own fall velocity, the rates CE W FV and CD W FV; a coefficient below zero
+// is 0, a rate without a finite value (a class whose size overflows them) is 0 and reported
+// once, and nothing past the last class is written.
+TEST_F(Somain, EveryClassTakesItsOwnValues) {
+  constexpr int32_t kClasses = 6;
+  constexpr float kUntouched = -7.0f;
+  const float fraction[kClasses] = {0.1f, 0.2f, -0.05f, 0.3f, 0.25f, 0.2f};
+  for (bool not_finite : {false, true}) {
+    SCOPED_TRACE(not_finite);
+    Model& m = section(2);
+    m.IPROC = 4;
+    m.NFRAC = kClasses;
+    for (int32_t k = 1; k <= kClasses + 1; ++k) {
+      m.DS(k) = 0.1f * static_cast<float>(k);
+      m.DD(k) = 0.0002f * static_cast<float>(k * k);
+      m.CE(k) = m.CD(k) = kUntouched;
+      m.ACOF(4, 1, k, 2) = m.BCOF(4, 1, k, 2) = kUntouched;
+    }
+    for (int32_t k = 1; k <= kClasses; ++k) m.PN(2, k) = fraction[k - 1];
+    if (not_finite) m.DD(5) = 1e38f;  // its pick-up and fall velocity overflow
+    SOMAIN(m, 2, 1);
+    // CE, CD and the rates are those of the last tube.
+    const double u = std::sqrt(2e-4 * 9.81 * 0.3048 * 3.0);
+    const double pick_up = m.CE(1) / (static_cast<double>(m.DD(1)) * fraction[0]);
+    for (int32_t k = 1; k <= kClasses; ++k) {
+      SCOPED_TRACE(k);
+      if (not_finite && k == 5) {
+        EXPECT_EQ(m.ACOF(4, 1, k, 2), 0.0f);
+        EXPECT_EQ(m.BCOF(4, 1, k, 2), 0.0f);
+        continue;
+      }
+      const double p = std::max(0.0f, fraction[k - 1]);
+      const double cd = (3.25 + 0.55 * std::log(0.3048 * m.FV(k) / (0.4 * u))) * p;
+      EXPECT_NEAR(m.CE(k), pick_up * m.DD(k) * p, 1e-6 * std::fabs(pick_up * m.DD(k)));
+      EXPECT_NEAR(m.CD(k), cd, 1e-5 * std::fabs(cd) + 1e-12);
+      EXPECT_EQ(m.ACOF(4, 1, k, 2), m.CE(k) * m.WTUBE * m.FV(k));
+      EXPECT_EQ(m.BCOF(4, 1, k, 2), m.CD(k) * m.WTUBE * m.FV(k));
+    }
+    EXPECT_EQ(m.CE(3), 0.0f);
+    EXPECT_EQ(m.CD(3), 0.0f);
+    for (float x : {m.CE(7), m.CD(7), m.ACOF(4, 1, 7, 2), m.BCOF(4, 1, 7, 2)})
+      EXPECT_EQ(x, kUntouched);
+    EXPECT_EQ(m.NWARN, not_finite ? 1 : 0);
+  }
 }
 
 // A tube without slope has no shear velocity, one without radius no width: the coefficients
