@@ -231,6 +231,14 @@ Walk walk_at(Model& m, int32_t I, float WS, int32_t NPP3, TubeSplit& split) {
   return w.sums();
 }
 
+// True when a cell of section I up to NPP3 has no roughness: a split of the section puts the
+// section's value in its place.
+bool lacks_roughness(const Model& m, int32_t I, int32_t NPP3) {
+  for (int32_t c = 1; c <= NPP3; ++c)
+    if (m.RN(I, c) == 0.0f) return true;
+  return false;
+}
+
 // Clears the tube arrays of the last evaluation.
 void clear_tubes(Model& m) {
   for (int32_t p = 1; p <= JNPART; ++p) {
@@ -347,10 +355,10 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
 }
 
 void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS,
-             KeptWalk& kept) {
+             KeptWalk& kept, bool tubes_read) {
   clear_tubes(m);
   const int32_t NPP3 = last_cell(m, I);
-  TubeSplit split(m, I);
+  TubeSplit split(m, I, tubes_read || lacks_roughness(m, I, NPP3));
   kept.I = I;
   kept.NPP3 = NPP3;
   kept.WS = WS;

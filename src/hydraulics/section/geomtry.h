@@ -59,9 +59,12 @@ struct KeptWalk {
   std::vector<int32_t> repeated;  // cells ending a segment of coincident points under water
 };
 
-// GEOMTRY, keeping its walk in `kept` (split or not as TUBESW and NDIV say).
+// GEOMTRY, keeping its walk in `kept` (split or not as TUBESW and NDIV say). Without
+// `tubes_read` the caller reads nothing of the tube arrays AA, RR, WW, CONV, DISCHAR before an
+// evaluation clears them again: where no cell of the section is without roughness, the split
+// would then leave nothing behind and is passed over, the arrays left cleared.
 void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS,
-             KeptWalk& kept);
+             KeptWalk& kept, bool tubes_read = true);
 
 // GEOMTRY again at the section and stage of `kept`, split at the division lines now in force
 // (TUBESW, NDIV, DL), without walking the section: returns and leaves everything, bit for bit,

@@ -28,10 +28,11 @@ void follow_bed_level(Model& m, int32_t j, int32_t i) {
   if (m.IBEDLV == 1 || m.IBEDLV == 2) m.AVTALW(i, m.CURLINK) = m.TALW(j);
 }
 
-// The first evaluation of working section j at its stage, its walk kept for the splits.
+// The first evaluation of working section j at its stage, its walk kept for the splits. The
+// strip evaluation after it clears its tube arrays unread.
 SectionValues section_values(Model& m, int32_t j, int32_t i, KeptWalk& walk) {
   float A, R, D, W, K;
-  GEOMTRY(m, j, A, R, D, W, K, m.WSE(j), walk);
+  GEOMTRY(m, j, A, R, D, W, K, m.WSE(j), walk, false);
   follow_bed_level(m, j, i);
   SectionValues v{};
   v.A = m.XSAREA(j) > 0.0f ? m.XSAREA(j) : m.AREA(i, m.CURLINK);

@@ -37,9 +37,9 @@ struct TubeSegment {
 class TubeSplit {
  public:
   // Splits when TUBESW = 1.0 and the section has division lines; at most 10 lines (the tube
-  // arrays hold 10), the rest are passed over.
-  TubeSplit(const Model& m, int32_t I)
-      : I_(I), ndiv_(m.TUBESW == 1.0f ? std::clamp(m.NDIV(I), 0, JNPART) : 0) {
+  // arrays hold 10), the rest are passed over. Without `wanted` it splits nothing.
+  TubeSplit(const Model& m, int32_t I, bool wanted = true)
+      : I_(I), ndiv_(wanted && m.TUBESW == 1.0f ? std::clamp(m.NDIV(I), 0, JNPART) : 0) {
     if (ndiv_ > 0) take_lines(m);
   }
   bool on() const { return ndiv_ > 0; }

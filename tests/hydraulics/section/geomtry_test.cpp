@@ -365,7 +365,9 @@ TEST_F(Geomtry, TwoStagesInOneWalkAsTwoWalks) {
 // notes on coincident points, split after split. The sections have islands, coincident points
 // and banks; the lines fall inside trapezoids and wedges, on points, beyond the water edges,
 // twice on one station, out of order, and more than ten of them; the kept walk is split itself
-// or not; every friction law and bed-level option, cells with and without roughness.
+// or not, or its tube arrays are left unread (where it leaves all else as it would, roughness
+// put in place of zeros included); every friction law and bed-level option, cells with and
+// without roughness.
 TEST_F(Geomtry, KeptWalkSplitsAsANewWalk) {
   struct Section {
     const char* name;
@@ -399,10 +401,12 @@ TEST_F(Geomtry, KeptWalkSplitsAsANewWalk) {
   for (const Section& c : sections) {
     for (int32_t law = 1; law <= 3; ++law) {
       for (const bool rough : {true, false}) {
-        for (const bool split_first : {false, true}) {
+        for (const int32_t first : {0, 1, 2}) {
+          const bool split_first = first >= 1, tubes_read = first <= 1;
           SCOPED_TRACE(std::string(c.name) + ", law " + std::to_string(law) +
                        (rough ? "" : ", cells without roughness") +
-                       (split_first ? ", kept walk split" : ""));
+                       (split_first ? ", kept walk split" : "") +
+                       (tubes_read ? "" : ", its tubes unread"));
           testing::MemoryUnits u;
           u.io.open_memory(kMainListing);
           auto set = [&]() -> Model& {
@@ -432,9 +436,13 @@ TEST_F(Geomtry, KeptWalkSplitsAsANewWalk) {
           KeptWalk kept;
           std::vector<std::vector<uint32_t>> got;
           Props p{};
-          GEOMTRY(m, 1, p.A, p.R, p.D, p.W, p.K, c.ws, kept);
+          GEOMTRY(m, 1, p.A, p.R, p.D, p.W, p.K, c.ws, kept, tubes_read);
           got.push_back(props_bits(p));
           got.push_back(slot_state(m));
+          if (!tubes_read) {
+            // The tube arrays close the slot state.
+            for (auto* v : {&got.back(), &want[1]}) v->resize(v->size() - 5 * JNPART);
+          }
           for (const std::vector<float>& dl : lines) {
             set_lines(m, dl);
             split_kept_walk(m, kept, p.A, p.R, p.D, p.W, p.K);
