@@ -1,6 +1,7 @@
 #include "hydraulics/section/geomtry.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/tube_split.h"
@@ -17,19 +18,37 @@ namespace {
                     " ista=", LSEC, "point=", point);
 }
 
-// The sums of one walk of a section from wall to wall.
-struct Walk {
-  float area = 0.0f, per = 0.0f, wid = 0.0f, conv = 0.0f, edges = 0.0f;
-  float moment = 0.0f, energy = 0.0f, wt53 = 0.0f, wt23 = 0.0f;
-  float xl = 0.0f, xr = 0.0f;  // the water edges met
-  float begin = 0.0f;          // the first left water edge met (BEGIN), 0 if none
+using Walk = WalkSums;
+
+// The split of a walk that is kept: every segment that may close tubes is noted with the
+// walk's sums, and the section is split as well where its division lines are in force.
+class KeepingSplit {
+ public:
+  KeepingSplit(TubeSplit& split, KeptWalk& kept) : split_(split), kept_(kept) {}
+  void right_wedge(float dxw, float dy, float xr) {
+    split_.right_wedge(dxw, dy, xr);
+    rdxw_ = dxw;
+    rdy_ = dy;
+    rxr_ = xr;
+  }
+  void close(Model& m, int32_t J, const TubeSegment& s, float area, float per, float wid) {
+    kept_.closings.push_back({J, s, area, per, wid, rdxw_, rdy_, rxr_});
+    if (split_.on()) split_.close(m, J, s, area, per, wid);
+  }
+  void repeated(int32_t J) { kept_.repeated.push_back(J); }
+
+ private:
+  TubeSplit& split_;
+  KeptWalk& kept_;
+  float rdxw_ = 0.0f, rdy_ = 0.0f, rxr_ = 0.0f;
 };
 
 // A walk of working section I at stage WS, one bed segment (cell J-1 to cell J) at a time,
 // with the tube split and the bed-level weights compiled in only where they are wanted: the
 // common walk carries neither. Without kSlot only what GEOMTRY returns is summed (not the
-// moment and energy that the working slot takes).
-template <bool kSplit, bool kWeights, bool kSlot = true>
+// moment and energy that the working slot takes). Split is TubeSplit, or KeepingSplit for a
+// walk that is kept.
+template <bool kSplit, bool kWeights, bool kSlot = true, class Split = TubeSplit>
 class Walker {
  public:
   Walker(Model& m, int32_t I, float WS, int32_t NPP3)
@@ -43,7 +62,7 @@ class Walker {
 
   // The segment from (xlft, bl) to (x, b).
   [[gnu::always_inline]] void segment(int32_t J, float b, float bl, float x, float xlft,
-                                      TubeSplit& split);
+                                      Split& split);
   const Walk& sums() const { return w_; }
 
  private:
@@ -52,7 +71,7 @@ class Walker {
   // Right wedge: the water edge lies between the wet point J-1 and the dry point J. A point
   // that already ended its stretch (at the surface) starts no second wedge.
   [[gnu::always_inline]] bool right_wedge(int32_t J, float b, float bl, float x, float xlft,
-                                          TubeSplit& split) {
+                                          Split& split) {
     Walk& w = w_;
     const float dxf = std::fabs(x - xlft);
     const float dyf = std::fabs(b - bl);
@@ -77,7 +96,7 @@ class Walker {
 
   // Trapezoid: both ends under water.
   [[gnu::always_inline]] bool trapezoid(int32_t J, float b, float bl, float x, float xlft,
-                                        TubeSegment& seg) {
+                                        TubeSegment& seg, Split& split) {
     Walk& w = w_;
     const float ylast = ylast_, y = y_;
     const float dxw = std::fabs(x - xlft);
@@ -85,6 +104,7 @@ class Walker {
     float dper = std::sqrt(dxw * dxw + dy * dy);
     if (dper == 0.0f) {
       report_repeated(m_, L_, LSEC_, J - 3);
+      if constexpr (std::is_same_v<Split, KeepingSplit>) split.repeated(J);
       dper = 0.1f;
     }
     const float da = 0.5f * (ylast + y) * dxw;
@@ -160,11 +180,9 @@ class Walker {
   bool wetl_ = false;              // cell J-1 is wet
 };
 
-template <bool kSplit, bool kWeights, bool kSlot>
-[[gnu::always_inline]] inline void Walker<kSplit, kWeights, kSlot>::segment(int32_t J, float b,
-                                                                            float bl, float x,
-                                                                            float xlft,
-                                                                            TubeSplit& split) {
+template <bool kSplit, bool kWeights, bool kSlot, class Split>
+[[gnu::always_inline]] inline void Walker<kSplit, kWeights, kSlot, Split>::segment(
+    int32_t J, float b, float bl, float x, float xlft, Split& split) {
   const float WS = WS_;
   // A point at the surface ends a wet stretch when its left neighbour is under water and
   // begins one (at depth 0) otherwise.
@@ -181,7 +199,7 @@ template <bool kSplit, bool kWeights, bool kSlot>
     // the tubes of its lines with everything wet since the last line.
     closes = J > 3 && wetl_ ? right_wedge(J, b, bl, x, xlft, split) : nwet_ > 0;
   } else if (bl < WS) {
-    closes = trapezoid(J, b, bl, x, xlft, seg);
+    closes = trapezoid(J, b, bl, x, xlft, seg, split);
   } else {
     closes = left_wedge(J, b, bl, x, xlft, seg);
   }
@@ -193,8 +211,8 @@ template <bool kSplit, bool kWeights, bool kSlot>
 
 // Walks working section I from wall to wall at each stage of `walkers`, in one pass over
 // its points.
-template <class... W>
-void walk(Model& m, int32_t I, int32_t NPP3, TubeSplit& split, W&... walkers) {
+template <class Split, class... W>
+void walk(Model& m, int32_t I, int32_t NPP3, Split& split, W&... walkers) {
   float bl = m.BOTTOM(I, 1);  // cell J-1
   float xlft = m.CROSLOC(I, 1);
   for (int32_t J = 2; J <= NPP3; ++J) {
@@ -211,6 +229,14 @@ Walk walk_at(Model& m, int32_t I, float WS, int32_t NPP3, TubeSplit& split) {
   Walker<kSplit, kWeights> w(m, I, WS, NPP3);
   walk(m, I, NPP3, split, w);
   return w.sums();
+}
+
+// True when a cell of section I up to NPP3 has no roughness: a split of the section puts the
+// section's value in its place.
+bool lacks_roughness(const Model& m, int32_t I, int32_t NPP3) {
+  for (int32_t c = 1; c <= NPP3; ++c)
+    if (m.RN(I, c) == 0.0f) return true;
+  return false;
 }
 
 // Clears the tube arrays of the last evaluation.
@@ -292,6 +318,28 @@ void walk_pair(Model& m, int32_t I, int32_t NPP3, float WS1, float WS2, Walk& w1
   w2 = b.sums();
 }
 
+// A walk of section I at stage WS with every segment that may close tubes kept.
+template <bool kWeights>
+Walk walk_kept(Model& m, int32_t I, float WS, int32_t NPP3, TubeSplit& split, KeptWalk& kept) {
+  KeepingSplit keeping(split, kept);
+  Walker<true, kWeights, true, KeepingSplit> w(m, I, WS, NPP3);
+  walk(m, I, NPP3, keeping, w);
+  return w.sums();
+}
+
+// The end of GEOMTRY: the section's properties from the sums of its walk, handed back, and the
+// discharge shared among the tubes.
+void finish_evaluation(Model& m, int32_t I, const Walk& w, float WS, int32_t NPP3,
+                       const TubeSplit& split, float& A, float& R, float& D, float& W, float& K) {
+  const SectionProps p = finish(m, I, w, WS, NPP3);
+  A = p.A;
+  R = p.R;
+  D = p.D;
+  W = p.W;
+  K = p.K;
+  split.share(m);
+}
+
 }  // namespace
 
 void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS) {
@@ -303,13 +351,39 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
                                        : walk_at<true, false>(m, I, WS, NPP3, split))
                  : weights  ? walk_at<false, true>(m, I, WS, NPP3, split)
                             : walk_at<false, false>(m, I, WS, NPP3, split);
-  const SectionProps p = finish(m, I, w, WS, NPP3);
-  A = p.A;
-  R = p.R;
-  D = p.D;
-  W = p.W;
-  K = p.K;
-  split.share(m);
+  finish_evaluation(m, I, w, WS, NPP3, split, A, R, D, W, K);
+}
+
+void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS,
+             KeptWalk& kept, bool tubes_read) {
+  clear_tubes(m);
+  const int32_t NPP3 = last_cell(m, I);
+  TubeSplit split(m, I, tubes_read || lacks_roughness(m, I, NPP3));
+  kept.I = I;
+  kept.NPP3 = NPP3;
+  kept.WS = WS;
+  kept.closings.clear();
+  kept.repeated.clear();
+  kept.sums = m.IBEDLV == 1 ? walk_kept<true>(m, I, WS, NPP3, split, kept)
+                            : walk_kept<false>(m, I, WS, NPP3, split, kept);
+  finish_evaluation(m, I, kept.sums, WS, NPP3, split, A, R, D, W, K);
+}
+
+void split_kept_walk(Model& m, const KeptWalk& kept, float& A, float& R, float& D, float& W,
+                     float& K) {
+  const int32_t I = kept.I;
+  clear_tubes(m);
+  // The walk's segments again, in its order: its notes on coincident points, and the closes of
+  // the tubes at the lines now in force.
+  for (const int32_t J : kept.repeated) report_repeated(m, m.CURLINK, net_section(m, I), J - 3);
+  TubeSplit split(m, I);
+  if (split.on()) {
+    for (const KeptWalk::Closing& c : kept.closings) {
+      split.right_wedge(c.rdxw, c.rdy, c.rxr);
+      split.close(m, c.J, c.seg, c.area, c.per, c.wid);
+    }
+  }
+  finish_evaluation(m, I, kept.sums, kept.WS, kept.NPP3, split, A, R, D, W, K);
 }
 
 bool section_at_two_stages(Model& m, int32_t I, float WS1, SectionProps& p1, float WS2,

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "hydraulics/section/tube_split.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -30,6 +32,46 @@ void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float&
 struct SectionProps {
   float A, R, D, W, K;
 };
+
+// The sums of one walk of a section from wall to wall.
+struct WalkSums {
+  float area = 0.0f, per = 0.0f, wid = 0.0f, conv = 0.0f, edges = 0.0f;
+  float moment = 0.0f, energy = 0.0f, wt53 = 0.0f, wt23 = 0.0f;
+  float xl = 0.0f, xr = 0.0f;  // the water edges met
+  float begin = 0.0f;          // the first left water edge met (BEGIN), 0 if none
+};
+
+// One walk of a working section at one stage, kept so that the section can be split into
+// stream tubes at one set of division lines after another without walking it again: the sums
+// of the whole walk, every segment that may close tubes with the sums up to it, and the
+// coincident points met under water.
+struct KeptWalk {
+  struct Closing {
+    int32_t J;             // cell ending the segment
+    TubeSegment seg;       // the segment as the walk added it
+    float area, per, wid;  // the walk's sums up to and with the segment
+    float rdxw, rdy, rxr;  // the right wedge last met before it
+  };
+  int32_t I = 0, NPP3 = 0;
+  float WS = 0.0f;
+  WalkSums sums;
+  std::vector<Closing> closings;
+  std::vector<int32_t> repeated;  // cells ending a segment of coincident points under water
+};
+
+// GEOMTRY, keeping its walk in `kept` (split or not as TUBESW and NDIV say). Without
+// `tubes_read` the caller reads nothing of the tube arrays AA, RR, WW, CONV, DISCHAR before an
+// evaluation clears them again: where no cell of the section is without roughness, the split
+// would then leave nothing behind and is passed over, the arrays left cleared.
+void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS,
+             KeptWalk& kept, bool tubes_read = true);
+
+// GEOMTRY again at the section and stage of `kept`, split at the division lines now in force
+// (TUBESW, NDIV, DL), without walking the section: returns and leaves everything, bit for bit,
+// as the full call would, provided the section's points, the friction law, the bed-level
+// option and the link are those of the kept walk and its roughness is as that walk left it.
+void split_kept_walk(Model& m, const KeptWalk& kept, float& A, float& R, float& D, float& W,
+                     float& K);
 
 // GEOMTRY at WS1 and then at WS2 in one walk of working section I: p1 and p2 are what the two
 // calls return, and every array they write is left as the second leaves it. Returns false,

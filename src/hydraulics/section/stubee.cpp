@@ -23,16 +23,17 @@ struct SectionValues {
   float B, E;           // left and right water edge, ft
 };
 
-// One evaluation of working section j at its stage; under bed-level options 1 and 2 the
-// section's mean bed follows the evaluated bed level.
-void evaluate(Model& m, int32_t j, int32_t i) {
-  float A, R, D, W, K;
-  GEOMTRY(m, j, A, R, D, W, K, m.WSE(j));
+// Under bed-level options 1 and 2 the section's mean bed follows the evaluated bed level.
+void follow_bed_level(Model& m, int32_t j, int32_t i) {
   if (m.IBEDLV == 1 || m.IBEDLV == 2) m.AVTALW(i, m.CURLINK) = m.TALW(j);
 }
 
-SectionValues section_values(Model& m, int32_t j, int32_t i) {
-  evaluate(m, j, i);
+// The first evaluation of working section j at its stage, its walk kept for the splits. The
+// strip evaluation after it clears its tube arrays unread.
+SectionValues section_values(Model& m, int32_t j, int32_t i, KeptWalk& walk) {
+  float A, R, D, W, K;
+  GEOMTRY(m, j, A, R, D, W, K, m.WSE(j), walk, false);
+  follow_bed_level(m, j, i);
   SectionValues v{};
   v.A = m.XSAREA(j) > 0.0f ? m.XSAREA(j) : m.AREA(i, m.CURLINK);
   v.W = m.XWIDTH(j);
@@ -116,9 +117,17 @@ void tube_fields(Model& m, int32_t j, int32_t i, int32_t n, const SectionValues&
   }
 }
 
-void divide_section(Model& m, int32_t j, int32_t n) {
+// An evaluation of the section at the same stage, split at the division lines now set: the
+// bed, stage and roughness are those of the first evaluation, whose walk serves again.
+void evaluate_split(Model& m, int32_t j, int32_t i, const KeptWalk& walk) {
+  float A, R, D, W, K;
+  split_kept_walk(m, walk, A, R, D, W, K);
+  follow_bed_level(m, j, i);
+}
+
+void divide_section(Model& m, int32_t j, int32_t n, KeptWalk& walk) {
   const int32_t i = net_section(m, j);
-  const SectionValues v = section_values(m, j, i);
+  const SectionValues v = section_values(m, j, i, walk);
   const float delta = std::fabs(v.B - v.E) / 10.0f;
 
   // Ten strips of equal width between the water edges, evaluated as tubes.
@@ -129,7 +138,7 @@ void divide_section(Model& m, int32_t j, int32_t n) {
   }
   m.TUBESW = 1.0f;
   m.NDIV(j) = kStrips;
-  evaluate(m, j, i);
+  evaluate_split(m, j, i, walk);
 
   m.YLOC(j, 1) = v.B;
   m.YLOC(j, n + 1) = v.E;
@@ -146,7 +155,7 @@ void divide_section(Model& m, int32_t j, int32_t n) {
   tube_boundaries(m, j, n, v, delta);
   m.NDIV(j) = n;
   for (int32_t t = 1; t <= n; ++t) m.DL(j, t) = m.YLOC(j, t + 1);
-  evaluate(m, j, i);
+  evaluate_split(m, j, i, walk);
   tube_fields(m, j, i, n, v);
 
   if (m.release != Release::v36) {
@@ -184,7 +193,8 @@ void STUBEE(Model& m) {
     m.TUBESW = 0.0f;
     return;
   }
-  for (int32_t j = 1; j <= nsec; ++j) divide_section(m, j, n);
+  KeptWalk walk;
+  for (int32_t j = 1; j <= nsec; ++j) divide_section(m, j, n, walk);
   m.TUBESW = 0.0f;
   velocity_gradients(m, nsec, n);
 }

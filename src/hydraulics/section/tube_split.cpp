@@ -1,16 +1,39 @@
 #include "hydraulics/section/tube_split.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "hydraulics/section/datatr.h"
 
 namespace corvala {
 
+void TubeSplit::take_lines(const Model& m) {
+  for (int32_t K = 1; K <= kLineSlots; ++K)
+    lines_[K - 1] = K <= ndiv_ ? m.DL(I_, K) : std::numeric_limits<float>::quiet_NaN();
+  ffact_ = m.FFACT(net_section(m, I_), m.CURLINK);
+}
+
+// Bit K-1 set for every line K with x0 < DL(K) <= x1, four lines at a time.
+uint32_t TubeSplit::lines_within(float x0, float x1) const {
+  const __m128 lo = _mm_set1_ps(x0);
+  const __m128 hi = _mm_set1_ps(x1);
+  uint32_t within = 0;
+  for (int32_t q = 0; q < kLineSlots; q += 4) {
+    const __m128 dl = _mm_loadu_ps(&lines_[q]);
+    const __m128 in = _mm_and_ps(_mm_cmplt_ps(lo, dl), _mm_cmple_ps(dl, hi));
+    within |= static_cast<uint32_t>(_mm_movemask_ps(in)) << q;
+  }
+  return within;
+}
+
 // Width, area and wetted perimeter of the part of the segment right of line dl (x being the
 // station of cell J).
-void TubeSplit::right_part(const TubeSegment& s, float x, float dl, float& dwr, float& dar,
-                           float& dpr) const {
+[[gnu::always_inline]] inline void TubeSplit::right_part(const TubeSegment& s, float x, float dl,
+                                                         float& dwr, float& dar, float& dpr) const {
   dwr = dar = dpr = 0.0f;
   if (dl == x) return;
   switch (s.kind) {
@@ -50,9 +73,9 @@ void TubeSplit::close(Model& m, int32_t J, const TubeSegment& s, float area, flo
   const int32_t I = I_;
   const float x0 = m.CROSLOC(I, J - 1);
   const float x1 = m.CROSLOC(I, J);
-  for (int32_t K = 1; K <= ndiv_; ++K) {
-    const float dl = m.DL(I, K);
-    if (!(x0 < dl && dl <= x1)) continue;
+  for (uint32_t within = lines_within(x0, x1); within != 0; within &= within - 1) {
+    const int32_t K = std::countr_zero(within) + 1;
+    const float dl = lines_[K - 1];
     float dwr, dar, dpr;
     right_part(s, x1, dl, dwr, dar, dpr);
     const float a = (area - closed_area_) - dar;
@@ -68,7 +91,7 @@ void TubeSplit::close(Model& m, int32_t J, const TubeSegment& s, float area, flo
     closed_area_ = closed_area_ + a;
     closed_wid_ = closed_wid_ + m.WW(K);
     closed_per_ = closed_per_ + pk;
-    const float ffact = m.FFACT(net_section(m, I), m.CURLINK);
+    const float ffact = ffact_;
     float& rn0 = m.RN(I, J - 1);
     float& rn1 = m.RN(I, J);
     if (rn0 == 0.0f) rn0 = ffact;

@@ -37,9 +37,11 @@ struct TubeSegment {
 class TubeSplit {
  public:
   // Splits when TUBESW = 1.0 and the section has division lines; at most 10 lines (the tube
-  // arrays hold 10), the rest are passed over.
-  TubeSplit(const Model& m, int32_t I)
-      : I_(I), ndiv_(m.TUBESW == 1.0f ? std::clamp(m.NDIV(I), 0, JNPART) : 0) {}
+  // arrays hold 10), the rest are passed over. Without `wanted` it splits nothing.
+  TubeSplit(const Model& m, int32_t I, bool wanted = true)
+      : I_(I), ndiv_(wanted && m.TUBESW == 1.0f ? std::clamp(m.NDIV(I), 0, JNPART) : 0) {
+    if (ndiv_ > 0) take_lines(m);
+  }
   bool on() const { return ndiv_ > 0; }
 
   // Remembers the right wedge just met (edge depth, wet extent, right water edge XR).
@@ -63,12 +65,19 @@ class TubeSplit {
   }
 
  private:
+  // Room for the lines in whole groups of four, the slots past the last line not a number.
+  static constexpr int32_t kLineSlots = (JNPART + 3) / 4 * 4;
+
+  void take_lines(const Model& m);
+  uint32_t lines_within(float x0, float x1) const;
   void share_discharge(Model& m) const;
   void right_part(const TubeSegment& s, float x, float dl, float& dwr, float& dar,
                   float& dpr) const;
 
   int32_t I_;
   int32_t ndiv_;
+  float lines_[kLineSlots];  // DL(I, 1..ndiv_), set only where the section is split
+  float ffact_;              // the section's FFACT, set with the lines
   float closed_area_ = 0.0f, closed_per_ = 0.0f, closed_wid_ = 0.0f;
   float rdxw_ = 0.0f, rdy_ = 0.0f, rxr_ = 0.0f;
 };

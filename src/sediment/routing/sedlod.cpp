@@ -18,8 +18,9 @@ float sedlod_capacity(Model& m, int32_t j, int32_t T) {
   FALLVEL(m);
   m.BE(j) = 0.0f;
   m.QBT(j) = 0.0f;
+  const int32_t nfrac = m.NFRAC;
   float ti = 0.0f;
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+  for (int32_t k = 1; k <= nfrac; ++k) {
     ti = ti + m.TKI(j, k);
     m.FB(k) = m.PN(j, k);
   }
@@ -33,14 +34,15 @@ float sedlod_capacity(Model& m, int32_t j, int32_t T) {
     formula(m, j);
   } else {
     // No formula selected: the section carries nothing (never the last section's load).
-    for (int32_t k = 1; k <= m.NFRAC; ++k) m.QTI(k) = 0.0f;
+    for (int32_t k = 1; k <= nfrac; ++k) m.QTI(k) = 0.0f;
   }
   m.QBT(j) = 0.0f;
   const float q = m.Q1(j);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+  for (int32_t k = 1; k <= nfrac; ++k) {
     // A capacity points in the direction of the section's discharge.
-    if ((q < 0.0f && m.QTI(k) > 0.0f) || (q > 0.0f && m.QTI(k) < 0.0f)) m.QTI(k) = -m.QTI(k);
-    m.QBN(j, k) = sediment_volume(m, m.QTI(k));
+    float& qti = m.QTI(k);
+    if ((q < 0.0f && qti > 0.0f) || (q > 0.0f && qti < 0.0f)) qti = -qti;
+    m.QBN(j, k) = sediment_volume(m, qti);
   }
   return ti;
 }

@@ -92,9 +92,9 @@ void sub_steps(Model& m) {
       m.SEDIN(t, k, L) = m.SEDIN(t, k, L) * share;
     }
   // The lateral inflow is loaded afresh with the link, so it is scaled in place.
-  for (int32_t J = 1; J <= nsec; ++J)
+  for (int32_t k = 1; k <= nfrac; ++k)
     for (int32_t t = 1; t <= ntube; ++t)
-      for (int32_t k = 1; k <= nfrac; ++k) m.QLT(J, t, k) = m.QLT(J, t, k) * share;
+      for (int32_t J = 1; J <= nsec; ++J) m.QLT(J, t, k) = m.QLT(J, t, k) * share;
   m.DTSED = step * share;
 
   for (int32_t s = 1; s <= n; ++s) {

@@ -58,7 +58,8 @@ float bed_length(const Model& m, int32_t J, int32_t t, int32_t p, int32_t q, int
 
 // The section's own fractions and a full active layer, for a tube without wetted bed.
 void section_fractions(Model& m, int32_t J, float althk) {
-  for (int32_t k = 1; k <= class_count(m); ++k) {
+  const int32_t nfrac = class_count(m);
+  for (int32_t k = 1; k <= nfrac; ++k) {
     m.TKA(J, k) = althk * m.P(J, k);
     m.TKI(J, k) = 0.0f;
     m.PN(J, k) = m.P(J, k);
@@ -101,11 +102,12 @@ void tube_composition(Model& m, int32_t J, int32_t t) {
   // The layers of the tube, class k at k - 1, summed over its points weighted by bed length.
   std::array<float, JNFRAC> tka{}, tki{}, pn{};
   const int32_t n = last_cell(m, J);
+  const float left = m.YLOC(J, t), right = m.YLOC(J, t + 1);
   float W = 0.0f;
   for (int32_t p = 3; p <= n; ++p) {
     separate_neighbours(m, J, p);
     const float s = m.CROSLOC(J, p);
-    if (s < m.YLOC(J, t) || s > m.YLOC(J, t + 1)) continue;
+    if (s < left || s > right) continue;
     const float w = bed_length(m, J, t, p, p + 1, n) + bed_length(m, J, t, p, p - 1, 3);
     W = W + w;
     if (!tracked) continue;
@@ -164,8 +166,8 @@ void TIMESTP(Model& m) {
     // points stays for the tubes after it.
     if (first)
       for (int32_t J = 1; J <= nsec; ++J) first_step_composition(m, J, t == 1);
-    for (int32_t J = 1; J <= nsec; ++J)
-      for (int32_t k = 1; k <= nfrac; ++k) m.QBN(J, k) = 0.0f;
+    for (int32_t k = 1; k <= nfrac; ++k)
+      for (int32_t J = 1; J <= nsec; ++J) m.QBN(J, k) = 0.0f;
     if (!first)
       for (int32_t J = 1; J <= nsec; ++J) tube_composition(m, J, t);
     TUBELOD(m, t);

@@ -360,5 +360,103 @@ TEST_F(Geomtry, TwoStagesInOneWalkAsTwoWalks) {
   EXPECT_EQ(slot_state(m), before);
 }
 
+// A kept walk split again at other division lines gives, bit for bit, what a new walk of the
+// section gives: returns, working slot, tube arrays, roughness put in place of zeros and the
+// notes on coincident points, split after split. The sections have islands, coincident points
+// and banks; the lines fall inside trapezoids and wedges, on points, beyond the water edges,
+// twice on one station, out of order, and more than ten of them; the kept walk is split itself
+// or not, or its tube arrays are left unread (where it leaves all else as it would, roughness
+// put in place of zeros included); every friction law and bed-level option, cells with and
+// without roughness.
+TEST_F(Geomtry, KeptWalkSplitsAsANewWalk) {
+  struct Section {
+    const char* name;
+    std::vector<Pt> pts;
+    float ws;
+  };
+  const Section sections[] = {
+      {"islands",
+       {{0, 10}, {10, 0}, {20, 0}, {25, 6}, {30, 0}, {35, 5.8f}, {40, 0}, {50, 10}},
+       5.9f},
+      {"coincident points", {{0, 10}, {0, 0}, {10, 0}, {10, 0}, {20, 0}, {20, 10}}, 4.0f},
+      {"banks and berms",
+       {{0, 10}, {5, 4}, {10, 4}, {12, 0}, {28, 0}, {30, 4}, {40, 4}, {45, 10}},
+       4.0f},
+      {"dry", {{0, 10}, {10, 0}, {30, 0}, {40, 10}}, -1.0f},
+  };
+  // The kept walk's own lines, then the lines of each split after it.
+  const std::vector<float> own = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24};
+  const std::vector<std::vector<float>> lines = {
+      {5.0f, 15.0f, 22.0f, 27.5f, 33.0f, 45.0f},
+      {10.0f, 10.0f, 20.0f, 24.0f, 29.0f},
+      {48.0f, 3.0f, 26.0f, 0.5f},
+      own,
+  };
+  auto set_lines = [](Model& m, const std::vector<float>& dl) {
+    m.NDIV(1) = static_cast<int32_t>(dl.size());
+    for (size_t k = 0; k < dl.size() && k < JNDIV; ++k)
+      m.DL(1, static_cast<int32_t>(k) + 1) = dl[k];
+    m.TUBESW = 1.0f;
+  };
+  for (const Section& c : sections) {
+    for (int32_t law = 1; law <= 3; ++law) {
+      for (const bool rough : {true, false}) {
+        for (const int32_t first : {0, 1, 2}) {
+          const bool split_first = first >= 1, tubes_read = first <= 1;
+          SCOPED_TRACE(std::string(c.name) + ", law " + std::to_string(law) +
+                       (rough ? "" : ", cells without roughness") +
+                       (split_first ? ", kept walk split" : "") +
+                       (tubes_read ? "" : ", its tubes unread"));
+          testing::MemoryUnits u;
+          u.io.open_memory(kMainListing);
+          auto set = [&]() -> Model& {
+            Model& m = setup(c.pts, 0.03f, law, law - 1);
+            if (law == 2) m.FFACT(1, 1) = 90.0f;
+            if (!rough)
+              for (int32_t cell = 3; cell <= 7; ++cell) m.RN(1, cell) = 0.0f;
+            if (split_first) set_lines(m, own);
+            m.io = &u.io;
+            return m;
+          };
+          // New walks, one per split.
+          Model& m = set();
+          std::vector<std::vector<uint32_t>> want;
+          want.push_back(props_bits(eval(m, c.ws)));
+          want.push_back(slot_state(m));
+          for (const std::vector<float>& dl : lines) {
+            set_lines(m, dl);
+            want.push_back(props_bits(eval(m, c.ws)));
+            want.push_back(slot_state(m));
+          }
+          const std::string listing = u.io.output(kMainListing);
+          EXPECT_EQ(listing.empty(), c.pts.size() != 6) << "notes on coincident points";
+          u.io.open_memory(kMainListing);
+          // One walk kept and split again.
+          set();
+          KeptWalk kept;
+          std::vector<std::vector<uint32_t>> got;
+          Props p{};
+          GEOMTRY(m, 1, p.A, p.R, p.D, p.W, p.K, c.ws, kept, tubes_read);
+          got.push_back(props_bits(p));
+          got.push_back(slot_state(m));
+          if (!tubes_read) {
+            // The tube arrays close the slot state.
+            for (auto* v : {&got.back(), &want[1]}) v->resize(v->size() - 5 * JNPART);
+          }
+          for (const std::vector<float>& dl : lines) {
+            set_lines(m, dl);
+            split_kept_walk(m, kept, p.A, p.R, p.D, p.W, p.K);
+            got.push_back(props_bits(p));
+            got.push_back(slot_state(m));
+          }
+          EXPECT_EQ(got, want);
+          EXPECT_EQ(u.io.output(kMainListing), listing);
+          m.io = nullptr;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvala
