@@ -72,23 +72,19 @@ struct SectionExchange {
   float dA[JNTUBE + 1], dH[JNTUBE + 1];
 };
 
-// Row t of the exchange matrix (column-major, leading dimension n).
-void set_row(float* W1, int32_t n, int32_t t, const Faces& f) {
-  auto a = [W1, n](int32_t i, int32_t j) -> float& { return W1[(i - 1) + n * (j - 1)]; };
-  a(t, t) = 1.0f + f.eL + f.eR;
-  if (t > 1) a(t, t - 1) = 0.0f - f.eL;
-  if (t < n) a(t, t + 1) = 0.0f - f.eR;
-}
-
+// The exchange matrix, tridiagonal: row t holds 1 + eL + eR on the diagonal, 0 - eL and
+// 0 - eR beside it; its inverse into W1 (column-major, leading dimension n).
 void prepare(Model& m, int32_t I, int32_t L, int32_t n, float* W1, SectionExchange& x) {
   const float DT = m.DTSUB;
   x.n = n;
-  std::fill(W1, W1 + n * n, 0.0f);
+  float lo[JNTUBE + 1], di[JNTUBE + 1], up[JNTUBE + 1];
   for (int32_t t = 1; t <= n; ++t) {
-    x.f[t] = faces(m, I, L, t, n, DT);
-    set_row(W1, n, t, x.f[t]);
+    const Faces f = x.f[t] = faces(m, I, L, t, n, DT);
+    di[t] = 1.0f + f.eL + f.eR;
+    lo[t] = 0.0f - f.eL;
+    up[t] = 0.0f - f.eR;
   }
-  INVERS1(W1, n);
+  invert_tridiagonal(lo, di, up, n, W1);
   x.along = I < m.II(L);
   if (!x.along) return;
   const float R = std::fabs(m.REACH(I, L));
