@@ -126,12 +126,6 @@ void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B
   }
 }
 
-// The saved value at i; with `save` the current value, saved as it is read.
-float saved(float* p, const float* c, std::ptrdiff_t i, bool save) {
-  if (save) p[i] = c[i];
-  return p[i];
-}
-
 // The concentration pass, then the gradient pass, of one section: from the saved
 // concentrations P (worked over) and gradients X to the new ones C and G. A row is worked as
 // whole vectors, its columns beyond the fractions in use carrying values that are never stored.
@@ -188,23 +182,32 @@ struct BlockValues {
   std::array<SectionField, kBlock> P, X, C, G;
 };
 
+// Which field the passes start from: the saved field CONP/CONXP; CON/CONX, copied into
+// CONP/CONXP as they are read; or CON/CONX alone, CONP/CONXP left as they are.
+enum class Start { saved, save, current };
+
 // Sections I0 .. I0 + nb - 1 of link L, fractions K1 .. K1 + nk - 1. The values of a section
-// are reached from (I, L, K1, 1) by the strides of the fraction and tube indices. With `save`
-// the passes start from CON/CONX, which they copy into CONP/CONXP as they read them.
+// are reached from (I, L, K1, 1) by the strides of the fraction and tube indices.
 void exchange_block(Model& m, int32_t I0, int32_t nb, int32_t L, int32_t K1, int32_t nk, float* W1,
-                    SectionExchange& x, BlockValues& v, bool save) {
+                    SectionExchange& x, BlockValues& v, Start start) {
   constexpr std::ptrdiff_t sk = decltype(m.CON)::stride(3), st = decltype(m.CON)::stride(4);
   const int32_t n = m.nstube;
   float* conp = &m.CONP(I0, L, K1, 1);
   float* conxp = &m.CONXP(I0, L, K1, 1);
   float* con = &m.CON(I0, L, K1, 1);
   float* conx = &m.CONX(I0, L, K1, 1);
+  const float* from_c = start == Start::saved ? conp : con;
+  const float* from_x = start == Start::saved ? conxp : conx;
   for (int32_t t = 0; t < n; ++t)
     for (int32_t k = 0; k < nk; ++k) {
       const std::ptrdiff_t at = k * sk + t * st;
       for (int32_t b = 0; b < nb; ++b) {
-        v.P[b][t][k] = saved(conp, con, at + b, save);
-        v.X[b][t][k] = saved(conxp, conx, at + b, save);
+        v.P[b][t][k] = from_c[at + b];
+        v.X[b][t][k] = from_x[at + b];
+      }
+      if (start == Start::save) {
+        std::copy_n(con + at, nb, conp + at);
+        std::copy_n(conx + at, nb, conxp + at);
       }
     }
   for (int32_t b = 0; b < nb; ++b) {
@@ -221,14 +224,14 @@ void exchange_block(Model& m, int32_t I0, int32_t nb, int32_t L, int32_t K1, int
     }
 }
 
-// The exchange of every section of the network, with or without saving the field first.
-void exchange_network(Model& m, int32_t K1, int32_t K2, float* WORK1, bool save) {
+// The exchange of every section of the network.
+void exchange_network(Model& m, int32_t K1, int32_t K2, float* WORK1, Start start) {
   const int32_t K1c = std::max(K1, 1), nk = std::min(K2, JNFRAC) - K1c + 1;
   SectionExchange x;
   const auto v = std::make_unique<BlockValues>();
   for (int32_t L = 1; L <= m.LINKS; ++L)
     for (int32_t I = 1; I <= m.II(L); I += kBlock)
-      exchange_block(m, I, std::min(kBlock, m.II(L) - I + 1), L, K1c, nk, WORK1, x, *v, save);
+      exchange_block(m, I, std::min(kBlock, m.II(L) - I + 1), L, K1c, nk, WORK1, x, *v, start);
 }
 
 bool exchanges(const Model& m, int32_t K1, int32_t K2) {
@@ -239,14 +242,14 @@ bool exchanges(const Model& m, int32_t K1, int32_t K2) {
 
 void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1) {
   (void)N;  // the matrix follows the tube count, which the caller passes as N
-  if (exchanges(m, K1, K2)) exchange_network(m, K1, K2, WORK1, false);
+  if (exchanges(m, K1, K2)) exchange_network(m, K1, K2, WORK1, Start::saved);
 }
 
-void transverse_exchange(Model& m, int32_t fractions, float* WORK1) {
+void transverse_exchange(Model& m, int32_t fractions, float* WORK1, bool save) {
   const bool inside = m.LINKS <= JLINKS && std::all_of(&m.II(1), &m.II(1) + std::max(m.LINKS, 0),
                                                        [](int32_t n) { return n <= JIMAX; });
   if (inside && exchanges(m, 1, fractions)) {
-    exchange_network(m, 1, fractions, WORK1, true);
+    exchange_network(m, 1, fractions, WORK1, save ? Start::save : Start::current);
     return;
   }
   for (int32_t K = 1; K <= std::min(fractions, JNFRAC); ++K)

@@ -16,7 +16,9 @@ namespace corvala {
 void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1);
 
 // save_field of fractions 1..fractions in every tube, then TRANS of those fractions: the field
-// saved section by section as the exchange reads it.
-void transverse_exchange(Model& m, int32_t fractions, float* WORK1);
+// saved section by section as the exchange reads it. With `save` false the exchange starts from
+// CON/CONX and may leave CONP/CONXP as they were, for a caller that saves the whole field again
+// before anything reads it.
+void transverse_exchange(Model& m, int32_t fractions, float* WORK1, bool save = true);
 
 }  // namespace corvala
