@@ -62,7 +62,7 @@ Faces faces(Model& m, int32_t I, int32_t L, int32_t t, int32_t n, float DT) {
 }
 
 // What the exchange of one section is for every fraction: the exchange numbers of each tube,
-// the inverse of the matrix of both passes (the same matrix) in W1, and for each tube the
+// the inverse of the matrix of both passes (the same matrix), and for each tube the
 // relative change of area and depth toward the next section upstream, by which the exchange
 // also changes the gradient (none at the upstream end).
 struct SectionExchange {
@@ -70,11 +70,12 @@ struct SectionExchange {
   Faces f[JNTUBE + 1];
   bool along;
   float dA[JNTUBE + 1], dH[JNTUBE + 1];
+  float inverse[kInverseRows * JNTUBE];  // leading dimension kInverseRows
 };
 
 // The exchange matrix, tridiagonal: row t holds 1 + eL + eR on the diagonal, 0 - eL and
-// 0 - eR beside it; its inverse into W1 (column-major, leading dimension n).
-void prepare(Model& m, int32_t I, int32_t L, int32_t n, float* W1, SectionExchange& x) {
+// 0 - eR beside it.
+void prepare(Model& m, int32_t I, int32_t L, int32_t n, SectionExchange& x) {
   const float DT = m.DTSUB;
   x.n = n;
   float lo[JNTUBE + 1], di[JNTUBE + 1], up[JNTUBE + 1];
@@ -84,7 +85,7 @@ void prepare(Model& m, int32_t I, int32_t L, int32_t n, float* W1, SectionExchan
     lo[t] = 0.0f - f.eL;
     up[t] = 0.0f - f.eR;
   }
-  invert_tridiagonal(lo, di, up, n, W1);
+  invert_tridiagonal(lo, di, up, n, x.inverse);
   x.along = I < m.II(L);
   if (!x.along) return;
   const float R = std::fabs(m.REACH(I, L));
@@ -101,15 +102,16 @@ void prepare(Model& m, int32_t I, int32_t L, int32_t n, float* W1, SectionExchan
 using ClassRow = std::array<float, JNFRAC>;
 using SectionField = std::array<ClassRow, JNTUBE>;
 
-// B := W1 x P, each row summed over the columns in order; a row of B is formed as the five
-// vectors of its fractions, held at hand while the columns pass.
+// B := W1 x P (W1 of leading dimension kInverseRows), each row summed over the columns in
+// order; a row of B is formed as the five vectors of its fractions, held at hand while the
+// columns pass.
 void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B) {
   using lanes::load, lanes::store, lanes::Vec;
   static_assert(JNFRAC == 5 * lanes::kWidth);
   for (int32_t i = 0; i < n; ++i) {
     Vec b0{}, b1{}, b2{}, b3{}, b4{};
     for (int32_t j = 0; j < n; ++j) {
-      const float a = W1[i + n * j];
+      const float a = W1[i + kInverseRows * j];
       const float* p = P[j].data();
       b0 = a * load(p) + b0;
       b1 = a * load(p + 4) + b1;
@@ -129,14 +131,14 @@ void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B
 // The concentration pass, then the gradient pass, of one section: from the saved
 // concentrations P (worked over) and gradients X to the new ones C and G. A row is worked as
 // whole vectors, its columns beyond the fractions in use carrying values that are never stored.
-void exchange(const Model& m, const SectionExchange& x, const float* W1, SectionField& P,
-              const SectionField& X, SectionField& C, SectionField& G) {
+void exchange(const Model& m, const SectionExchange& x, SectionField& P, const SectionField& X,
+              SectionField& C, SectionField& G) {
   using lanes::Vec, lanes::kWidth;
   static_assert(JNFRAC % kWidth == 0);
   const int32_t n = x.n;
   const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
   const Vec zero{}, conmax = lanes::splat(m.conmax), conxmax = lanes::splat(m.conxmax);
-  multiply(W1, n, P, C);
+  multiply(x.inverse, n, P, C);
   for (int32_t t = 0; t < n; ++t) {
     for (int32_t k = 0; k < JNFRAC; k += kWidth) {
       Vec c = lanes::load(&C[t][k]);
@@ -162,7 +164,7 @@ void exchange(const Model& m, const SectionExchange& x, const float* W1, Section
       lanes::store(&P[t][k], TA + lanes::load(&X[t][k]) + TH);
     }
   }
-  multiply(W1, n, P, G);
+  multiply(x.inverse, n, P, G);
   for (int32_t t = 0; t < n; ++t) {
     for (int32_t k = 0; k < JNFRAC; k += kWidth) {
       const Vec CX = lanes::load(&G[t][k]);
@@ -188,7 +190,7 @@ enum class Start { saved, save, current };
 
 // Sections I0 .. I0 + nb - 1 of link L, fractions K1 .. K1 + nk - 1. The values of a section
 // are reached from (I, L, K1, 1) by the strides of the fraction and tube indices.
-void exchange_block(Model& m, int32_t I0, int32_t nb, int32_t L, int32_t K1, int32_t nk, float* W1,
+void exchange_block(Model& m, int32_t I0, int32_t nb, int32_t L, int32_t K1, int32_t nk,
                     SectionExchange& x, BlockValues& v, Start start) {
   constexpr std::ptrdiff_t sk = decltype(m.CON)::stride(3), st = decltype(m.CON)::stride(4);
   const int32_t n = m.nstube;
@@ -204,15 +206,15 @@ void exchange_block(Model& m, int32_t I0, int32_t nb, int32_t L, int32_t K1, int
       for (int32_t b = 0; b < nb; ++b) {
         v.P[b][t][k] = from_c[at + b];
         v.X[b][t][k] = from_x[at + b];
-      }
-      if (start == Start::save) {
-        std::copy_n(con + at, nb, conp + at);
-        std::copy_n(conx + at, nb, conxp + at);
+        if (start == Start::save) {
+          conp[at + b] = v.P[b][t][k];
+          conxp[at + b] = v.X[b][t][k];
+        }
       }
     }
   for (int32_t b = 0; b < nb; ++b) {
-    prepare(m, I0 + b, L, n, W1, x);
-    exchange(m, x, W1, v.P[b], v.X[b], v.C[b], v.G[b]);
+    prepare(m, I0 + b, L, n, x);
+    exchange(m, x, v.P[b], v.X[b], v.C[b], v.G[b]);
   }
   for (int32_t t = 0; t < n; ++t)
     for (int32_t k = 0; k < nk; ++k) {
@@ -225,13 +227,13 @@ void exchange_block(Model& m, int32_t I0, int32_t nb, int32_t L, int32_t K1, int
 }
 
 // The exchange of every section of the network.
-void exchange_network(Model& m, int32_t K1, int32_t K2, float* WORK1, Start start) {
+void exchange_network(Model& m, int32_t K1, int32_t K2, Start start) {
   const int32_t K1c = std::max(K1, 1), nk = std::min(K2, JNFRAC) - K1c + 1;
   SectionExchange x;
   const auto v = std::make_unique<BlockValues>();
   for (int32_t L = 1; L <= m.LINKS; ++L)
     for (int32_t I = 1; I <= m.II(L); I += kBlock)
-      exchange_block(m, I, std::min(kBlock, m.II(L) - I + 1), L, K1c, nk, WORK1, x, *v, start);
+      exchange_block(m, I, std::min(kBlock, m.II(L) - I + 1), L, K1c, nk, x, *v, start);
 }
 
 bool exchanges(const Model& m, int32_t K1, int32_t K2) {
@@ -240,16 +242,16 @@ bool exchanges(const Model& m, int32_t K1, int32_t K2) {
 
 }  // namespace
 
-void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1) {
+void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float*) {
   (void)N;  // the matrix follows the tube count, which the caller passes as N
-  if (exchanges(m, K1, K2)) exchange_network(m, K1, K2, WORK1, Start::saved);
+  if (exchanges(m, K1, K2)) exchange_network(m, K1, K2, Start::saved);
 }
 
 void transverse_exchange(Model& m, int32_t fractions, float* WORK1, bool save) {
   const bool inside = m.LINKS <= JLINKS && std::all_of(&m.II(1), &m.II(1) + std::max(m.LINKS, 0),
                                                        [](int32_t n) { return n <= JIMAX; });
   if (inside && exchanges(m, 1, fractions)) {
-    exchange_network(m, 1, fractions, WORK1, save ? Start::save : Start::current);
+    exchange_network(m, 1, fractions, save ? Start::save : Start::current);
     return;
   }
   for (int32_t K = 1; K <= std::min(fractions, JNFRAC); ++K)

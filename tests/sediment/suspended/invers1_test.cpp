@@ -169,12 +169,14 @@ TEST(Invers1, TridiagonalInversionGivesTheFullEliminationsNumbers) {
         full[(i - 1) + N * (i - 1)] = di[i];
         if (i < N) full[(i - 1) + N * i] = up[i];
       }
-      std::vector<float> a(static_cast<size_t>(N * N), -1.0f);
+      std::vector<float> a(kInverseRows * JNTUBE, -1.0f);
       invert_tridiagonal(lo, di, up, N, a.data());
       INVERS1(full.data(), N);
-      for (size_t k = 0; k < a.size(); ++k)
-        EXPECT_EQ(std::bit_cast<uint32_t>(a[k]), std::bit_cast<uint32_t>(full[k]))
-            << c.what << " N " << N << " element " << k;
+      for (int32_t i = 0; i < N; ++i)
+        for (int32_t j = 0; j < N; ++j)
+          EXPECT_EQ(std::bit_cast<uint32_t>(a[i + kInverseRows * j]),
+                    std::bit_cast<uint32_t>(full[i + N * j]))
+              << c.what << " N " << N << " (" << i + 1 << ", " << j + 1 << ")";
     }
   }
 }
