@@ -142,10 +142,12 @@ void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems
   }
 }
 
-// Every fraction at once: the exchange of a section is the same for every fraction.
+// Every fraction at once: the exchange of a section is the same for every fraction. When the
+// bed exchange follows, it saves every section again before reading it (the junction averaging
+// between reads only CON), so this exchange leaves the saved field alone.
 void transverse_block(Model& m, float* WORK1) {
   const int32_t fractions = fraction_count(m), tubes = tube_count(m);
-  transverse_exchange(m, fractions, WORK1);
+  transverse_exchange(m, fractions, WORK1, !process_includes(m.IPROC, ProcessBlock::bed_exchange));
   for (int32_t K = 1; K <= fractions; ++K)
     for (int32_t M = 1; M <= tubes; ++M) junction_averaging(m, K, M);
 }

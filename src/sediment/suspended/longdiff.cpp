@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "sediment/suspended/lanes.h"
 #include "sediment/suspended/tridiagonal.h"
 
 namespace corvala {
@@ -102,11 +103,19 @@ namespace {
 
 bool clipping(const Model& m) { return m.release == Release::v36 || m.NOCLIP == 0; }
 
-// The new gradient of N sections, limited to conxmax where clipping applies.
+// The new gradient of N sections, limited to conxmax where clipping applies; four sections
+// at a time, element by element the same choice.
 void store_gradient(const Model& m, int32_t N, const float* from, float* conx) {
+  using lanes::Vec, lanes::kWidth;
   const bool clip = clipping(m);
   const float conxmax = m.conxmax;
-  for (int32_t i = 0; i < N; ++i) {
+  const Vec limit = lanes::splat(conxmax);
+  int32_t i = 0;
+  for (; clip && i + kWidth <= N; i += kWidth) {
+    const Vec CX = lanes::load(from + i);
+    lanes::store(conx + i, lanes::abs_of(CX) > limit ? lanes::signed_as(limit, CX) : CX);
+  }
+  for (; i < N; ++i) {
     float CX = from[i];
     if (clip && std::fabs(CX) > conxmax) CX = CX < 0.0f ? -std::fabs(conxmax) : std::fabs(conxmax);
     conx[i] = CX;
@@ -114,11 +123,20 @@ void store_gradient(const Model& m, int32_t N, const float* from, float* conx) {
 }
 
 // The new concentration of N sections, not negative and limited to conmax where clipping
-// applies.
+// applies; four sections at a time, element by element the same choices.
 void store_concentration(const Model& m, int32_t N, const float* from, float* con) {
+  using lanes::Vec, lanes::kWidth;
   const bool clip = clipping(m);
   const float conmax = m.conmax;
-  for (int32_t i = 0; i < N; ++i) {
+  const Vec zero{}, limit = lanes::splat(conmax);
+  int32_t i = 0;
+  for (; i + kWidth <= N; i += kWidth) {
+    Vec C = lanes::load(from + i);
+    C = C < zero ? zero : C;
+    if (clip) C = C > limit ? limit : C;
+    lanes::store(con + i, C);
+  }
+  for (; i < N; ++i) {
     float C = from[i];
     if (C < 0.0f) C = 0.0f;
     if (clip && C > conmax) C = conmax;

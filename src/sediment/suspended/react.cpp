@@ -141,13 +141,15 @@ Mask under(Vec q, Vec R, Vec Rinv) { return ~(q > R) & (q < Rinv); }
 
 void react_lanes(const Run& run, const Column& c, int32_t i0) {
   const Vec zero{}, DT = splat(run.DT), R = splat(run.R), Rinv = splat(run.Rinv);
+  // The saved values, saved first where the sections save as they are read.
+  const Vec cp = load((run.save ? c.con : c.conp) + i0);
+  const Vec cxp = load((run.save ? c.conx : c.conxp) + i0);
   if (run.save) {
-    store(c.conp + i0, load(c.con + i0));
-    store(c.conxp + i0, load(c.conx + i0));
+    store(c.conp + i0, cp);
+    store(c.conxp + i0, cxp);
   }
   const Vec A = load(c.area + i0), a0 = load(c.acof + i0), a1 = load(c.acof + i0 + 1);
   const Vec b0 = load(c.bcof + i0), b1 = load(c.bcof + i0 + 1);
-  const Vec cp = load(c.conp + i0), cxp = load(c.conxp + i0);
   const Vec rch = abs_of(load(c.reach + i0));
   const Vec rA = a0 / A, rB = b0 / A;
   const Vec sink = 1.0f + DT * rB;

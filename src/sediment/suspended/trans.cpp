@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "sediment/suspended/invers1.h"
@@ -61,178 +62,226 @@ Faces faces(Model& m, int32_t I, int32_t L, int32_t t, int32_t n, float DT) {
   return f;
 }
 
-// What the exchange of one section is for every fraction: the exchange numbers of each tube,
-// the inverse of the matrix of both passes (the same matrix) in W1, and for each tube the
-// relative change of area and depth toward the next section upstream, by which the exchange
-// also changes the gradient (none at the upstream end).
-struct SectionExchange {
-  int32_t n;
-  Faces f[JNTUBE + 1];
-  bool along;
-  float dA[JNTUBE + 1], dH[JNTUBE + 1];
+// Neighbouring sections of a link are exchanged together, with the sections innermost in
+// every value of a block (one value per section, as two vectors), so that the field is read
+// and written in whole vectors along its first index and every pass works the sections of a
+// block element by element, each section with its own numbers.
+constexpr int32_t kBlock = 2 * lanes::kWidth;
+using Lanes = std::array<float, kBlock>;
+
+// What the exchange of a block of sections is for every fraction, for each section b: the
+// exchange numbers of each tube, the inverse of the matrix of both passes (the same matrix),
+// and, for a section below the upstream end (`along`), the relative change of area and depth
+// of each tube toward the next section upstream, by which the exchange also changes the
+// gradient. Sections beyond those of the block carry zeros.
+struct BlockExchange {
+  Lanes eL[JNTUBE], eR[JNTUBE], dA[JNTUBE], dH[JNTUBE];
+  std::array<int32_t, kBlock> along;
+  Lanes inverse[JNTUBE][JNTUBE];  // [row][column]
 };
 
-// Row t of the exchange matrix (column-major, leading dimension n).
-void set_row(float* W1, int32_t n, int32_t t, const Faces& f) {
-  auto a = [W1, n](int32_t i, int32_t j) -> float& { return W1[(i - 1) + n * (j - 1)]; };
-  a(t, t) = 1.0f + f.eL + f.eR;
-  if (t > 1) a(t, t - 1) = 0.0f - f.eL;
-  if (t < n) a(t, t + 1) = 0.0f - f.eR;
-}
-
-void prepare(Model& m, int32_t I, int32_t L, int32_t n, float* W1, SectionExchange& x) {
+// The exchange matrix of section I, tridiagonal: row t holds 1 + eL + eR on the diagonal,
+// 0 - eL and 0 - eR beside it; its numbers into element b of x.
+void prepare(Model& m, int32_t I, int32_t L, int32_t n, int32_t b, BlockExchange& x) {
   const float DT = m.DTSUB;
-  x.n = n;
-  std::fill(W1, W1 + n * n, 0.0f);
+  float lo[JNTUBE + 1] = {}, di[JNTUBE + 1] = {}, up[JNTUBE + 1] = {};
   for (int32_t t = 1; t <= n; ++t) {
-    x.f[t] = faces(m, I, L, t, n, DT);
-    set_row(W1, n, t, x.f[t]);
+    const Faces f = faces(m, I, L, t, n, DT);
+    x.eL[t - 1][b] = f.eL;
+    x.eR[t - 1][b] = f.eR;
+    di[t] = 1.0f + f.eL + f.eR;
+    lo[t] = 0.0f - f.eL;
+    up[t] = 0.0f - f.eR;
   }
-  INVERS1(W1, n);
-  x.along = I < m.II(L);
-  if (!x.along) return;
+  float inverse[kInverseRows * JNTUBE];
+  invert_tridiagonal(lo, di, up, n, inverse);
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j < n; ++j) x.inverse[i][j][b] = inverse[i + kInverseRows * j];
+  const bool along = I < m.II(L);
+  x.along[b] = along ? -1 : 0;
   const float R = std::fabs(m.REACH(I, L));
   for (int32_t t = 1; t <= n; ++t) {
     const float A = m.AREA4(I, L, t), H = m.HYD4(I, L, t);
-    x.dA[t] = (A - m.AREA4(I + 1, L, t)) / R / A;
-    x.dH[t] = (H - m.HYD4(I + 1, L, t)) / R / H;
+    x.dA[t - 1][b] = along ? (A - m.AREA4(I + 1, L, t)) / R / A : 0.0f;
+    x.dH[t - 1][b] = along ? (H - m.HYD4(I + 1, L, t)) / R / H : 0.0f;
   }
 }
 
-// The values of one section for every tube (rows) and fraction (columns, a whole row of the
-// capacity so that the loops over the fractions run at full width; the columns beyond the
-// fractions in use carry zeros that are never stored).
-using ClassRow = std::array<float, JNFRAC>;
-using SectionField = std::array<ClassRow, JNTUBE>;
-
-// B := W1 x P, each row summed over the columns in order; a row of B is formed as the five
-// vectors of its fractions, held at hand while the columns pass.
-void multiply(const float* W1, int32_t n, const SectionField& P, SectionField& B) {
-  using lanes::load, lanes::store, lanes::Vec;
-  static_assert(JNFRAC == 5 * lanes::kWidth);
-  for (int32_t i = 0; i < n; ++i) {
-    Vec b0{}, b1{}, b2{}, b3{}, b4{};
-    for (int32_t j = 0; j < n; ++j) {
-      const float a = W1[i + n * j];
-      const float* p = P[j].data();
-      b0 = a * load(p) + b0;
-      b1 = a * load(p + 4) + b1;
-      b2 = a * load(p + 8) + b2;
-      b3 = a * load(p + 12) + b3;
-      b4 = a * load(p + 16) + b4;
-    }
-    float* b = B[i].data();
-    store(b, b0);
-    store(b + 4, b1);
-    store(b + 8, b2);
-    store(b + 12, b3);
-    store(b + 16, b4);
+// Element b of x for a section beyond those of the block.
+void clear(int32_t n, int32_t b, BlockExchange& x) {
+  for (int32_t t = 0; t < n; ++t) {
+    x.eL[t][b] = x.eR[t][b] = x.dA[t][b] = x.dH[t][b] = 0.0f;
+    for (int32_t j = 0; j < n; ++j) x.inverse[t][j][b] = 0.0f;
   }
+  x.along[b] = 0;
 }
 
-// The saved value at i; with `save` the current value, saved as it is read.
-float saved(float* p, const float* c, std::ptrdiff_t i, bool save) {
-  if (save) p[i] = c[i];
-  return p[i];
-}
+// The values of a block for every tube and fraction.
+using BlockField = std::array<std::array<Lanes, JNFRAC>, JNTUBE>;
 
-// The concentration pass, then the gradient pass, of one section: from the saved
-// concentrations P (worked over) and gradients X to the new ones C and G. A row is worked as
-// whole vectors, its columns beyond the fractions in use carrying values that are never stored.
-void exchange(const Model& m, const SectionExchange& x, const float* W1, SectionField& P,
-              const SectionField& X, SectionField& C, SectionField& G) {
+lanes::Vec at(const Lanes& v, int32_t h) { return lanes::load(v.data() + h); }
+void put(Lanes& v, int32_t h, lanes::Vec x) { lanes::store(v.data() + h, x); }
+
+// Element (i, k) of B := W1 x P for fractions k .. k + 3 (four) or k alone (one), W1 each
+// section's inverse, each element summed over the columns in order; the sums are held at hand
+// while the columns pass.
+void multiply_four(const BlockExchange& x, int32_t n, int32_t i, int32_t k, const BlockField& P,
+                   BlockField& B) {
   using lanes::Vec, lanes::kWidth;
-  static_assert(JNFRAC % kWidth == 0);
-  const int32_t n = x.n;
+  Vec b0{}, b1{}, b2{}, b3{}, b4{}, b5{}, b6{}, b7{};
+  for (int32_t j = 0; j < n; ++j) {
+    const Vec a0 = at(x.inverse[i][j], 0), a1 = at(x.inverse[i][j], kWidth);
+    const auto& p = P[j];
+    b0 = a0 * at(p[k], 0) + b0;
+    b1 = a1 * at(p[k], kWidth) + b1;
+    b2 = a0 * at(p[k + 1], 0) + b2;
+    b3 = a1 * at(p[k + 1], kWidth) + b3;
+    b4 = a0 * at(p[k + 2], 0) + b4;
+    b5 = a1 * at(p[k + 2], kWidth) + b5;
+    b6 = a0 * at(p[k + 3], 0) + b6;
+    b7 = a1 * at(p[k + 3], kWidth) + b7;
+  }
+  auto& r = B[i];
+  put(r[k], 0, b0);
+  put(r[k], kWidth, b1);
+  put(r[k + 1], 0, b2);
+  put(r[k + 1], kWidth, b3);
+  put(r[k + 2], 0, b4);
+  put(r[k + 2], kWidth, b5);
+  put(r[k + 3], 0, b6);
+  put(r[k + 3], kWidth, b7);
+}
+
+void multiply_one(const BlockExchange& x, int32_t n, int32_t i, int32_t k, const BlockField& P,
+                  BlockField& B) {
+  using lanes::Vec, lanes::kWidth;
+  Vec b0{}, b1{};
+  for (int32_t j = 0; j < n; ++j) {
+    b0 = at(x.inverse[i][j], 0) * at(P[j][k], 0) + b0;
+    b1 = at(x.inverse[i][j], kWidth) * at(P[j][k], kWidth) + b1;
+  }
+  put(B[i][k], 0, b0);
+  put(B[i][k], kWidth, b1);
+}
+
+// B := W1 x P over fractions 0 .. nk - 1.
+void multiply(const BlockExchange& x, int32_t n, int32_t nk, const BlockField& P, BlockField& B) {
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t k = 0;
+    for (; k + 4 <= nk; k += 4) multiply_four(x, n, i, k, P, B);
+    for (; k < nk; ++k) multiply_one(x, n, i, k, P, B);
+  }
+}
+
+// The concentration pass, then the gradient pass, of a block: from the saved concentrations P
+// (worked over) and gradients X to the new ones C and G.
+void exchange(const Model& m, const BlockExchange& x, int32_t n, int32_t nk, BlockField& P,
+              const BlockField& X, BlockField& C, BlockField& G) {
+  using lanes::Vec, lanes::kWidth;
   const bool clip = m.release == Release::v36 || m.NOCLIP == 0;
   const Vec zero{}, conmax = lanes::splat(m.conmax), conxmax = lanes::splat(m.conxmax);
-  multiply(W1, n, P, C);
-  for (int32_t t = 0; t < n; ++t) {
-    for (int32_t k = 0; k < JNFRAC; k += kWidth) {
-      Vec c = lanes::load(&C[t][k]);
-      c = c < zero ? zero : c;
-      if (clip) c = c > conmax ? conmax : c;
-      lanes::store(&C[t][k], c);
-    }
-  }
-
-  for (int32_t t = 0; t < n; ++t) {
-    const Faces& f = x.f[t + 1];
-    for (int32_t k = 0; k < JNFRAC; k += kWidth) {
-      const Vec Ct = lanes::load(&C[t][k]);
-      Vec G = t == 0 ? zero : (0.0f - f.eL) * (Ct - lanes::load(&C[t - 1][k]));
-      if (t + 1 < n) G = G + (lanes::load(&C[t + 1][k]) - Ct) * f.eR;
-      Vec TA = zero, TH = zero;
-      if (x.along) {
-        TA = 0.0f - x.dA[t + 1] * G;
-        TA = lanes::finite(TA) ? TA : zero;
-        TH = x.dH[t + 1] * G;
-        TH = lanes::finite(TH) ? TH : zero;
+  multiply(x, n, nk, P, C);
+  for (int32_t t = 0; t < n; ++t)
+    for (int32_t k = 0; k < nk; ++k)
+      for (int32_t h = 0; h < kBlock; h += kWidth) {
+        Vec c = at(C[t][k], h);
+        c = c < zero ? zero : c;
+        if (clip) c = c > conmax ? conmax : c;
+        put(C[t][k], h, c);
       }
-      lanes::store(&P[t][k], TA + lanes::load(&X[t][k]) + TH);
+
+  for (int32_t t = 0; t < n; ++t)
+    for (int32_t h = 0; h < kBlock; h += kWidth) {
+      const Vec eL = at(x.eL[t], h), eR = at(x.eR[t], h), dA = at(x.dA[t], h), dH = at(x.dH[t], h);
+      lanes::Mask along;
+      std::memcpy(&along, x.along.data() + h, sizeof along);
+      for (int32_t k = 0; k < nk; ++k) {
+        const Vec Ct = at(C[t][k], h);
+        Vec G = t == 0 ? zero : (0.0f - eL) * (Ct - at(C[t - 1][k], h));
+        if (t + 1 < n) G = G + (at(C[t + 1][k], h) - Ct) * eR;
+        Vec TA = 0.0f - dA * G;
+        TA = along & lanes::finite(TA) ? TA : zero;
+        Vec TH = dH * G;
+        TH = along & lanes::finite(TH) ? TH : zero;
+        put(P[t][k], h, TA + at(X[t][k], h) + TH);
+      }
     }
-  }
-  multiply(W1, n, P, G);
-  for (int32_t t = 0; t < n; ++t) {
-    for (int32_t k = 0; k < JNFRAC; k += kWidth) {
-      const Vec CX = lanes::load(&G[t][k]);
-      if (clip)
-        lanes::store(&G[t][k], lanes::abs_of(CX) > conxmax ? lanes::signed_as(conxmax, CX) : CX);
-    }
-  }
+  multiply(x, n, nk, P, G);
+  if (!clip) return;
+  for (int32_t t = 0; t < n; ++t)
+    for (int32_t k = 0; k < nk; ++k)
+      for (int32_t h = 0; h < kBlock; h += kWidth) {
+        const Vec CX = at(G[t][k], h);
+        put(G[t][k], h, lanes::abs_of(CX) > conxmax ? lanes::signed_as(conxmax, CX) : CX);
+      }
 }
 
-// Neighbouring sections of a link are gathered and scattered together, with the sections
-// innermost, so that each page of the field is visited once per block rather than once per
-// section (a fraction's values lie a page or more apart).
-constexpr int32_t kBlock = 8;
-
-// The values of a block of sections; the columns beyond the fractions in use start at zero.
+// The values of a block of sections.
 struct BlockValues {
-  std::array<SectionField, kBlock> P, X, C, G;
+  BlockField P, X, C, G;
 };
 
+// Which field the passes start from: the saved field CONP/CONXP; CON/CONX, copied into
+// CONP/CONXP as they are read; or CON/CONX alone, CONP/CONXP left as they are.
+enum class Start { saved, save, current };
+
+// The first nb values (1..kBlock) from `from` to `to`: a whole block as two vectors.
+void copy_sections(const float* from, float* to, int32_t nb) {
+  if (nb == kBlock) {
+    lanes::store(to, lanes::load(from));
+    lanes::store(to + lanes::kWidth, lanes::load(from + lanes::kWidth));
+    return;
+  }
+  for (int32_t b = 0; b < nb; ++b) to[b] = from[b];
+}
+
 // Sections I0 .. I0 + nb - 1 of link L, fractions K1 .. K1 + nk - 1. The values of a section
-// are reached from (I, L, K1, 1) by the strides of the fraction and tube indices. With `save`
-// the passes start from CON/CONX, which they copy into CONP/CONXP as they read them.
-void exchange_block(Model& m, int32_t I0, int32_t nb, int32_t L, int32_t K1, int32_t nk, float* W1,
-                    SectionExchange& x, BlockValues& v, bool save) {
+// are reached from (I, L, K1, 1) by the strides of the fraction and tube indices; the values of
+// a block beyond its sections are zeros.
+void exchange_block(Model& m, int32_t I0, int32_t nb, int32_t L, int32_t K1, int32_t nk,
+                    BlockExchange& x, BlockValues& v, Start start) {
   constexpr std::ptrdiff_t sk = decltype(m.CON)::stride(3), st = decltype(m.CON)::stride(4);
   const int32_t n = m.nstube;
   float* conp = &m.CONP(I0, L, K1, 1);
   float* conxp = &m.CONXP(I0, L, K1, 1);
   float* con = &m.CON(I0, L, K1, 1);
   float* conx = &m.CONX(I0, L, K1, 1);
+  const float* from_c = start == Start::saved ? conp : con;
+  const float* from_x = start == Start::saved ? conxp : conx;
   for (int32_t t = 0; t < n; ++t)
     for (int32_t k = 0; k < nk; ++k) {
       const std::ptrdiff_t at = k * sk + t * st;
-      for (int32_t b = 0; b < nb; ++b) {
-        v.P[b][t][k] = saved(conp, con, at + b, save);
-        v.X[b][t][k] = saved(conxp, conx, at + b, save);
+      Lanes &P = v.P[t][k], &X = v.X[t][k];
+      if (nb < kBlock) P.fill(0.0f), X.fill(0.0f);
+      copy_sections(from_c + at, P.data(), nb);
+      copy_sections(from_x + at, X.data(), nb);
+      if (start == Start::save) {
+        copy_sections(P.data(), conp + at, nb);
+        copy_sections(X.data(), conxp + at, nb);
       }
     }
-  for (int32_t b = 0; b < nb; ++b) {
-    prepare(m, I0 + b, L, n, W1, x);
-    exchange(m, x, W1, v.P[b], v.X[b], v.C[b], v.G[b]);
-  }
+  for (int32_t b = 0; b < kBlock; ++b)
+    if (b < nb)
+      prepare(m, I0 + b, L, n, b, x);
+    else
+      clear(n, b, x);
+  exchange(m, x, n, nk, v.P, v.X, v.C, v.G);
   for (int32_t t = 0; t < n; ++t)
     for (int32_t k = 0; k < nk; ++k) {
       const std::ptrdiff_t at = k * sk + t * st;
-      for (int32_t b = 0; b < nb; ++b) {
-        con[at + b] = v.C[b][t][k];
-        conx[at + b] = v.G[b][t][k];
-      }
+      copy_sections(v.C[t][k].data(), con + at, nb);
+      copy_sections(v.G[t][k].data(), conx + at, nb);
     }
 }
 
-// The exchange of every section of the network, with or without saving the field first.
-void exchange_network(Model& m, int32_t K1, int32_t K2, float* WORK1, bool save) {
+// The exchange of every section of the network.
+void exchange_network(Model& m, int32_t K1, int32_t K2, Start start) {
   const int32_t K1c = std::max(K1, 1), nk = std::min(K2, JNFRAC) - K1c + 1;
-  SectionExchange x;
+  const auto x = std::make_unique<BlockExchange>();
   const auto v = std::make_unique<BlockValues>();
   for (int32_t L = 1; L <= m.LINKS; ++L)
     for (int32_t I = 1; I <= m.II(L); I += kBlock)
-      exchange_block(m, I, std::min(kBlock, m.II(L) - I + 1), L, K1c, nk, WORK1, x, *v, save);
+      exchange_block(m, I, std::min(kBlock, m.II(L) - I + 1), L, K1c, nk, *x, *v, start);
 }
 
 bool exchanges(const Model& m, int32_t K1, int32_t K2) {
@@ -241,16 +290,16 @@ bool exchanges(const Model& m, int32_t K1, int32_t K2) {
 
 }  // namespace
 
-void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float* WORK1) {
+void TRANS(Model& m, int32_t K1, int32_t K2, int32_t N, float*) {
   (void)N;  // the matrix follows the tube count, which the caller passes as N
-  if (exchanges(m, K1, K2)) exchange_network(m, K1, K2, WORK1, false);
+  if (exchanges(m, K1, K2)) exchange_network(m, K1, K2, Start::saved);
 }
 
-void transverse_exchange(Model& m, int32_t fractions, float* WORK1) {
+void transverse_exchange(Model& m, int32_t fractions, float* WORK1, bool save) {
   const bool inside = m.LINKS <= JLINKS && std::all_of(&m.II(1), &m.II(1) + std::max(m.LINKS, 0),
                                                        [](int32_t n) { return n <= JIMAX; });
   if (inside && exchanges(m, 1, fractions)) {
-    exchange_network(m, 1, fractions, WORK1, true);
+    exchange_network(m, 1, fractions, save ? Start::save : Start::current);
     return;
   }
   for (int32_t K = 1; K <= std::min(fractions, JNFRAC); ++K)

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "sediment/suspended/tridiagonal.h"
@@ -126,6 +127,55 @@ TEST(Invers1, ColumnWiseEliminationGivesTheRowWiseNumbers) {
       for (int32_t i = 0; i < N; ++i)
         for (int32_t j = 0; j < N; ++j)
           EXPECT_EQ(std::bit_cast<uint32_t>(a[i + N * j]), std::bit_cast<uint32_t>(b[i + B * j]))
+              << c.what << " N " << N << " (" << i + 1 << ", " << j + 1 << ")";
+    }
+  }
+}
+
+// The inversion of a matrix given by its three diagonals works only the block of rows and
+// columns that the elimination changes, and must give INVERS1's numbers bit for bit: for every
+// order up to the tube capacity, with diagonals of the tube exchange and with what makes it
+// take the full elimination (pivots zero or negative, signed zeros, denormals, overflow).
+TEST(Invers1, TridiagonalInversionGivesTheFullEliminationsNumbers) {
+  struct Case {
+    const char* what;
+    float diagonal, lower, upper;  // varied along the matrix
+    int32_t odd_row;               // a row whose diagonal is `odd`, none if 0
+    float odd;
+  };
+  const float denormal = std::numeric_limits<float>::denorm_min() * 3.0f;
+  const Case cases[] = {
+      {"tube exchange", 1.5f, -0.25f, -0.3f, 0, 0.0f},
+      {"uneven exchange", 40.0f, -30.0f, -9.0f, 0, 0.0f},
+      {"no exchange", 1.0f, 0.0f, 0.0f, 0, 0.0f},
+      {"first pivot zero", 1.0f, -0.5f, -0.5f, 1, 0.0f},
+      {"inner pivot zero", 2.0f, 0.75f, 0.5f, 3, 0.0f},
+      {"negative pivot", 2.0f, -0.75f, -0.5f, 2, -3.0f},
+      {"signed zeros", 1.0f, -0.0f, -0.0f, 0, 0.0f},
+      {"denormal", 1.0f, denormal, -0.5f, 0, 0.0f},
+      {"overflow", 1e-30f, 3e37f, 3e37f, 0, 0.0f},
+      {"not a number", 1.0f, -0.5f, -0.5f, 2, std::numeric_limits<float>::quiet_NaN()},
+  };
+  for (const Case& c : cases) {
+    for (int32_t N = 1; N <= JNTUBE; ++N) {
+      float lo[JNTUBE + 1] = {}, di[JNTUBE + 1] = {}, up[JNTUBE + 1] = {};
+      std::vector<float> full(static_cast<size_t>(N * N), 0.0f);
+      for (int32_t i = 1; i <= N; ++i) {
+        const float x = 1.0f + 0.07f * static_cast<float>(i);
+        lo[i] = c.lower * x;
+        di[i] = i == c.odd_row ? c.odd : c.diagonal * x;
+        up[i] = c.upper / x;
+        if (i > 1) full[(i - 1) + N * (i - 2)] = lo[i];
+        full[(i - 1) + N * (i - 1)] = di[i];
+        if (i < N) full[(i - 1) + N * i] = up[i];
+      }
+      std::vector<float> a(kInverseRows * JNTUBE, -1.0f);
+      invert_tridiagonal(lo, di, up, N, a.data());
+      INVERS1(full.data(), N);
+      for (int32_t i = 0; i < N; ++i)
+        for (int32_t j = 0; j < N; ++j)
+          EXPECT_EQ(std::bit_cast<uint32_t>(a[i + kInverseRows * j]),
+                    std::bit_cast<uint32_t>(full[i + N * j]))
               << c.what << " N " << N << " (" << i + 1 << ", " << j + 1 << ")";
     }
   }

@@ -158,8 +158,9 @@ TEST_F(Trans, ClippingFollowsTheSwitchAndTheRelease) {
 
 // A link of 19 sections, 3 tubes and 5 fractions, each section with its own geometry and
 // values: every section's result depends on its own values alone (the same with the others'
-// cleared), wherever it lies among the sections worked together; and the exchange that saves
-// the field as it reads it gives the result of save_field followed by TRANS.
+// cleared), wherever it lies among the sections worked together; the exchange that saves
+// the field as it reads it gives the result of save_field followed by TRANS, and so does the
+// one told not to save, which leaves the saved field as it was.
 TEST_F(Trans, EachSectionOfALongLinkIsExchangedOnItsOwn) {
   constexpr int32_t kSections = 19, kTubes = 3, kFractions = 5;
   auto value = [](int32_t I, int32_t k, int32_t t, float scale) {
@@ -217,6 +218,18 @@ TEST_F(Trans, EachSectionOfALongLinkIsExchangedOnItsOwn) {
       for (int32_t k = 1; k <= kFractions; ++k) {
         EXPECT_EQ(m.CONP(I, 1, k, t), value(I, k, t, 1.0f));
         EXPECT_EQ(m.CONXP(I, 1, k, t), value(I, k, t + 1, 0.001f));
+      }
+  }
+  Model& unsaved = build({}, true);
+  unsaved.CONP(5, 1, 2, 3) = -7.0f;
+  unsaved.CONXP(19, 1, 5, 1) = -8.0f;
+  transverse_exchange(unsaved, kFractions, work1.data(), false);
+  for (int32_t I = 1; I <= kSections; ++I) {
+    EXPECT_EQ(result(unsaved, I), whole[static_cast<size_t>(I - 1)]) << I;
+    for (int32_t t = 1; t <= kTubes; ++t)
+      for (int32_t k = 1; k <= kFractions; ++k) {
+        EXPECT_EQ(unsaved.CONP(I, 1, k, t), I == 5 && k == 2 && t == 3 ? -7.0f : 0.0f);
+        EXPECT_EQ(unsaved.CONXP(I, 1, k, t), I == 19 && k == 5 && t == 1 ? -8.0f : 0.0f);
       }
   }
 }
