@@ -29,6 +29,10 @@ inline Vec signed_as(Vec v, Vec s) {
   const Vec a = abs_of(v);
   return s < 0.0f ? -a : a;
 }
+// v where |v| <= limit, else limit with the sign of v (zero counting as positive).
+inline Vec magnitude_within(Vec v, Vec limit) {
+  return abs_of(v) > limit ? signed_as(limit, v) : v;
+}
 // Neither infinite nor not a number.
 inline Mask finite(Vec v) { return abs_of(v) <= splat(std::numeric_limits<float>::max()); }
 

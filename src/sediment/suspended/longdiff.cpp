@@ -113,7 +113,7 @@ void store_gradient(const Model& m, int32_t N, const float* from, float* conx) {
   int32_t i = 0;
   for (; clip && i + kWidth <= N; i += kWidth) {
     const Vec CX = lanes::load(from + i);
-    lanes::store(conx + i, lanes::abs_of(CX) > limit ? lanes::signed_as(limit, CX) : CX);
+    lanes::store(conx + i, lanes::magnitude_within(CX, limit));
   }
   for (; i < N; ++i) {
     float CX = from[i];

@@ -130,8 +130,8 @@ void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t
 // non-zero length to the next section upstream: the same numbers, with the sections as the
 // elements of one vector (element by element the same arithmetic) and every branch taken as a
 // choice between values formed on every element.
-using lanes::abs_of, lanes::load, lanes::Mask, lanes::signed_as, lanes::splat, lanes::store,
-    lanes::Vec;
+using lanes::abs_of, lanes::load, lanes::magnitude_within, lanes::Mask, lanes::signed_as,
+    lanes::splat, lanes::store, lanes::Vec;
 constexpr int32_t kLanes = lanes::kWidth;
 
 // Above R, and below 1/R without being above it, for ratios of a value whose saved value is
@@ -177,7 +177,7 @@ void react_lanes(const Run& run, const Column& c, int32_t i0) {
   if (run.clip) {
     const Vec conmax = splat(run.conmax), conxmax = splat(run.conxmax);
     cn = cn > conmax ? conmax : cn;
-    cx = abs_of(cx) > conxmax ? signed_as(conxmax, cx) : cx;
+    cx = magnitude_within(cx, conxmax);
   }
   store(c.con + i0, exchange ? cn : load(c.con + i0));
   store(c.conx + i0, exchange ? cx : load(c.conx + i0));

@@ -210,10 +210,8 @@ void exchange(const Model& m, const BlockExchange& x, int32_t n, int32_t nk, Blo
   if (!clip) return;
   for (int32_t t = 0; t < n; ++t)
     for (int32_t k = 0; k < nk; ++k)
-      for (int32_t h = 0; h < kBlock; h += kWidth) {
-        const Vec CX = at(G[t][k], h);
-        put(G[t][k], h, lanes::abs_of(CX) > conxmax ? lanes::signed_as(conxmax, CX) : CX);
-      }
+      for (int32_t h = 0; h < kBlock; h += kWidth)
+        put(G[t][k], h, lanes::magnitude_within(at(G[t][k], h), conxmax));
 }
 
 // The values of a block of sections.
