@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -264,14 +265,18 @@ inline int run_in_memory(const RunDecks& d, std::string& failure) {
   g_timing = true;
   const int status = run_model(*m);
   g_timing = false;
-  if (const char* dir = std::getenv("CORVALA_BENCH_DUMP"))
+  if (const char* dir = std::getenv("CORVALA_BENCH_DUMP")) {
+    std::filesystem::create_directories(dir);
     for (const char* f : {"main.out", "sed.out", "echo.out", "xs.out", "con.out", "g0.out",
                           "g1.out", "env.out", "geometry.out", "ws_depth.out"})
       if (const std::string* out = io.memory_file(f)) {
-        FILE* fp = std::fopen((std::string(dir) + "/" + f).c_str(), "w");
+        const std::string path = std::string(dir) + "/" + f;
+        FILE* fp = std::fopen(path.c_str(), "w");
+        if (fp == nullptr) throw std::runtime_error("cannot write " + path);
         std::fwrite(out->data(), 1, out->size(), fp);
         std::fclose(fp);
       }
+  }
   if (status != 0) {
     // The stop and its message from the console, then the end of the main listing.
     const auto tail = [](const std::string& t, std::size_t n) {
