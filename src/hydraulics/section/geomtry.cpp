@@ -100,7 +100,7 @@ class Walker {
     const float dxw = dyf == 0.0f ? 0.0f : dxf * dy / dyf;
     w.xr = xlft + dxw;
     w.edges = w.edges + std::fabs(w.xl - w.xr);
-    split.right_wedge(dxw, dy, w.xr);
+    if constexpr (kSplit) split.right_wedge(dxw, dy, w.xr);
     const float dper = J == NPP3_ ? 0.0f : std::sqrt(dy * dy + dxw * dxw);
     w.per = w.per + dper;
     const float da = 0.5f * dy * dxw;
