@@ -72,7 +72,8 @@ class Walker {
   // The segment from (xlft, bl) to (x, b).
   [[gnu::always_inline]] void segment(int32_t J, float b, float bl, float x, float xlft,
                                       Split& split);
-  // The sums of the walk, once every segment has been met.
+  // The sums of the walk, taken once when every segment has been met: the strips' conveyance
+  // is added here.
   [[gnu::always_inline]] Walk sums() {
     if (law_ == 1) {
       add_conveyance<1>();
