@@ -118,8 +118,9 @@ void GEOBRA(Model& m, int32_t I, bool reuse) {
   if (m.YP(I, L) == 0.0f) m.YP(I, L) = m.Y(I, L);
   const float y1 = m.Y(I, L);
 
-  SectionEval& e = m.section_eval(I, L);
-  if (!reuse || !kept(m, e, I, L, y1)) e = walk(m, I, L, J, y1);
+  SectionEval& kept_eval = m.section_eval(I, L);
+  if (!reuse || !kept(m, kept_eval, I, L, y1)) kept_eval = walk(m, I, L, J, y1);
+  const SectionEval e = kept_eval;  // read once, not again after every store below
 
   m.AREA(I, L) = e.a1;
   zero_rule(m.AREA(I, L), m.AREAP(I, L));

@@ -1,6 +1,7 @@
 #include "hydraulics/section/geomtry.h"
 
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "hydraulics/section/datatr.h"
@@ -43,27 +44,48 @@ class KeepingSplit {
   float rdxw_ = 0.0f, rdy_ = 0.0f, rxr_ = 0.0f;
 };
 
+// Area, hydraulic radius and roughness of one strip of a walk, its conveyance summed after the
+// walk. A segment adds one strip at most, so a walk has fewer than JCELLS.
+struct Strip {
+  float a, r, n;
+};
+using Strips = Strip[JCELLS];
+
 // A walk of working section I at stage WS, one bed segment (cell J-1 to cell J) at a time,
 // with the tube split and the bed-level weights compiled in only where they are wanted: the
 // common walk carries neither. Without kSlot only what GEOMTRY returns is summed (not the
 // moment and energy that the working slot takes). Split is TubeSplit, or KeepingSplit for a
-// walk that is kept.
+// walk that is kept. The strips met are noted in `strips`.
 template <bool kSplit, bool kWeights, bool kSlot = true, class Split = TubeSplit>
 class Walker {
  public:
-  Walker(Model& m, int32_t I, float WS, int32_t NPP3)
+  Walker(Model& m, int32_t I, float WS, int32_t NPP3, Strips& strips)
       : m_(m),
         I_(I),
         L_(m.CURLINK),
         LSEC_(net_section(m, I)),
         law_(m.IFRLAW),
         NPP3_(NPP3),
-        WS_(WS) {}
+        WS_(WS),
+        strips_(strips) {}
 
   // The segment from (xlft, bl) to (x, b).
   [[gnu::always_inline]] void segment(int32_t J, float b, float bl, float x, float xlft,
                                       Split& split);
-  const Walk& sums() const { return w_; }
+  // The sums of the walk, taken once when every segment has been met: the strips' conveyance
+  // is added here.
+  [[gnu::always_inline]] Walk sums() {
+    if (law_ == 1) {
+      add_conveyance<1>();
+    } else if (law_ == 2) {
+      add_conveyance<2>();
+    } else if (law_ == 3) {
+      add_conveyance<3>();
+    } else {
+      add_conveyance<0>();
+    }
+    return w_;
+  }
 
  private:
   // The three kinds of segment with water; each returns whether it may close stream tubes.
@@ -79,7 +101,7 @@ class Walker {
     const float dxw = dyf == 0.0f ? 0.0f : dxf * dy / dyf;
     w.xr = xlft + dxw;
     w.edges = w.edges + std::fabs(w.xl - w.xr);
-    split.right_wedge(dxw, dy, w.xr);
+    if constexpr (kSplit) split.right_wedge(dxw, dy, w.xr);
     const float dper = J == NPP3_ ? 0.0f : std::sqrt(dy * dy + dxw * dxw);
     w.per = w.per + dper;
     const float da = 0.5f * dy * dxw;
@@ -152,20 +174,31 @@ class Walker {
     return closes;
   }
 
-  // Strip conveyance with the roughness of the segment's right-hand cell; a zero roughness
-  // takes the section's value and keeps it.
+  // A strip with the roughness of the segment's right-hand cell; a zero roughness takes the
+  // section's value and keeps it.
   [[gnu::always_inline]] void strip(int32_t J, float da, float dper) {
     float r = std::fabs(da / dper);
     if (r == 0.0f) r = 0.1f;
     float& rn = m_.RN(I_, J);
     if (rn == 0.0f) rn = m_.FFACT(LSEC_, L_);
-    const float k = strip_conveyance(law_, da, r, rn);
-    w_.conv = w_.conv + k;
-    if constexpr (kSlot) {
-      const float q = k / da;
-      w_.energy = w_.energy + q * q * k;
+    strips_[nstrips_++] = {da, r, rn};
+  }
+
+  // The conveyance of the strips met, summed in the walk's order under friction law kLaw (0
+  // for none): the power law runs in a loop of its own rather than amid the walk's sums.
+  template <int32_t kLaw>
+  void add_conveyance() {
+    for (int32_t i = 0; i < nstrips_; ++i) {
+      const Strip& st = strips_[i];
+      const float k = strip_conveyance(kLaw, st.a, st.r, st.n);
+      w_.conv = w_.conv + k;
+      if constexpr (kSlot) {
+        const float q = k / st.a;
+        w_.energy = w_.energy + q * q * k;
+      }
     }
   }
+
   [[gnu::always_inline]] void left_edge() {
     nedge_ = nedge_ + 1;
     if (nedge_ == 1) w_.begin = w_.xl;
@@ -175,6 +208,8 @@ class Walker {
   const int32_t I_, L_, LSEC_, law_, NPP3_;
   const float WS_;
   Walk w_;
+  Strips& strips_;
+  int32_t nstrips_ = 0;
   int32_t nwet_ = 0, nedge_ = 0;
   float ylast_ = 0.0f, y_ = 0.0f;  // depths of the last two wet points met
   bool wetl_ = false;              // cell J-1 is wet
@@ -226,7 +261,8 @@ void walk(Model& m, int32_t I, int32_t NPP3, Split& split, W&... walkers) {
 
 template <bool kSplit, bool kWeights>
 Walk walk_at(Model& m, int32_t I, float WS, int32_t NPP3, TubeSplit& split) {
-  Walker<kSplit, kWeights> w(m, I, WS, NPP3);
+  Strips strips;
+  Walker<kSplit, kWeights> w(m, I, WS, NPP3, strips);
   walk(m, I, NPP3, split, w);
   return w.sums();
 }
@@ -239,15 +275,15 @@ bool lacks_roughness(const Model& m, int32_t I, int32_t NPP3) {
   return false;
 }
 
-// Clears the tube arrays of the last evaluation.
+// Clears the tube arrays of the last evaluation, array by array: as one block the five would
+// be cleared by a string store, whose start costs more than the few stores of each array.
 void clear_tubes(Model& m) {
-  for (int32_t p = 1; p <= JNPART; ++p) {
-    m.AA(p) = 0.0f;
-    m.RR(p) = 0.0f;
-    m.WW(p) = 0.0f;
-    m.CONV(p) = 0.0f;
-    m.DISCHAR(p) = 0.0f;
-  }
+  constexpr std::size_t bytes = JNPART * sizeof(float);
+  std::memset(&m.AA(1), 0, bytes);
+  std::memset(&m.RR(1), 0, bytes);
+  std::memset(&m.WW(1), 0, bytes);
+  std::memset(&m.CONV(1), 0, bytes);
+  std::memset(&m.DISCHAR(1), 0, bytes);
 }
 
 int32_t last_cell(const Model& m, int32_t I) { return static_cast<int32_t>(m.BOTTOM(I, 1) + 3.0f); }
@@ -311,8 +347,9 @@ struct Finished {
 template <bool kWeights>
 void walk_pair(Model& m, int32_t I, int32_t NPP3, float WS1, float WS2, Walk& w1, Walk& w2) {
   TubeSplit none(m, I);
-  Walker<false, false, false> a(m, I, WS1, NPP3);
-  Walker<false, kWeights> b(m, I, WS2, NPP3);
+  Strips strips1, strips2;
+  Walker<false, false, false> a(m, I, WS1, NPP3, strips1);
+  Walker<false, kWeights> b(m, I, WS2, NPP3, strips2);
   walk(m, I, NPP3, none, a, b);
   w1 = a.sums();
   w2 = b.sums();
@@ -322,7 +359,8 @@ void walk_pair(Model& m, int32_t I, int32_t NPP3, float WS1, float WS2, Walk& w1
 template <bool kWeights>
 Walk walk_kept(Model& m, int32_t I, float WS, int32_t NPP3, TubeSplit& split, KeptWalk& kept) {
   KeepingSplit keeping(split, kept);
-  Walker<true, kWeights, true, KeepingSplit> w(m, I, WS, NPP3);
+  Strips strips;
+  Walker<true, kWeights, true, KeepingSplit> w(m, I, WS, NPP3, strips);
   walk(m, I, NPP3, keeping, w);
   return w.sums();
 }

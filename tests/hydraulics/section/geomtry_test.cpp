@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hydraulics/section/section_fixture.h"
@@ -358,6 +359,33 @@ TEST_F(Geomtry, TwoStagesInOneWalkAsTwoWalks) {
   SectionProps q1{}, q2{};
   EXPECT_FALSE(section_at_two_stages(m, 1, 5.0f, q1, 4.5f, q2));
   EXPECT_EQ(slot_state(m), before);
+}
+
+// The largest section a point layout holds, its bed a zigzag 1 ft high under water from bank
+// to bank: every one of its strips counts in the conveyance, in a walk at one stage and in a
+// walk at two.
+TEST_F(Geomtry, EveryStripOfTheLargestSectionCounts) {
+  constexpr int32_t np = JCELLS - 3;
+  std::vector<Pt> pts;
+  for (int32_t p = 0; p < np; ++p)
+    pts.push_back({static_cast<float>(p), static_cast<float>(p % 2)});
+  // np - 1 strips 1 ft wide, ws deep at one end and ws - 1 at the other.
+  auto area = [&](double ws) { return (np - 1) * (ws - 0.5); };
+  auto conveyance = [&](double ws) {
+    const double a = ws - 0.5;
+    return (np - 1) * manning_strip(a, a / std::sqrt(2.0), 0.03);
+  };
+  Model& m = setup(pts, 0.03f);
+  const Props p1 = eval(m, 5.0f), p2 = eval(m, 4.5f);
+  for (const auto& [p, ws] : {std::pair{p1, 5.0}, std::pair{p2, 4.5}}) {
+    SCOPED_TRACE(ws);
+    EXPECT_EQ(p.A, area(ws));
+    EXPECT_NEAR(p.K, conveyance(ws), 1e-4 * conveyance(ws));
+  }
+  SectionProps q1{}, q2{};
+  ASSERT_TRUE(section_at_two_stages(m, 1, 5.0f, q1, 4.5f, q2));
+  EXPECT_EQ(props_bits({q1.A, q1.R, q1.D, q1.W, q1.K}), props_bits(p1));
+  EXPECT_EQ(props_bits({q2.A, q2.R, q2.D, q2.W, q2.K}), props_bits(p2));
 }
 
 // A kept walk split again at other division lines gives, bit for bit, what a new walk of the
