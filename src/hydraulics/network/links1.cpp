@@ -65,32 +65,76 @@ void next_reach(Model& m, int32_t L, int32_t I, const ReachCoefficients& c) {
   m.HP(I, L) = m.H(I, L) * EPu * m.RMM(I, L) + m.HP(I + 1, L);
 }
 
+bool reported(const Model& m, const ErrorNumber& e) {
+  return m.reported_once(e.no, e.kind == Severity::Warning ? 1 : 2);
+}
+
+// Reaches of a link gathered to have their coefficients formed side by side, from the
+// highest down.
+struct ReachBlock {
+  std::array<int32_t, unsteady::kLanes> I{};
+  ReachLanes lanes;
+};
+
+// The gathered reaches' coefficients, then the sweep down over them.
+void reduce_block(Model& m, int32_t L, int32_t n, ReachBlock& b) {
+  if (b.lanes.count == 0) return;
+  const unsteady::ReachTerms<unsteady::Lanes> t = b.lanes.terms();
+  ReachCoefficients c;
+  for (int32_t j = 0; j < b.lanes.count; ++j) {
+    lane_coefficients(t, j, c);
+    reduce_reach(m, L, b.I[j], n, c);
+  }
+  b.lanes.count = 0;
+}
+
+// Whether the evaluations of reach I, below a gathered one, surely write nothing on the main
+// listing: before GEOBRA, both sections kept at their stages (no walk lists coincident
+// points); after it, no divisor replaced (warning 60) unless that warning has been made.
+bool walks_quietly(const Model& m, int32_t L, int32_t I, bool upper_repeats) {
+  return upper_repeats && evaluation_repeats(m, I, L);
+}
+bool divides_quietly(const Model& m, int32_t L, int32_t I, bool upper_repeats) {
+  return reported(m, err::UnsteadyZeroDivisor) ||
+         (section_divisors_stand(m, I, L) &&
+          (upper_repeats || section_divisors_stand(m, I + 1, L)) && reach_divisors_stand(m, L, I));
+}
+
 // The reaches of link L (n sections) from the upstream end down, each section evaluated once:
 // the reach below takes section I+1 as the reach above took it, which COEFF's second
 // evaluation would give again, but for the velocity gradient toward section I (set here).
-// A section whose evaluation would not repeat (see evaluation_repeats) is evaluated again.
+// A section whose evaluation would not repeat (see evaluation_repeats) is evaluated again;
+// whether it would is known before section I is evaluated, which touches nothing it reads.
+// The evaluations of up to kLanes reaches come first, then their coefficients side by side
+// and the sweep over them: a reach joins the reaches gathered above it only where what it
+// writes on the main listing cannot come before a singular report of theirs (warning 61).
 void sweep_link(Model& m, int32_t L, int32_t n) {
-  ReachCoefficients c{};
+  ReachBlock b;
   unsteady::ReachSection<float> below{};  // section I+1 as the reach above took it
   for (int32_t I = n - 1; I >= 1; --I) {
+    const bool upper_repeats = I < n - 1 && evaluation_repeats(m, I + 1, L);
+    const bool watch = b.lanes.count > 0 && !reported(m, err::UnsteadyReachSingular);
+    if (watch && !walks_quietly(m, L, I, upper_repeats)) reduce_block(m, L, n, b);
     m.CURLINK = L;
     GEOBRA(m, I, true);
-    const bool again = I == n - 1 || !evaluation_repeats(m, I + 1, L);
-    if (again) {
-      GEOBRA(m, I + 1, true);
-    } else {
+    if (upper_repeats) {
       velocity_gradient(m, I + 1, L);
-    }
-    const unsteady::ReachSection<float> s1 = reach_section(m, I, L, false);
-    if (again) {
-      below = reach_section(m, I + 1, L, true);
     } else {
-      note_missing_conveyance(m, I + 1, L, true);
+      GEOBRA(m, I + 1, true);
     }
-    reach_coefficients(m, L, I, s1, below, c);
-    reduce_reach(m, L, I, n, c);
+    if (watch && !divides_quietly(m, L, I, upper_repeats)) reduce_block(m, L, n, b);
+    const unsteady::ReachSection<float> s1 = reach_section(m, I, L, false);
+    if (upper_repeats) {
+      note_missing_conveyance(m, I + 1, L, true);
+    } else {
+      below = reach_section(m, I + 1, L, true);
+    }
+    b.I[b.lanes.count] = I;
+    b.lanes.add(s1, below, reach_params(m, L, I, s1, below));
+    if (b.lanes.count == unsteady::kLanes) reduce_block(m, L, n, b);
     below = s1;
   }
+  reduce_block(m, L, n, b);
 }
 
 }  // namespace
