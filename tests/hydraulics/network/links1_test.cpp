@@ -112,7 +112,7 @@ void sweep_evaluating_both_ends(Model& m) {
 // evaluation; a section without hydraulic radius at the lower stage, whose second
 // evaluation takes the radius the first one left). Every section value, relation, working
 // slot, warning and line written must be those of the sweep evaluating both ends of every
-// reach.
+// reach, taking its reaches one by one.
 TEST(LinkSweep, OneEvaluationPerSectionGivesWhatTwoGave) {
   struct Case {
     const char* name;
@@ -121,6 +121,18 @@ TEST(LinkSweep, OneEvaluationPerSectionGivesWhatTwoGave) {
     std::function<void(Model&)> alter;  // after the link is set
   };
   auto bed = [](int32_t I) { return 100.0f + 0.5f * static_cast<float>(I - 1); };
+  auto evaluate_all = [](Model& m) {
+    m.CURLINK = 1;
+    for (int32_t I = 1; I <= m.II(1); ++I) GEOBRA(m, I);
+  };
+  // Reach 6 2e30 ft long under a section without width now or before (but with an area
+  // before): a zero determinant, whose warning comes before what the reaches below write.
+  auto zero_determinant_at_6 = [&](Model& m) {
+    const float z = bed(7);
+    testing::set_net_section(m, 7, 1, {{30, z + 30}, {30, z}, {30, z + 30}}, 0.5f);
+    m.WIDTHP(7, 1) = 0.0f;
+    m.REACH(6, 1) = 2.0e30f;
+  };
   const Case cases[] = {
       {"seven sections", 7, 0, [](Model&) {}},
       {"one reach", 2, 0, [](Model&) {}},
@@ -139,10 +151,31 @@ TEST(LinkSweep, OneEvaluationPerSectionGivesWhatTwoGave) {
        }},
       {"section 2 dry", 4, 0, [&](Model& m) { m.Y(2, 1) = bed(2) - 1.0f; }},
       {"evaluated before, section 4 moved since", 6, 0,
-       [](Model& m) {
-         m.CURLINK = 1;
-         for (int32_t I = 1; I <= 6; ++I) GEOBRA(m, I);
+       [&](Model& m) {
+         evaluate_all(m);
          m.Y(4, 1) = m.Y(4, 1) + 0.2f;
+       }},
+      // Sections evaluated at their stages, as the stage update leaves them, let the sweep
+      // take reaches together; a link of nine reaches ends with a part of a group.
+      {"ten sections evaluated before", 10, 0, [&](Model& m) { evaluate_all(m); }},
+      {"evaluated before, zero length of reach 3", 9, 0,
+       [&](Model& m) {
+         evaluate_all(m);
+         m.REACH(3, 1) = 0.0f;
+       }},
+      {"zero determinant at reach 6, zero length of reach 5", 9, 0,
+       [&](Model& m) {
+         zero_determinant_at_6(m);
+         evaluate_all(m);
+         m.REACH(5, 1) = 0.0f;
+       }},
+      {"zero determinant at reach 6, coincident points at section 4", 9, 0,
+       [&](Model& m) {
+         zero_determinant_at_6(m);
+         const float z = bed(4);
+         testing::set_net_section(
+             m, 4, 1, {{0, z + 30}, {0, z}, {25, z}, {25, z}, {60, z}, {60, z + 30}}, 0.3f);
+         evaluate_all(m);
        }},
   };
   for (const Case& c : cases) {
