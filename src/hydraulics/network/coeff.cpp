@@ -226,12 +226,6 @@ unsteady::ReachTerms<unsteady::Lanes> ReachLanes::terms() {
   return unsteady::reach_terms(s1, s2, p);
 }
 
-void lane_coefficients(const unsteady::ReachTerms<unsteady::Lanes>& t, int32_t j,
-                       ReachCoefficients& c) {
-#pragma GCC unroll 10
-  for (int k = 0; k < 10; ++k) c[static_cast<std::size_t>(k)] = static_cast<double>(t.c[k][j]);
-}
-
 void COEFF(Model& m, int32_t L, int32_t I, ReachCoefficients& c) {
   // Both ends at the stages of the last stage update, which evaluated them already.
   m.CURLINK = L;

@@ -108,7 +108,10 @@ struct ReachLanes {
 
 // The coefficients of the reach in lane j of terms formed side by side, as
 // reach_coefficients gives them.
-void lane_coefficients(const unsteady::ReachTerms<unsteady::Lanes>& t, int32_t j,
-                       ReachCoefficients& c);
+inline void lane_coefficients(const unsteady::ReachTerms<unsteady::Lanes>& t, int32_t j,
+                              ReachCoefficients& c) {
+#pragma GCC unroll 10
+  for (int k = 0; k < 10; ++k) c[static_cast<std::size_t>(k)] = static_cast<double>(t.c[k][j]);
+}
 
 }  // namespace corvala
