@@ -136,11 +136,8 @@ void reduce_block(Model& m, int32_t L, int32_t n, ReachBlock& b, Above& carried)
 }
 
 // Whether the evaluations of reach I, below a gathered one, surely write nothing on the main
-// listing: before GEOBRA, both sections kept at their stages (no walk lists coincident
-// points); after it, no divisor replaced (warning 60) unless that warning has been made.
-bool walks_quietly(const Model& m, int32_t L, int32_t I, bool upper_repeats) {
-  return upper_repeats && evaluation_repeats(m, I, L);
-}
+// listing once its sections are evaluated: no divisor replaced (warning 60) unless that
+// warning has been made.
 bool divides_quietly(const Model& m, int32_t L, int32_t I, bool upper_repeats) {
   return reported(m, err::UnsteadyZeroDivisor) ||
          (section_divisors_stand(m, I, L) &&
@@ -152,6 +149,8 @@ bool divides_quietly(const Model& m, int32_t L, int32_t I, bool upper_repeats) {
 // evaluation would give again, but for the velocity gradient toward section I (set here).
 // A section whose evaluation would not repeat (see evaluation_repeats) is evaluated again;
 // whether it would is known before section I is evaluated, which touches nothing it reads.
+// A section that would repeat before its evaluation does after it, which then took what was
+// kept of it.
 // The evaluations of up to kLanes reaches come first, then their coefficients side by side
 // and the sweep over them: a reach joins the reaches gathered above it only where what it
 // writes on the main listing cannot come before a singular report of theirs (warning 61).
@@ -159,10 +158,12 @@ void sweep_link(Model& m, int32_t L, int32_t n) {
   ReachBlock b;
   Above above{};
   unsteady::ReachSection<float> below{};  // section I+1 as the reach above took it
+  bool upper_repeats = false;             // section I+1's evaluation would repeat
   for (int32_t I = n - 1; I >= 1; --I) {
-    const bool upper_repeats = I < n - 1 && evaluation_repeats(m, I + 1, L);
+    const bool repeats = evaluation_repeats(m, I, L);
     const bool watch = b.lanes.count > 0 && !reported(m, err::UnsteadyReachSingular);
-    if (watch && !walks_quietly(m, L, I, upper_repeats)) reduce_block(m, L, n, b, above);
+    // GEOBRA writes nothing where both sections would repeat (no walk lists coincident points).
+    if (watch && !(upper_repeats && repeats)) reduce_block(m, L, n, b, above);
     m.CURLINK = L;
     GEOBRA(m, I, true);
     if (upper_repeats) {
@@ -181,6 +182,7 @@ void sweep_link(Model& m, int32_t L, int32_t n) {
     b.lanes.add(s1, below, reach_params(m, L, I, s1, below));
     if (b.lanes.count == unsteady::kLanes) reduce_block(m, L, n, b, above);
     below = s1;
+    upper_repeats = repeats || evaluation_repeats(m, I, L);
   }
   reduce_block(m, L, n, b, above);
 }
