@@ -140,17 +140,22 @@ unsteady::ReachSection<float> reach_section(Model& m, int32_t I, int32_t L, bool
   return s;
 }
 
+SharedParams shared_params(Model& m) {
+  m.DTSUB = m.DT * m.SPU;
+  return {m.DTSUB, m.THETA, m.PSI, m.GACC, !unsteady::convective_terms_off(m)};
+}
+
 unsteady::ReachParams<float> reach_params(Model& m, int32_t L, int32_t I,
+                                          const SharedParams& shared,
                                           const unsteady::ReachSection<float>& s1,
                                           const unsteady::ReachSection<float>& s2) {
-  m.DTSUB = m.DT * m.SPU;
   unsteady::ReachParams<float> p{};
   p.X = -m.REACH(I, L);
-  p.dt = m.DTSUB;
-  p.theta = m.THETA;
-  p.psi = m.PSI;
-  p.g = m.GACC;
-  p.a = unsteady::convective_terms_off(m) ? 0.0f : m.ALPHA(I, L);
+  p.dt = shared.dt;
+  p.theta = shared.theta;
+  p.psi = shared.psi;
+  p.g = shared.g;
+  p.a = shared.convective ? m.ALPHA(I, L) : 0.0f;
   p.w = unsteady::friction_weight(m.BETA(I, L), s1.Q, s2.Q, s1.Y, s2.Y);
   p.RI = m.RI(I, L);
   if (p.X == 0.0f || p.dt <= 0.0f) {
@@ -166,14 +171,14 @@ bool section_divisors_stand(const Model& m, int32_t I, int32_t L) {
   return m.AREA(I, L) > 0.0f && K > 0.0f;
 }
 
-bool reach_divisors_stand(const Model& m, int32_t L, int32_t I) {
-  return -m.REACH(I, L) != 0.0f && !(m.DT * m.SPU <= 0.0f);
+bool reach_divisors_stand(const Model& m, int32_t L, int32_t I, const SharedParams& shared) {
+  return -m.REACH(I, L) != 0.0f && !(shared.dt <= 0.0f);
 }
 
 void reach_coefficients(Model& m, int32_t L, int32_t I, const unsteady::ReachSection<float>& s1,
                         const unsteady::ReachSection<float>& s2, ReachCoefficients& c) {
   const unsteady::ReachTerms<float> t =
-      unsteady::reach_terms(s1, s2, reach_params(m, L, I, s1, s2));
+      unsteady::reach_terms(s1, s2, reach_params(m, L, I, shared_params(m), s1, s2));
 #pragma GCC unroll 10
   for (int k = 0; k < 10; ++k) c[static_cast<std::size_t>(k)] = static_cast<double>(t.c[k]);
 }

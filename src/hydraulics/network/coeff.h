@@ -78,9 +78,18 @@ void note_missing_conveyance(Model& m, int32_t I, int32_t L, bool up);
 void reach_coefficients(Model& m, int32_t L, int32_t I, const unsteady::ReachSection<float>& s1,
                         const unsteady::ReachSection<float>& s2, ReachCoefficients& c);
 
+// What the parameters of every reach share, taken once for a sweep: the step DTSUB = DT SPU
+// (set here), the weights, gravity and whether the convective terms are in.
+struct SharedParams {
+  float dt, theta, psi, g;
+  bool convective;
+};
+SharedParams shared_params(Model& m);
+
 // The parameters of reach I of link L as reach_coefficients takes them: a zero reach length
-// or a non-positive step becomes 0.01 (warning 60). Sets DTSUB.
+// or a non-positive step becomes 0.01 (warning 60).
 unsteady::ReachParams<float> reach_params(Model& m, int32_t L, int32_t I,
+                                          const SharedParams& shared,
                                           const unsteady::ReachSection<float>& s1,
                                           const unsteady::ReachSection<float>& s2);
 
@@ -89,7 +98,7 @@ unsteady::ReachParams<float> reach_params(Model& m, int32_t L, int32_t I,
 bool section_divisors_stand(const Model& m, int32_t I, int32_t L);
 
 // True when reach_params on reach I of link L would take its length and step as they stand.
-bool reach_divisors_stand(const Model& m, int32_t L, int32_t I);
+bool reach_divisors_stand(const Model& m, int32_t L, int32_t I, const SharedParams& shared);
 
 // Up to kLanes reaches gathered to have their coefficients formed side by side: their
 // sections and parameters lane by lane, as reach_section and reach_params took them.

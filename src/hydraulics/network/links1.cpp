@@ -138,10 +138,12 @@ void reduce_block(Model& m, int32_t L, int32_t n, ReachBlock& b, Above& carried)
 // Whether the evaluations of reach I, below a gathered one, surely write nothing on the main
 // listing once its sections are evaluated: no divisor replaced (warning 60) unless that
 // warning has been made.
-bool divides_quietly(const Model& m, int32_t L, int32_t I, bool upper_repeats) {
+bool divides_quietly(const Model& m, int32_t L, int32_t I, bool upper_repeats,
+                     const SharedParams& shared) {
   return reported(m, err::UnsteadyZeroDivisor) ||
          (section_divisors_stand(m, I, L) &&
-          (upper_repeats || section_divisors_stand(m, I + 1, L)) && reach_divisors_stand(m, L, I));
+          (upper_repeats || section_divisors_stand(m, I + 1, L)) &&
+          reach_divisors_stand(m, L, I, shared));
 }
 
 // The reaches of link L (n sections) from the upstream end down, each section evaluated once:
@@ -159,6 +161,7 @@ void sweep_link(Model& m, int32_t L, int32_t n) {
   Above above{};
   unsteady::ReachSection<float> below{};  // section I+1 as the reach above took it
   bool upper_repeats = false;             // section I+1's evaluation would repeat
+  const SharedParams shared = shared_params(m);
   for (int32_t I = n - 1; I >= 1; --I) {
     const bool repeats = evaluation_repeats(m, I, L);
     const bool watch = b.lanes.count > 0 && !reported(m, err::UnsteadyReachSingular);
@@ -171,7 +174,7 @@ void sweep_link(Model& m, int32_t L, int32_t n) {
     } else {
       GEOBRA(m, I + 1, true);
     }
-    if (watch && !divides_quietly(m, L, I, upper_repeats)) reduce_block(m, L, n, b, above);
+    if (watch && !divides_quietly(m, L, I, upper_repeats, shared)) reduce_block(m, L, n, b, above);
     const unsteady::ReachSection<float> s1 = reach_section(m, I, L, false);
     if (upper_repeats) {
       note_missing_conveyance(m, I + 1, L, true);
@@ -179,7 +182,7 @@ void sweep_link(Model& m, int32_t L, int32_t n) {
       below = reach_section(m, I + 1, L, true);
     }
     b.I[b.lanes.count] = I;
-    b.lanes.add(s1, below, reach_params(m, L, I, s1, below));
+    b.lanes.add(s1, below, reach_params(m, L, I, shared, s1, below));
     if (b.lanes.count == unsteady::kLanes) reduce_block(m, L, n, b, above);
     below = s1;
     upper_repeats = repeats || evaluation_repeats(m, I, L);
