@@ -45,10 +45,16 @@ struct ReachTerms {
   R Rc, Rm;  // the residuals themselves
 };
 
-// The residuals and their derivatives (dA/dY = T).
+// The residuals and their derivatives (dA/dY = T). R is float, double or Lanes.
 template <class R>
 ReachTerms<R> reach_terms(const ReachSection<R>& s1, const ReachSection<R>& s2,
                           const ReachParams<R>& p);
+
+// Four reaches side by side, one in each element of a vector of the compiler's: element by
+// element the same IEEE arithmetic as on one reach alone, so each reach's terms are the bits
+// reach_terms<float> gives it.
+inline constexpr int32_t kLanes = 4;
+using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
 
 // Friction weight of section 1: 1 - beta, 0.5 where a discharge and the rise of the water
 // surface upstream do not agree in sign; swapped when both discharges are negative.
@@ -71,5 +77,50 @@ void note_missing_conveyance(Model& m, int32_t I, int32_t L, bool up);
 // (COEFF without the evaluations). Sets DTSUB.
 void reach_coefficients(Model& m, int32_t L, int32_t I, const unsteady::ReachSection<float>& s1,
                         const unsteady::ReachSection<float>& s2, ReachCoefficients& c);
+
+// What the parameters of every reach share, taken once for a sweep: the step DTSUB = DT SPU
+// (set here), the weights, gravity and whether the convective terms are in.
+struct SharedParams {
+  float dt, theta, psi, g;
+  bool convective;
+};
+SharedParams shared_params(Model& m);
+
+// The parameters of reach I of link L as reach_coefficients takes them: a zero reach length
+// or a non-positive step becomes 0.01 (warning 60).
+unsteady::ReachParams<float> reach_params(Model& m, int32_t L, int32_t I,
+                                          const SharedParams& shared,
+                                          const unsteady::ReachSection<float>& s1,
+                                          const unsteady::ReachSection<float>& s2);
+
+// True when reach_section on section I of link L would take its area and conveyance as they
+// stand (no 0.01, no warning 60).
+bool section_divisors_stand(const Model& m, int32_t I, int32_t L);
+
+// True when reach_params on reach I of link L would take its length and step as they stand.
+bool reach_divisors_stand(const Model& m, int32_t L, int32_t I, const SharedParams& shared);
+
+// Up to kLanes reaches gathered to have their coefficients formed side by side: their
+// sections and parameters lane by lane, as reach_section and reach_params took them.
+struct ReachLanes {
+  int32_t count = 0;
+  unsteady::ReachSection<unsteady::Lanes> s1{}, s2{};
+  unsteady::ReachParams<unsteady::Lanes> p{};
+
+  // Puts a reach in lane `count`.
+  void add(const unsteady::ReachSection<float>& r1, const unsteady::ReachSection<float>& r2,
+           const unsteady::ReachParams<float>& rp);
+  // The terms of the gathered reaches (lanes past `count` repeat the last one), each those
+  // reach_terms gives its reach alone.
+  unsteady::ReachTerms<unsteady::Lanes> terms();
+};
+
+// The coefficients of the reach in lane j of terms formed side by side, as
+// reach_coefficients gives them.
+inline void lane_coefficients(const unsteady::ReachTerms<unsteady::Lanes>& t, int32_t j,
+                              ReachCoefficients& c) {
+#pragma GCC unroll 10
+  for (int k = 0; k < 10; ++k) c[static_cast<std::size_t>(k)] = static_cast<double>(t.c[k][j]);
+}
 
 }  // namespace corvala

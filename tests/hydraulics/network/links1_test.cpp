@@ -95,6 +95,21 @@ TEST_F(Links, ZeroCorrectionsChangeNothing) {
   EXPECT_EQ(m.DYMAXA, 0.0f);
 }
 
+// A model of release 3.8 writing its main listing and console in memory, so that two ways of
+// doing one thing can be compared line for line.
+struct ListedModel {
+  ModelPtr model = new_model();
+  testing::MemoryUnits u;
+  ListedModel() {
+    model->release = Release::v38;
+    u.io.open_memory(kMainListing);
+    model->io = &u.io;
+  }
+  ~ListedModel() { model->io = nullptr; }
+  Model& operator*() { return *model; }
+  std::string listing() { return u.io.output(kMainListing); }
+};
+
 // The sweep as it was written first: every reach evaluates both its ends (COEFF).
 void sweep_evaluating_both_ends(Model& m) {
   m.YN(m.MU(1)) = m.Y(m.II(1), 1);
@@ -112,7 +127,7 @@ void sweep_evaluating_both_ends(Model& m) {
 // evaluation; a section without hydraulic radius at the lower stage, whose second
 // evaluation takes the radius the first one left). Every section value, relation, working
 // slot, warning and line written must be those of the sweep evaluating both ends of every
-// reach.
+// reach, taking its reaches one by one.
 TEST(LinkSweep, OneEvaluationPerSectionGivesWhatTwoGave) {
   struct Case {
     const char* name;
@@ -121,6 +136,18 @@ TEST(LinkSweep, OneEvaluationPerSectionGivesWhatTwoGave) {
     std::function<void(Model&)> alter;  // after the link is set
   };
   auto bed = [](int32_t I) { return 100.0f + 0.5f * static_cast<float>(I - 1); };
+  auto evaluate_all = [](Model& m) {
+    m.CURLINK = 1;
+    for (int32_t I = 1; I <= m.II(1); ++I) GEOBRA(m, I);
+  };
+  // Reach 6 2e30 ft long under a section without width now or before (but with an area
+  // before): a zero determinant, whose warning comes before what the reaches below write.
+  auto zero_determinant_at_6 = [&](Model& m) {
+    const float z = bed(7);
+    testing::set_net_section(m, 7, 1, {{30, z + 30}, {30, z}, {30, z + 30}}, 0.5f);
+    m.WIDTHP(7, 1) = 0.0f;
+    m.REACH(6, 1) = 2.0e30f;
+  };
   const Case cases[] = {
       {"seven sections", 7, 0, [](Model&) {}},
       {"one reach", 2, 0, [](Model&) {}},
@@ -139,20 +166,37 @@ TEST(LinkSweep, OneEvaluationPerSectionGivesWhatTwoGave) {
        }},
       {"section 2 dry", 4, 0, [&](Model& m) { m.Y(2, 1) = bed(2) - 1.0f; }},
       {"evaluated before, section 4 moved since", 6, 0,
-       [](Model& m) {
-         m.CURLINK = 1;
-         for (int32_t I = 1; I <= 6; ++I) GEOBRA(m, I);
+       [&](Model& m) {
+         evaluate_all(m);
          m.Y(4, 1) = m.Y(4, 1) + 0.2f;
+       }},
+      // Sections evaluated at their stages, as the stage update leaves them, let the sweep
+      // take reaches together; a link of nine reaches ends with a part of a group.
+      {"ten sections evaluated before", 10, 0, [&](Model& m) { evaluate_all(m); }},
+      {"evaluated before, zero length of reach 3", 9, 0,
+       [&](Model& m) {
+         evaluate_all(m);
+         m.REACH(3, 1) = 0.0f;
+       }},
+      {"zero determinant at reach 6, zero length of reach 5", 9, 0,
+       [&](Model& m) {
+         zero_determinant_at_6(m);
+         evaluate_all(m);
+         m.REACH(5, 1) = 0.0f;
+       }},
+      {"zero determinant at reach 6, coincident points at section 4", 9, 0,
+       [&](Model& m) {
+         zero_determinant_at_6(m);
+         const float z = bed(4);
+         testing::set_net_section(
+             m, 4, 1, {{0, z + 30}, {0, z}, {25, z}, {25, z}, {60, z}, {60, z + 30}}, 0.3f);
+         evaluate_all(m);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ModelPtr one = new_model(), both = new_model();
-    testing::MemoryUnits u1, u2;
-    auto set = [&](Model& m, testing::MemoryUnits& u) {
-      m.release = Release::v38;
-      u.io.open_memory(kMainListing);
-      m.io = &u.io;
+    ListedModel one, both;
+    auto set = [&](Model& m) {
       testing::set_unsteady_link(
           m, c.n, 60.0f, [&](int32_t I) { return bed(I) + 4.0f + 0.01f * I * I; },
           [](int32_t I) { return 900.0f + 40.0f * static_cast<float>(I); });
@@ -166,8 +210,8 @@ TEST(LinkSweep, OneEvaluationPerSectionGivesWhatTwoGave) {
       }
       c.alter(m);
     };
-    set(*one, u1);
-    set(*both, u2);
+    set(*one);
+    set(*both);
     LINKS1(*one);
     sweep_evaluating_both_ends(*both);
 
@@ -205,9 +249,85 @@ TEST(LinkSweep, OneEvaluationPerSectionGivesWhatTwoGave) {
     EXPECT_EQ(a.DTSUB, b.DTSUB);
     const bool* once = a.reported_once.data();
     EXPECT_TRUE(std::equal(once, once + a.reported_once.size, b.reported_once.data()));
-    EXPECT_EQ(u1.io.output(kMainListing), u2.io.output(kMainListing));
-    EXPECT_EQ(u1.console.str(), u2.console.str());
-    one->io = both->io = nullptr;
+    EXPECT_EQ(one.listing(), both.listing());
+    EXPECT_EQ(one.u.console.str(), both.u.console.str());
+  }
+}
+
+// The stage update evaluates each section as soon as its correction is in. Every stage,
+// discharge, section value, working slot, largest correction and line written must be those
+// of correcting the whole link first and evaluating its sections after, from the downstream
+// end up (coincident points are listed at every evaluation).
+TEST(StageUpdate, EvaluatingEachSectionAsCorrectedGivesWhatEvaluatingAfterGave) {
+  struct Case {
+    const char* name;
+    float dD, dU;                       // node corrections, downstream and upstream
+    std::function<void(Model&)> alter;  // after the sweep
+  };
+  auto coincident = [](Model& m, int32_t I) {
+    const float z = 100.0f + 0.5f * static_cast<float>(I - 1);
+    testing::set_net_section(m, I, 1,
+                             {{0, z + 30}, {0, z}, {25, z}, {25, z}, {60, z}, {60, z + 30}}, 0.3f);
+  };
+  const Case cases[] = {
+      {"seven sections", 0.12f, -0.07f, [](Model&) {}},
+      {"coincident points at sections 2 and 5", 0.05f, 0.1f,
+       [&](Model& m) {
+         coincident(m, 2);
+         coincident(m, 5);
+       }},
+      // Section 4 keeps no discharge (0.01 cfs after); the fall is held at half the depth.
+      {"a discharge of 0, a limited fall", -3.5f, -3.0f,
+       [](Model& m) {
+         m.Q(4, 1) = 0.0f;
+         m.E(4, 1) = m.F(4, 1) = m.H(4, 1) = 0.0f;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListedModel now, after;
+    auto set = [&](Model& m) {
+      testing::set_unsteady_link(
+          m, 7, 60.0f, [](int32_t I) { return 104.0f + 0.45f * static_cast<float>(I - 1); },
+          [](int32_t I) { return 900.0f + 40.0f * static_cast<float>(I); });
+      LINKS1(m);
+      c.alter(m);
+      m.DYN(1) = c.dD;
+      m.DYN(2) = c.dU;
+      m.DYMAXA = 0.0f;
+    };
+    set(*now);
+    set(*after);
+    LINKS2(*now);
+    Model& b = *after;
+    b.IFIRST = 1;
+    LINKS2(b);
+    b.IFIRST = 0;
+    for (int32_t I = 1; I <= 7; ++I) {
+      b.CURLINK = 1;
+      GEOBRA(b, I);
+      if (b.Q(I, 1) == 0.0f) b.Q(I, 1) = 0.01f;
+      b.VEL(I, 1) = b.Q(I, 1) / b.AREA(I, 1);
+    }
+
+    const Model& a = *now;
+    auto bits = [](float x) { return std::bit_cast<uint32_t>(x); };
+    for (int32_t I = 1; I <= 7; ++I) {
+      SCOPED_TRACE(I);
+      const float values[][2] = {
+          {a.Y(I, 1), b.Y(I, 1)},       {a.Q(I, 1), b.Q(I, 1)},         {a.VEL(I, 1), b.VEL(I, 1)},
+          {a.VELP(I, 1), b.VELP(I, 1)}, {a.AREA(I, 1), b.AREA(I, 1)},   {a.RK(I, 1), b.RK(I, 1)},
+          {a.RPK(I, 1), b.RPK(I, 1)},   {a.WIDTH(I, 1), b.WIDTH(I, 1)}, {a.RH(I, 1), b.RH(I, 1)},
+          {a.QP(I, 1), b.QP(I, 1)},     {a.QTEM(I), b.QTEM(I)},         {a.CONVY(I), b.CONVY(I)},
+      };
+      for (std::size_t k = 0; k < std::size(values); ++k)
+        EXPECT_EQ(bits(values[k][0]), bits(values[k][1]))
+            << "value " << k << ": " << values[k][0] << " against " << values[k][1];
+    }
+    EXPECT_EQ(bits(a.DQMAX), bits(b.DQMAX));
+    EXPECT_EQ(bits(a.DYMAXA), bits(b.DYMAXA));
+    EXPECT_EQ(now.listing(), after.listing());
+    EXPECT_EQ(now.u.console.str(), after.u.console.str());
   }
 }
 
