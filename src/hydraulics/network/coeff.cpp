@@ -24,10 +24,7 @@ R constant(float v) {
 // |v|, the sign bit cleared in every element.
 inline float magnitude(float v) { return std::fabs(v); }
 inline double magnitude(double v) { return std::fabs(v); }
-inline Lanes magnitude(Lanes v) {
-  using Bits = int32_t __attribute__((vector_size(sizeof(Lanes))));
-  return reinterpret_cast<Lanes>(reinterpret_cast<Bits>(v) & 0x7fffffff);
-}
+inline Lanes magnitude(Lanes v) { return lanes::abs_of(v); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "state/lanes.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -53,8 +54,8 @@ ReachTerms<R> reach_terms(const ReachSection<R>& s1, const ReachSection<R>& s2,
 // Four reaches side by side, one in each element of a vector of the compiler's: element by
 // element the same IEEE arithmetic as on one reach alone, so each reach's terms are the bits
 // reach_terms<float> gives it.
-inline constexpr int32_t kLanes = 4;
-using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+inline constexpr int32_t kLanes = lanes::kWidth;
+using Lanes = lanes::Vec;
 
 // Friction weight of section 1: 1 - beta, 0.5 where a discharge and the rise of the water
 // surface upstream do not agree in sign; swapped when both discharges are negative.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
 
 #include "hydraulics/section/dist.h"
 #include "hydraulics/section/geobra.h"
+#include "state/lanes.h"
 
 namespace corvala {
 
@@ -34,18 +34,13 @@ LinkCells link_cells(const Model& m, int32_t L, int32_t n) {
   return lc;
 }
 
-// Four floats side by side, as the copies below move them.
-using Four = float __attribute__((vector_size(16)));
-
 // to[n - 1 - i] = from[i] for i = 0..n-1, four at a time: network and working sections run
 // opposite ways.
 void copy_reversed(const float* from, float* to, int32_t n) {
   int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
-    Four v;
-    std::memcpy(&v, from + i, sizeof v);
-    v = __builtin_shufflevector(v, v, 3, 2, 1, 0);
-    std::memcpy(to + n - 4 - i, &v, sizeof v);
+    const lanes::Vec v = lanes::load(from + i);
+    lanes::store(to + n - 4 - i, __builtin_shufflevector(v, v, 3, 2, 1, 0));
   }
   for (; i < n; ++i) to[n - 1 - i] = from[i];
 }

@@ -11,7 +11,7 @@
 #include "sediment/routing/raise.h"
 #include "sediment/routing/sedlod.h"
 #include "sediment/routing/timestp.h"
-#include "sediment/suspended/lanes.h"
+#include "state/lanes.h"
 #include "textio/stop.h"
 
 namespace corvala {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sediment/suspended/lanes.h"
+#include "state/lanes.h"
 #include "state/model.h"
 
 namespace corvala {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "sediment/suspended/lanes.h"
+#include "state/lanes.h"
 #include "state/limits.h"
 
 namespace corvala {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "sediment/suspended/lanes.h"
+#include "state/lanes.h"
 #include "sediment/suspended/tridiagonal.h"
 
 namespace corvala {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sediment/suspended/lanes.h"
+#include "state/lanes.h"
 #include "sediment/suspended/node_rules.h"
 #include "state/limits.h"
 

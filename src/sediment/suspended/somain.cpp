@@ -8,7 +8,7 @@
 #include "hydraulics/section/fallvel.h"
 #include "input/errwar.h"
 #include "sediment/formulas/vanrijn1984.h"
-#include "sediment/suspended/lanes.h"
+#include "state/lanes.h"
 #include "state/fmath.h"
 #include "state/physics.h"
 #include "textio/record.h"

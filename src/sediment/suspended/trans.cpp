@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "sediment/suspended/invers1.h"
-#include "sediment/suspended/lanes.h"
+#include "state/lanes.h"
 #include "sediment/suspended/node_rules.h"
 
 namespace corvala {

@@ -1,5 +1,5 @@
-// Four single-precision values side by side as one vector of the compiler's, for the
-// suspended operators that handle neighbouring sections or size fractions together. Element
+// Four single-precision values side by side as one vector of the compiler's, for the work
+// that handles neighbouring sections, reaches or size fractions together. Element
 // by element the arithmetic is the same IEEE arithmetic as on single values; a comparison
 // gives a mask of all ones (true) or zeros per element, and `mask ? a : b` chooses per
 // element between values formed on every element.
