@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "state/lanes.h"
 #include "sediment/suspended/tridiagonal.h"
+#include "state/lanes.h"
 
 namespace corvala {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "state/lanes.h"
 #include "sediment/suspended/node_rules.h"
+#include "state/lanes.h"
 #include "state/limits.h"
 
 namespace corvala {

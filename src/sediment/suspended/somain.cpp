@@ -8,8 +8,8 @@
 #include "hydraulics/section/fallvel.h"
 #include "input/errwar.h"
 #include "sediment/formulas/vanrijn1984.h"
-#include "state/lanes.h"
 #include "state/fmath.h"
+#include "state/lanes.h"
 #include "state/physics.h"
 #include "textio/record.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "sediment/suspended/invers1.h"
-#include "state/lanes.h"
 #include "sediment/suspended/node_rules.h"
+#include "state/lanes.h"
 
 namespace corvala {
 
