@@ -5,6 +5,8 @@
 // element between values formed on every element.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -35,5 +37,12 @@ inline Vec magnitude_within(Vec v, Vec limit) {
 }
 // Neither infinite nor not a number.
 inline Mask finite(Vec v) { return abs_of(v) <= splat(std::numeric_limits<float>::max()); }
+// Whether some element, or every element, of a mask is true.
+inline bool any(Mask m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+inline bool all(Mask m) { return (m[0] & m[1] & m[2] & m[3]) != 0; }
+// Bit k set for every true element k.
+inline uint32_t bits(Mask m) {
+  return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+}
 
 }  // namespace corvala::lanes

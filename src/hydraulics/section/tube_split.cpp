@@ -1,13 +1,12 @@
 #include "hydraulics/section/tube_split.h"
 
-#include <xmmintrin.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 
 #include "hydraulics/section/datatr.h"
+#include "state/lanes.h"
 
 namespace corvala {
 
@@ -19,13 +18,11 @@ void TubeSplit::take_lines(const Model& m) {
 
 // Bit K-1 set for every line K with x0 < DL(K) <= x1, four lines at a time.
 uint32_t TubeSplit::lines_within(float x0, float x1) const {
-  const __m128 lo = _mm_set1_ps(x0);
-  const __m128 hi = _mm_set1_ps(x1);
+  const lanes::Vec lo = lanes::splat(x0), hi = lanes::splat(x1);
   uint32_t within = 0;
-  for (int32_t q = 0; q < kLineSlots; q += 4) {
-    const __m128 dl = _mm_loadu_ps(&lines_[q]);
-    const __m128 in = _mm_and_ps(_mm_cmplt_ps(lo, dl), _mm_cmple_ps(dl, hi));
-    within |= static_cast<uint32_t>(_mm_movemask_ps(in)) << q;
+  for (int32_t q = 0; q < kLineSlots; q += lanes::kWidth) {
+    const lanes::Vec dl = lanes::load(&lines_[q]);
+    within |= lanes::bits((lo < dl) & (dl <= hi)) << q;
   }
   return within;
 }

@@ -66,7 +66,7 @@ lanes::Mask converged(lanes::Vec x, lanes::Vec xp, int32_t pass) {
   return (rel <= 1e-7f) | (rel != rel) | (lanes::Mask{} - (pass > 20 ? 1 : 0));
 }
 bool any(bool b) { return b; }
-bool any(lanes::Mask b) { return (b[0] | b[1] | b[2] | b[3]) != 0; }
+bool any(lanes::Mask b) { return lanes::any(b); }
 bool not_done(bool active, bool done) { return active && !done; }
 lanes::Mask not_done(lanes::Mask active, lanes::Mask done) { return active & ~done; }
 

@@ -119,7 +119,7 @@ bool all_finite(const float* w, int32_t N) {
   lanes::Mask all = lanes::finite(lanes::load(w));
   for (int32_t i = lanes::kWidth; i < kRows * N; i += lanes::kWidth)
     all = all & lanes::finite(lanes::load(w + i));
-  return (all[0] & all[1] & all[2] & all[3]) != 0;
+  return lanes::all(all);
 }
 
 // invert_by_columns of a tridiagonal matrix whose elements are all plain, in the padded copy w.

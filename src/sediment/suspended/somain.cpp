@@ -228,8 +228,7 @@ void store_rates(Model& m, int32_t n, int32_t L, int32_t t, float ustar) {
     m.ACOF(n, L, k, t) = a[k - 1];
     m.BCOF(n, L, k, t) = b[k - 1];
   }
-  if ((not_finite[0] | not_finite[1] | not_finite[2] | not_finite[3]) != 0)
-    report_once(m, err::BedExchangeNotFinite, n, m.LNKNAM(L), ustar);
+  if (lanes::any(not_finite)) report_once(m, err::BedExchangeNotFinite, n, m.LNKNAM(L), ustar);
 }
 
 // A bound of the transport stage raised to 1.5 that tube_stage gives a tube (velocity, radius
