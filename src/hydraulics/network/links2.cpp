@@ -22,7 +22,7 @@ void evaluate(Model& m, int32_t I, int32_t L) {
 
 }  // namespace
 
-// Each section is evaluated as soon as its correction is in, from the downstream end up as
+// Each section is evaluated as soon as its correction is in, from the downstream end up, as
 // after the whole link: an evaluation reads nothing of the sections above it, and the
 // corrections nothing an evaluation writes.
 void LINKS2(Model& m) {
