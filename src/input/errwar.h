@@ -23,16 +23,23 @@ inline void ERRWAR(Model& m, const ErrorNumber& e, int32_t IT, int32_t ID1, int3
   ERRWAR(m, static_cast<int32_t>(e.kind), e.no, IT, ID1, ID2, PARAM);
 }
 
+// The series of entry e in the set of entries reported once: 1 for a warning, 2 otherwise.
+inline int32_t report_series(const ErrorNumber& e) { return e.kind == Severity::Warning ? 1 : 2; }
+
 // Reports entry e at the current time step the first time it arises in the run and never
 // again, so that a condition that persists step after step does not fill the listing. One
 // set for every routine, keyed by the number and its series: warning 12 and warning 43 are
 // two entries, and a warning never hides the error of the same number.
 inline void report_once(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM) {
-  const int32_t series = e.kind == Severity::Warning ? 1 : 2;
-  bool& reported = m.reported_once(e.no, series);
+  bool& reported = m.reported_once(e.no, report_series(e));
   if (reported) return;
   reported = true;
   ERRWAR(m, e, m.IT, ID1, ID2, PARAM);
+}
+
+// Whether report_once has reported entry e in this run.
+inline bool reported_once(const Model& m, const ErrorNumber& e) {
+  return m.reported_once(e.no, report_series(e));
 }
 
 }  // namespace corvala

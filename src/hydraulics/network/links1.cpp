@@ -16,22 +16,34 @@ namespace {
   report_once(m, err::UnsteadyReachSingular, m.LNKNAM(L), I, 0.0f);
 }
 
-// Three coefficients of a relation of section I: the numerators over the determinant rounded
-// to 32 bits, or all three 0 where it rounds to exactly 0 (reported). The numerators are
-// worked out only for a usable determinant.
+// Three coefficients of a relation: the numerators over the determinant rounded to 32 bits,
+// or all three 0 where it rounds to exactly 0. The numerators are worked out only for a
+// usable determinant.
+struct Quotients {
+  float d;
+  std::array<float, 3> x;
+};
+
+template <class Numerators>
+[[gnu::always_inline]] inline Quotients quotients(double det, const Numerators& numerators) {
+  Quotients q{static_cast<float>(det), {0.0f, 0.0f, 0.0f}};
+  if (q.d != 0.0f) {
+    const std::array<double, 3> n = numerators();
+    for (std::size_t k = 0; k < 3; ++k) q.x[k] = static_cast<float>(n[k] / q.d);
+  }
+  return q;
+}
+
+// The quotients of a relation of section I of link L into a, b, c; a zero determinant is
+// reported.
 template <class Numerators>
 [[gnu::always_inline]] inline void solve3(Model& m, double det, int32_t L, int32_t I, float& a,
                                           float& b, float& c, const Numerators& numerators) {
-  const float d = static_cast<float>(det);
-  if (d == 0.0f) {
-    report_singular(m, L, I);
-    a = b = c = 0.0f;
-    return;
-  }
-  const std::array<double, 3> n = numerators();
-  a = static_cast<float>(n[0] / d);
-  b = static_cast<float>(n[1] / d);
-  c = static_cast<float>(n[2] / d);
+  const Quotients q = quotients(det, numerators);
+  if (q.d == 0.0f) report_singular(m, L, I);
+  a = q.x[0];
+  b = q.x[1];
+  c = q.x[2];
 }
 
 // The two end discharges of the upstream reach in terms of its end stages.
@@ -55,34 +67,25 @@ Above relations_at(const Model& m, int32_t I, int32_t L) {
   return {m.E(I, L), m.F(I, L), m.H(I, L), m.EP(I, L), m.FP(I, L), m.HP(I, L)};
 }
 
-// The transfer relation dY(k+1) = RL dY(k) + RMM dQ(k) + RNN of a reach, which the reaches
-// above do not enter: the determinant rounded to 32 bits and the numerators over it, or 0
-// where it rounds to exactly 0.
-struct Transfer {
-  float d, RL, RMM, RNN;
-};
-
-[[gnu::always_inline]] inline Transfer transfer(const ReachCoefficients& c) {
+// The transfer relation dY(k+1) = RL dY(k) + RMM dQ(k) + RNN of a reach (x: RL, RMM, RNN),
+// which the reaches above do not enter.
+[[gnu::always_inline]] inline Quotients transfer(const ReachCoefficients& c) {
   const double c1 = c[0], c2 = c[1], c3 = c[2], c4 = c[3], c5 = c[4];
   const double c6 = c[5], c7 = c[6], c8 = c[7], c9 = c[8], c10 = c[9];
-  Transfer t{static_cast<float>(c1 * c7 - c6 * c2), 0.0f, 0.0f, 0.0f};
-  if (t.d != 0.0f) {
-    t.RL = static_cast<float>((c3 * c7 - c8 * c2) / t.d);
-    t.RMM = static_cast<float>((c4 * c7 - c9 * c2) / t.d);
-    t.RNN = static_cast<float>((c5 * c7 - c10 * c2) / t.d);
-  }
-  return t;
+  return quotients(c1 * c7 - c6 * c2, [&] {
+    return std::array{c3 * c7 - c8 * c2, c4 * c7 - c9 * c2, c5 * c7 - c10 * c2};
+  });
 }
 
 // A further reach from its transfer relation t (a zero determinant reported here): section
 // I's discharge relation with section I+1 eliminated, and the upstream-end relation carried
 // down to section I from u, section I+1's. Returns what it writes for section I.
 [[gnu::always_inline]] inline Above next_reach(Model& m, int32_t L, int32_t I,
-                                               const ReachCoefficients& c, const Transfer& t,
+                                               const ReachCoefficients& c, const Quotients& t,
                                                const Above& u) {
   const double c1 = c[0], c2 = c[1], c3 = c[2], c4 = c[3], c5 = c[4];
   if (t.d == 0.0f) report_singular(m, L, I);
-  const float RL = t.RL, RMM = t.RMM, RNN = t.RNN;
+  const float RL = t.x[0], RMM = t.x[1], RNN = t.x[2];
   m.RL(I, L) = RL;
   m.RMM(I, L) = RMM;
   m.RNN(I, L) = RNN;
@@ -101,10 +104,6 @@ struct Transfer {
   m.FP(I, L) = r.FP;
   m.HP(I, L) = r.HP;
   return r;
-}
-
-bool reported(const Model& m, const ErrorNumber& e) {
-  return m.reported_once(e.no, e.kind == Severity::Warning ? 1 : 2);
 }
 
 // Reaches of a link gathered to have their coefficients formed side by side, from the
@@ -140,7 +139,7 @@ void reduce_block(Model& m, int32_t L, int32_t n, ReachBlock& b, Above& carried)
 // warning has been made.
 bool divides_quietly(const Model& m, int32_t L, int32_t I, bool upper_repeats,
                      const SharedParams& shared) {
-  return reported(m, err::UnsteadyZeroDivisor) ||
+  return reported_once(m, err::UnsteadyZeroDivisor) ||
          (section_divisors_stand(m, I, L) &&
           (upper_repeats || section_divisors_stand(m, I + 1, L)) &&
           reach_divisors_stand(m, L, I, shared));
@@ -164,7 +163,7 @@ void sweep_link(Model& m, int32_t L, int32_t n) {
   const SharedParams shared = shared_params(m);
   for (int32_t I = n - 1; I >= 1; --I) {
     const bool repeats = evaluation_repeats(m, I, L);
-    const bool watch = b.lanes.count > 0 && !reported(m, err::UnsteadyReachSingular);
+    const bool watch = b.lanes.count > 0 && !reported_once(m, err::UnsteadyReachSingular);
     // GEOBRA writes nothing where both sections would repeat (no walk lists coincident points).
     if (watch && !(upper_repeats && repeats)) reduce_block(m, L, n, b, above);
     m.CURLINK = L;
