@@ -134,13 +134,17 @@ void run_time_loop(Model& m) {
     advance_clock(m);
     m.ITM1 = m.IT;
     m.IT = m.IT + 1;
-    if (loop_ended(m)) return;
+    if (loop_ended(m)) {
+      report_repeats(m);
+      return;
+    }
     m.ISTART = start_flag(m);
     try {
       run_pass(m);
     } catch (textio::StopRun& s) {
       // The end-of-data line counts elapsed passes; the console also names the simulated
       // time that needed a further boundary record.
+      if (s.code == 777 || s.code == 1984) report_repeats(m);
       if (s.code == 777 && s.message.empty()) {
         textio::ListLine l;
         l << "the boundary records end before the simulated time" << m.TTIME * m.UPD

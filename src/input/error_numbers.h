@@ -60,6 +60,12 @@ inline constexpr ErrorNumber MomentumCoefficientNotPositive{7, Severity::Warning
 inline constexpr ErrorNumber NodeEntrySignDisagrees{8, Severity::Warning,
     "the sign of a node's link entry disagrees with the ends of that link"};
 
+// ---- The count of the warnings listed once per place, at the end of the run -------------
+// ID1 the warning's number, ID2 the places where it arose again, PARAM how many more times.
+inline constexpr ErrorNumber WarningRepeated{1, Severity::Warning,
+    "a warning listed once per place arose again at places where it had been listed (ID1 "
+    "its number, ID2 those places, PARAM how many more times); listed at the end of the run"};
+
 // ---- Warnings of the steady-profile routines (IT the time step) ------------------------
 // INITIL. ID1 link name, ID2 1, PARAM the stage given.
 inline constexpr ErrorNumber StageAtBed{30, Severity::Warning,
@@ -449,7 +455,8 @@ inline constexpr ErrorNumber TransportCodeNone{
 // ID1 network section, ID2 link, PARAM the tube.
 inline constexpr ErrorNumber TubeWithoutDepth{
     17, Severity::Warning,
-    "stream tube of zero hydraulic radius in the sediment continuity: no wetted perimeter"};
+    "stream tube of zero hydraulic radius in the sediment continuity: no wetted perimeter "
+    "(listed once per section)"};
 // ID1 link, ID2 tube, PARAM the thickness.
 inline constexpr ErrorNumber ActiveLayerNotPositive{
     58, Severity::Fatal,
@@ -702,6 +709,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::PointBeyondWalls,
     err::TributaryTypeOutside,
     err::ThalwegAwayFromSection,
+    err::WarningRepeated,
 };
 
 }  // namespace corvala

@@ -1,15 +1,35 @@
 // What the reporter of numbered errors and warnings keeps between calls: the numbers already
-// reported once in this run, so that a condition that persists is listed the first time only.
+// reported once in this run, so that a condition that persists is listed the first time only,
+// and the places of the warnings listed once per place with how often each arose again.
 #pragma once
+
+#include <cstdint>
 
 #include "state/farray.h"
 
 namespace corvala {
 
+// Places a run can hold for the warnings listed once per place; a power of two.
+inline constexpr int32_t kRepeatPlaces = 4096;
+
+// One place of a warning listed once per place: its number (0 marks a free slot), the place
+// (ID1, ID2) and the times it arose there after it was listed.
+struct RepeatPlace {
+  int32_t no;
+  int32_t id1;
+  int32_t id2;
+  int32_t repeats;
+};
+
 struct ReportKeep {
   // (no, series): number `no` (1..99, the two columns of the listing line) of series 1
   // (warnings) or 2 (errors) already listed by report_once.
   FArray<bool, 99, 2> reported_once;
+  // Open-addressed by number and place; a place that finds the table full is counted with
+  // the repeats of its number in `repeats_unplaced`.
+  FArray<RepeatPlace, kRepeatPlaces> repeat_places;
+  int32_t repeat_places_used;
+  FArray<int32_t, 99> repeats_unplaced;
 };
 
 }  // namespace corvala

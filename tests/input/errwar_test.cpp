@@ -120,5 +120,42 @@ TEST_F(ErrWar, ReportOnceListsEachNumberOfASeriesOnce) {
   }
 }
 
+// report_per_place lists a warning once per place (number, ID1, ID2) and counts the rest; the
+// end of the run lists, per number, the places where it arose again and how often (warning
+// 1). A table full of places still counts what it cannot place.
+TEST_F(ErrWar, ReportPerPlaceListsEachPlaceOnceAndCountsTheRest) {
+  Model& m = fresh(Release::v38);
+  testing::MemoryUnits u;
+  u.io.open_memory(kMainListing);
+  m.io = &u.io;
+  m.IT = 3;
+  const int places[][2] = {{10, 1}, {11, 1}, {10, 1}, {10, 2}, {10, 1}, {11, 1}};
+  for (const auto& p : places) report_per_place(m, err::TubeWithoutDepth, p[0], p[1], 2.0f);
+  report_per_place(m, err::PierRampZeroLength, 4, 1, 0.0f);
+  const std::regex line(R"(WARNING NO\. *(\d+) IT= *\d+ ID1= *(\d+) ID2= *(\d+) PARAM= *(\S+))");
+  std::vector<std::string> rows;
+  report_repeats(m);
+  const std::string out = u.io.output(kMainListing);
+  for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+    rows.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str() + " " +
+                   std::to_string(std::stoi((*it)[4].str())));
+  const std::vector<std::string> want = {"17 10 1 2", "17 11 1 2", "17 10 2 2", "87 4 1 0",
+                                         "1 17 2 3"};
+  EXPECT_EQ(rows, want) << out;
+  EXPECT_EQ(m.NWARN, 5);
+
+  Model& full = fresh(Release::v38);
+  testing::MemoryUnits v;
+  v.io.open_memory(kMainListing);
+  full.io = &v.io;
+  for (int32_t k = 0; k < kRepeatPlaces + 5; ++k)
+    report_per_place(full, err::TubeWithoutDepth, k, 1, 0.0f);
+  EXPECT_EQ(full.NWARN, kRepeatPlaces);
+  report_repeats(full);
+  EXPECT_NE(
+      v.io.output(kMainListing).find("WARNING NO.  1 IT=  0 ID1=   17 ID2=    0 PARAM=     5.0"),
+      std::string::npos);
+}
+
 }  // namespace
 }  // namespace corvala

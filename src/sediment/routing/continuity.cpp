@@ -23,7 +23,7 @@ float wetted_perimeter(Model& m, int32_t j, int32_t T, bool report) {
   const float r = m.HYDRAST(j, T);
   if (r > 0.0f) return m.AREAST(j, T) / r;
   if (report) {
-    ERRWAR(m, err::TubeWithoutDepth, m.IT, net_section(m, j), m.CURLINK, static_cast<float>(T));
+    report_per_place(m, err::TubeWithoutDepth, net_section(m, j), m.CURLINK, static_cast<float>(T));
   }
   return 0.0f;
 }
