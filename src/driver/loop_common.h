@@ -28,12 +28,9 @@ inline T raise_max(T a, T b) {
 // NINT of a single-precision value: the nearest integer, halves away from zero.
 inline long nint(float v) { return std::lround(v); }
 
-// Elapsed time of the pass in input time units: completed passes at the first step length.
-inline float elapsed_time(const Model& m) { return static_cast<float>(m.ITM1) * m.DTHR; }
-
-// True when the elapsed time of the pass matches time t (input units) to a tenth.
+// True when the simulated time of the pass matches time t (input units) to a tenth.
 inline bool at_time(const Model& m, float t) {
-  return nint(elapsed_time(m) * 10.0f) == nint(t * 10.0f);
+  return nint(clock_time(m) * 10.0f) == nint(t * 10.0f);
 }
 
 // Records under `fmt` on the console.
@@ -51,6 +48,6 @@ void console_and_echo(Model& m, std::string_view fmt, const T&... items) {
 }
 
 // The console line of the time reached and the end time, in input time units.
-inline void time_line(Model& m) { console_record(m, "(2F8.1)", elapsed_time(m), m.TEND * m.UPD); }
+inline void time_line(Model& m) { console_record(m, "(2F8.1)", clock_time(m), m.TEND * m.UPD); }
 
 }  // namespace corvala

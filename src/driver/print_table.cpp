@@ -37,7 +37,7 @@ void mean_concentrations(Model& m) {
 }
 
 void page_header(Model& m) {
-  textio::write(*m.io, kMainListing, kPageHeader, m.IT, elapsed_time(m), m.ITHYD, m.DYNMAX * m.UFAC,
+  textio::write(*m.io, kMainListing, kPageHeader, m.IT, clock_time(m), m.ITHYD, m.DYNMAX * m.UFAC,
                 m.DQMAX * m.QFAC, m.DELT * m.UPD);
 }
 
@@ -99,7 +99,7 @@ bool print_time(const Model& m) {
 
 void print_outputs(Model& m) {
   if (m.IPRINT == 0) {
-    textio::write(*m.io, kMainListing, kStepLine, m.IT, elapsed_time(m), m.ITHYD, m.DYNMAX * m.UFAC,
+    textio::write(*m.io, kMainListing, kStepLine, m.IT, clock_time(m), m.ITHYD, m.DYNMAX * m.UFAC,
                   m.DQMAX * m.QFAC, m.DELT * m.UPD, m.Q(1, 1) * m.QFAC);
     carry_froude(m);
     return;

@@ -6,7 +6,7 @@
 
 namespace corvala {
 
-// True when the pass's elapsed time matches a print time (or, in 3.8, every step prints).
+// True when the pass's simulated time matches a print time (or, in 3.8, every step prints).
 bool print_time(const Model& m);
 
 // The step line (IPRINT 0) or the mean concentrations of every section and the print table.

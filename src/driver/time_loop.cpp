@@ -1,5 +1,8 @@
 #include "driver/time_loop.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "driver/end_files.h"
 #include "driver/limiter.h"
 #include "driver/loop_common.h"
@@ -31,15 +34,25 @@ void start_loop(Model& m) {
   m.FR2 = 0.0f;
 }
 
+// The largest step count after a change from step `before` to step `after` (input units):
+// the passes still allowed cover the simulated time they covered at the step before.
+int32_t passes_for_time(const Model& m, double before, double after) {
+  const double left = static_cast<double>(m.ITMAX - m.IT) * before / after;
+  const double last = static_cast<double>(m.IT) + std::floor(left + 1.0e-6);
+  return static_cast<int32_t>(std::clamp(last, static_cast<double>(m.IT), 2147483646.0));
+}
+
 // A pending time-step change falls due when the time before the advance has reached its
-// own time; at most one per pass.
+// own time; at most one per pass. The clock, the end of the run and the print times follow
+// the simulated time from then on.
 void change_step(Model& m) {
   const int32_t k = m.KDTCHG;
   if (k + 1 > std::min(m.NBDT, JNBDT) || m.TTIME < m.DTCHG(k)) return;
   m.DELT = m.DTCHG(k + 1);
   m.KDTCHG = k + 2;
-  m.TCLOCK = m.TCLOCK + m.NCLOCK * m.STEPIN;
+  m.TCLOCK = clock_units(m);
   m.NCLOCK = 0;
+  m.ITMAX = passes_for_time(m, m.STEPIN, m.DTCHGIN(k + 1));
   m.STEPIN = m.DTCHGIN(k + 1);
   // The sediment volumes of a step (inflow and capacity) follow the step length.
   m.DTSED = m.DELT;
@@ -49,12 +62,13 @@ void change_step(Model& m) {
 // formed in double precision and only then rounded to the single-precision day count.
 void advance_clock(Model& m) {
   m.NCLOCK = m.NCLOCK + 1;
-  m.TTIME = static_cast<float>((m.TCLOCK + m.NCLOCK * m.STEPIN) / static_cast<double>(m.UPD));
+  m.TTIME = static_cast<float>(clock_units(m) / static_cast<double>(m.UPD));
 }
 
-// The end tests count passes at the first step length.
+// The run ends when the simulated time has passed the end time (to a tenth of a unit), or
+// when the step count has passed its largest value.
 bool loop_ended(const Model& m) {
-  return nint(elapsed_time(m) * 10.0f) > nint(m.TEND * m.UPD * 10.0f) || m.IT > m.ITMAX;
+  return nint(clock_time(m) * 10.0f) > nint(m.TEND * m.UPD * 10.0f) || m.IT > m.ITMAX;
 }
 
 int32_t start_flag(const Model& m) {
@@ -70,7 +84,7 @@ void first_concentrations(Model& m) {
   if (m.IT != 1 || m.iso != 1) return;
   if (m.ICONPR != 0)
     textio::write(*m.io, kConcentrationFile, "(A27,F8.2)", "this is suspended process !",
-                  elapsed_time(m));
+                  clock_time(m));
   WRTC(m);
 }
 
@@ -142,12 +156,11 @@ void run_time_loop(Model& m) {
     try {
       run_pass(m);
     } catch (textio::StopRun& s) {
-      // The end-of-data line counts elapsed passes; the console also names the simulated
-      // time that needed a further boundary record.
+      // The console also names the simulated time that needed a further boundary record.
       if (s.code == 777 || s.code == 1984) report_repeats(m);
       if (s.code == 777 && s.message.empty()) {
         textio::ListLine l;
-        l << "the boundary records end before the simulated time" << m.TTIME * m.UPD
+        l << "the boundary records end before the simulated time" << clock_time(m)
           << "in input time units";
         s.message = l.str().substr(1);
       }

@@ -60,4 +60,13 @@ struct TimeControl {
   float FAILVAL;    // the value found, deck units
 };
 
+// The simulated time of the pass in input time units, in double precision: the start of the
+// current step length plus the steps taken at it. Every printed time and every comparison
+// with the print times and the end time reads it, so a time-step change moves them all.
+inline double clock_units(const TimeControl& t) { return t.TCLOCK + t.NCLOCK * t.STEPIN; }
+
+// The same rounded to single precision, as it is printed. Before any time-step change, with
+// TBEG = 0, it is the product ITM1 x DTHR to the last bit.
+inline float clock_time(const TimeControl& t) { return static_cast<float>(clock_units(t)); }
+
 }  // namespace corvala

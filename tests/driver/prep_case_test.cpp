@@ -78,9 +78,10 @@ TEST(PrepCase, BundledExamplePrepares) {
     EXPECT_TRUE(has(r.console, "STOP 9999")) << r.console;
     const std::string listing = r.file("river.out");
     EXPECT_TRUE(has(listing, "END OF SIMULATION"));
-    // The four print times of days 7.5 to 30 print the table.
-    for (const char* t : {"IT=  31 tTIME=    8.", "IT=  61 tTIME=   15.", "IT=  91 tTIME=   22.",
-                          "IT= 121 tTIME=   30."})
+    // The four print times of days 7.5 to 30 print the table: quarter-day steps to day 10,
+    // half-day steps after it.
+    for (const char* t : {"IT=  31 tTIME=    8.", "IT=  51 tTIME=   15.", "IT=  66 tTIME=   22.",
+                          "IT=  81 tTIME=   30."})
       EXPECT_TRUE(has(listing, t)) << t;
     EXPECT_TRUE(reports(listing).empty()) << listing;
     EXPECT_TRUE(has(listing, "PHYSICAL DATA CHECKS:"));

@@ -31,8 +31,7 @@ class RockSurfaces : public testing::SharedModel {
     Model& m = fresh(Release::v38);
     m.io = &io_->io;
     m.UFAC = 0.3048f;
-    m.DTHR = 1.0f;
-    m.ITM1 = completed_steps;
+    testing::set_clock(m, completed_steps, 1.0f);
     m.NITOUT = 2;
     m.TOUT(1) = 2.0f;
     m.TOUT(2) = 5.0f;

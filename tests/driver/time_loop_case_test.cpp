@@ -192,9 +192,10 @@ TEST(TimeLoopCase, JunctionContinuityAndOutletFollowsTheInflows) {
   EXPECT_EQ(count(listing, "ttIME="), 7);
 }
 
-// Pass counts and simulated times: the end test counts passes at the first step length;
-// TTIME starts at TBEG and follows a time-step change. A linear inflow hydrograph (100 cfs a
-// day from 1000 at day 0) shows the simulated time of every pass in its discharge.
+// Pass counts and simulated times: every pass prints its simulated time, which starts at TBEG
+// and follows a time-step change, and the run ends once that time has passed TEND. A linear
+// inflow hydrograph (100 cfs a day from 1000 at day 0) shows the simulated time of every pass
+// in its discharge.
 TEST(TimeLoopCase, PassCountsAndEndTimes) {
   struct Case {
     const char* tm;
@@ -204,8 +205,10 @@ TEST(TimeLoopCase, PassCountsAndEndTimes) {
   const std::string step = "DT  999.      1.";
   const Case cases[] = {
       {"TM    0.     10.      1.", "DT  999.      1.", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-      {"TM    5.     10.      1.", "DT  999.      1.", {5, 6, 7, 8, 9, 10, 11}},
-      {"TM    0.     10.      1.", "DT    3.     0.5", {0, 1, 2, 3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5}},
+      {"TM    5.     10.      1.", "DT  999.      1.", {5, 6, 7, 8, 9, 10}},
+      {"TM    0.     10.      1.",
+       "DT    3.     0.5",
+       {0, 1, 2, 3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5, 7, 7.5, 8, 8.5, 9, 9.5, 10}},
       {"TM    0.      0.      1.", "DT  999.      1.", {0}},
   };
   for (int release : {38, 36})
@@ -221,7 +224,7 @@ TEST(TimeLoopCase, PassCountsAndEndTimes) {
       const std::vector<Sample> s = series(r, "point1.out");
       ASSERT_EQ(s.size(), c.ttime.size());
       for (std::size_t k = 0; k < s.size(); ++k) {
-        EXPECT_EQ(s[k].t, static_cast<double>(k));
+        EXPECT_EQ(s[k].t, c.ttime[k]);
         EXPECT_NEAR(s[k].q, 1000.0 + 100.0 * c.ttime[k], 0.05) << "pass " << k + 1;
       }
     }

@@ -193,7 +193,7 @@ TEST_F(ReadCro, ListsTheSectionsOfTheOutputPointsOnce) {
   m.ITEXL(1) = 1, m.ITEXI(1) = 2;
   m.ITEXL(2) = 2, m.ITEXI(2) = 1;
   m.ITEXL(3) = 1, m.ITEXI(3) = 2;
-  m.ITM1 = 2;
+  testing::set_clock(m, 2, 12.0f);
   m.DTSED = 0.5f;
   m.UPD = 24.0f;
   main_deck(Line{1, points({0, 10}, {5, 4})}.text() +

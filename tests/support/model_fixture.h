@@ -31,6 +31,16 @@ class SharedModel : public ::testing::Test {
   inline static ModelPtr model_;
 };
 
+// The clock of a run at the first step length `dthr` (input units) from time 0, after
+// `completed` steps: what the time loop leaves before any time-step change.
+inline void set_clock(Model& m, int32_t completed, float dthr) {
+  m.ITM1 = completed;
+  m.DTHR = dthr;
+  m.TCLOCK = 0.0;
+  m.STEPIN = dthr;
+  m.NCLOCK = completed;
+}
+
 // File units kept in memory: every file opened by name comes from (or goes to) memory, and
 // console lines are captured.
 struct MemoryUnits {

@@ -193,7 +193,7 @@ void interpolate(Model& m) {
 void end_of_inflow_data(Model& m, float tdat) {
   textio::write(*m.io, kMainListing,
                 "(/,20('*'),' ERROR: tTIME=',F6.1,' EXCEEDS LAST INFLOW DATA TDAT=',F6.1)",
-                static_cast<float>(m.ITM1) * m.DTHR, tdat);
+                clock_time(m), tdat);
   textio::stop(777);
 }
 

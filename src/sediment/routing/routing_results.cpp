@@ -11,7 +11,7 @@ namespace corvala {
 
 bool routing_table_due(const Model& m, float& shown_time) {
   if (m.IPRT < 0 || m.NITOUT <= 0) return false;
-  const long now = std::lround(static_cast<float>(10 * m.ITM1) * m.DTHR);
+  const long now = std::lround(static_cast<float>(10.0 * clock_units(m)));
   int32_t last = 0;
   for (int32_t k = 1; k <= m.NITOUT; ++k) {
     if (std::lround(10.0f * m.TOUT(k)) == now) last = k;
@@ -23,7 +23,7 @@ bool routing_table_due(const Model& m, float& shown_time) {
   }
   // Every step printed: the table shows the time of the step.
   if (m.IPRTALL == 1 && m.release != Release::v36) {
-    shown_time = static_cast<float>(m.ITM1) * m.DTHR;
+    shown_time = clock_time(m);
     return true;
   }
   return false;

@@ -51,7 +51,7 @@ void history(Model& m, int32_t J) {
   const float u = m.UFAC;
   textio::UnitTable& io = *m.io;
   textio::write(io, kSectionListing, "(' sect no.=',I6,'and now itime =',I6,'time=',F8.2)", n,
-                m.ITM1, static_cast<float>(m.ITM1) * m.DTHR);
+                m.ITM1, clock_time(m));
   textio::write(io, kSectionListing, "(3I8,7F8.2)", m.CURLINK, n, m.NPOINTS(J), m.STA(J) * u,
                 m.WSE(J) * u);
   const int32_t np = m.NPOINTS(J);
@@ -73,7 +73,7 @@ bool output_section(const Model& m, int32_t n) {
 }  // namespace
 
 bool print_time_matches(const Model& m, int32_t k) {
-  const long now = std::lround(static_cast<float>(10 * m.ITM1) * m.DTHR);
+  const long now = std::lround(static_cast<float>(10.0 * clock_units(m)));
   return std::lround(10.0f * m.TOUT(k)) == now;
 }
 

@@ -263,7 +263,7 @@ bool concentration_print_step(const Model& m) {
   if (m.ITM1 == 1) return true;
   if (m.release != Release::v36 && m.IPRTALL == 1) return true;
   long long p = 0, t = 0;
-  if (!tenths(static_cast<float>(m.ITM1) * m.DTHR, p)) return false;
+  if (!tenths(clock_time(m), p)) return false;
   for (int32_t j = 1; j <= n; ++j)
     if (tenths(m.TOUT(j), t) && t == p) return true;
   return false;
@@ -272,7 +272,7 @@ bool concentration_print_step(const Model& m) {
 void write_concentrations(Model& m) {
   if (!concentration_print_step(m)) return;
   textio::write(*m.io, kConcentrationFile, "(A27,F8.2)", "this is suspended process !",
-                static_cast<float>(m.ITM1) * m.DTSED * m.UPD);
+                clock_time(m));
   WRTC(m);
 }
 

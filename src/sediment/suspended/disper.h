@@ -56,12 +56,12 @@ void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float* WORA, floa
 // (warning 25) and again when it changes.
 void suspended_sub_steps(Model& m, float* WORK1, float* WORA, float* WORB);
 
-// A print step of the concentration file: at least one print time and either the elapsed
-// time ITM1 x DTHR matches a print time to a tenth of a unit, or ITM1 = 1, or (release 3.8)
+// A print step of the concentration file: at least one print time and either the simulated
+// time of the pass matches a print time to a tenth of a unit, or ITM1 = 1, or (release 3.8)
 // IPRTALL = 1.
 bool concentration_print_step(const Model& m);
 
-// At a print step, the time line "this is suspended process !" with the elapsed time in
+// At a print step, the time line "this is suspended process !" with the simulated time in
 // input units, then the dump of WRTC.
 void write_concentrations(Model& m);
 

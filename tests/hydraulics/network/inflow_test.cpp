@@ -74,7 +74,7 @@ TEST_F(Inflow, TimeUnitsAndEndOfData) {
   EXPECT_EQ(m.TBND, 0.5f);
   EXPECT_FLOAT_EQ(m.QTR(1), 15.0f);
   m.TTIME = 0.5f;
-  m.ITM1 = 2;
+  testing::set_clock(m, 2, 6.0f);
   const textio::StopRun s = stop_of([&] { INFLOW(m); });
   EXPECT_EQ(s.code, 777);
   const std::string tail =

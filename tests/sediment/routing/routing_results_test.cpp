@@ -19,8 +19,7 @@ class RoutingResults : public RoutingLink {
     m.NITOUT = 2;
     m.TOUT(1) = 1.0f;
     m.TOUT(2) = 4.0f;
-    m.DTHR = 2.0f;
-    m.ITM1 = itm1;
+    testing::set_clock(m, itm1, 2.0f);
     m.DTSED = 1.0f;
     for (int32_t j = 1; j <= sections; ++j) {
       m.ICHANGE(j).assign("DEPTH");

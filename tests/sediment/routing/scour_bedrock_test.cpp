@@ -85,6 +85,7 @@ class RockPoint : public testing::SharedModel {
     m.UPD = 1.0f;
     m.DTSED = 0.1f;
     m.TTIME = 2.0f;
+    testing::set_clock(m, 2, 1.0f);
     m.SGRAV = 2.65f;
     m.NFRAC = 3;
     m.DD(3) = 0.05f;

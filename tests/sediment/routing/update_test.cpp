@@ -27,8 +27,7 @@ class Update : public RoutingLink {
     m.INSEC(2, kLink) = 12;
     m.NITOUT = 1;
     m.TOUT(1) = 0.0f;
-    m.DTHR = 1.0f;
-    m.ITM1 = 1;
+    testing::set_clock(m, 1, 1.0f);
     return m;
   }
 };
@@ -58,7 +57,7 @@ TEST_F(Update, FirstStepCards) {
                 "GR 106.0   50.00\n");
   EXPECT_TRUE(listing(kEchoLog).empty());
   // At the last print time the same cards also go to the echo log.
-  m.ITM1 = 3;
+  testing::set_clock(m, 3, 1.0f);
   m.TOUT(1) = 3.0f;
   UPDATE(m);
   EXPECT_EQ(listing(kEchoLog), geometry.substr(geometry.find('\n') + 1));
@@ -80,7 +79,7 @@ TEST_F(Update, PrintTimesOnly) {
   };
   for (const Case& c : cases) {
     Model& m = sections();
-    m.ITM1 = c.itm1;
+    testing::set_clock(m, c.itm1, 1.0f);
     m.TOUT(1) = c.tout1;
     m.NITOUT = 2;
     m.TOUT(2) = 9.0f;

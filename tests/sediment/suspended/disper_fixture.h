@@ -37,11 +37,10 @@ class SuspendedFixture : public SharedModel {
     m.NFRAC = fractions;
     m.nstube = tubes;
     m.IT = 2;
-    m.ITM1 = 1;
+    set_clock(m, 1, 1.0f);
     m.DELT = 1.0f;
     m.DTSED = 1.0f;
     m.DT = 1.0f;
-    m.DTHR = 1.0f;
     m.UPD = 1.0f;
     m.SPU = 86400.0f;
     m.DTSUB = m.DT * m.SPU;

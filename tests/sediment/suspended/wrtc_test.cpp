@@ -61,20 +61,20 @@ TEST_F(Wrtc, PrintSteps) {
   for (const Case& c : cases) {
     Model& m = one_link(1, 1, 1, c.release);
     m.NITOUT = c.nitout;
-    m.ITM1 = c.itm1;
+    testing::set_clock(m, c.itm1, c.dthr);
     m.IPRTALL = c.iprtall;
     m.TOUT(1) = c.tout;
-    m.DTHR = c.dthr;
     EXPECT_EQ(concentration_print_step(m), c.print) << c.what;
   }
 }
 
-// The time line: the text in 27 characters and the elapsed time ITM1 DTSED UPD in F8.2
-// (24 hours after one day).
+// The time line: the text in 27 characters and the simulated time in input units in F8.2
+// (24 hours after one step of a day).
 TEST_F(Wrtc, TimeLine) {
   Model& m = one_link(1, 1, 1);
   m.NITOUT = 1;
   m.UPD = 24.0f;
+  testing::set_clock(m, 1, 24.0f);
   write_concentrations(m);
   const std::string out = concentrations();
   const std::string head = "this is suspended process !   24.00";
