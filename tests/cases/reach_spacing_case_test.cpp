@@ -38,15 +38,7 @@ double gvf_depth(double y0, double feet) {
     const double fr2 = kQ * kQ * flow::top_width(y, kB) / (32.2 * a * a * a);
     return (sf - kS) / (1.0 - fr2);
   };
-  const int steps = static_cast<int>(std::ceil(feet / 2.0));
-  const double h = steps > 0 ? feet / steps : 0.0;
-  double y = y0;
-  for (int k = 0; k < steps; ++k) {
-    const double k1 = slope(y), k2 = slope(y + 0.5 * h * k1), k3 = slope(y + 0.5 * h * k2),
-                 k4 = slope(y + h * k3);
-    y += h / 6.0 * (k1 + 2 * k2 + 2 * k3 + k4);
-  }
-  return y;
+  return flow::rk4(slope, y0, feet, static_cast<int>(std::ceil(feet / 2.0)));
 }
 
 // The integrated depth at every row's station, from the outlet's depth in the first row.
