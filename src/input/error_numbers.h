@@ -14,7 +14,7 @@
 //   warnings 40-44 boundary records   45-49 time loop        50-54 steady network
 //            55-59 roughness          60-64 unsteady network 65-69 transport formulas I
 //            70-74 transport formulas II 75-79 pier-scour formulas 80-84 stream tubes
-//            9-29, 33-39, 85-99 sediment routing, suspended sediment, bed evolution
+//            9-29, 33, 35-39, 85-99 sediment routing, suspended sediment, bed evolution
 #pragma once
 
 #include <cstdint>
@@ -78,6 +78,14 @@ inline constexpr ErrorNumber CycleMet{31, Severity::Warning,
 inline constexpr ErrorNumber NoConveyance{32, Severity::Warning,
     "section with a record and roughness but no conveyance at its initial stage (no points); "
     "its friction slope starts at 0"};
+// STEPMTD, INITIL, once per reach: ID1 link name, ID2 the network section at the downstream
+// end of the reach (sections to add between ID2 and ID2 + 1), PARAM the conveyance of
+// section ID2 + 1 over that of ID2, negative where the flow crosses critical depth.
+inline constexpr ErrorNumber ReachTooCoarse{34, Severity::Warning,
+    "steady profile: a reach too long for the profile over it (the conveyance of its upstream "
+    "section over that of its downstream section, PARAM, outside 0.7..1.4, or the flow "
+    "subcritical at one end and supercritical at the other, PARAM then negative); sections "
+    "wanted between sections ID2 and ID2 + 1 of link ID1"};
 
 // ---- Errors of the system's own series -------------------------------------------------
 // Network solvers' node step (IT the time step). ID1 node group, ID2 0, PARAM solver status.
@@ -710,6 +718,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::TributaryTypeOutside,
     err::ThalwegAwayFromSection,
     err::WarningRepeated,
+    err::ReachTooCoarse,
 };
 
 }  // namespace corvala

@@ -69,7 +69,10 @@ TEST(PrepCase, SoundDeckPreparesAndGoesOnIntoTheTimeLoop) {
 }
 
 // The bundled example prepares without an error or a warning under both programs; its
-// listing shows the check table and the summary, and the run goes on to its end.
+// listing shows the check table and the summary, and the run goes on to its end. Its only
+// reports are the last reaches of the two tributaries, which end on the main stem's larger
+// section at their junction: too long for that change of conveyance (warning 34, listed in
+// the first pass and counted in the others).
 TEST(PrepCase, BundledExamplePrepares) {
   for (int release : {38, 36}) {
     SCOPED_TRACE(release);
@@ -83,7 +86,9 @@ TEST(PrepCase, BundledExamplePrepares) {
     for (const char* t : {"IT=  31 tTIME=    8.", "IT=  51 tTIME=   15.", "IT=  66 tTIME=   22.",
                           "IT=  81 tTIME=   30."})
       EXPECT_TRUE(has(listing, t)) << t;
-    EXPECT_TRUE(reports(listing).empty()) << listing;
+    EXPECT_EQ(reports(listing),
+              (std::vector<Report>{{1, 34, 1, 1, 0.0f}, {1, 34, 2, 1, 0.0f}, {1, 1, 34, 2, 0.0f}}))
+        << listing;
     EXPECT_TRUE(has(listing, "PHYSICAL DATA CHECKS:"));
     EXPECT_TRUE(has(listing, "TALWEG:     100.      116."));
     EXPECT_TRUE(

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/case_run.h"
+#include "support/flow_tables.h"
 #include "support/listings.h"
 
 namespace corvala {
@@ -75,16 +76,7 @@ double backwater_depth(double Q, double n, double b, double S0, double y0, doubl
     const double Fr2 = Q * Q * b / (32.2 * A * A * A);
     return (Sf - S0) / (1.0 - Fr2);
   };
-  const double length = miles * 5280.0;
-  const int steps = 2000;
-  const double h = length / steps;
-  double y = y0;
-  for (int k = 0; k < steps; ++k) {
-    const double k1 = slope(y), k2 = slope(y + 0.5 * h * k1), k3 = slope(y + 0.5 * h * k2),
-                 k4 = slope(y + h * k3);
-    y += h / 6.0 * (k1 + 2 * k2 + 2 * k3 + k4);
-  }
-  return y;
+  return testing::flow::rk4(slope, y0, miles * 5280.0, 2000);
 }
 
 constexpr double kQ = 1000.0, kN = 0.03, kB = 100.0, kS = 0.001;

@@ -49,6 +49,20 @@ inline double critical_depth(double Q, double b, double g = 32.2) {
       [&](double y) { return g * std::pow(area(y, b), 3.0) / top_width(y, b) - Q * Q; });
 }
 
+// y at `length` from y0 along dy/dx = slope(y), by RK4 in `steps` equal steps: the
+// independent integration of a profile's equation that the tests judge the profiles by.
+template <class Slope>
+inline double rk4(Slope slope, double y0, double length, int steps) {
+  const double h = steps > 0 ? length / steps : 0.0;
+  double y = y0;
+  for (int k = 0; k < steps; ++k) {
+    const double k1 = slope(y), k2 = slope(y + 0.5 * h * k1), k3 = slope(y + 0.5 * h * k2),
+                 k4 = slope(y + h * k3);
+    y += h / 6.0 * (k1 + 2 * k2 + 2 * k3 + k4);
+  }
+  return y;
+}
+
 // --- Reading what a run wrote ---------------------------------------------------------------
 
 // A row of the print table.

@@ -7,6 +7,7 @@
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geobra.h"
 #include "hydraulics/section/geomtry.h"
+#include "hydraulics/section/reach_spacing.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/physics.h"
@@ -128,6 +129,9 @@ void INITIL(Model& m, int32_t DIR, int32_t ITER) {
     if (i == m.ISEC(1)) break;
     m.Y0(i - 1) = m.Y0(i);
   }
+
+  // The march averages the friction slopes of a reach's ends, as the standard step does.
+  check_reach_spacing(m, L, [&m, n](int32_t k) { return m.FR0(n - k + 1); });
 
   write_console(
       m, textio::format_record("(' Backwater computation at section ',I3,'sec.=',I4,'iter=',I4)",

@@ -8,6 +8,7 @@
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geomtry.h"
 #include "hydraulics/section/normald.h"
+#include "hydraulics/section/reach_spacing.h"
 #include "hydraulics/section/readdat.h"
 #include "hydraulics/section/sequent.h"
 #include "hydraulics/section/wselimt.h"
@@ -315,6 +316,15 @@ void store_profile(Model& m, int32_t L) {
   }
 }
 
+// Reaches too long for the profile just stored: its conveyances and its Froude numbers at the
+// final stages.
+void check_spacing(Model& m, int32_t L) {
+  check_reach_spacing(m, L, [&m, L](int32_t I) {
+    const int32_t J = work_section(m, I);
+    return profile_froude(m, m.QTEM(J), m.AREA(I, L), m.D(I, L), m.ALPHA1(J));
+  });
+}
+
 // The profile table of the link, after the note of a link without discharge.
 void list_profile(Model& m, int32_t L, bool dry) {
   // A link without discharge is said so at every print level, like the searches' warnings.
@@ -358,6 +368,7 @@ void STEPMTD(Model& m, int32_t ITER) {
     Sweep(m).run();
   }
   store_profile(m, L);
+  if (!dry) check_spacing(m, L);
   DATATR(m, -1);
   list_profile(m, L, dry);
   console_record(m, textio::format_record(

@@ -12,8 +12,9 @@ namespace corvala {
 // critical or given controls, a hydraulic jump where the subcritical stage meets the
 // sequent stage. Writes Y, VEL, AREA, RH, D, WIDTH, RK (and AVTALW under bed-level options 1
 // and 2) of every section of the link, lists the profile when IPRT > 0 and writes a progress
-// line with ITER on the console. A link without discharge is a level pool: the stage carried
-// up from its downstream end, at the bed where the bed stands higher.
+// line with ITER on the console; a reach too long for the profile over it is warned of (34).
+// A link without discharge is a level pool: the stage carried up from its downstream end, at
+// the bed where the bed stands higher.
 void STEPMTD(Model& m, int32_t ITER);
 
 }  // namespace corvala

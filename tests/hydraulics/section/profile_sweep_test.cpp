@@ -286,7 +286,13 @@ TEST_F(ProfileSweep, GradualStartFromAStageBelowTheBed) {
   INITIL(m, 2, 1);
   const double yc = std::cbrt(20.0 * 20.0 / kGrav);  // q = 20 cfs/ft
   EXPECT_NEAR(m.Y(1, 1) - 100.0f, yc, 0.001);
-  EXPECT_EQ(m.NWARN, 1);
+  // Warning 30 for the stage; and 34 for the first reach, whose profile rises from the
+  // critical depth faster than one step between two sections follows.
+  EXPECT_EQ(m.NWARN, 2) << listing();
+  EXPECT_NE(listing().find("WARNING NO. 30 IT=  1 ID1=    0 ID2=    1"), std::string::npos)
+      << listing();
+  EXPECT_NE(listing().find("WARNING NO. 34 IT=  1 ID1=    0 ID2=    1"), std::string::npos)
+      << listing();
   for (int32_t I = 2; I <= 10; ++I) {
     EXPECT_TRUE(std::isfinite(m.Y(I, 1)));
     EXPECT_GT(m.Y(I, 1) - m.TALWEG(I, 1), yc - 0.01) << I;
