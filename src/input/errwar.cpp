@@ -28,34 +28,31 @@ void ERRWAR(Model& m, int32_t KIND, int32_t NO, int32_t IT, int32_t ID1, int32_t
 
 namespace {
 
-// The slot of (no, ID1, ID2) in the table of places, or the free slot where it goes; -1
-// when the table is full and the place is not in it.
+// The slot of (no, ID1, ID2) in the table of places, or the free slot where it goes. The
+// table is never more than three quarters full, so a free slot ends every search.
 int32_t place_slot(const Model& m, int32_t no, int32_t ID1, int32_t ID2) {
   uint32_t h = static_cast<uint32_t>(no) * 0x9E3779B1u;
   h ^= static_cast<uint32_t>(ID1) * 0x85EBCA77u;
   h ^= static_cast<uint32_t>(ID2) * 0xC2B2AE3Du;
   h ^= h >> 15;
-  for (int32_t probe = 0; probe < kRepeatPlaces; ++probe) {
-    const int32_t k = static_cast<int32_t>((h + static_cast<uint32_t>(probe)) %
-                                           static_cast<uint32_t>(kRepeatPlaces)) +
-                      1;
-    const RepeatPlace& p = m.repeat_places(k);
-    if (p.no == 0 || (p.no == no && p.id1 == ID1 && p.id2 == ID2)) return k;
+  constexpr uint32_t mask = static_cast<uint32_t>(kRepeatPlaces) - 1u;
+  for (uint32_t k = h & mask;; k = (k + 1u) & mask) {
+    const RepeatPlace& p = m.repeat_places(static_cast<int32_t>(k) + 1);
+    if (p.no == 0 || (p.no == no && p.id1 == ID1 && p.id2 == ID2))
+      return static_cast<int32_t>(k) + 1;
   }
-  return -1;
 }
 
 }  // namespace
 
 void report_per_place(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM) {
-  const int32_t k = place_slot(m, e.no, ID1, ID2);
-  if (k < 0) {
-    m.repeats_unplaced(e.no) = m.repeats_unplaced(e.no) + 1;
-    return;
-  }
-  RepeatPlace& p = m.repeat_places(k);
+  RepeatPlace& p = m.repeat_places(place_slot(m, e.no, ID1, ID2));
   if (p.no != 0) {
     p.repeats = p.repeats + 1;
+    return;
+  }
+  if (m.repeat_places_used >= kRepeatPlacesHeld) {
+    m.repeats_unplaced(e.no) = m.repeats_unplaced(e.no) + 1;
     return;
   }
   p = RepeatPlace{e.no, ID1, ID2, 0};

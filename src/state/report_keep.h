@@ -9,8 +9,11 @@
 
 namespace corvala {
 
-// Places a run can hold for the warnings listed once per place; a power of two.
-inline constexpr int32_t kRepeatPlaces = 4096;
+// Slots for the places of the warnings listed once per place (a power of two, four times
+// the sections a model holds, so that a warning at every reach of a full model still finds
+// its place in a few probes); at most three quarters of them are taken.
+inline constexpr int32_t kRepeatPlaces = 32768;
+inline constexpr int32_t kRepeatPlacesHeld = kRepeatPlaces / 4 * 3;
 
 // One place of a warning listed once per place: its number (0 marks a free slot), the place
 // (ID1, ID2) and the times it arose there after it was listed.
@@ -25,8 +28,8 @@ struct ReportKeep {
   // (no, series): number `no` (1..99, the two columns of the listing line) of series 1
   // (warnings) or 2 (errors) already listed by report_once.
   FArray<bool, 99, 2> reported_once;
-  // Open-addressed by number and place; a place that finds the table full is counted with
-  // the repeats of its number in `repeats_unplaced`.
+  // Open-addressed by number and place; a new place that finds kRepeatPlacesHeld places
+  // taken is not listed but counted with the repeats of its number in `repeats_unplaced`.
   FArray<RepeatPlace, kRepeatPlaces> repeat_places;
   int32_t repeat_places_used;
   FArray<int32_t, 99> repeats_unplaced;

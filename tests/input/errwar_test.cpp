@@ -148,9 +148,9 @@ TEST_F(ErrWar, ReportPerPlaceListsEachPlaceOnceAndCountsTheRest) {
   testing::MemoryUnits v;
   v.io.open_memory(kMainListing);
   full.io = &v.io;
-  for (int32_t k = 0; k < kRepeatPlaces + 5; ++k)
+  for (int32_t k = 0; k < kRepeatPlacesHeld + 5; ++k)
     report_per_place(full, err::TubeWithoutDepth, k, 1, 0.0f);
-  EXPECT_EQ(full.NWARN, kRepeatPlaces);
+  EXPECT_EQ(full.NWARN, kRepeatPlacesHeld);
   report_repeats(full);
   EXPECT_NE(
       v.io.output(kMainListing).find("WARNING NO.  1 IT=  0 ID1=   17 ID2=    0 PARAM=     5.0"),
