@@ -8,6 +8,7 @@
 #include "driver/network_checks.h"
 #include "driver/previous_step.h"
 #include "driver/steady_step.h"
+#include "hydraulics/network/inflow.h"
 #include "hydraulics/network/links1.h"
 #include "hydraulics/network/links2.h"
 #include "hydraulics/network/nodes1.h"
@@ -122,6 +123,9 @@ bool solution_checked(Model& m, StepBalance& balance, const std::vector<float>& 
 
 Solution unsteady_network_step(Model& m) {
   textio::console(*m.io, "hydraulic routine (unsteady)");
+  // The boundaries and side inflows of the step at its time, so that every iteration and
+  // the step's water balance carry the same ones.
+  INFLOW(m);
   StepBalance balance(m);
   std::vector<float> before;
   bool reported = false;
