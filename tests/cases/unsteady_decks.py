@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the decks of the unsteady case folders whose times run in seconds: a side inflow
-ramped during a mode-1 run. Built on the flow-mode decks (prismatic channels, a flat bed and
-two steep walls); the time fields are written with their decimal point, so that times of
-thousands of seconds fit them."""
+ramped during a mode-1 run, and a mode-0 run whose ramp is fixed by its cards. Built on the
+flow-mode decks (prismatic channels, a flat bed and two steep walls); the time fields are
+written with their decimal point, so that times of thousands of seconds fit them."""
 import flow_decks as fd
 
 def t6(t):
@@ -49,5 +49,21 @@ def lateral_ramp():
     lat += lateral_records(times, [10.0, 10.0, 40.0, 40.0])
     fd.folder("lateral_ramp", main, 3, lat)
 
+def relax_ramp():
+    # Mode 0, times in seconds, 60-s steps: a flood (1000 cfs rising to 3000 by 1200 s)
+    # down a channel 100 ft wide (slope 0.001, sections 528 ft apart) to a normal-flow
+    # outlet. The ramp takes one solution per stage (MITDYT 1, DYNTOL 0) with DT0 20 s:
+    # stages 1 and 2 counted, then stages 1 to 5 of the second phase.
+    S = 0.001
+    link = fd.Link(1, 1, 2, fd.beds(11, 100.0, S, 0.1), 100.0, 0.03, 1000.0, 3.0, 0.1)
+    y0 = 100.0 + fd.normal_depth(1000.0, 100.0, 0.03, S)
+    times = [0.0, 120.0, 1200.0, 99999.0]
+    main = unsteady_deck("MODE 0 RELAXES EACH PASS", [(1, 11), (1, 1)], link, 0, times,
+                         [[1000.0, y0], [1000.0, y0], [3000.0, y0], [3000.0, y0]],
+                         [60.0 * k for k in range(31)], (0, 1800, 60), (1, 2, 5, 20.0),
+                         indti=3, idsbc=1, slopeds=S, epshyd=0.001, epsq=0.1)
+    fd.folder("relax_ramp", main, 2)
+
 if __name__ == "__main__":
     lateral_ramp()
+    relax_ramp()
