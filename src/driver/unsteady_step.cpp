@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "driver/loop_common.h"
 #include "driver/network_checks.h"
 #include "driver/previous_step.h"
 #include "driver/steady_step.h"
+#include "hydraulics/network/inflow.h"
 #include "hydraulics/network/links1.h"
 #include "hydraulics/network/links2.h"
 #include "hydraulics/network/nodes1.h"
@@ -118,15 +120,42 @@ bool solution_checked(Model& m, StepBalance& balance, const std::vector<float>& 
   return true;
 }
 
+// Mode 0 relaxes each pass towards its boundaries: its ramp covers a hydraulic time of its
+// own (`covered`, input time units, over `solutions`), not the step length. Said once a run
+// where the two differ by more than 5 %, so that no one reads the run as a flood routing.
+void note_relaxation(Model& m, float covered, int32_t solutions) {
+  const float step = m.DELT * m.UPD;
+  if (m.iunst != 0 || reported_once(m, err::RelaxationNotTimeAccurate) ||
+      !(std::fabs(covered - step) > 0.05f * step))
+    return;
+  static constexpr const char* kUnits[] = {"days", "hours", "minutes", "seconds"};
+  const char* unit = m.indti >= 0 && m.indti <= 3 ? kUnits[m.indti] : "time units";
+  const double percent = std::fmin(100.0 * covered / step, 99999.0);
+  char line[400];
+  std::snprintf(line, sizeof line,
+                "hydraulic mode 0 is not time-accurate: the ramp of pass %d covered %g %s of "
+                "flow in a step of %g %s (warning 64); it relaxes each pass towards its "
+                "boundaries, and hydraulic mode 1 routes a flood in time",
+                m.IT, covered, unit, step, unit);
+  m.io->console() << line << '\n';
+  report_once(m, err::RelaxationNotTimeAccurate, solutions,
+              static_cast<int32_t>(std::lround(percent)), covered);
+}
+
 }  // namespace
 
 Solution unsteady_network_step(Model& m) {
   textio::console(*m.io, "hydraulic routine (unsteady)");
+  // The boundaries and side inflows of the step at its time, so that every iteration and
+  // the step's water balance carry the same ones.
+  INFLOW(m);
   StepBalance balance(m);
   std::vector<float> before;
   bool reported = false;
   Next next = Next::Stage;
   bool counted = true;
+  float covered = 0.0f;  // hydraulic time of the pass's solutions, input time units
+  int32_t solutions = 0;
   if (m.iunst == 1) {
     m.DT = m.DELT * m.UPD;
     counted = false;  // the first solution of mode 1 is not a ramp solution
@@ -141,6 +170,8 @@ Solution unsteady_network_step(Model& m) {
     counted = true;
     bool complete = false;
     if (!solve(m, complete, before)) return Solution::Failed;
+    covered += m.DT;
+    ++solutions;
     if (!solution_checked(m, balance, before, reported)) return Solution::Failed;
     if (complete) {
       m.ITUNS = 0;
@@ -153,7 +184,9 @@ Solution unsteady_network_step(Model& m) {
   }
   m.IDTCNT = 0;
   m.IDTSTG = 0;
-  return balance_sound(m, balance) ? Solution::Solved : Solution::Failed;
+  if (!balance_sound(m, balance)) return Solution::Failed;
+  note_relaxation(m, covered, solutions);
+  return Solution::Solved;
 }
 
 }  // namespace corvala

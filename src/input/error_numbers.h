@@ -389,6 +389,14 @@ inline constexpr ErrorNumber UnsteadyNotConverged{
     63, Severity::Warning,
     "unsteady network iteration reached MITUNS with the stage and discharge corrections above "
     "their tolerances; the step goes on with the last iterate (at most once a pass)"};
+// ID1 the solutions of the pass's ramp, ID2 the hydraulic time they covered in percent of
+// the step length, PARAM that time (input time units).
+inline constexpr ErrorNumber RelaxationNotTimeAccurate{
+    64, Severity::Warning,
+    "hydraulic mode 0: the ramp of a pass covered a hydraulic time that differs from the step "
+    "length by more than 5 % (ID1 its solutions, ID2 that time in percent of the step, PARAM "
+    "that time); mode 0 relaxes each pass towards its boundaries and is not time-accurate, "
+    "hydraulic mode 1 routes floods in time (listed once a run)"};
 // Errors that end the run with stop 1984 after the pass's table (IT the time step).
 // ID1 link name, ID2 section, PARAM the flow depth (ft), or the value that is no number.
 inline constexpr ErrorNumber SectionStateUnusable{
@@ -668,6 +676,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::RoughnessKept,
     err::SteadyNotConverged,
     err::UnsteadyNotConverged,
+    err::RelaxationNotTimeAccurate,
     err::SectionStateUnusable,
     err::SolutionNotReached,
     err::CipGradientUndefined,
