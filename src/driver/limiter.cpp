@@ -28,21 +28,33 @@ float clip_to_limit(Model& m, int32_t I, int32_t L, float depth, float r) {
   return (y - yp) / depth;
 }
 
+// A change beyond the limit against the previous-step stage is cut to it.
 void limit_section(Model& m, int32_t I, int32_t L) {
+  const float depth = m.YP(I, L) - m.TALWEG(I, L);
+  if (!(depth > 0.0f)) {
+    // A section dry in the previous step has no relative change: its stage is accepted.
+    if (m.Y(I, L) != m.YP(I, L))
+      report_once(m, err::LimiterDryDepth, m.LNKNAM(L), I, depth * m.UFAC);
+    return;
+  }
+  const float r = (m.Y(I, L) - m.YP(I, L)) / depth;
+  if (std::fabs(r) > m.stupid) clip_to_limit(m, I, L, depth, r);
+}
+
+// The envelopes follow the change of the whole pass, from the stage it started with: the
+// network modes have made their solution the previous-step state before the limiter runs.
+// A section dry at the start of the pass has no relative change, and a rise counts.
+void update_envelopes(Model& m, int32_t I, int32_t L) {
   if (m.YMAX(I, L) == -9999.0f) m.YMAX(I, L) = m.Y(I, L);
   if (m.TALWMIN(I, L) == 9999.0f) m.TALWMIN(I, L) = m.TALWEG(I, L);
   if (m.VELMAX(I, L) == -9999.0f) m.VELMAX(I, L) = m.VEL(I, L);
-  const float depth = m.YP(I, L) - m.TALWEG(I, L);
+  const float start = m.YPASS(I, L);
+  const float depth = start - m.TALWEG(I, L);
   if (!(depth > 0.0f)) {
-    // A section dry in the previous step has no relative change: its stage is accepted,
-    // and a rise counts for the envelopes.
-    if (m.Y(I, L) != m.YP(I, L))
-      report_once(m, err::LimiterDryDepth, m.LNKNAM(L), I, depth * m.UFAC);
-    if (m.Y(I, L) > m.YP(I, L)) raise_envelopes(m, I, L);
+    if (m.Y(I, L) > start) raise_envelopes(m, I, L);
     return;
   }
-  float r = (m.Y(I, L) - m.YP(I, L)) / depth;
-  if (std::fabs(r) > m.stupid) r = clip_to_limit(m, I, L, depth, r);
+  const float r = (m.Y(I, L) - start) / depth;
   if (r > m.WATERGROWRATE(I, L)) m.WATERGROWRATE(I, L) = r;
   if (r > 0.0f && r < m.stupid) raise_envelopes(m, I, L);
 }
@@ -51,7 +63,10 @@ void limit_section(Model& m, int32_t I, int32_t L) {
 
 void limit_stages(Model& m) {
   for (int32_t L = 1; L <= loop_links(m); ++L)
-    for (int32_t I = 1; I <= m.II(L); ++I) limit_section(m, I, L);
+    for (int32_t I = 1; I <= m.II(L); ++I) {
+      limit_section(m, I, L);
+      update_envelopes(m, I, L);
+    }
 }
 
 }  // namespace corvala

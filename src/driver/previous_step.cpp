@@ -7,23 +7,32 @@
 
 namespace corvala {
 
+namespace {
+
+void keep_section(Model& m, int32_t I, int32_t L, Keep what, int32_t tubes) {
+  const float depth = m.YP(I, L) - m.TALWEG(I, L);
+  if (depth == 0.0f) return;
+  if (!(m.stupid > std::fabs((m.Y(I, L) - m.YP(I, L)) / depth))) return;
+  keep_section_flow(m, I, L);
+  if (what == Keep::Flow) return;
+  m.AREAP(I, L) = m.AREA(I, L);
+  m.WIDTHP(I, L) = m.WIDTH(I, L);
+  for (int32_t t = 1; t <= tubes; ++t) {
+    m.AREA4P(I, L, t) = m.AREA4(I, L, t);
+    m.Q4P(I, L, t) = m.Q4(I, L, t);
+    m.VEL4P(I, L, t) = m.VEL4(I, L, t);
+    m.VELP4P(I, L, t) = m.VELP4(I, L, t);
+  }
+}
+
+}  // namespace
+
 void keep_previous_step(Model& m, Keep what) {
   const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= m.II(L); ++I) {
-      const float depth = m.YP(I, L) - m.TALWEG(I, L);
-      if (depth == 0.0f) continue;
-      if (!(m.stupid > std::fabs((m.Y(I, L) - m.YP(I, L)) / depth))) continue;
-      keep_section_flow(m, I, L);
-      if (what == Keep::Flow) continue;
-      m.AREAP(I, L) = m.AREA(I, L);
-      m.WIDTHP(I, L) = m.WIDTH(I, L);
-      for (int32_t t = 1; t <= tubes; ++t) {
-        m.AREA4P(I, L, t) = m.AREA4(I, L, t);
-        m.Q4P(I, L, t) = m.Q4(I, L, t);
-        m.VEL4P(I, L, t) = m.VEL4(I, L, t);
-        m.VELP4P(I, L, t) = m.VELP4(I, L, t);
-      }
+      keep_section(m, I, L, what, tubes);
+      if (what == Keep::Section) m.YPASS(I, L) = m.YP(I, L);
     }
 }
 

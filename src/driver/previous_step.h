@@ -16,7 +16,8 @@ enum class Keep {
 
 // Every section whose stage moved by less than `stupid` times its previous flow depth takes
 // its current values as previous-step values; a zero previous depth gives no relative change,
-// and the section keeps its values.
+// and the section keeps its values. At the start of a pass (Keep::Section) the previous-step
+// stage is also kept as the pass's starting stage, YPASS.
 void keep_previous_step(Model& m, Keep what);
 
 // Stage, depth, discharge and conveyance of section I of link L as previous-step values.

@@ -27,6 +27,7 @@ struct DriverVars {
   int32_t IPRINT;            // logical: the current pass prints its table
   float FR2;                 // squared Froude number of the last section printed with a discharge
   PerSection<float> CONCEN;  // mean suspended concentration of a section (print table)
+  PerSection<float> YPASS;   // ft: previous-step stage at the start of the pass (envelopes)
 
   // Water-surface computation (the steady step uses INDMU and INDMD in the same way).
   FArray<int32_t, JLINKS> INDMU;  // 1 = the link's discharge is known at its upstream end

@@ -7,6 +7,7 @@
 // every step from the printed stages and discharges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -171,6 +172,36 @@ TEST_P(UnsteadyTime, ModeZeroBalancesOverItsRampAndSaysSo) {
       total += off[k];
     }
     EXPECT_NEAR(total, 0.0, 300.0);
+  }
+}
+
+// The run envelopes of the network modes follow the whole pass: the highest stage and the
+// largest velocity of envelope.out are the largest the point series printed at the same
+// section (the flood of unsteady_flood in mode 1, then the same deck in mode 2), not the
+// stages of the first pass, which the solution had made its previous-step state.
+TEST_P(UnsteadyTime, EnvelopesHoldTheLargestStageAndVelocityOfTheRun) {
+  const std::pair<const char*, const char*> modes[] = {
+      {"", ""},
+      {"CT     0       1       1       0       1       0       0",
+       "CT     0       1       2       0       1       0       0"}};
+  for (const auto& [from, to] : modes) {
+    SCOPED_TRACE(to);
+    const CaseRun r = *from ? run_edited("unsteady_flood", {{from, to}}, GetParam())
+                            : testing::run_case("unsteady_flood", GetParam());
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<std::string> envelope = testing::lines_of(r.file("envel.out"));
+    const std::pair<int, const char*> points[] = {
+        {41, "point1.out"}, {21, "point2.out"}, {1, "point3.out"}};
+    for (const auto& [section, file] : points) {
+      double stage = -1e9, velocity = -1e9;
+      for (const testing::ListingLine& l : testing::point_series(r.file(file))) {
+        stage = std::max(stage, l[testing::series_column::kStage]);
+        velocity = std::max(velocity, l[{33, 8}]);
+      }
+      const std::string& row = envelope.at(static_cast<std::size_t>(section));
+      EXPECT_NEAR(std::stod(row.substr(25, 10)), stage, 0.0051) << row;
+      EXPECT_NEAR(std::stod(row.substr(45, 10)), velocity, 0.0006) << row;
+    }
   }
 }
 

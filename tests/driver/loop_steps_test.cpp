@@ -52,7 +52,9 @@ class LoopSteps : public testing::PrepFixture {
   }
 };
 
-// One section: previous stage 102 over a bed at 100 (depth 2), limit 3.
+// One section: previous stage 102 over a bed at 100 (depth 2), limit 3. The envelopes take
+// the change from the stage the pass started with, which a network solution has already
+// made the previous-step stage.
 TEST_F(LoopSteps, LimiterClipsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
   // A change beyond the limit is cut to the largest stage the previous-step copy still takes.
   const float clipped = std::nextafter(108.0f, 102.0f);
@@ -63,6 +65,7 @@ TEST_F(LoopSteps, LimiterClipsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
     float ymax;     // YMAX after (from 102.5)
     float vmax;     // VELMAX after (from 1.0; the velocity is 2.0)
     int warnings;
+    float start = 0.0f;  // stage at the start of the pass, when it is not yp
   };
   const Case cases[] = {
       {102.0f, 103.0f, 103.0f, 0.5f, 103.0f, 2.0f, 0},  // r = 0.5: accepted rise
@@ -72,6 +75,7 @@ TEST_F(LoopSteps, LimiterClipsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
       {100.0f, 101.0f, 101.0f, 0.1f, 102.5f, 2.0f, 1},  // dry before: accepted, no rate ...
       {99.0f, 103.0f, 103.0f, 0.1f, 103.0f, 2.0f, 1},   // ... and a rise counts for YMAX
       {100.0f, 100.0f, 100.0f, 0.1f, 102.5f, 1.0f, 0},  // no depth, no change: nothing
+      {103.0f, 103.0f, 103.0f, 0.5f, 103.0f, 2.0f, 0, 102.0f},  // a solution accepted: a rise
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.yp) + " -> " + std::to_string(c.y));
@@ -79,6 +83,7 @@ TEST_F(LoopSteps, LimiterClipsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
     m.stupid = 3.0f;
     m.TALWEG(1, 1) = 100.0f;
     m.YP(1, 1) = c.yp;
+    m.YPASS(1, 1) = c.start != 0.0f ? c.start : c.yp;
     m.Y(1, 1) = c.y;
     m.VEL(1, 1) = 2.0f;
     m.YMAX(1, 1) = 102.5f;
