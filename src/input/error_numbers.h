@@ -319,11 +319,11 @@ inline constexpr ErrorNumber ThalwegAwayFromSection{38, Severity::Error,
 
 // clang-format on
 
-// Warning of the steady network solution.
+// Warning of the steady network solution. ID1 0, ID2 0.
 inline constexpr ErrorNumber SteadyNotConverged{
     56, Severity::Warning,
     "steady network iteration reached MITHYD with the stage or discharge change above its "
-    "tolerance (PARAM the last largest node stage change, ft)"};
+    "tolerance (PARAM the last largest node stage change, ft) (listed once a run)"};
 
 // Warnings of the roughness formulas during the run.
 inline constexpr ErrorNumber RoughnessKept{
@@ -341,25 +341,35 @@ inline constexpr ErrorNumber LateralReachNoLength{28, Severity::Fatal,
                                                   "lateral inflow on a reach of zero length"};
 
 // Warnings of the pier-scour methods, during the run (IT the time step, ID1 the network
-// section, ID2 the link, PARAM the offending value). The tube then gets no pier scour.
+// section, ID2 the link, PARAM the offending value), each listed once per section. The tube
+// then gets no pier scour.
 inline constexpr ErrorNumber PierDepthNotPositive{
-    75, Severity::Warning, "pier scour: tube depth zero or negative; scour depth 0"};
+    75, Severity::Warning,
+    "pier scour: tube depth zero or negative; scour depth 0 (listed once per section)"};
 inline constexpr ErrorNumber PierVelocityNotPositive{
-    76, Severity::Warning, "pier scour: tube or critical velocity zero or negative; scour depth 0"};
+    76, Severity::Warning,
+    "pier scour: tube or critical velocity zero or negative; scour depth 0 (listed once per "
+    "section)"};
 inline constexpr ErrorNumber PierWidthNotPositive{
     77, Severity::Warning,
-    "pier scour: pier, projected or tube width zero or negative; scour depth 0"};
+    "pier scour: pier, projected or tube width zero or negative; scour depth 0 (listed once per "
+    "section)"};
 inline constexpr ErrorNumber PierBedNotUsable{
-    78, Severity::Warning, "pier scour: grain size zero or negative, or slope negative; depth 0"};
+    78, Severity::Warning,
+    "pier scour: grain size zero or negative, or slope negative; depth 0 (listed once per "
+    "section)"};
 inline constexpr ErrorNumber PierScourNegative{
-    79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
+    79, Severity::Warning,
+    "pier scour: method gave a negative or non-finite depth; stored as 0 (listed once per "
+    "section)"};
 
 // Warnings of the suspended-sediment advection, during the run (IT the time step, ID1 the
 // network section, ID2 the link).
 // PARAM eta, the crossing fraction. The console gets the trap record; the run goes on.
 inline constexpr ErrorNumber CipGradientUndefined{
     33, Severity::Warning,
-    "advection: stretching denominator zero at a time update; the section keeps its gradient"};
+    "advection: stretching denominator zero at a time update; the section keeps its gradient "
+    "(listed once per section)"};
 // Warnings of the unsteady network solution, during the run (IT the time step), each listed
 // the first time it arises in a run.
 // ID1 link name, ID2 section, PARAM the value replaced.
@@ -380,7 +390,8 @@ inline constexpr ErrorNumber UnsteadyOutletRelation{
 inline constexpr ErrorNumber UnsteadyNotConverged{
     63, Severity::Warning,
     "unsteady network iteration reached MITUNS with the stage and discharge corrections above "
-    "their tolerances; the step goes on with the last iterate (at most once a pass)"};
+    "their tolerances; the step goes on with the last iterate (at most once a pass, listed "
+    "once per section)"};
 // Errors that end the run with stop 1984 after the pass's table (IT the time step).
 // ID1 link name, ID2 section, PARAM the flow depth (ft), or the value that is no number.
 inline constexpr ErrorNumber SectionStateUnusable{
@@ -417,15 +428,17 @@ inline constexpr ErrorNumber LimiterDryDepth{
 inline constexpr ErrorNumber BankEdgeNotFound{
     91, Severity::Warning,
     "widening bank path: the bank tube's boundary lies on no segment of the section, or the "
-    "section has fewer than three points (PARAM the boundary); no lateral change there"};
+    "section has fewer than three points (PARAM the boundary); no lateral change there "
+    "(listed once per section)"};
 inline constexpr ErrorNumber BankBeyondLimit{
     92, Severity::Warning,
     "widening bank path: the bank edge lies beyond its bank limit (PARAM the distance); "
-    "no retreat"};
+    "no retreat (listed once per section)"};
 inline constexpr ErrorNumber BankTubeNoWidth{
     93, Severity::Warning,
     "width adjustment: a bank tube, or the section between its outer tube boundaries, has no "
-    "width (PARAM the width); no vertical change from it, or no width test there"};
+    "width (PARAM the width); no vertical change from it, or no width test there (listed once "
+    "per section)"};
 // Warnings of the suspended-sediment step (IT the time step; each kind at most once per time
 // step). ID1 the link, ID2 the network section, PARAM the offending value.
 inline constexpr ErrorNumber SuspendedStillTube{
