@@ -87,12 +87,29 @@ bool steep_section(Model& m, int32_t& link, int32_t& sec) {
   return false;
 }
 
+// Link L's index from its name; 0 when no link has it.
+int32_t link_named(const Model& m, int32_t name) {
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    if (m.LNKNAM(L) == name) return L;
+  return 0;
+}
+
 // What the failed check found, in words.
 std::string what_failed(const Model& m) {
   const char* unit = m.UFAC == 1.0f ? "ft" : "m";
   const double v = m.FAILVAL;
-  char buf[200];
+  char buf[300];
   switch (static_cast<Failure>(m.NFAIL)) {
+    case Failure::OutletDry: {
+      const int32_t L = link_named(m, m.FAILID2);
+      const double bed = L != 0 ? static_cast<double>(m.TALWEG(1, L) * m.UFAC) : 0.0;
+      const char* by = m.IDSBC == 2 || m.IDSBC == 4 ? "its rating" : "its stage series";
+      std::snprintf(buf, sizeof buf,
+                    "outlet node %d is held at %.3f %s by %s, at or below the bed of link %d at "
+                    "its section 1, %.3f %s, where no discharge can leave",
+                    m.FAILID1, v, unit, by, m.FAILID2, bed, unit);
+      break;
+    }
     case Failure::BelowBed:
       std::snprintf(buf, sizeof buf,
                     "the stage at link %d section %d lies %.4g %s below its thalweg", m.FAILID1,
@@ -212,7 +229,7 @@ std::string failure_line(Model& m) {
   std::string line = "the network solution of pass " + std::to_string(m.IT) +
                      (singular ? " failed: " : " cannot be continued: ") + what_failed(m);
   int32_t L = 0, I = 0;
-  if (steep_section(m, L, I)) {
+  if (m.NFAIL != static_cast<int32_t>(Failure::OutletDry) && steep_section(m, L, I)) {
     char buf[300];
     std::snprintf(buf, sizeof buf,
                   "; the bed below link %d section %d is steep for its discharge "

@@ -11,9 +11,6 @@
 
 namespace corvala {
 
-// What a failed check found (NFAIL).
-enum class Failure : int32_t { None, Singular, BelowBed, NotFinite, Clipped, Balance };
-
 // The water a step gained (+) or lost (-) against its inflow and outflow, summed over its
 // solutions: per reach (inflow - outflow - storage change, negated) and per node
 // (discharge out of a node beyond what enters it and its series).

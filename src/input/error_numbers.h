@@ -67,9 +67,12 @@ inline constexpr ErrorNumber WarningRepeated{1, Severity::Warning,
     "its number, ID2 those places, PARAM how many more times); listed at the end of the run"};
 
 // ---- Warnings of the steady-profile routines (IT the time step) ------------------------
-// INITIL. ID1 link name, ID2 1, PARAM the stage given.
-inline constexpr ErrorNumber StageAtBed{30, Severity::Warning,
-    "downstream stage at or below the bed; the march starts from the critical depth there"};
+// Outlet stages, every mode. ID1 outlet node name, ID2 link name, PARAM the stage (deck unit);
+// the console names the node, the stage and the bed when it is listed.
+inline constexpr ErrorNumber OutletStageAtBed{30, Severity::Warning,
+    "outlet stage (series or relation) at or below the bed of the outlet link's section 1: the "
+    "water-surface modes take the critical depth there, the network modes stop (error 43) "
+    "(listed once per outlet node)"};
 // SEARCH1, SEARCH2. ID1 link name, ID2 node name, PARAM 0.
 inline constexpr ErrorNumber CycleMet{31, Severity::Warning,
     "the recursion meets a node on its own path (a directed cycle); that link not followed"};
@@ -406,6 +409,12 @@ inline constexpr ErrorNumber SolutionNotReached{
     "iteration, or the water balance of the step (inflow - outflow - storage change) off by "
     "more than 1 % of the water the largest discharge carries in it (at least 1 cfs over the "
     "step); the run stops with 1984"};
+// ID1 outlet node name, ID2 link name, PARAM the stage (deck unit).
+inline constexpr ErrorNumber OutletWithoutDepth{
+    43, Severity::Error,
+    "network modes: an outlet node held at or below the bed of the outlet link's section 1 by its "
+    "stage series, or by its rating (IDSBC 2, 4) at the outlet's discharge, where no discharge "
+    "can leave; the run stops with 1984"};
 // ---- Warnings of the time loop and its water-surface computation (once a run each) -----
 inline constexpr ErrorNumber WsInflowShared{
     45, Severity::Warning,
@@ -589,7 +598,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::EnergyCoefficientNotPositive,
     err::MomentumCoefficientNotPositive,
     err::NodeEntrySignDisagrees,
-    err::StageAtBed,
+    err::OutletStageAtBed,
     err::CycleMet,
     err::NoConveyance,
     // errors
@@ -723,6 +732,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::TributaryTypeOutside,
     err::ThalwegAwayFromSection,
     err::WarningRepeated,
+    err::OutletWithoutDepth,
 };
 
 }  // namespace corvala

@@ -1,5 +1,7 @@
-// Warnings that last step after step are listed once per place, with their count at the end
-// of the run (warning 1). Answers from what the runs list.
+// An outlet stage below its bed is one rule in every mode: warning 30 once per outlet node; the
+// water-surface modes let the water leave at the critical depth, the network modes stop with
+// error 43. Warnings that last step after step are listed once, with their count at the end.
+// Answers from the printed tables against closed forms of the decks' prismatic channels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +10,14 @@
 #include <vector>
 
 #include "support/case_run.h"
+#include "support/flow_tables.h"
 
 namespace corvala {
 namespace {
 
 using testing::CaseRun;
+using testing::has;
+namespace flow = testing::flow;
 
 // A numbered line of the main listing: kind ("WARNING" or "ERROR"), number and fields.
 struct Report {
@@ -60,10 +65,104 @@ double repeats_counted(const std::string& listing, int no) {
   return w1[0].param;
 }
 
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 std::string mode_card(int iunst) { return "CT     0       0       " + std::to_string(iunst); }
+
+// A case folder whose deck (in mode 4) is run in hydraulic mode iunst; `rated` puts its outlet
+// on the rating Q = 20 Y (IDSBC 2).
+CaseRun run_in_mode(const std::string& folder, int iunst, int release, bool rated = false) {
+  testing::DeckEdits edits = {{mode_card(4), mode_card(iunst)}};
+  if (rated) {
+    edits.push_back({"BC     0", "BC     2"});
+    edits.push_back({"0.050   0.250", "0.050   0.250   20.00    1.00"});
+  }
+  return testing::run_edited(folder, edits, release);
+}
 
 class WsHonest : public ::testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(Programs, WsHonest, ::testing::Values(38, 36));
+
+// 1000 cfs reach an outlet whose stage series stands at 99 ft, 1 ft below its bed (or whose
+// rating Q = 20 Y gives it 50 ft). The water-surface modes let the water leave at the critical
+// depth of the 100-ft channel (every print shows it, the sections upstream deeper) and list
+// warning 30 once, in the first of the five passes (node 2, link 1, the stage), the four after
+// it counted at the end; the console names node, stage and bed once.
+TEST_P(WsHonest, OutletBelowItsBedLeavesAtCriticalDepthInTheWaterSurfaceModes) {
+  const double yc = flow::critical_depth(1000.0, 100.0);
+  struct Case {
+    int iunst;
+    bool rated;
+    const char* stage;
+  };
+  for (const Case& c :
+       {Case{4, false, "99.000"}, Case{3, false, "99.000"}, Case{4, true, "50.000"}}) {
+    SCOPED_TRACE(std::to_string(c.iunst) + (c.rated ? " rated" : ""));
+    const CaseRun r = run_in_mode("outlet_dry", c.iunst, GetParam(), c.rated);
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::string listing = r.file("main.out");
+    const std::vector<flow::Table> tables = flow::tables(listing);
+    ASSERT_EQ(tables.size(), 3u);
+    for (const flow::Table& t : tables) {
+      EXPECT_NEAR(flow::at(t, 1, 1).depth(), yc, 0.01);
+      for (const flow::Row& row : t) {
+        EXPECT_NEAR(row.q, 1000.0, 0.01) << row.sec;
+        EXPECT_GT(row.depth(), yc - 0.01) << row.sec;
+      }
+    }
+    EXPECT_NEAR(listed_once(listing, "WARNING", 30, 1, 2, 1), std::stod(c.stage), 1e-4);
+    EXPECT_DOUBLE_EQ(repeats_counted(listing, 30), 4.0);
+    EXPECT_EQ(count(r.console, std::string("outlet node 2: its stage ") + c.stage +
+                                   " ft lies at or below the bed of link 1 at its section 1, "
+                                   "100.000 ft\n"),
+              1)
+        << r.console;
+  }
+}
+
+// The network modes cannot carry the discharge out of a section without depth: the first
+// network solution (pass 2) stops with error 43 and a console line naming the outlet node, its
+// stage and its bed, not with singular equations or a clipped correction. Under the rating
+// Q = 20 Y (IDSBC 2) the outlet's 1000 cfs stand at 50 ft, below the bed as well.
+TEST_P(WsHonest, OutletBelowItsBedStopsTheNetworkModes) {
+  const testing::DeckEdits rating = {{"BC     0", "BC     2"},
+                                     {"0.050   0.250", "0.050   0.250   20.00    1.00"}};
+  struct Case {
+    int iunst;
+    bool rated;
+    const char* held;  // the console's words on the outlet
+    double stage;
+  };
+  const Case cases[] = {
+      {2, false, "held at 99.000 ft by its stage series", 99.0},
+      {1, false, "held at 99.000 ft by its stage series", 99.0},
+      {0, false, "held at 99.000 ft by its stage series", 99.0},
+      {2, true, "held at 50.000 ft by its rating", 50.0},
+      {1, true, "held at 50.000 ft by its rating", 50.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.iunst) + (c.rated ? " rated" : ""));
+    const CaseRun r = run_in_mode("outlet_dry", c.iunst, GetParam(), c.rated);
+    const std::string listing = r.file("main.out");
+    EXPECT_NEAR(listed_once(listing, "ERROR", 43, 2, 2, 1), c.stage, 1e-4);
+    EXPECT_TRUE(has(r.console, std::string("the network solution of pass 2 cannot be continued: "
+                                           "outlet node 2 is ") +
+                                   c.held +
+                                   ", at or below the bed of link 1 at its section 1, 100.000 "
+                                   "ft, where no discharge can leave\nSTOP 1984"))
+        << r.console;
+    EXPECT_EQ(r.status, 1);
+    // The start profile of the first pass holds the series; it lists warning 30 once.
+    EXPECT_DOUBLE_EQ(listed_once(listing, "WARNING", 30, 1, 2, 1), 99.0);
+    EXPECT_TRUE(numbered(listing, "ERROR", 2).empty());
+    EXPECT_TRUE(numbered(listing, "ERROR", 42).empty());
+    EXPECT_FALSE(has(listing, "END OF SIMULATION"));
+  }
+}
 
 // Held to two steady iterations a pass, the steady solution converges in none of its passes
 // (2, 3 and 4, the last stopped by its clipped correction): warning 56 is listed once, in pass

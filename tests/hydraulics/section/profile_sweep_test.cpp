@@ -275,7 +275,8 @@ TEST_F(ProfileSweep, GradualStartHoldsUniformFlowUnderEachFrictionLaw) {
 }
 
 // A downstream stage at or below the bed left the Newton halving without end: the start
-// now takes the critical depth there (the water leaves freely), warns, and marches on.
+// now takes the critical depth there (the water leaves freely) and marches on. The profile
+// lists nothing: an outlet stage below its bed is the driver's warning, once per node.
 TEST_F(ProfileSweep, GradualStartFromAStageBelowTheBed) {
   Model& m = model();
   link(1, 10, 100.0f, 400.0f, 1, 2);
@@ -286,7 +287,7 @@ TEST_F(ProfileSweep, GradualStartFromAStageBelowTheBed) {
   INITIL(m, 2, 1);
   const double yc = std::cbrt(20.0 * 20.0 / kGrav);  // q = 20 cfs/ft
   EXPECT_NEAR(m.Y(1, 1) - 100.0f, yc, 0.001);
-  EXPECT_EQ(m.NWARN, 1);
+  EXPECT_EQ(m.NWARN, 0);
   for (int32_t I = 2; I <= 10; ++I) {
     EXPECT_TRUE(std::isfinite(m.Y(I, 1)));
     EXPECT_GT(m.Y(I, 1) - m.TALWEG(I, 1), yc - 0.01) << I;
