@@ -396,11 +396,13 @@ inline constexpr ErrorNumber UnsteadyNotConverged{
     "their tolerances; the step goes on with the last iterate (at most once a pass, listed "
     "once per section)"};
 // Errors that end the run with stop 1984 after the pass's table (IT the time step).
-// ID1 link name, ID2 section, PARAM the flow depth (ft), or the value that is no number.
+// ID1 link name, ID2 section, PARAM the flow depth (deck unit), or the value that is no
+// number.
 inline constexpr ErrorNumber SectionStateUnusable{
     41, Severity::Error,
-    "network solution with a stage below the section's thalweg, or a stage, discharge or "
-    "velocity that is not a finite number; the run stops with 1984"};
+    "network solution or water-surface profile with a stage below the section's thalweg, or a "
+    "stage, discharge or velocity that is not a finite number, or a sediment step that left a "
+    "bed above the water; the run stops with 1984"};
 // ID1 node name, ID2 0, PARAM the correction (ft); or ID1 link name, ID2 the section at the
 // upstream end of the reach that loses or gains most, PARAM the water lost (ft3, m3 metric).
 inline constexpr ErrorNumber SolutionNotReached{

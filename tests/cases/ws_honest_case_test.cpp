@@ -1,4 +1,7 @@
-// An outlet stage below its bed is one rule in every mode: warning 30 once per outlet node; the
+// The water-surface modes are as honest as the network modes: a profile or a sediment step that
+// leaves a stage below the bed stops the run with error 41 and a console line naming the place,
+// never with a normal end; a metric deck whose values look English names the metric switch. An
+// outlet stage below its bed is one rule in every mode: warning 30 once per outlet node; the
 // water-surface modes let the water leave at the critical depth, the network modes stop with
 // error 43. Warnings that last step after step are listed once, with their count at the end.
 // Answers from the printed tables against closed forms of the decks' prismatic channels.
@@ -161,6 +164,91 @@ TEST_P(WsHonest, OutletBelowItsBedStopsTheNetworkModes) {
     EXPECT_TRUE(numbered(listing, "ERROR", 2).empty());
     EXPECT_TRUE(numbered(listing, "ERROR", 42).empty());
     EXPECT_FALSE(has(listing, "END OF SIMULATION"));
+  }
+}
+
+// The upper link ends 5 ft above the lower link's upper end. The profiles leave the upper
+// link's last section at the lower link's stage there, bed plus normal depth, 1.96 ft below its
+// own bed: the first pass stops with error 41 naming link 1 section 1 and the depth its table
+// shows, where it ended 9999 with that stage printed.
+TEST_P(WsHonest, ProfileBelowTheBedStopsTheWaterSurfaceModes) {
+  const double yn = flow::normal_depth(1000.0, 100.0, 0.03, 0.001);
+  const double lower_top = 100.0 + 0.001 * 10 * 528.0;
+  for (int iunst : {4, 3}) {
+    SCOPED_TRACE(iunst);
+    const CaseRun r = run_in_mode("ws_drop", iunst, GetParam());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has(r.console,
+                    "the water-surface computation of pass 1 cannot be continued: the stage at "
+                    "link 1 section 1 lies "))
+        << r.console;
+    EXPECT_TRUE(has(r.console, " ft below its thalweg\nSTOP 1984")) << r.console;
+    EXPECT_FALSE(has(r.console, "metric")) << r.console;
+    const std::string listing = r.file("main.out");
+    const std::vector<flow::Table> tables = flow::tables(listing);
+    ASSERT_EQ(tables.size(), 1u);
+    const flow::Row& end = flow::at(tables[0], 1, 1);
+    EXPECT_NEAR(end.stage, lower_top + yn, iunst == 4 ? 0.01 : 0.1);
+    EXPECT_NEAR(end.bed, lower_top + 5.0, 0.001);
+    EXPECT_NEAR(listed_once(listing, "ERROR", 41, 1, 1, 1), end.depth(), 0.002);
+    EXPECT_FALSE(has(listing, "END OF SIMULATION"));
+  }
+}
+
+// Metric decks holding English values. The example river with the metric switch on: 60
+// degrees read as Celsius, sections half a metre apart; where it ran 120 passes to 9999 with
+// no numbers in nine files, its second pass stops after its sediment step left a bed above the
+// water. The junction drop with the switch on and water at 15 C: its river miles read as
+// metres, the bed falls 0.528 m in 0.1 m. Each stops with error 41 at the section its table
+// shows below the bed, and the console names the metric switch with what looks English.
+TEST_P(WsHonest, MetricDeckWithEnglishValuesNamesTheSwitch) {
+  struct Case {
+    std::string folder, deck, listing;
+    testing::DeckEdits edits;
+    int pass;
+    const char* where;     // the stop line's words on the pass and the place
+    const char* evidence;  // and on what looks English
+  };
+  const Case cases[] = {
+      {std::string(CORVALA_SOURCE_DIR) + "/examples/river",
+       "river.hyd",
+       "river.out",
+       {{"SW     4       1       0", "SW     4       1       1"}},
+       2,
+       "the sediment step of pass 2 cannot be continued: it left the bed at link ",
+       " m above its stage; the deck is metric (IUNIT 1), yet its water temperature is 60 C"},
+      {"ws_drop",
+       "main.dat",
+       "main.out",
+       {{"SW     3       1       0", "SW     3       1       1"},
+        {" 0.00    60.0", " 0.00    15.0"},
+        {"20.00    60.0", "20.00    15.0"}},
+       1,
+       "the water-surface computation of pass 1 cannot be continued: the stage at link 1 "
+       "section 1 lies ",
+       " m below its thalweg; the deck is metric (IUNIT 1), yet its link 1 falls 0.528 m over "
+       "the 0.1 m from section "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const CaseRun r = testing::run_edited(c.folder, c.edits, GetParam(), c.deck);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has(r.console, c.where)) << r.console;
+    EXPECT_TRUE(has(r.console, c.evidence)) << r.console;
+    EXPECT_TRUE(has(r.console,
+                    ": English values read with the metric switch on are a likely "
+                    "cause\nSTOP 1984"))
+        << r.console;
+    const std::string listing = r.file(c.listing);
+    EXPECT_FALSE(has(listing, "END OF SIMULATION"));
+    const std::vector<Report> e41 = numbered(listing, "ERROR", 41);
+    ASSERT_EQ(e41.size(), 1u) << listing;
+    EXPECT_EQ(e41[0].it, c.pass);
+    const std::vector<flow::Table> tables = flow::tables(listing);
+    ASSERT_FALSE(tables.empty());
+    const flow::Row& row = flow::at(tables.back(), e41[0].id1, e41[0].id2);
+    EXPECT_LT(row.depth(), 0.0);
+    EXPECT_NEAR(e41[0].param, row.depth(), 0.002);
   }
 }
 
