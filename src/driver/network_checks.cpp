@@ -100,7 +100,13 @@ std::string what_failed(const Model& m) {
   const char* unit = m.UFAC == 1.0f ? "ft" : "m";
   const double v = m.FAILVAL;
   char buf[300];
-  switch (static_cast<Failure>(m.NFAIL)) {
+  const Failure kind = static_cast<Failure>(m.NFAIL);
+  if ((kind == Failure::BelowBed || kind == Failure::BedAboveStage) && std::isnan(v)) {
+    std::snprintf(buf, sizeof buf, "the bed at link %d section %d is no number", m.FAILID1,
+                  m.FAILID2);
+    return buf;
+  }
+  switch (kind) {
     case Failure::OutletDry: {
       const int32_t L = link_named(m, m.FAILID2);
       const double bed = L != 0 ? static_cast<double>(m.TALWEG(1, L) * m.UFAC) : 0.0;
