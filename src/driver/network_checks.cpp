@@ -7,6 +7,7 @@
 #include "driver/loop_common.h"
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geomtry.h"
+#include "state/physics.h"
 
 namespace corvala {
 
@@ -87,15 +88,43 @@ bool steep_section(Model& m, int32_t& link, int32_t& sec) {
   return false;
 }
 
+// Link L's index from its name; 0 when no link has it.
+int32_t link_named(const Model& m, int32_t name) {
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    if (m.LNKNAM(L) == name) return L;
+  return 0;
+}
+
 // What the failed check found, in words.
 std::string what_failed(const Model& m) {
   const char* unit = m.UFAC == 1.0f ? "ft" : "m";
   const double v = m.FAILVAL;
-  char buf[200];
-  switch (static_cast<Failure>(m.NFAIL)) {
+  char buf[300];
+  const Failure kind = static_cast<Failure>(m.NFAIL);
+  if ((kind == Failure::BelowBed || kind == Failure::BedAboveStage) && std::isnan(v)) {
+    std::snprintf(buf, sizeof buf, "the bed at link %d section %d is no number", m.FAILID1,
+                  m.FAILID2);
+    return buf;
+  }
+  switch (kind) {
+    case Failure::OutletDry: {
+      const int32_t L = link_named(m, m.FAILID2);
+      const double bed = L != 0 ? static_cast<double>(m.TALWEG(1, L) * m.UFAC) : 0.0;
+      const char* by = m.IDSBC == 2 || m.IDSBC == 4 ? "its rating" : "its stage series";
+      std::snprintf(buf, sizeof buf,
+                    "outlet node %d is held at %.3f %s by %s, at or below the bed of link %d at "
+                    "its section 1, %.3f %s, where no discharge can leave",
+                    m.FAILID1, v, unit, by, m.FAILID2, bed, unit);
+      break;
+    }
     case Failure::BelowBed:
       std::snprintf(buf, sizeof buf,
                     "the stage at link %d section %d lies %.4g %s below its thalweg", m.FAILID1,
+                    m.FAILID2, -v, unit);
+      break;
+    case Failure::BedAboveStage:
+      std::snprintf(buf, sizeof buf,
+                    "it left the bed at link %d section %d %.4g %s above its stage", m.FAILID1,
                     m.FAILID2, -v, unit);
       break;
     case Failure::NotFinite:
@@ -123,6 +152,58 @@ std::string what_failed(const Model& m) {
       return "the node equations are singular";
   }
   return buf;
+}
+
+// On a metric deck, a value that looks English, in words: water above 40 C (degrees
+// Fahrenheit read as Celsius), or a bed falling more than 1 in 10 between neighbouring
+// sections (river miles read as metres put the sections 1609 times closer). Empty when none
+// does.
+std::string english_looking(const Model& m) {
+  if (m.IUNIT == 0) return "";
+  char buf[200];
+  constexpr float kWarmest = 40.0f;  // C: the warmest water of the viscosity fits
+  if (physics::celsius(m.TEMPI) > kWarmest) {
+    std::snprintf(buf, sizeof buf, "its water temperature is %.3g C",
+                  static_cast<double>(physics::celsius(m.TEMPI)));
+    return buf;
+  }
+  float steepest = 0.1f;
+  int32_t at_L = 0, at_I = 0;
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I < std::min(m.II(L), JIMAX); ++I) {
+      if (!(m.REACH(I, L) > 0.0f)) continue;
+      const float slope = std::fabs(m.TALWEG(I + 1, L) - m.TALWEG(I, L)) / m.REACH(I, L);
+      if (slope > steepest) {
+        steepest = slope;
+        at_L = L;
+        at_I = I;
+      }
+    }
+  if (at_L == 0) return "";
+  const double fall = std::fabs(m.TALWEG(at_I + 1, at_L) - m.TALWEG(at_I, at_L)) * m.UFAC;
+  std::snprintf(buf, sizeof buf, "its link %d falls %.3g m over the %.3g m from section %d to %d",
+                m.LNKNAM(at_L), fall, static_cast<double>(m.REACH(at_I, at_L) * m.UFAC), at_I,
+                at_I + 1);
+  return buf;
+}
+
+// No section whose stage stands below its thalweg (or whose depth is no number); otherwise the
+// one of the lowest depth is reported as `kind` (error 41) and false.
+bool below_bed(Model& m, Failure kind) {
+  int32_t low_L = 0, low_I = 0;
+  float low = 0.0f;
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= std::min(m.II(L), JIMAX); ++I) {
+      const float depth = m.Y(I, L) - m.TALWEG(I, L);
+      if (std::isnan(depth)) return fail(m, err::SectionStateUnusable, kind, m.LNKNAM(L), I, depth);
+      if (depth < low) {
+        low = depth;
+        low_L = L;
+        low_I = I;
+      }
+    }
+  return low_L == 0 ||
+         fail(m, err::SectionStateUnusable, kind, m.LNKNAM(low_L), low_I, low * m.UFAC);
 }
 
 }  // namespace
@@ -155,24 +236,20 @@ void add_solution_balance(Model& m, StepBalance& b, bool stored) {
   b.settled += dt * m.DQTHR;
 }
 
-bool solution_sound(Model& m) {
-  int32_t low_L = 0, low_I = 0;
-  float low = 0.0f;
+bool sections_sound(Model& m) {
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= std::min(m.II(L), JIMAX); ++I) {
       float bad = 0.0f;
       if (!finite_section(m, I, L, bad))
         return fail(m, err::SectionStateUnusable, Failure::NotFinite, m.LNKNAM(L), I, bad);
-      const float depth = m.Y(I, L) - m.TALWEG(I, L);
-      if (depth < low) {
-        low = depth;
-        low_L = L;
-        low_I = I;
-      }
     }
-  if (low_L != 0)
-    return fail(m, err::SectionStateUnusable, Failure::BelowBed, m.LNKNAM(low_L), low_I,
-                low * m.UFAC);
+  return below_bed(m, Failure::BelowBed);
+}
+
+bool bed_sound(Model& m) { return below_bed(m, Failure::BedAboveStage); }
+
+bool solution_sound(Model& m) {
+  if (!sections_sound(m)) return false;
   for (int32_t N = 1; N <= loop_nodes(m); ++N)
     if (std::fabs(m.DYN(N)) >= 1.0f)
       return fail(m, err::SolutionNotReached, Failure::Clipped, m.NODNAM(N), 0, m.DYN(N) * m.UFAC);
@@ -208,11 +285,23 @@ bool balance_sound(Model& m, const StepBalance& b) {
 }
 
 std::string failure_line(Model& m) {
-  const bool singular = m.NFAIL == 0 || m.NFAIL == static_cast<int32_t>(Failure::Singular);
-  std::string line = "the network solution of pass " + std::to_string(m.IT) +
+  const Failure kind = static_cast<Failure>(m.NFAIL);
+  const bool singular = kind == Failure::None || kind == Failure::Singular;
+  const bool profile = m.iunst == 3 || m.iunst == 4;
+  const char* where = kind == Failure::BedAboveStage ? "the sediment step of pass "
+                      : profile                      ? "the water-surface computation of pass "
+                                                     : "the network solution of pass ";
+  std::string line = where + std::to_string(m.IT) +
                      (singular ? " failed: " : " cannot be continued: ") + what_failed(m);
+  const std::string english = english_looking(m);
+  if (!english.empty()) {
+    line += "; the deck is metric (IUNIT " + std::to_string(m.IUNIT) + "), yet " + english +
+            ": English values read with the metric switch on are a likely cause";
+    return line;
+  }
   int32_t L = 0, I = 0;
-  if (steep_section(m, L, I)) {
+  const bool network = !profile && kind != Failure::BedAboveStage && kind != Failure::OutletDry;
+  if (network && steep_section(m, L, I)) {
     char buf[300];
     std::snprintf(buf, sizeof buf,
                   "; the bed below link %d section %d is steep for its discharge "

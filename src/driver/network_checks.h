@@ -1,6 +1,7 @@
-// Checks that a network solution can be continued. A failing check writes its numbered
-// error, records what it found for the stop line and returns false: the solution has failed,
-// the pass prints its table and the run ends with stop 1984, never as a normal end.
+// Checks that a network solution or a water-surface profile can be continued. A failing
+// check writes its numbered error, records what it found for the stop line and returns
+// false: the hydraulics of the pass have failed, the pass prints its table and the run ends
+// with stop 1984, never as a normal end.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,6 @@
 #include "state/model.h"
 
 namespace corvala {
-
-// What a failed check found (NFAIL).
-enum class Failure : int32_t { None, Singular, BelowBed, NotFinite, Clipped, Balance };
 
 // The water a step gained (+) or lost (-) against its inflow and outflow, summed over its
 // solutions: per reach (inflow - outflow - storage change, negated) and per node
@@ -31,14 +29,23 @@ struct StepBalance {
 void add_solution_balance(Model& m, StepBalance& b, bool stored);
 
 // Stages at or above the thalweg and finite stages, discharges and velocities everywhere
-// (error 41); no node correction left at the 1-ft clip (error 42). False after a report.
+// (error 41). False after a report. The checks of a water-surface profile.
+bool sections_sound(Model& m);
+
+// After the sediment step: every bed at or below its stage (error 41, the bed found above the
+// water or no number). False after a report.
+bool bed_sound(Model& m);
+
+// The sections sound, and no node correction left at the 1-ft clip (error 42). False after a
+// report.
 bool solution_sound(Model& m);
 
 // The step's balance within 1 % of the water its largest discharge carries, and never held
 // to less than the discharge correction the iteration counts as settled (error 42).
 bool balance_sound(Model& m, const StepBalance& b);
 
-// The console line of a stop after a failed network solution.
+// The console line of a stop after failed hydraulics: the pass, what was found and where,
+// and on a metric deck whose values look English the metric switch as a likely cause.
 std::string failure_line(Model& m);
 
 }  // namespace corvala

@@ -67,7 +67,7 @@ Solution steady_network_step(Model& m) {
     const bool settled = !(m.DYNMAX > m.EPSHYD || m.DQMAX > m.EPSQ);
     if (settled) break;
     if (m.ITHYD >= m.MITHYD) {
-      ERRWAR(m, err::SteadyNotConverged, m.IT, 0, 0, m.DYNMAX * m.UFAC);
+      report_per_place(m, err::SteadyNotConverged, 0, 0, m.DYNMAX * m.UFAC);
       break;
     }
   }

@@ -88,13 +88,14 @@ void first_concentrations(Model& m) {
   WRTC(m);
 }
 
-// The water-surface modes (iunst 3, 4): the profile of the whole network every pass.
+// The water-surface modes (iunst 3, 4): the profile of the whole network every pass, which
+// the run goes on with only when every stage stands on its bed and every value is a number.
 Solution water_surface_hydraulics(Model& m) {
   profile_boundaries(m);
   water_surface(m);
   if (m.IBEDLV == 3) mean_bed_levels(m);
   if (m.IT > 1) m.DT = m.DELT * m.UPD;  // the step of the sediment stages
-  return Solution::Solved;
+  return sections_sound(m) ? Solution::Solved : Solution::Failed;
 }
 
 // The network modes (iunst 0, 1, 2): a start profile in the passes the start-mode flag names,
@@ -108,8 +109,8 @@ Solution network_hydraulics(Model& m) {
   return m.IT > 1 ? network_step(m) : Solution::Solved;
 }
 
-// The print table (at the print times, and after a failed solution), the point series and the
-// rock surfaces; a failed solution then stops the run.
+// The print table (at the print times, and after failed hydraulics), the point series and the
+// rock surfaces; failed hydraulics then stop the run.
 void outputs(Model& m, Solution solved) {
   const bool failed = solved == Solution::Failed;
   if (!failed) {
@@ -131,10 +132,13 @@ void outputs(Model& m, Solution solved) {
 void run_pass(Model& m) {
   keep_previous_step(m, Keep::Section);
   const bool water_surface_mode = m.iunst == 3 || m.iunst == 4;
-  const Solution solved = water_surface_mode ? water_surface_hydraulics(m) : network_hydraulics(m);
+  Solution solved = water_surface_mode ? water_surface_hydraulics(m) : network_hydraulics(m);
   if (solved == Solution::Solved && m.IT > 1) {
     limit_stages(m);
-    if (m.ISEDI >= 1) sediment_step(m);
+    if (m.ISEDI >= 1) {
+      sediment_step(m);
+      if (!bed_sound(m)) solved = Solution::Failed;
+    }
   }
   outputs(m, solved);
 }

@@ -34,7 +34,8 @@ void keep_stages(const Model& m, std::vector<float>& y) {
 }
 
 // A solution that stopped at MITUNS with both corrections above their tolerances is
-// reported once a pass, with the section whose stage the last iteration moved most.
+// reported once a pass, with the section whose stage the last iteration moved most, and
+// listed once per section.
 void report_unconverged(Model& m, const std::vector<float>& y, bool& reported) {
   if (reported || m.ITUNS < m.MITUNS || !(m.DYMAXA > m.EPSHYD && m.DQMAX > m.DQTHR)) return;
   reported = true;
@@ -50,7 +51,7 @@ void report_unconverged(Model& m, const std::vector<float>& y, bool& reported) {
         at_I = I;
       }
     }
-  ERRWAR(m, err::UnsteadyNotConverged, m.IT, m.LNKNAM(at_L), at_I, most * m.UFAC);
+  report_per_place(m, err::UnsteadyNotConverged, m.LNKNAM(at_L), at_I, most * m.UFAC);
 }
 
 // Newton iterations of one solution at the current DT. Returns false after a singular node

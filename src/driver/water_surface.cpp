@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "driver/loop_common.h"
+#include "hydraulics/network/dsbc.h"
 #include "hydraulics/network/inflow.h"
+#include "hydraulics/network/outlet_stage.h"
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geobra.h"
 #include "hydraulics/section/initil.h"
@@ -40,11 +42,7 @@ void outlet_option(Model& m, int32_t L) {
     ok = den > 0.0f && std::isfinite(den);
     if (ok) y = m.YP(1, L) + 0.6f * m.FFACT(1, L) * (m.Q(1, L) - m.QP(1, L)) / den;
   } else if (m.IDSBC == 2 || m.IDSBC == 4) {
-    ok = q > 0.0f && m.DSA > 0.0f && m.DSB != 0.0f;
-    if (ok) {
-      const float lq = std::log(q / m.DSA);
-      y = m.IDSBC == 2 ? std::exp(lq / m.DSB) / m.UFAC : lq / m.DSB / m.UFAC;
-    }
+    ok = rated_stage(m, m.IDSBC, m.Q(1, L), y);
   } else {
     return;
   }
@@ -60,7 +58,9 @@ void outlet_option(Model& m, int32_t L) {
     textio::list_line(*m.io, kEchoLog, "q=", q, " y(1,l)=", m.Y(1, L) * m.UFAC, "m");
 }
 
-// Outlet stages from their stage series (and, in the water-surface modes, the option).
+// Outlet stages from their stage series (and, in the water-surface modes, the option). A
+// stage at or below the outlet's bed is noted; the profiles let the water leave at the
+// critical depth there.
 void outlet_stages(Model& m) {
   for (int32_t N = 1; N <= loop_nodes(m); ++N) {
     if (m.NINQ(N) >= 0) continue;
@@ -71,6 +71,7 @@ void outlet_stages(Model& m) {
       m.Y(1, L) = m.QTR(k);
       m.ML(N) = 1;
       if (m.iunst == 3 || m.iunst == 4) outlet_option(m, L);
+      outlet_stage_wet(m, N, L, m.Y(1, L));
     }
   }
 }

@@ -67,9 +67,12 @@ inline constexpr ErrorNumber WarningRepeated{1, Severity::Warning,
     "its number, ID2 those places, PARAM how many more times); listed at the end of the run"};
 
 // ---- Warnings of the steady-profile routines (IT the time step) ------------------------
-// INITIL. ID1 link name, ID2 1, PARAM the stage given.
-inline constexpr ErrorNumber StageAtBed{30, Severity::Warning,
-    "downstream stage at or below the bed; the march starts from the critical depth there"};
+// Outlet stages, every mode. ID1 outlet node name, ID2 link name, PARAM the stage (deck unit);
+// the console names the node, the stage and the bed when it is listed.
+inline constexpr ErrorNumber OutletStageAtBed{30, Severity::Warning,
+    "outlet stage (series or relation) at or below the bed of the outlet link's section 1: the "
+    "water-surface modes take the critical depth there, the network modes stop (error 43) "
+    "(listed once per outlet node)"};
 // SEARCH1, SEARCH2. ID1 link name, ID2 node name, PARAM 0.
 inline constexpr ErrorNumber CycleMet{31, Severity::Warning,
     "the recursion meets a node on its own path (a directed cycle); that link not followed"};
@@ -327,11 +330,11 @@ inline constexpr ErrorNumber ThalwegAwayFromSection{38, Severity::Error,
 
 // clang-format on
 
-// Warning of the steady network solution.
+// Warning of the steady network solution. ID1 0, ID2 0.
 inline constexpr ErrorNumber SteadyNotConverged{
     56, Severity::Warning,
     "steady network iteration reached MITHYD with the stage or discharge change above its "
-    "tolerance (PARAM the last largest node stage change, ft)"};
+    "tolerance (PARAM the last largest node stage change, ft) (listed once a run)"};
 
 // Warnings of the roughness formulas during the run.
 inline constexpr ErrorNumber RoughnessKept{
@@ -349,25 +352,35 @@ inline constexpr ErrorNumber LateralReachNoLength{28, Severity::Fatal,
                                                   "lateral inflow on a reach of zero length"};
 
 // Warnings of the pier-scour methods, during the run (IT the time step, ID1 the network
-// section, ID2 the link, PARAM the offending value). The tube then gets no pier scour.
+// section, ID2 the link, PARAM the offending value), each listed once per section. The tube
+// then gets no pier scour.
 inline constexpr ErrorNumber PierDepthNotPositive{
-    75, Severity::Warning, "pier scour: tube depth zero or negative; scour depth 0"};
+    75, Severity::Warning,
+    "pier scour: tube depth zero or negative; scour depth 0 (listed once per section)"};
 inline constexpr ErrorNumber PierVelocityNotPositive{
-    76, Severity::Warning, "pier scour: tube or critical velocity zero or negative; scour depth 0"};
+    76, Severity::Warning,
+    "pier scour: tube or critical velocity zero or negative; scour depth 0 (listed once per "
+    "section)"};
 inline constexpr ErrorNumber PierWidthNotPositive{
     77, Severity::Warning,
-    "pier scour: pier, projected or tube width zero or negative; scour depth 0"};
+    "pier scour: pier, projected or tube width zero or negative; scour depth 0 (listed once per "
+    "section)"};
 inline constexpr ErrorNumber PierBedNotUsable{
-    78, Severity::Warning, "pier scour: grain size zero or negative, or slope negative; depth 0"};
+    78, Severity::Warning,
+    "pier scour: grain size zero or negative, or slope negative; depth 0 (listed once per "
+    "section)"};
 inline constexpr ErrorNumber PierScourNegative{
-    79, Severity::Warning, "pier scour: method gave a negative or non-finite depth; stored as 0"};
+    79, Severity::Warning,
+    "pier scour: method gave a negative or non-finite depth; stored as 0 (listed once per "
+    "section)"};
 
 // Warnings of the suspended-sediment advection, during the run (IT the time step, ID1 the
 // network section, ID2 the link).
 // PARAM eta, the crossing fraction. The console gets the trap record; the run goes on.
 inline constexpr ErrorNumber CipGradientUndefined{
     33, Severity::Warning,
-    "advection: stretching denominator zero at a time update; the section keeps its gradient"};
+    "advection: stretching denominator zero at a time update; the section keeps its gradient "
+    "(listed once per section)"};
 // Warnings of the unsteady network solution, during the run (IT the time step), each listed
 // the first time it arises in a run.
 // ID1 link name, ID2 section, PARAM the value replaced.
@@ -388,7 +401,8 @@ inline constexpr ErrorNumber UnsteadyOutletRelation{
 inline constexpr ErrorNumber UnsteadyNotConverged{
     63, Severity::Warning,
     "unsteady network iteration reached MITUNS with the stage and discharge corrections above "
-    "their tolerances; the step goes on with the last iterate (at most once a pass)"};
+    "their tolerances; the step goes on with the last iterate (at most once a pass, listed "
+    "once per section)"};
 // ID1 the solutions of the pass's ramp, ID2 the hydraulic time they covered in percent of
 // the step length, PARAM that time (input time units).
 inline constexpr ErrorNumber RelaxationNotTimeAccurate{
@@ -398,11 +412,13 @@ inline constexpr ErrorNumber RelaxationNotTimeAccurate{
     "that time); mode 0 relaxes each pass towards its boundaries and is not time-accurate, "
     "hydraulic mode 1 routes floods in time (listed once a run)"};
 // Errors that end the run with stop 1984 after the pass's table (IT the time step).
-// ID1 link name, ID2 section, PARAM the flow depth (ft), or the value that is no number.
+// ID1 link name, ID2 section, PARAM the flow depth (deck unit), or the value that is no
+// number.
 inline constexpr ErrorNumber SectionStateUnusable{
     41, Severity::Error,
-    "network solution with a stage below the section's thalweg, or a stage, discharge or "
-    "velocity that is not a finite number; the run stops with 1984"};
+    "network solution or water-surface profile with a stage below the section's thalweg, or a "
+    "stage, discharge or velocity that is not a finite number, or a sediment step that left a "
+    "bed above the water; the run stops with 1984"};
 // ID1 node name, ID2 0, PARAM the correction (ft); or ID1 link name, ID2 the section at the
 // upstream end of the reach that loses or gains most, PARAM the water lost (ft3, m3 metric).
 inline constexpr ErrorNumber SolutionNotReached{
@@ -411,6 +427,12 @@ inline constexpr ErrorNumber SolutionNotReached{
     "iteration, or the water balance of the step (inflow - outflow - storage change) off by "
     "more than 1 % of the water the largest discharge carries in it (at least 1 cfs over the "
     "step); the run stops with 1984"};
+// ID1 outlet node name, ID2 link name, PARAM the stage (deck unit).
+inline constexpr ErrorNumber OutletWithoutDepth{
+    43, Severity::Error,
+    "network modes: an outlet node held at or below the bed of the outlet link's section 1 by its "
+    "stage series, or by its rating (IDSBC 2, 4) at the outlet's discharge, where no discharge "
+    "can leave; the run stops with 1984"};
 // ---- Warnings of the time loop and its water-surface computation (once a run each) -----
 inline constexpr ErrorNumber WsInflowShared{
     45, Severity::Warning,
@@ -433,15 +455,17 @@ inline constexpr ErrorNumber LimiterDryDepth{
 inline constexpr ErrorNumber BankEdgeNotFound{
     91, Severity::Warning,
     "widening bank path: the bank tube's boundary lies on no segment of the section, or the "
-    "section has fewer than three points (PARAM the boundary); no lateral change there"};
+    "section has fewer than three points (PARAM the boundary); no lateral change there "
+    "(listed once per section)"};
 inline constexpr ErrorNumber BankBeyondLimit{
     92, Severity::Warning,
     "widening bank path: the bank edge lies beyond its bank limit (PARAM the distance); "
-    "no retreat"};
+    "no retreat (listed once per section)"};
 inline constexpr ErrorNumber BankTubeNoWidth{
     93, Severity::Warning,
     "width adjustment: a bank tube, or the section between its outer tube boundaries, has no "
-    "width (PARAM the width); no vertical change from it, or no width test there"};
+    "width (PARAM the width); no vertical change from it, or no width test there (listed once "
+    "per section)"};
 // Warnings of the suspended-sediment step (IT the time step; each kind at most once per time
 // step). ID1 the link, ID2 the network section, PARAM the offending value.
 inline constexpr ErrorNumber SuspendedStillTube{
@@ -592,7 +616,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::EnergyCoefficientNotPositive,
     err::MomentumCoefficientNotPositive,
     err::NodeEntrySignDisagrees,
-    err::StageAtBed,
+    err::OutletStageAtBed,
     err::CycleMet,
     err::NoConveyance,
     // errors
@@ -728,6 +752,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::ThalwegAwayFromSection,
     err::WarningRepeated,
     err::ReachTooCoarse,
+    err::OutletWithoutDepth,
 };
 
 }  // namespace corvala

@@ -45,19 +45,20 @@ int32_t place_slot(const Model& m, int32_t no, int32_t ID1, int32_t ID2) {
 
 }  // namespace
 
-void report_per_place(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM) {
+bool report_per_place(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM) {
   RepeatPlace& p = m.repeat_places(place_slot(m, e.no, ID1, ID2));
   if (p.no != 0) {
     p.repeats = p.repeats + 1;
-    return;
+    return false;
   }
   if (m.repeat_places_used >= kRepeatPlacesHeld) {
     m.repeats_unplaced(e.no) = m.repeats_unplaced(e.no) + 1;
-    return;
+    return false;
   }
   p = RepeatPlace{e.no, ID1, ID2, 0};
   m.repeat_places_used = m.repeat_places_used + 1;
   ERRWAR(m, e, m.IT, ID1, ID2, PARAM);
+  return true;
 }
 
 void report_repeats(Model& m) {

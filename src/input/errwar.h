@@ -39,8 +39,9 @@ inline void report_once(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2
 
 // Reports warning e at the place (ID1, ID2) the first time it arises there in the run; later
 // reports at that place are only counted, so that a condition that lasts step after step is
-// listed once per place. The counts are listed at the end of the run (report_repeats).
-void report_per_place(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM);
+// listed once per place. The counts are listed at the end of the run (report_repeats). True
+// when this report was listed.
+bool report_per_place(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM);
 
 // For every warning that report_per_place held back, one line of warning 1: its number, the
 // places where it arose again and how many times it did. Called once, as the run ends.

@@ -9,6 +9,21 @@
 
 namespace corvala {
 
+// What a failed check of the hydraulics found (NFAIL): a singular node block, a stage below
+// the thalweg, a value that is no finite number, a node correction still at its clip, a
+// water balance off, an outlet held at or below its bed, a bed that the sediment step raised
+// above the water.
+enum class Failure : int32_t {
+  None,
+  Singular,
+  BelowBed,
+  NotFinite,
+  Clipped,
+  Balance,
+  OutletDry,
+  BedAboveStage
+};
+
 struct TimeControl {
   float TBEG;     // days: start time of the run
   float TEND;     // days: end time of the run
@@ -53,10 +68,10 @@ struct TimeControl {
   int32_t IFIRST;                // 1 after the first unsteady step
   int32_t ISTART;                // start-mode flag of the current step (1, 2, 3 or 0)
   float TBND;                    // days: time of the latest boundary record (-9999 before)
-  // A network solution that cannot be continued: what was found and where, for the stop.
-  int32_t NFAIL;    // 0 none; else the kind (see driver/network_checks.h)
+  // Hydraulics that cannot be continued: what was found and where, for the stop.
+  int32_t NFAIL;    // 0 none; else the Failure kind
   int32_t FAILID1;  // link or node name
-  int32_t FAILID2;  // section (0 for a node)
+  int32_t FAILID2;  // section (0 for a node; the link name for an outlet)
   float FAILVAL;    // the value found, deck units
 };
 

@@ -50,6 +50,14 @@ void rated_discharge(Model& m, int32_t L, int32_t code, float& Qr, float& Qrp) {
   }
 }
 
+bool rated_stage(const Model& m, int32_t code, float Q, float& y) {
+  const float q = Q * m.QFAC;
+  if (!(q > 0.0f && m.DSA > 0.0f && m.DSB != 0.0f)) return false;
+  const float lq = std::log(q / m.DSA);
+  y = code == 2 ? std::exp(lq / m.DSB) / m.UFAC : lq / m.DSB / m.UFAC;
+  return true;
+}
+
 namespace {
 
 void rated(Model& m, int32_t N, int32_t code) {

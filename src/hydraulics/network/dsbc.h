@@ -18,6 +18,10 @@ int32_t outlet_link(const Model& m, int32_t N);
 // untouched for another code.
 void rated_discharge(Model& m, int32_t L, int32_t code, float& Qr, float& Qrp);
 
+// The stage (ft) at which the outlet rating of `code` (2 power, 4 exponential) passes the
+// discharge Q (cfs); false where the rating has none (Q or DSA not positive, DSB zero).
+bool rated_stage(const Model& m, int32_t code, float Q, float& y);
+
 // Each sets DYN(N) = ((Q - Qr)(1 - E/Qr') - F) / H from the first reach of the outlet link
 // and QTR(|NINQ(N)|) = YN(N) + DYN(N); Qr, Qr' the rated discharge at Y(1,L) and its stage
 // derivative. DSBC: normal flow at the slope SLOPEDS (SF(1,L) = SLOPEDS); DSBC2: power

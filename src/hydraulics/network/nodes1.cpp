@@ -6,6 +6,7 @@
 #include "hydraulics/network/dsbc.h"
 #include "hydraulics/network/inflow.h"
 #include "hydraulics/network/node_groups.h"
+#include "hydraulics/network/outlet_stage.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/limits.h"
@@ -97,6 +98,7 @@ void LODMAT(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND, int
 
 Solution NODES1(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP) {
   INFLOW(m);
+  if (!outlet_stages_wet(m)) return Solution::Failed;
   if (!solve_node_groups(m, w, MAXG, NGROUP, LODMAT, unsteady_inverter)) return Solution::Failed;
   m.DYMAXA = apply_node_corrections(m, w, MAXG);
   if (m.ITHYD == m.MITHYD) {

@@ -5,6 +5,7 @@
 #include "hydraulics/network/dsbc.h"
 #include "hydraulics/network/inflow.h"
 #include "hydraulics/network/node_groups.h"
+#include "hydraulics/network/outlet_stage.h"
 #include "state/file_units.h"
 #include "textio/record.h"
 
@@ -68,6 +69,7 @@ void TLODMA1(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND, in
 
 Solution TNODES1(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP) {
   INFLOW(m);
+  if (!outlet_stages_wet(m)) return Solution::Failed;
   if (!solve_node_groups(m, w, MAXG, NGROUP, TLODMA1, steady_inverter)) return Solution::Failed;
   m.DYNMAX = apply_node_corrections(m, w, MAXG);
   if (m.ITHYD == m.MITHYD && m.DYNMAX == 1.0f) {

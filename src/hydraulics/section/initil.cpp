@@ -8,7 +8,6 @@
 #include "hydraulics/section/geobra.h"
 #include "hydraulics/section/geomtry.h"
 #include "hydraulics/section/reach_spacing.h"
-#include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/physics.h"
 #include "textio/record.h"
@@ -83,13 +82,11 @@ void INITIL(Model& m, int32_t DIR, int32_t ITER) {
   m.ISEC(2) = n;
 
   // A downstream stage at or below the bed leaves no depth to start from: the water leaves
-  // the link at its critical depth.
+  // the link at its critical depth (an outlet stage there is noted by the driver).
   if (!(m.Y0(n) > 0.0f)) {
-    const float given = m.Y(1, L);
     GEOBRA(m, 1);  // fills the section's working slot
     m.Y0(n) = critical_depth(m, 1);
     m.Y(1, L) = m.Y0(n) + m.TALWEG(1, L);
-    ERRWAR(m, err::StageAtBed, m.IT, m.LNKNAM(L), 1, given);
   }
 
   const int32_t law = m.IFRLAW;

@@ -107,8 +107,7 @@ bool usable(Model& m, int32_t I, std::initializer_list<Need> needs) {
   for (const Need& n : needs) {
     const bool ok = n.zero_ok ? n.value >= 0.0f : n.value > 0.0f;
     if (ok) continue;
-    const ErrorNumber& w = *n.warning;
-    ERRWAR(m, static_cast<int32_t>(w.kind), w.no, m.IT, m.NSECW - I + 1, m.CURLINK, n.value);
+    report_per_place(m, *n.warning, m.NSECW - I + 1, m.CURLINK, n.value);
     return false;
   }
   return true;
@@ -123,9 +122,8 @@ void report(Model& m, int32_t I) {
 
 void store_and_report(Model& m, int32_t I, float yse) {
   if (!(yse >= 0.0f) || std::isinf(yse)) {
-    const ErrorNumber& w = err::PierScourNegative;
     const float shown = std::isfinite(yse) ? yse : 0.0f;
-    ERRWAR(m, static_cast<int32_t>(w.kind), w.no, m.IT, m.NSECW - I + 1, m.CURLINK, shown);
+    report_per_place(m, err::PierScourNegative, m.NSECW - I + 1, m.CURLINK, shown);
     yse = 0.0f;
   }
   m.YSE(I) = yse;

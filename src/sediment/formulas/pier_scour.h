@@ -81,14 +81,16 @@ inline Need width(float v) { return {v, &err::PierWidthNotPositive}; }
 inline Need grain(float v) { return {v, &err::PierBedNotUsable}; }
 inline Need slope(float v) { return {v, &err::PierBedNotUsable, true}; }
 
-// True when every input is usable. Otherwise the first unusable one is reported (ID1 the
-// network section, ID2 the link, PARAM the value): the method then gives no scour.
+// True when every input is usable. Otherwise the first unusable one is reported, once per
+// section (ID1 the network section, ID2 the link, PARAM the value): the method then gives no
+// scour.
 bool usable(Model& m, int32_t I, std::initializer_list<Need> needs);
 
 // The scaled depth ys / NSCDIV / UFAC in single precision.
 float scaled(const Model& m, float ys);
 // Stores the depth (ft, already divided) in YSE(I) and writes the report record. A negative
-// or non-finite depth is reported and stored as 0: it would raise the bed at the pier.
+// or non-finite depth is reported (once per section) and stored as 0: it would raise the bed
+// at the pier.
 void store_and_report(Model& m, int32_t I, float yse);
 // The depth of a call whose inputs are unusable: 0, stored and reported.
 void no_scour(Model& m, int32_t I);

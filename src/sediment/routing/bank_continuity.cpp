@@ -32,7 +32,7 @@ float face_height(const Model& m, int32_t j, int32_t T) {
 }
 
 void report(Model& m, const ErrorNumber& e, int32_t j, float param) {
-  ERRWAR(m, e, m.IT, net_section(m, j), m.CURLINK, param);
+  report_per_place(m, e, net_section(m, j), m.CURLINK, param);
 }
 
 void narrowing_block(Model& m, int32_t j, int32_t T, const BankTerms& b) {

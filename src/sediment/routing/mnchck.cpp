@@ -84,7 +84,7 @@ bool banks_win(Model& m, int32_t J, const SectionCopy& found, PointShift raise, 
 
   const float width = m.YLOC(J, m.NSTUBE1) - m.YLOC(J, 1);
   if (!(width > 0.0f)) {
-    ERRWAR(m, err::BankTubeNoWidth, m.IT, net_section(m, J), m.CURLINK, width);
+    report_per_place(m, err::BankTubeNoWidth, net_section(m, J), m.CURLINK, width);
     return false;
   }
   const float dz = A / width;

@@ -214,7 +214,7 @@ void cip_time_apply(Model& m, const CipPoint& p, const CipTimeWeights& w, bool t
   } else if (w.den == 0.0f && trap_armed) {
     // No defined stretching: the section keeps its gradient, as with a still neighbour.
     trap_record(m, p, w.eta, w.aI);
-    ERRWAR(m, err::CipGradientUndefined, m.IT, p.I, p.L, w.eta);
+    report_per_place(m, err::CipGradientUndefined, p.I, p.L, w.eta);
   }
 }
 

@@ -275,7 +275,8 @@ TEST_F(ProfileSweep, GradualStartHoldsUniformFlowUnderEachFrictionLaw) {
 }
 
 // A downstream stage at or below the bed left the Newton halving without end: the start
-// now takes the critical depth there (the water leaves freely), warns, and marches on.
+// now takes the critical depth there (the water leaves freely) and marches on. The profile
+// lists nothing: an outlet stage below its bed is the driver's warning, once per node.
 TEST_F(ProfileSweep, GradualStartFromAStageBelowTheBed) {
   Model& m = model();
   link(1, 10, 100.0f, 400.0f, 1, 2);
@@ -286,11 +287,9 @@ TEST_F(ProfileSweep, GradualStartFromAStageBelowTheBed) {
   INITIL(m, 2, 1);
   const double yc = std::cbrt(20.0 * 20.0 / kGrav);  // q = 20 cfs/ft
   EXPECT_NEAR(m.Y(1, 1) - 100.0f, yc, 0.001);
-  // Warning 30 for the stage; and 34 for the first reach, whose profile rises from the
-  // critical depth faster than one step between two sections follows.
-  EXPECT_EQ(m.NWARN, 2) << listing();
-  EXPECT_NE(listing().find("WARNING NO. 30 IT=  1 ID1=    0 ID2=    1"), std::string::npos)
-      << listing();
+  // Warning 34 for the first reach, whose profile rises from the critical depth faster
+  // than one step between two sections follows; the stage below the bed is the driver's.
+  EXPECT_EQ(m.NWARN, 1) << listing();
   EXPECT_NE(listing().find("WARNING NO. 34 IT=  1 ID1=    0 ID2=    1"), std::string::npos)
       << listing();
   for (int32_t I = 2; I <= 10; ++I) {

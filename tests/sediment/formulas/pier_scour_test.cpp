@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "input/errwar.h"
 #include "sediment/formulas/pier_fixture.h"
 #include "textio/record.h"
 
@@ -194,9 +195,15 @@ TEST_F(PierFrame, NegativeDepthStoredAsZeroWithWarning) {
             std::string::npos)
       << lines(kMainListing)[0];
   EXPECT_EQ(lines(kEchoLog).back(), "3.Bridge scouring-depth  ys(m)= 0.00000E+00");
+  // Again at the same section: counted, and listed with the count as the run ends.
   pier::store_and_report(m, kI, std::nanf(""));
   EXPECT_EQ(m.YSE(kI), 0.0f);
-  EXPECT_EQ(m.NWARN, 2);
+  EXPECT_EQ(m.NWARN, 1);
+  report_repeats(m);
+  ASSERT_EQ(lines(kMainListing).size(), 2u);
+  EXPECT_NE(lines(kMainListing)[1].find("WARNING NO.  1 IT= 17 ID1=   79 ID2=    1 PARAM=     1.0"),
+            std::string::npos)
+      << lines(kMainListing)[1];
 }
 
 // Tube, pier and bed values that would divide by zero or take a fractional power of a
