@@ -346,6 +346,11 @@ inline constexpr ErrorNumber RoughnessKept{
 // Errors of the boundary records read during the run.
 inline constexpr ErrorNumber BoundaryTimeNotIncreasing{
     26, Severity::Error, "boundary record time not after the record before (run stops)"};
+// ID1 the record of the main deck, ID2 0, PARAM the temperature as read (deck unit).
+inline constexpr ErrorNumber WaterAboveFortyDegrees{
+    3, Severity::Error,
+    "boundary record with a water temperature above 40 C (104 F), where no viscosity of water "
+    "is fitted (run stops)"};
 inline constexpr ErrorNumber LateralOutsideNetwork{
     27, Severity::Fatal, "lateral inflow names no reach of the network (link, section)"};
 inline constexpr ErrorNumber LateralReachNoLength{28, Severity::Fatal,
@@ -753,6 +758,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::WarningRepeated,
     err::ReachTooCoarse,
     err::OutletWithoutDepth,
+    err::WaterAboveFortyDegrees,
 };
 
 }  // namespace corvala

@@ -20,7 +20,7 @@ class Link:
 
 def main_deck(title, points, links, nodes, iunst, records, prints, *, iunit=0, indti=0,
               tm=(0, 4, 1), idsbc=0, slopeds=0.001, ilatin=0, theta=0.7, epshyd=0.01,
-              epsq=1.0, epsws=0.01, mituns=10):
+              epsq=1.0, epsws=0.01, mituns=10, temp=60.0):
     total = sum(len(l.beds) for l in links)
     imax = max(len(l.beds) for l in links)
     kmax = max(len(n[4]) for n in nodes)
@@ -77,7 +77,7 @@ def main_deck(title, points, links, nodes, iunst, records, prints, *, iunit=0, i
     s += "C  TIME-STEP CHANGE: TIME, NEW STEP\nDT 9999.      1.\n"
     s += "C  BOUNDARY RECORDS: TIME, TEMPERATURE, SERIES\n"
     for t, vals in records:
-        s += "BD%6.2f    60.0" % t + "".join(("%8.3f" if abs(v) < 1000 else "%8.2f") % v for v in vals) + "\n"
+        s += "BD%6.2f%8.1f" % (t, temp) + "".join(("%8.3f" if abs(v) < 1000 else "%8.2f") % v for v in vals) + "\n"
     return s
 
 def lateral_deck(laterals, records):
@@ -196,7 +196,7 @@ def metric_lateral():
     folder("metric_lateral",
            main_deck("METRIC DECK WITH TWO SIDE INFLOWS", [(1, 31), (1, 1)], [link], nodes, 4,
                      recs, [6.0], iunit=1, indti=1, tm=(0, 6, 3), ilatin=1, epshyd=0.003,
-                     epsq=0.03, epsws=0.003), 2, lat)
+                     epsq=0.03, epsws=0.003, temp=15.0), 2, lat)
 
 if __name__ == "__main__":
     ws_break()

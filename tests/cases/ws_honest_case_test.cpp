@@ -7,7 +7,9 @@
 // Answers from the printed tables against closed forms of the decks' prismatic channels.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -197,11 +199,35 @@ TEST_P(WsHonest, ProfileBelowTheBedStopsTheWaterSurfaceModes) {
   }
 }
 
-// Metric decks holding English values. The example river with the metric switch on: 60
-// degrees read as Celsius, sections half a metre apart; where it ran 120 passes to 9999 with
-// no numbers in nine files, its second pass stops after its sediment step left a bed above the
-// water. The junction drop with the switch on and water at 15 C: its river miles read as
-// metres, the bed falls 0.528 m in 0.1 m. Each stops with error 41 at the section its table
+// Metric decks holding English values. The example river with the metric switch on, where it
+// ran 120 passes to 9999 with no numbers in nine files: its first boundary record gives water
+// at 60 degrees, read as Celsius, where no viscosity is fitted; the run stops there, before
+// any value is computed from it, and names the metric switch. Nothing it wrote holds "nan".
+TEST_P(WsHonest, MetricRiverStopsAtItsFirstBoundaryRecord) {
+  const CaseRun r = testing::run_edited(std::string(CORVALA_SOURCE_DIR) + "/examples/river",
+                                        {{"SW     4       1       0", "SW     4       1       1"}},
+                                        GetParam(), "river.hyd");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(has(r.console, "columns 9-16: a water temperature of 60 C is above 40 C (104 F)"))
+      << r.console;
+  EXPECT_TRUE(has(r.console,
+                  "the deck is metric (IUNIT 1), so temperatures are read in degrees Celsius: "
+                  "English values read with the metric switch on are a likely cause"))
+      << r.console;
+  const std::string listing = r.file("river.out");
+  const std::vector<Report> e3 = numbered(listing, "ERROR", 3);
+  ASSERT_EQ(e3.size(), 1u) << listing;
+  EXPECT_EQ(e3[0].param, 60.0);
+  EXPECT_FALSE(has(listing, "END OF SIMULATION"));
+  for (const auto& f : std::filesystem::directory_iterator(r.dir)) {
+    std::string text = testing::read_text(f.path().string());
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_FALSE(has(text, "nan")) << f.path();
+  }
+}
+
+// The junction drop with the metric switch on and water at 15 C: its river miles read as
+// metres, the bed falls 0.528 m in 0.1 m. It stops with error 41 at the section its table
 // shows below the bed, and the console names the metric switch with what looks English.
 TEST_P(WsHonest, MetricDeckWithEnglishValuesNamesTheSwitch) {
   struct Case {
@@ -212,13 +238,6 @@ TEST_P(WsHonest, MetricDeckWithEnglishValuesNamesTheSwitch) {
     const char* evidence;  // and on what looks English
   };
   const Case cases[] = {
-      {std::string(CORVALA_SOURCE_DIR) + "/examples/river",
-       "river.hyd",
-       "river.out",
-       {{"SW     4       1       0", "SW     4       1       1"}},
-       2,
-       "the sediment step of pass 2 cannot be continued: it left the bed at link ",
-       " m above its stage; the deck is metric (IUNIT 1), yet its water temperature is 60 C"},
       {"ws_drop",
        "main.dat",
        "main.out",

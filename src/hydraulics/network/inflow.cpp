@@ -18,6 +18,7 @@
 #include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/limits.h"
+#include "state/physics.h"
 #include "state/text.h"
 #include "textio/record.h"
 #include "textio/stop.h"
@@ -142,11 +143,32 @@ void set_record_time(Model& m, float tdat, int64_t record) {
   textio::fail(msg.str());
 }
 
+// The water temperature of the record within the fits of the viscosity (at most 40 C).
+// Beyond them the fall velocities would have no viscosity: the run stops at the record.
+void check_temperature(Model& m, float tdat, int64_t record) {
+  if (!(physics::celsius(m.TEMPF) > 40.0f)) return;
+  textio::UnitTable& io = *m.io;
+  const bool metric = m.IUNIT != 0;
+  const float as_read = metric ? physics::celsius(m.TEMPF) : m.TEMPF;
+  const auto& e = err::WaterAboveFortyDegrees;
+  ERRWAR(m, static_cast<int32_t>(e.kind), e.no, m.IT, static_cast<int32_t>(record), 0, as_read);
+  std::ostringstream msg;
+  msg << "boundary record " << record << " (time " << tdat << ") of the " << io.role(kMainDeck)
+      << " \"" << io.name(kMainDeck) << "\", columns 9-16: a water temperature of " << as_read
+      << (metric ? " C" : " F") << " is above 40 C (104 F), where no viscosity of water is fitted";
+  if (metric)
+    msg << "; the deck is metric (IUNIT " << m.IUNIT
+        << "), so temperatures are read in degrees Celsius: English values read with the metric "
+           "switch on are a likely cause";
+  textio::fail(msg.str());
+}
+
 void record_pass(Model& m) {
   InflowPass pass;
   keep_latest(m);
   const int64_t record = m.io->records(kMainDeck) + 1;
   const float tdat = read_main_record(m);
+  check_temperature(m, tdat, record);
   FALLVEL(m);
   tributary_inflow(m, pass);
   write_record_lines(m, tdat);
