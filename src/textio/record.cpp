@@ -249,7 +249,7 @@ Reader::~Reader() noexcept(false) {
 
 bool Reader::next_record() {
   detail::Unit& u = *unit_;
-  if (u.in_pos >= u.in.size()) {
+  if (!detail::next_line(u.in, u.in_pos, rec_)) {
     if (opt_.eof_ok) {
       eof_ = true;
       return false;
@@ -257,12 +257,6 @@ bool Reader::next_record() {
     fail("end of " + detail::describe(u) + " after record " + std::to_string(u.records) +
          ": a record was expected for layout " + lay_->text());
   }
-  std::size_t e = u.in.find('\n', u.in_pos);
-  if (e == std::string::npos) e = u.in.size();
-  std::size_t end = e;
-  if (end > u.in_pos && u.in[end - 1] == '\r') --end;
-  rec_ = std::string_view(u.in).substr(u.in_pos, end - u.in_pos);
-  u.in_pos = e + 1;
   ++u.records;
   pos_ = 0;
   return true;

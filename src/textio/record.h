@@ -21,6 +21,7 @@
 #include "state/file_units.h"
 #include "state/text.h"
 #include "textio/layout.h"
+#include "textio/stop.h"
 #include "textio/units.h"
 
 namespace corvala::textio {
@@ -389,6 +390,20 @@ void list_line(UnitTable& io, int unit, const T&... items) {
   ListLine l;
   ((void)(l << items), ...);
   io.write_record(unit, l.str());
+}
+
+// Reads the items from `record`, one record given as text, as a card of a deck is read under
+// `fmt`; false when a field is malformed or the layout runs past the record.
+template <class... T>
+bool parse_record(std::string_view record, std::string_view fmt, T&&... items) {
+  UnitTable scratch;
+  scratch.open_string(0, record);
+  try {
+    read(scratch, 0, fmt, std::forward<T>(items)...);
+  } catch (const StopRun&) {
+    return false;
+  }
+  return true;
 }
 
 // The records that `fmt` makes of the items (for tests and for text built before writing).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "textio/units.h"
 
@@ -29,6 +30,9 @@ struct Unit {
   static constexpr std::size_t flush_at = std::size_t{1} << 16;
 };
 
+// The record of `text` that starts at `at`, without its line end (a CR before the LF is part
+// of the line end); `at` moves past it. False when no record is left.
+bool next_line(std::string_view text, std::size_t& at, std::string_view& line);
 // Writes the unit's buffered output to its file (or in-memory file).
 void flush_output(Unit& u);
 // "main deck "deck.dat" (unit 5)": the unit for messages.

@@ -35,6 +35,17 @@ void flush_output(Unit& u) {
   u.out.clear();
 }
 
+bool next_line(std::string_view text, std::size_t& at, std::string_view& line) {
+  if (at >= text.size()) return false;
+  std::size_t e = text.find('\n', at);
+  if (e == std::string_view::npos) e = text.size();
+  std::size_t end = e;
+  if (end > at && text[end - 1] == '\r') --end;
+  line = text.substr(at, end - at);
+  at = e + 1;
+  return true;
+}
+
 std::string describe(const Unit& u) {
   return (u.role.empty() ? std::string("file") : u.role) + " \"" + u.name + "\" (unit " +
          std::to_string(u.number) + ")";
@@ -42,6 +53,7 @@ std::string describe(const Unit& u) {
 
 }  // namespace detail
 
+using detail::next_line;
 using detail::Unit;
 
 namespace {
@@ -116,6 +128,37 @@ std::string UnitTable::identity(std::string_view name) const {
   std::error_code ec;
   const fs::path p = fs::weakly_canonical(fs::absolute(n, ec), ec);
   return "path:" + (ec ? n : p.string());
+}
+
+FileHead UnitTable::head(std::string_view name, int count) const {
+  FileHead h;
+  std::string text;
+  if (in_memory(name)) {
+    const auto it = memory_.find(name);
+    if (it == memory_.end()) return h;
+    h.empty = it->second.empty();
+    text = it->second.substr(0, kHeadBytes);
+  } else {
+    const std::string n(name);
+    struct stat st {};
+    if (::stat(n.c_str(), &st) != 0) return h;
+    if (!S_ISREG(st.st_mode)) {
+      h.kind = FileHead::Kind::other;
+      return h;
+    }
+    h.empty = st.st_size == 0;
+    if (std::FILE* f = std::fopen(n.c_str(), "rb")) {
+      text.resize(kHeadBytes);
+      text.resize(std::fread(text.data(), 1, kHeadBytes, f));
+      std::fclose(f);
+    }
+  }
+  h.kind = FileHead::Kind::file;
+  std::size_t at = 0;
+  std::string_view line;
+  while (static_cast<int>(h.records.size()) < count && next_line(text, at, line))
+    h.records.emplace_back(line);
+  return h;
 }
 
 // One file on two units would let one role empty or overwrite the other's file, and an
@@ -345,13 +388,9 @@ Unit& UnitTable::output_unit(int unit) {
 
 bool UnitTable::read_record(int unit, std::string& line) {
   Unit& u = input_unit(unit);
-  if (u.in_pos >= u.in.size()) return false;
-  std::size_t e = u.in.find('\n', u.in_pos);
-  if (e == std::string::npos) e = u.in.size();
-  std::size_t end = e;
-  if (end > u.in_pos && u.in[end - 1] == '\r') --end;
-  line.assign(u.in, u.in_pos, end - u.in_pos);
-  u.in_pos = e + 1;
+  std::string_view rec;
+  if (!next_line(u.in, u.in_pos, rec)) return false;
+  line.assign(rec);
   ++u.records;
   return true;
 }

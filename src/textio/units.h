@@ -5,6 +5,7 @@
 // A unit can also be backed by an in-memory file, so tests need no files on disk.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace corvala::textio {
 
@@ -20,6 +22,9 @@ class Layout;
 // The longest input file the run reads: far beyond any deck within the model's capacities, so
 // a file longer than this is not a deck (and is not loaded into memory).
 inline constexpr std::uintmax_t kMaxInputBytes = std::uintmax_t{1} << 30;
+
+// The most of a file head() reads: far more than the first records of any output need.
+inline constexpr std::size_t kHeadBytes = std::size_t{1} << 16;
 
 enum class Status {
   old,      // an input that must exist
@@ -33,6 +38,15 @@ struct StringHash {
   std::size_t operator()(std::string_view s) const noexcept;
 };
 }  // namespace detail
+
+// What a name stands for before the run writes to it: no file, something that is no regular
+// file (a folder, a device), or a regular file with its first records.
+struct FileHead {
+  enum class Kind : uint8_t { missing, other, file };
+  Kind kind = Kind::missing;
+  bool empty = true;                 // a regular file of no bytes
+  std::vector<std::string> records;  // its first records, without their line ends
+};
 
 class UnitTable {
  public:
@@ -55,6 +69,9 @@ class UnitTable {
   // file they lead to), the absolute path of one not yet made, the name of an in-memory file.
   // Two names stand for one file exactly when their identities are equal.
   std::string identity(std::string_view name) const;
+  // The first `count` records of the file `name` (on disk or in memory), read from at most its
+  // first kHeadBytes; the file is not opened on a unit.
+  FileHead head(std::string_view name, int count) const;
   // Closes the unit (flushing its output); closing a unit that is not open does nothing.
   void close(int unit);
   bool is_open(int unit) const;
