@@ -16,7 +16,7 @@ constexpr const char* kGradationRow = "(2I5,(T11,15F8.4))";
 
 void gradation_header(Model& m, int unit, const char* title) {
   textio::UnitTable& io = *m.io;
-  textio::write(io, unit, "(A47)", title);
+  textio::write(io, unit, kGradationTitleLayout, title);
   textio::write(io, unit, "(A39)", "nstube,iunst,isedi,iso,ised,ttend,tnalt");
   textio::write(io, unit, "(5I4,F8.0,F8.2)", m.nstube, m.iunst, m.ISEDI, m.iso, m.ised,
                 m.TEND * m.UPD, m.tnalt);
@@ -62,10 +62,9 @@ void end_run(Model& m) {
   open_from_list(m, kStartGradation, false, "start gradation file");
   open_from_list(m, kEndGradation, false, "end gradation file");
   open_from_list(m, kEnvelope, false, "envelope file");
-  gradation_header(m, kStartGradation, "start link  sec   d50(mm)  size fraction------");
-  gradation_header(m, kEndGradation, "end   link  sec   d50(mm)  size fraction------");
-  textio::write(io, kEnvelope, "(A35,A37)", "link,insec, isec,  distance   ymax,",
-                " talwegmin   velmax   stage_grow_rate");
+  gradation_header(m, kStartGradation, kStartGradationTitle);
+  gradation_header(m, kEndGradation, kEndGradationTitle);
+  textio::write(io, kEnvelope, kEnvelopeHeaderLayout, kEnvelopeHeader[0], kEnvelopeHeader[1]);
   write_sections(m);
   for (int unit : {7, kStartGradation, kEndGradation, kGeometryOut, kWsDepthOut, kEchoLog,
                    kRockLineStart, kRockLineEnd})

@@ -20,9 +20,6 @@ namespace {
 using textio::Status;
 using textio::UnitTable;
 
-constexpr const char* kIntCard = "(A2,I6,9I8)";
-constexpr const char* kTitleCard = "(A2,7A8)";
-constexpr const char* kTitleLine = "(20X,7A8)";
 constexpr const char* kRealCard = "(A2,F6.3,G8.2,8F8.3)";
 // Iterations, ramp steps and pier cards a deck may ask for: far above any run's need, low
 // enough that a mistyped count cannot keep a run going for days.
@@ -60,7 +57,7 @@ void read_output_points(Model& m) {
   UnitTable& io = *m.io;
   Text<2> tag;
   textio::skip_comment(io, kMainDeck);
-  textio::read_card(io, kMainDeck, "(A2,I6)", tag, m.NTEXT);
+  textio::read_card(io, kMainDeck, kPointCountCard, tag, m.NTEXT);
   // The later names of the file list are laid out by the count: a negative one stops here.
   if (!check_count(m, kMainDeck, 1, m.NTEXT, -1)) textio::stop(1000);
   if (m.NTEXT > JNTEXT) textio::stop_text("nu1.gt.itexil");
@@ -152,7 +149,7 @@ void open_suspended_load(Model& m) {
     textio::read_card(io, kSuspendedDeck, kTitleCard, tag, title_words(m, t));
     if (m.ICONPR != 0) textio::write(io, kConcentrationFile, kTitleLine, title_words(m, t));
   }
-  if (m.ICONPR != 0) textio::write(io, kConcentrationFile, "(15X,60('*'))");
+  if (m.ICONPR != 0) textio::write(io, kConcentrationFile, kSuspendedTitleRule);
 }
 
 // The lateral-inflow deck; its titles and lateral table when ILATIN = 1. Laterals beyond

@@ -16,4 +16,14 @@ namespace corvala {
 // text "nu1.gt.itexil".
 void read_main_deck(Model& m);
 
+// Layouts of the head of the main deck that outputs repeat: the title cards and the
+// output-point count (echoed so at the head of the echo log), the integer cards of the
+// dimensions and switches (echoed so at the head of "geometry.out" and "ws_depth.out"), and
+// the titles of the suspended-load deck on the concentration file with the rule below them.
+inline constexpr const char* kTitleCard = "(A2,7A8)";
+inline constexpr const char* kPointCountCard = "(A2,I6)";
+inline constexpr const char* kIntCard = "(A2,I6,9I8)";
+inline constexpr const char* kTitleLine = "(20X,7A8)";
+inline constexpr const char* kSuspendedTitleRule = "(15X,60('*'))";
+
 }  // namespace corvala

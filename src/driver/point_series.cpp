@@ -6,12 +6,9 @@ namespace corvala {
 
 namespace {
 
-// 46 characters under A45: the last one is cut.
-constexpr const char* kHeaderLabel = "LINK,I,nstube,iunst,isedi,iso,ised,ttend,tnalt";
-
 void write_header(Model& m, int unit, int32_t I, int32_t L, int32_t tubes) {
   textio::UnitTable& io = *m.io;
-  textio::write(io, unit, "(A45)", kHeaderLabel);
+  textio::write(io, unit, kPointHeaderLayout, kPointHeaderLabel);
   textio::write(io, unit, "(7I4,2F8.0,F8.2)", m.LNKNAM(L), I, m.nstube, m.iunst, m.ISEDI, m.iso,
                 m.ised, m.TEND * m.UPD, m.RM(I, L) * m.DFAC, m.tnalt);
   textio::Writer w(io, unit, "(A33,A34,40(A10,I2))");

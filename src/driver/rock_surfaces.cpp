@@ -20,9 +20,9 @@ void write_line(Model& m, int32_t j) {
   // A rock line that matches no section has no rock surface to show.
   if (I < 1 || L < 1) return;
   const int32_t NP = m.NPROCK(j);
-  textio::write(io, kRockLineEnd, "(A2,I6,I8,2F8.2,8F8.1)", "RS", m.NAMROCK(j), NP, m.ROCKBEDC(j),
-                m.ROCKWIDC(j), m.ROCKCLF(j), m.ROCKCRT(j), m.ROCKCBT(j), m.ROCKCTP(j),
-                m.ROCKCLOSSP(j));
+  textio::write(io, kRockLineEnd, kRockSurfaceHeader, kRockSurfaceTag, m.NAMROCK(j), NP,
+                m.ROCKBEDC(j), m.ROCKWIDC(j), m.ROCKCLF(j), m.ROCKCRT(j), m.ROCKCBT(j),
+                m.ROCKCTP(j), m.ROCKCLOSSP(j));
   const int32_t records = static_cast<int32_t>(static_cast<float>(NP) / 5.0f + 0.99f);
   for (int32_t r = 1; r <= records; ++r) {
     textio::Writer w(io, kRockLineEnd, "(A2,F6.1,9F8.2)");

@@ -8,4 +8,8 @@ namespace corvala {
 
 void write_rock_surfaces(Model& m);
 
+// The header card of each rock surface on "rockline_end.out", with its tag.
+inline constexpr const char* kRockSurfaceHeader = "(A2,I6,I8,2F8.2,8F8.1)";
+inline constexpr const char* kRockSurfaceTag = "RS";
+
 }  // namespace corvala

@@ -12,12 +12,9 @@ namespace corvala {
 
 namespace {
 
-// 39 characters under A38: the last one is cut, as the listings have always shown it.
-constexpr const char* kParameterLabel = "nstube,iunst,isedi,iso,ised,ttend,tnalt";
-
 void write_parameters(Model& m, int unit) {
   textio::UnitTable& io = *m.io;
-  textio::write(io, unit, "(A38)", kParameterLabel);
+  textio::write(io, unit, kParameterLayout, kParameterLabel);
   textio::write(io, unit, "(5I4,F8.0,F8.2)", m.nstube, m.iunst, m.ISEDI, m.iso, m.ised,
                 m.TEND * m.UPD, m.tnalt);
 }

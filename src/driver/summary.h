@@ -8,6 +8,11 @@
 
 namespace corvala {
 
+// The first record of the parameter header of the listings: 39 characters under A38, the
+// last one cut, as the listings have always shown it.
+inline constexpr const char* kParameterLabel = "nstube,iunst,isedi,iso,ised,ttend,tnalt";
+inline constexpr const char* kParameterLayout = "(A38)";
+
 // The parameter header of the cross-section listing (unit 8), when IXSPR is set; written
 // before the cross sections are read.
 void write_section_listing_header(Model& m);

@@ -34,7 +34,6 @@ constexpr std::string_view kLabelBridgeSection =        // "... bridge section"
 
 constexpr const char* kRecord38 = "(A2,I6,F8.2,I8,6F8.2,I8)";
 constexpr const char* kRecord36 = "(A2,I6,F8.2,I8,7F8.2)";
-constexpr const char* kOutHeader = "(A2,I6,I8,F8.2,7F8.0)";
 // The first elevation has the width of the other fields, so that every elevation of a
 // section comes back from the work file at two decimals.
 constexpr const char* kOutPoints = "(A2,F8.2,9F8.2)";
@@ -60,7 +59,7 @@ double ground_at(const Section& s, double x) {
 
 void write_section(Model& m, int32_t k, int32_t I, int32_t L, const Section& s) {
   UnitTable& io = *m.io;
-  textio::write(io, kBridgeOut, kOutHeader, "NS", m.NO_SEC(k), s.NP, 0.0f, 1.0f,
+  textio::write(io, kBridgeOut, kBridgeOutHeader, kBridgeOutTag, m.NO_SEC(k), s.NP, 0.0f, 1.0f,
                 m.UFAC * m.XLF(I, L), m.UFAC * m.XRT(I, L), m.UFAC * m.XBT(I, L),
                 m.UFAC * m.XTP(I, L), m.CLOSS1(I, L));
   const int32_t records = point_records(s.NP);
@@ -216,7 +215,7 @@ void read_back(Model& m, const bool* built) {
     if (!built[k]) continue;
     Text<2> tag;
     int32_t number = 0, np = 0;
-    textio::read(io, kBridgeOut, kOutHeader, tag, number, np);
+    textio::read(io, kBridgeOut, kBridgeOutHeader, tag, number, np);
     int32_t I = 0, L = 0;
     if (np < 0 || np > kMaxSectionPoints || !find_section_by_insec(m, number, I, L)) {
       textio::fail("\"bridge.out\" does not hold the section of bridge record " +

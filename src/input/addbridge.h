@@ -9,6 +9,9 @@ namespace corvala {
 
 inline constexpr int kBridgeFile = 458;  // "bridge.dat"
 inline constexpr int kBridgeOut = 715;   // "bridge.out"
+// The header card of each modified section on "bridge.out", with its tag.
+inline constexpr const char* kBridgeOutHeader = "(A2,I6,I8,F8.2,7F8.0)";
+inline constexpr const char* kBridgeOutTag = "NS";
 
 // Reads "bridge.dat", builds the piers into their sections and gives each bridge section
 // its pier data. Opens and closes both files itself.

@@ -134,10 +134,10 @@ void READSED(Model& m) {
     read_size_classes(m);
     SEDRED(m);
     if (m.ISEDPR != 0) {
-      textio::write(io, kSedimentListing, "(15X,60('*'))");
+      textio::write(io, kSedimentListing, kSedimentTitleFrame);
       for (auto& title : titles)
         textio::write(io, kSedimentListing, "(15X,7A8)", textio::seq(title, 7));
-      textio::write(io, kSedimentListing, "(15X,60('*'))");
+      textio::write(io, kSedimentListing, kSedimentTitleFrame);
     }
   }
   m.MINSW = 0;

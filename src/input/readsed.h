@@ -16,4 +16,7 @@ namespace corvala {
 // (code 1000) at once, since the rest of the deck is laid out by it.
 void READSED(Model& m);
 
+// The rule above and below the titles on the sediment listing.
+inline constexpr const char* kSedimentTitleFrame = "(15X,60('*'))";
+
 }  // namespace corvala

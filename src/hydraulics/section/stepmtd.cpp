@@ -335,7 +335,7 @@ void list_profile(Model& m, int32_t L, bool dry) {
                   L);
   }
   if (m.IPRT <= 0) return;
-  textio::write(*m.io, kSedimentListing, "('1',/,/)");
+  textio::write(*m.io, kSedimentListing, kProfilePage);
   textio::write(*m.io, kMainListing,
                 "(/,/,20X,'*******************************************',/,20X,'*',"
                 "'    RESULTS OF BACKWATER COMPUTATIONS    ','*',/,20X,'*',"

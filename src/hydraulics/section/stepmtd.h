@@ -17,4 +17,7 @@ namespace corvala {
 // the bed where the bed stands higher.
 void STEPMTD(Model& m, int32_t ITER);
 
+// The new page of the sediment listing before a listed profile.
+inline constexpr const char* kProfilePage = "('1',/,/)";
+
 }  // namespace corvala

@@ -17,6 +17,10 @@ namespace corvala {
 // are never negative or non-finite, and each is capped by the section's active layer.
 void SCOUR_BEDROCK(Model& m, int32_t R, int32_t J, int32_t T, int32_t p);
 
+// Each call's lines on the rock-line file open with an empty record and this time line.
+inline constexpr const char* kRockTimeLine = "(A6,F8.0)";
+inline constexpr const char* kRockTimeLabel = "ttime=";
+
 // Rubey's fall velocity (ft/s) of the median grain D50(J), with the viscosity of the water
 // temperature (TEMPW, VISCW are set; a temperature of exactly 10 C or above 40 C keeps the
 // viscosity it had).

@@ -18,7 +18,7 @@ void WRTC(Model& m) {
   for (int32_t L = 1; L <= links; ++L) {
     const int32_t sections = std::clamp(m.II(L), 0, JIMAX);
     for (int32_t I = 1; I <= sections; ++I) {
-      textio::write(io, kConcentrationFile, "(4I8)", L, I, m.nstube, m.NFRAC);
+      textio::write(io, kConcentrationFile, kConcentrationSectionLine, L, I, m.nstube, m.NFRAC);
       for (int32_t M = 1; M <= tubes; ++M)
         textio::write(io, kConcentrationFile, "(10E11.4)",
                       textio::seq(&m.CON(I, L, 1, M), fractions, stride));

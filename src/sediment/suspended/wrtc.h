@@ -11,4 +11,6 @@ namespace corvala {
 // time line before it.
 void WRTC(Model& m);
 
+inline constexpr const char* kConcentrationSectionLine = "(4I8)";
+
 }  // namespace corvala
