@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/main_deck.h"
+#include "driver/pier_cards.h"
+#include "input/addbridge.h"
+#include "input/readcro.h"
 #include "state/limits.h"
 #include "textio/record.h"
 #include "textio/stop.h"
@@ -17,20 +21,20 @@ namespace {
 
 using textio::UnitTable;
 
-constexpr const char* kIntCard = "(A2,I6,9I8)";
-
 // The names of the file list after the point series files.
-constexpr ListedFile kEndFiles[6] = {{kSuspendedDeck, "suspended-load deck", true},
-                                     {kConcentrationFile, "concentration file", false},
-                                     {kLateralDeck, "lateral-inflow deck", true},
-                                     {kStartGradation, "start gradation file", false},
-                                     {kEndGradation, "end gradation file", false},
-                                     {kEnvelope, "envelope file", false}};
+constexpr ListedFile kEndFiles[6] = {
+    {kSuspendedDeck, "suspended-load deck", std::nullopt},
+    {kConcentrationFile, "concentration file", Output::concentration},
+    {kLateralDeck, "lateral-inflow deck", std::nullopt},
+    {kStartGradation, "start gradation file", Output::start_gradation},
+    {kEndGradation, "end gradation file", Output::end_gradation},
+    {kEnvelope, "envelope file", Output::envelope}};
 
 // What the option cards say about the run's files; empty where the look did not get.
 struct DeckFiles {
-  std::optional<int32_t> points;  // output points (none where the reader stops at the count)
-  std::optional<int32_t> rock;    // bedrock switch
+  std::vector<std::string> titles;  // the echo of the title cards, as the echo log begins
+  std::optional<int32_t> points;    // output points (none where the reader stops at the count)
+  std::optional<int32_t> rock;      // bedrock switch
   std::optional<int32_t> card_file, pier_cards, bridge;
 };
 
@@ -45,9 +49,14 @@ void look_at_option_cards(UnitTable& io, bool v36, DeckFiles& f) {
     textio::skip_comment(io, kMainDeck);
     textio::read(io, kMainDeck, fmt, tag, items);
   };
-  for (int t = 1; t <= 3; ++t) textio::skip_comment(io, kMainDeck);  // title cards
+  for (int t = 1; t <= 3; ++t) {
+    Text<8> words[7];
+    const auto w = textio::seq(words, 7);
+    textio::read(io, kMainDeck, kTitleCard, tag, w);
+    f.titles.push_back(textio::format_record(kTitleCard, tag, w).front());
+  }
   int32_t points = 0;
-  card("(A2,I6)", textio::seq(&points, 1));
+  card(kPointCountCard, textio::seq(&points, 1));
   if (points < 0 || points > JNTEXT) return;  // the reader stops at once
   f.points = points;
   textio::skip_comment(io, kMainDeck);
@@ -89,8 +98,9 @@ std::vector<std::string> read_list(UnitTable& io) {
 struct RunFile {
   std::string name;
   std::string role;
-  int record;  // of the file list; 0 for a fixed name
-  bool output;
+  int record;                    // of the file list; 0 for a fixed name
+  int unit;                      // an input's unit, opened before any output (0: none here)
+  std::optional<Output> output;  // none: an input, or a name whose role is not known
 };
 
 std::string describe(const RunFile& f) {
@@ -102,46 +112,60 @@ std::string describe(const RunFile& f) {
 // Every file the run reads or writes, by what the look at the main deck found.
 std::vector<RunFile> plan_files(const std::string& list, const std::vector<std::string>& names,
                                 const DeckFiles& f, bool v36) {
-  std::vector<RunFile> files = {{fixed_file::kControl.name, fixed_file::kControl.role, 0, false},
-                                {list, "file list", 0, false}};
-  const auto listed = [&](std::size_t r, const char* role, bool output) {
-    if (r < names.size()) files.push_back({names[r], role, static_cast<int>(r) + 1, output});
+  std::vector<RunFile> files = {
+      {fixed_file::kControl.name, fixed_file::kControl.role, 0, 0, std::nullopt},
+      {list, "file list", 0, 0, std::nullopt}};
+  const auto listed = [&](std::size_t r, const ListedFile& l) {
+    if (r < names.size())
+      files.push_back({names[r], l.role, static_cast<int>(r) + 1, l.unit, l.output});
   };
-  const auto fixed = [&](const FixedFile& file, bool output) {
-    files.push_back({file.name, file.role, 0, output});
+  const auto input = [&](const FixedFile& file, int unit) {
+    files.push_back({file.name, file.role, 0, unit, std::nullopt});
   };
-  for (std::size_t k = 0; k < 6; ++k) listed(k, kStartFiles[k].role, !kStartFiles[k].input);
+  const auto output = [&](const FixedFile& file, Output kind) {
+    files.push_back({file.name, file.role, 0, 0, kind});
+  };
+  for (std::size_t k = 0; k < 6; ++k) listed(k, kStartFiles[k]);
   if (f.points) {
     const auto points = static_cast<std::size_t>(*f.points);
-    for (std::size_t k = 0; k < points; ++k) listed(6 + k, "point series file", true);
-    for (std::size_t k = 0; k < 6; ++k)
-      listed(6 + points + k, kEndFiles[k].role, !kEndFiles[k].input);
+    for (std::size_t k = 0; k < points; ++k)
+      listed(6 + k,
+             {kPointSeries + static_cast<int>(k) + 1, "point series file", Output::point_series});
+    for (std::size_t k = 0; k < 6; ++k) listed(6 + points + k, kEndFiles[k]);
   } else {
     // The roles past the start-up files are not known: any of them may be an input.
-    for (std::size_t r = 6; r < names.size(); ++r) listed(r, "file named in the file list", false);
+    for (std::size_t r = 6; r < names.size(); ++r)
+      listed(r, {0, "file named in the file list", std::nullopt});
   }
-  fixed(fixed_file::kGeometry, true);
-  fixed(fixed_file::kWsDepth, true);
+  output(fixed_file::kGeometry, Output::updated_sections);
+  output(fixed_file::kWsDepth, Output::updated_sections);
   if (f.rock.value_or(0) != 0) {
-    fixed(fixed_file::kRockScour, false);
-    if (!v36) fixed(fixed_file::kRockLine, true);
-    fixed(fixed_file::kRockLineStart, true);
-    fixed(fixed_file::kRockLineEnd, true);
+    input(fixed_file::kRockScour, kRockScour);
+    if (!v36) output(fixed_file::kRockLine, Output::rock_line);
+    output(fixed_file::kRockLineStart, Output::rock_line_start);
+    output(fixed_file::kRockLineEnd, Output::rock_line_end);
   }
-  if (f.card_file.value_or(0) != 0) fixed(fixed_file::kCard, false);
-  if (f.pier_cards.value_or(0) > 0) fixed(fixed_file::kScourBri, false);
+  if (f.card_file.value_or(0) != 0) input(fixed_file::kCard, kCardFile);
+  if (f.pier_cards.value_or(0) > 0) input(fixed_file::kScourBri, kScourBri);
   if (f.bridge.value_or(0) != 0) {
-    fixed(fixed_file::kBridge, false);
-    fixed(fixed_file::kBridgeOut, true);
+    input(fixed_file::kBridge, kBridgeFile);
+    output(fixed_file::kBridgeOut, Output::bridge_work);
   }
   return files;
 }
 
 // A list shorter or longer than the deck needs would shift every later name into another
-// role, inputs becoming outputs.
+// role, inputs becoming outputs. Where the output points are not known, the list must at
+// least name the files opened before the main deck is read.
 void check_list_length(const std::string& list, const std::vector<std::string>& names,
                        const DeckFiles& f) {
-  if (!f.points) return;
+  const std::size_t start = std::size(kStartFiles);
+  if (!f.points) {
+    if (names.size() >= start) return;
+    textio::fail("the file list \"" + list + "\" holds " + std::to_string(names.size()) +
+                 " names, but a run opens " + std::to_string(start) +
+                 " before it reads its main deck");
+  }
   const std::size_t needed = 12 + static_cast<std::size_t>(*f.points);
   if (names.size() == needed) return;
   textio::fail("the file list \"" + list + "\" holds " + std::to_string(names.size()) +
@@ -162,6 +186,27 @@ void check_one_file_one_role(const UnitTable& io, const std::vector<RunFile>& fi
   }
 }
 
+// Every input is opened (and so checked: present, a regular file, no longer than any deck)
+// before any output is created; each stays open on its unit until its reader takes it.
+void open_inputs(UnitTable& io, const std::vector<RunFile>& files) {
+  for (const RunFile& f : files)
+    if (!f.output && f.unit != 0) io.open(f.unit, f.name, textio::Status::old, f.role);
+}
+
+// An existing file under an output's name is replaced only when it is empty or begins as
+// the program begins that output: a deck or a user's file named there stops the run.
+void check_outputs_replace_their_own(const UnitTable& io, const std::vector<RunFile>& files,
+                                     const std::vector<std::string>& titles) {
+  for (const RunFile& f : files) {
+    if (!f.output || f.name.empty()) continue;
+    const textio::FileHead h = io.head(f.name, kOutputHeadRecords);
+    if (h.kind != textio::FileHead::Kind::file || h.empty) continue;
+    if (begins_as_written(*f.output, h.records, titles)) continue;
+    textio::fail(describe(f) + " names a file that the program did not write as the " + f.role +
+                 ": an output replaces only an empty file or the same output of an earlier run");
+  }
+}
+
 }  // namespace
 
 void check_run_files(Model& m, const std::string& list) {
@@ -170,7 +215,10 @@ void check_run_files(Model& m, const std::string& list) {
   DeckFiles f;
   if (!names.empty() && !names[0].empty()) f = look_at_main_deck(m, names[0]);
   check_list_length(list, names, f);
-  check_one_file_one_role(io, plan_files(list, names, f, m.release == Release::v36));
+  const std::vector<RunFile> files = plan_files(list, names, f, m.release == Release::v36);
+  check_one_file_one_role(io, files);
+  open_inputs(io, files);
+  check_outputs_replace_their_own(io, files, f.titles);
 }
 
 }  // namespace corvala

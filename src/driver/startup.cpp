@@ -3,6 +3,8 @@
 #include <xmmintrin.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driver/run_files.h"
 #include "textio/record.h"
@@ -47,17 +49,18 @@ void start_up(Model& m) {
   const std::string list = read_name(m, kControlFile);
   io.close(kControlFile);
   io.open(kFileList, list, Status::old, "file list");
-  // Nothing is opened for writing before every file of the run is known to have one role.
+  // Nothing is opened for writing before every file of the run is known to have one role,
+  // every input is open and every output is known to replace at most an output of its own.
   check_run_files(m, list);
 
-  for (const ListedFile& f : kStartFiles) open_from_list(m, f.unit, f.input, f.role);
+  for (const ListedFile& f : kStartFiles) open_from_list(m, f.unit, f.input(), f.role);
   io.open(kGeometryOut, fixed_file::kGeometry.name, Status::unknown, fixed_file::kGeometry.role);
   io.open(kWsDepthOut, fixed_file::kWsDepth.name, Status::unknown, fixed_file::kWsDepth.role);
 
   write_banner(m);
 }
 
-void write_banner(Model& m) {
+std::vector<std::string> banner_records(Release release) {
   static constexpr const char* left[8] = {" *************************************************",
                                           " *  SCOUR AND DEPOSITION IN RIVER AND RESERVOIRS *",
                                           " *          Version: 1.0 --- JUE 1995            *",
@@ -67,10 +70,10 @@ void write_banner(Model& m) {
                                           " *            corv11.out, corv03.out, corl01.out *",
                                           " *************************************************"};
   // The right box names the program; 24 characters between its frame's asterisks.
-  const char* release = m.release == Release::v36 ? "    *      RELEASE 3.6       *"
-                                                  : "    *      RELEASE 3.8       *";
+  const char* version =
+      release == Release::v36 ? "    *      RELEASE 3.6       *" : "    *      RELEASE 3.8       *";
   const char* right[8] = {"    **************************", "    *                        *",
-                          "    *    CORVALA  MODEL      *", release,
+                          "    *    CORVALA  MODEL      *", version,
                           "    *   RIVER AND RESERVOIR  *", "    *   SCOUR / DEPOSITION   *",
                           "    *                        *", "    **************************"};
   // The model's name in block letters, 72 characters a record.
@@ -83,13 +86,21 @@ void write_banner(Model& m) {
       {"      #    #  #   #  #  #    # #   #   #  #      #   #         ", "          "},
       {"       ####    ###   #   #    #    #   #  #####  #   #         ", "          "}};
 
-  textio::UnitTable& io = *m.io;
-  textio::write(io, kMainListing, "(/,1X)");
-  for (int k = 0; k < 8; ++k) textio::write(io, kMainListing, "(A50,A30)", left[k], right[k]);
-  textio::write(io, kMainListing, "(/,1X)");
-  for (const auto& row : letters) textio::write(io, kMainListing, "((A62,A10))", row[0], row[1]);
-  textio::write(io, kMainListing, "(/,1X)");
-  textio::write(io, kMainListing, "(15X,50('*'))");
+  std::vector<std::string> out;
+  const auto add = [&out](std::vector<std::string> records) {
+    for (std::string& r : records) out.push_back(std::move(r));
+  };
+  add(textio::format_record("(/,1X)"));
+  for (int k = 0; k < 8; ++k) add(textio::format_record("(A50,A30)", left[k], right[k]));
+  add(textio::format_record("(/,1X)"));
+  for (const auto& row : letters) add(textio::format_record("((A62,A10))", row[0], row[1]));
+  add(textio::format_record("(/,1X)"));
+  add(textio::format_record("(15X,50('*'))"));
+  return out;
+}
+
+void write_banner(Model& m) {
+  for (const std::string& r : banner_records(m.release)) m.io->write_record(kMainListing, r);
 }
 
 }  // namespace corvala

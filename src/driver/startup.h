@@ -2,6 +2,9 @@
 // the first files and the banner.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "state/file_units.h"
 #include "state/model.h"
 
@@ -17,6 +20,8 @@ void open_from_list(Model& m, int unit, bool must_exist, const char* role);
 // before the files of the whole run are checked (check_run_files).
 void start_up(Model& m);
 
+// The records of the start-up banner of the main listing, and their writing.
+std::vector<std::string> banner_records(Release release);
 void write_banner(Model& m);
 
 }  // namespace corvala

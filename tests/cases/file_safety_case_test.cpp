@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_folder.h"
 #include "support/case_run.h"
 
 namespace corvala {
@@ -17,48 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CaseRun;
+using testing::Folder;
 using testing::has;
 using testing::run_in;
 using testing::write_file;
-
-// A scratch copy of a case folder; every file the folder holds is an input of the run and
-// must come out of it byte for byte.
-struct Folder {
-  std::string dir = testing::scratch_dir();
-  std::map<std::string, std::string> inputs;
-
-  explicit Folder(const std::string& name) {
-    fs::copy(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / name, dir,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    for (const auto& e : fs::directory_iterator(dir))
-      inputs[e.path().filename().string()] = read(e.path().filename().string());
-  }
-  std::string read(const std::string& file) const {
-    CaseRun r;
-    r.dir = dir;
-    return r.file(file);
-  }
-  // Record `record` (1-based) of the file list becomes `name`.
-  void rename_in_list(std::size_t record, const std::string& name) {
-    std::vector<std::string> names = testing::lines_of(read("files.lst"));
-    names.at(record - 1) = name;
-    std::string text;
-    for (const std::string& n : names) text += n + "\n";
-    write_file(dir, "files.lst", text);
-    inputs["files.lst"] = text;
-  }
-  void edit_main_deck(const std::string& from, const std::string& to) {
-    std::string text = read("main.dat");
-    const std::size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-    write_file(dir, "main.dat", text);
-    inputs["main.dat"] = text;
-  }
-  void expect_inputs_kept() const {
-    for (const auto& [file, text] : inputs) EXPECT_EQ(read(file), text) << file << " changed";
-  }
-};
 
 // A stop at start-up: status 1, the message, and not one output opened.
 void expect_start_up_stop(const CaseRun& r, const std::vector<std::string>& parts) {

@@ -1,5 +1,6 @@
 // Hostile decks: numeric fields of the bundled examples' decks are blanked, negated, zeroed,
-// made huge or tiny or given letters; records are dropped and files cut short. Every run of
+// made huge or tiny or given letters; records are dropped and files cut short; names of a
+// file list are exchanged. Every run of
 // the real program must end in a stop with its message: no crash, hang, sanitizer report,
 // array index outside its bounds or NaN in a listing; a run that ends normally leaves no
 // Inf and no numeric field of asterisks in its listings; and no run changes an input file.
@@ -204,6 +205,39 @@ bool has_message_before_stop(const std::string& console) {
   return false;
 }
 
+// Runs the program in `dir` and checks what every run must give: a stop with its message, no
+// crash, sanitizer report, NaN or Infinity, no field of asterisks after a normal end, and not
+// one input of the folder changed.
+void run_and_check(const std::string& dir, const std::string& program, const std::string& what) {
+  const auto inputs = inputs_of(dir);
+  const std::string cmd =
+      "cd '" + dir + "' && timeout 60 '" + program + "' </dev/null >console.txt 2>&1";
+  const int rc = std::system(cmd.c_str());
+  testing::CaseRun r;
+  r.dir = dir;
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.console = r.file("console.txt");
+  SCOPED_TRACE(what + "\n" + r.console.substr(0, 3000));
+  EXPECT_TRUE(r.status == 0 || r.status == 1) << "exit status " << r.status;
+  EXPECT_TRUE(testing::has(r.console, "STOP"));
+  EXPECT_TRUE(has_message_before_stop(r.console));
+  EXPECT_FALSE(testing::has(r.console, "Sanitizer"));
+  EXPECT_FALSE(testing::has(r.console, "runtime error"));
+  EXPECT_FALSE(testing::has(r.console, "internal error"));
+  for (const auto& [name, text] : inputs)
+    EXPECT_TRUE(r.file(name) == text) << "the run changed its input " << name;
+  const bool normal_end = testing::has(r.console, "STOP 9999");
+  const std::string echo = echo_log_name(r);
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ".out") continue;
+    const std::string name = e.path().filename().string();
+    EXPECT_FALSE(has_non_finite(r.file(name))) << "NaN or Infinity in " << name;
+    if (normal_end && name != echo) {
+      EXPECT_FALSE(has_asterisk_field(r.file(name))) << "a field of asterisks in " << name;
+    }
+  }
+}
+
 struct DeckCase {
   const char* folder;  // example folder, from the source tree
   const char* deck;    // the deck that is mutated
@@ -232,36 +266,50 @@ TEST_P(MutatedDeck, EveryRunEndsInAStopWithItsMessage) {
     const std::string dir = testing::scratch_dir();
     fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     testing::write_file(dir, c.deck, mu.text);
-    const auto inputs = inputs_of(dir);
-    const std::string cmd =
-        "cd '" + dir + "' && timeout 60 '" + program + "' </dev/null >console.txt 2>&1";
-    const int rc = std::system(cmd.c_str());
-    testing::CaseRun r;
-    r.dir = dir;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.console = r.file("console.txt");
-    SCOPED_TRACE(std::string(c.deck) + ", " + mu.what + "\n" + r.console.substr(0, 3000));
-    EXPECT_TRUE(r.status == 0 || r.status == 1) << "exit status " << r.status;
-    EXPECT_TRUE(testing::has(r.console, "STOP"));
-    EXPECT_TRUE(has_message_before_stop(r.console));
-    EXPECT_FALSE(testing::has(r.console, "Sanitizer"));
-    EXPECT_FALSE(testing::has(r.console, "runtime error"));
-    EXPECT_FALSE(testing::has(r.console, "internal error"));
-    for (const auto& [name, text] : inputs)
-      EXPECT_TRUE(r.file(name) == text) << "the run changed its input " << name;
-    const bool normal_end = testing::has(r.console, "STOP 9999");
-    const std::string echo = echo_log_name(r);
-    for (const auto& e : fs::directory_iterator(dir)) {
-      if (e.path().extension() != ".out") continue;
-      const std::string name = e.path().filename().string();
-      EXPECT_FALSE(has_non_finite(r.file(name))) << "NaN or Infinity in " << name;
-      if (normal_end && name != echo) {
-        EXPECT_FALSE(has_asterisk_field(r.file(name))) << "a field of asterisks in " << name;
-      }
-    }
+    run_and_check(dir, program, std::string(c.deck) + ", " + mu.what);
     if (!HasFailure()) fs::remove_all(dir);
   }
 }
+
+// Every pair of names of an example's file list exchanged, in a folder run before so that
+// every name finds a file there: each run stops or ends as any run must, and no input changes.
+class ExchangedFileList : public ::testing::TestWithParam<int> {};
+
+TEST_P(ExchangedFileList, EveryRunEndsInAStopAndKeepsItsInputs) {
+  const int release = GetParam();
+  const std::string program = release == 36 ? CORVALA_V36 : CORVALA_V38;
+  const std::string before = testing::scratch_dir();
+  fs::copy(fs::path(CORVALA_SOURCE_DIR) / "examples" / "river", before,
+           fs::copy_options::recursive);
+  ASSERT_EQ(std::system(("cd '" + before + "' && '" + program + "' >console.txt 2>&1").c_str()), 0);
+  // The outputs cut to their first records, all a run looks at before it replaces them: a
+  // sediment listing of megabytes copied and searched for every pair would cost seconds.
+  for (const auto& e : fs::directory_iterator(before)) {
+    if (e.path().extension() != ".out") continue;
+    const std::vector<std::string> lines = lines_of(testing::read_text(e.path().string()));
+    std::string head;
+    for (std::size_t k = 0; k < std::min<std::size_t>(lines.size(), 40); ++k)
+      head += lines[k] + "\n";
+    testing::write_file(before, e.path().filename().string(), head);
+  }
+  const std::vector<std::string> names = lines_of(testing::read_text(before + "/river.lst"));
+  ASSERT_EQ(names.size(), 14u);
+  for (std::size_t a = 0; a < names.size(); ++a) {
+    for (std::size_t b = a + 1; b < names.size(); ++b) {
+      const std::string dir = testing::scratch_dir();
+      fs::copy(before, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+      std::vector<std::string> list = names;
+      std::swap(list[a], list[b]);
+      std::string text;
+      for (const std::string& n : list) text += n + "\n";
+      testing::write_file(dir, "river.lst", text);
+      run_and_check(dir, program, names[a] + " and " + names[b] + " exchanged");
+      if (!HasFailure()) fs::remove_all(dir);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RiverExample, ExchangedFileList, ::testing::Values(38, 36));
 
 // Runs per deck: the hydraulic deck of each flow mode carries most cards.
 INSTANTIATE_TEST_SUITE_P(Examples, MutatedDeck,

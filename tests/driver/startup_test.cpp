@@ -92,7 +92,10 @@ TEST(StartUp, OpensTheListedFilesAndWritesTheBanner) {
              "main.dat            \nmain.out\nsed.dat\nsed.out\necho.out\nxsec.out\n");
   write_file(dir, "main.dat", "");
   write_file(dir, "sed.dat", "");
-  write_file(dir, "main.out", "an old listing that must be replaced\n");
+  // The listing of an earlier run: it begins with the banner.
+  write_file(dir, "main.out",
+             "\n \n *************************************************    "
+             "**************************\nan old listing that must be replaced\n");
   const auto r = run_in(dir, 36);
   for (const char* f :
        {"main.out", "sed.out", "echo.out", "xsec.out", "geometry.out", "ws_depth.out"})
