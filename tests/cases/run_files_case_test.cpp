@@ -130,6 +130,29 @@ TEST(RunFiles, AnInputThatCannotBeUsedStopsBeforeAnyOutputIsTouched) {
   }
 }
 
+// A file list too short for the files a run opens before its output points are read, with a
+// main deck cut before them: the run stops on the list before an output is emptied.
+TEST(RunFiles, AFileListShortOfTheStartUpFilesStopsBeforeAnyOutputIsTouched) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    Folder f("suspended_run");
+    ASSERT_EQ(run_in(f.dir, release).status, 0);
+    std::vector<std::string> names = f.list();
+    names.resize(4);
+    f.write_list(names);
+    const std::vector<std::string> deck = testing::lines_of(f.read("main.dat"));
+    f.write_input("main.dat", deck.at(0) + "\n" + deck.at(1) + "\n");
+    const Files before = f.files();
+    const CaseRun r = run_in(f.dir, release);
+    EXPECT_EQ(r.status, 1) << r.console;
+    EXPECT_TRUE(has(r.console,
+                    "the file list \"files.lst\" holds 4 names, but a run opens 6 "
+                    "before it reads its main deck"))
+        << r.console;
+    expect_untouched(f, before);
+  }
+}
+
 // Two names of the file list exchanged: the suspended-load deck and the concentration file
 // of an example run before, the echo log and the lateral-inflow deck of a case run before or
 // fresh. No run goes on, and every file stays as it was.
