@@ -335,6 +335,10 @@ inline constexpr ErrorNumber SwitchOutside{22, Severity::Error,
     "card), IUNIT, ISO, IDISP, ILATIN (switch card), SUSALL (time card), the print switches but "
     "IPSECT (print card), ICARD, IPIER (control card), ISPLIT, ICONFRM, IDEPCAP, IBRSW (boundary "
     "card), ISEDI (iteration card)"};
+// READCRO: the header of the record, columns 3-8, PARAM its cross-section number.
+inline constexpr ErrorNumber SectionWithoutWidth{55, Severity::Error,
+    "a cross-section record whose points all stand at one station (stations left blank): the "
+    "section has no width"};
 // Time card, columns 9-16, PARAM TEND.
 inline constexpr ErrorNumber RunEndsBeforeStart{56, Severity::Error,
     "the end time TEND before the start time TBEG (time card)"};
@@ -782,6 +786,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::OutletWithoutDepth,
     err::WaterAboveFortyDegrees,
     err::SwitchOutside,
+    err::SectionWithoutWidth,
     err::RunEndsBeforeStart,
     err::StepLongerThanRun,
     err::StepsBeyondBound,

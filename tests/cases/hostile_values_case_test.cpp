@@ -1,10 +1,10 @@
 // Values no river has, blank cards, counts out of bounds and cards at odds with each other
 // (an on/off switch neither 0 nor 1, a time card whose end comes before its start, whose step
-// outlasts the run or asks for more steps than any run needs, a negative stage limit), through the
-// real programs: each ends the run after the input with a numbered error at the card (the listing's
-// error line and a console line naming the file, the record and the columns), never with a normal
-// end whose listings hold Inf or asterisks, nor with a run that does not end, and leaves every
-// input file as it was.
+// outlasts the run or asks for more steps than any run needs, a negative stage limit, a cross
+// section without width), through the real programs: each ends the run after the input with a
+// numbered error at the card (the listing's error line and a console line naming the file,
+// the record and the columns), never with a normal end whose listings hold Inf or asterisks,
+// nor with a run that does not end, and leaves every input file as it was.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -115,6 +115,11 @@ const BadCard kCards[] = {
      "TM    0.     30.      1.      0.      0.      0.",
      "TM    0.     30.      1.      0.      0.     -1.",
      "ERROR NO. 85 in the main deck \"main.dat\", record 14, columns 41-48: -1", 85},
+    // Sections: no width.
+    {"stations all zero", "sed_y", "main.dat",
+     "XP 135.8    0.00  105.81    0.50  105.81  100.50  135.81  101.00",
+     "XP 135.8    0.00  105.81    0.00  105.81    0.00  135.81    0.00",
+     "ERROR NO. 55 in the main deck \"main.dat\", record 101, columns 3-8: 102", 55},
 };
 
 // Every file of the case folder as the run found it: the deck with the edit made.
