@@ -393,7 +393,8 @@ void read_iterations_and_constants(Model& m, const Head& h) {
   check_iteration_counts(m);
   if (m.MITHYD < 1) m.MITHYD = 1;
   report_if(m, m.IFFACT < 0 || m.IFFACT > 21, err::RoughnessFormulaOutside, m.IFFACT);
-  check_switches(m, {{3, as_real(m.ISEDI)}});
+  // Sediment routing is on for any ISEDI of 1 or more: only a negative one is a slip.
+  if (m.ISEDI < 0) card_error(m, err::SwitchOutside, kMainDeck, card_field(3), as_real(m.ISEDI));
 
   textio::skip_comment(io, kMainDeck);
   if (m.IDSBC == 2 || m.IDSBC == 4)

@@ -334,7 +334,7 @@ inline constexpr ErrorNumber SwitchOutside{22, Severity::Error,
     "an on/off switch of the option cards neither 0 nor 1: FIXBED, bedrock, ROCKSW (dimension "
     "card), IUNIT, ISO, IDISP, ILATIN (switch card), SUSALL (time card), the print switches but "
     "IPSECT (print card), ICARD, IPIER (control card), ISPLIT, ICONFRM, IDEPCAP, IBRSW (boundary "
-    "card), ISEDI (iteration card)"};
+    "card), or ISEDI (iteration card) below 0"};
 // READCRO: the header of the record, columns 3-8, PARAM its cross-section number.
 inline constexpr ErrorNumber SectionWithoutWidth{55, Severity::Error,
     "a cross-section record whose points all stand at one station (stations left blank): the "
@@ -353,6 +353,15 @@ inline constexpr ErrorNumber StepsBeyondBound{59, Severity::Error,
 // Time card, columns 41-48, PARAM stupid.
 inline constexpr ErrorNumber StageLimitNegative{85, Severity::Error,
     "a negative limit of the relative change of depth in a step (time card, stupid)"};
+// POINTS: the first section card, columns 9-16, PARAM the section index.
+inline constexpr ErrorNumber SectionBeyondLinkCount{86, Severity::Error,
+    "a section card whose section index is above the number of sections II of its link card: "
+    "the link card gives fewer sections than the link's section cards"};
+// POINTS: the second section card of the section whose river mile breaks the order, columns
+// 3-8, PARAM its river mile as read.
+inline constexpr ErrorNumber MilesNotOneWay{87, Severity::Error,
+    "river miles that do not run one way along a link: the mile of this section turns against "
+    "the others (a sign flipped, a digit dropped)"};
 
 // clang-format on
 
@@ -791,6 +800,8 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::StepLongerThanRun,
     err::StepsBeyondBound,
     err::StageLimitNegative,
+    err::SectionBeyondLinkCount,
+    err::MilesNotOneWay,
 };
 
 }  // namespace corvala

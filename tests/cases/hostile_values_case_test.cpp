@@ -1,8 +1,9 @@
 // Values no river has, blank cards, counts out of bounds and cards at odds with each other
 // (an on/off switch neither 0 nor 1, a time card whose end comes before its start, whose step
 // outlasts the run or asks for more steps than any run needs, a negative stage limit, a cross
-// section without width), through the real programs: each ends the run after the input with a
-// numbered error at the card (the listing's error line and a console line naming the file,
+// section without width, a link card of fewer sections than its section cards, a river mile
+// against the others of its link), through the real programs: each ends the run after the input
+// with a numbered error at the card (the listing's error line and a console line naming the file,
 // the record and the columns), never with a normal end whose listings hold Inf or asterisks,
 // nor with a run that does not end, and leaves every input file as it was.
 #include <gtest/gtest.h>
@@ -88,9 +89,9 @@ const BadCard kCards[] = {
      "TM    0.      8.      1.      0.      0.      0.      0.",
      "TM    0.      8.      1.      0.      0.      0.     0.5",
      "ERROR NO. 22 in the main deck \"main.dat\", record 16, columns 49-56: 0.5", 22},
-    {"sediment switch 2", "sed_y", "main.dat", "IT    20       0       1",
-     "IT    20       0       2",
-     "ERROR NO. 22 in the main deck \"main.dat\", record 24, columns 17-24: 2", 22},
+    {"sediment switch -1", "sed_y", "main.dat", "IT    20       0       1",
+     "IT    20       0      -1",
+     "ERROR NO. 22 in the main deck \"main.dat\", record 24, columns 17-24: -1", 22},
     {"print-all switch 2",
      "sed_y",
      "main.dat",
@@ -120,6 +121,13 @@ const BadCard kCards[] = {
      "XP 135.8    0.00  105.81    0.50  105.81  100.50  135.81  101.00",
      "XP 135.8    0.00  105.81    0.00  105.81    0.00  135.81    0.00",
      "ERROR NO. 55 in the main deck \"main.dat\", record 101, columns 3-8: 102", 55},
+    // Section cards at odds with their link.
+    {"link card of fewer sections", "sed_y", "main.dat", "LK     1       8       1       3",
+     "LK     1       7       1       3",
+     "ERROR NO. 86 in the main deck \"main.dat\", record 59, columns 9-16: 8", 86},
+    {"river mile with its sign flipped", "sed_y", "main.dat", "S2  1.30 106.864 110.864   600.0",
+     "S2 -1.30 106.864 110.864   600.0",
+     "ERROR NO. 87 in the main deck \"main.dat\", record 52, columns 3-8: -1.3", 87},
 };
 
 // Every file of the case folder as the run found it: the deck with the edit made.
