@@ -18,10 +18,16 @@ void raise_envelopes(Model& m, int32_t I, int32_t L) {
 // A change beyond the limit is cut to the largest one the previous-step copy still takes
 // (quotient below `stupid`), and the section's properties follow the stage. A section
 // shallow in the previous step so rises over a few steps instead of staying held for good.
+// The cut stage is off by a rounding at most, so a few nudges towards the previous stage
+// find it; where none does (a limit whose stage is no finite number), the previous stage
+// stands.
 float clip_to_limit(Model& m, int32_t I, int32_t L, float depth, float r) {
+  constexpr int kMostNudges = 16;
   const float yp = m.YP(I, L);
+  const auto within = [&](float y) { return m.stupid > std::fabs((y - yp) / depth); };
   float y = yp + std::copysign(m.stupid, r) * depth;
-  while (!(m.stupid > std::fabs((y - yp) / depth)) && y != yp) y = std::nextafter(y, yp);
+  for (int k = 0; k < kMostNudges && !within(y) && y != yp; ++k) y = std::nextafter(y, yp);
+  if (!within(y)) y = yp;
   m.Y(I, L) = y;
   m.CURLINK = L;
   GEOBRA(m, I);

@@ -1,7 +1,9 @@
 #include "driver/main_deck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "driver/startup.h"
@@ -37,6 +39,19 @@ void input_error(Model& m, const ErrorNumber& e, float value) { ERRWAR(m, e, 0, 
 void report_if(Model& m, bool bad, const ErrorNumber& e, int32_t value) {
   if (bad) input_error(m, e, static_cast<float>(value));
 }
+
+// An on/off switch in field `field` of the card last read from the main deck: any value but
+// 0 and 1 is a slip of the card, which the readers would take as on or off without a word.
+struct Switch {
+  int32_t field;
+  float value;
+};
+void check_switches(Model& m, std::initializer_list<Switch> switches) {
+  for (const Switch& s : switches)
+    if (s.value != 0.0f && s.value != 1.0f)
+      card_error(m, err::SwitchOutside, kMainDeck, card_field(s.field), s.value);
+}
+float as_real(int32_t v) { return static_cast<float>(v); }
 
 // The ITITLE words of title t, as items of a record.
 textio::Seq<Text<8>> title_words(Model& m, int t) { return textio::seq(&m.ITITLE(t, 1), 7, 3); }
@@ -84,6 +99,7 @@ void read_dimensions_and_switches(Model& m, Head& h) {
   textio::skip_comment(io, kMainDeck);
   read_card_to_section_files(m, tag, m.NODES, m.KMAX, m.LINKS, m.IMAX, m.MAXG, m.NGROUP, m.NSECS,
                              m.FIXBED, m.IROCK, m.ROCKSW);
+  check_switches(m, {{8, as_real(m.FIXBED)}, {9, as_real(m.IROCK)}, {10, as_real(m.ROCKSW)}});
   textio::skip_comment(io, kMainDeck);
   read_card_to_section_files(m, tag, m.NITOUT, m.NBDT, m.IUNIT, m.iso, m.IPROC, m.IDISP, m.ILATIN,
                              m.IBEDLV, h.friction_code);
@@ -104,7 +120,31 @@ void read_dimensions_and_switches(Model& m, Head& h) {
   report_if(m, m.IBEDLV < 0 || m.IBEDLV > 3, err::BedLevelOptionOutside, m.IBEDLV);
   report_if(m, h.friction_code < 0 || h.friction_code > 2, err::FrictionLawOutside,
             h.friction_code);
+  check_switches(
+      m,
+      {{3, as_real(m.IUNIT)}, {4, as_real(m.iso)}, {6, as_real(m.IDISP)}, {7, as_real(m.ILATIN)}});
   m.IMODE = 2;
+}
+
+// The time card against itself, at its fields, with the values as read: an end before the
+// start, a step longer than a run of positive length (a step that is not positive is error
+// 69, where the step count is formed), and a negative stage limit, which no change of depth
+// could meet. Whether the steps come to more than a run may ask for is known once the
+// time-step changes are read.
+void check_time_card(Model& m) {
+  const auto at = [&](const ErrorNumber& e, int32_t field, float value) {
+    card_error(m, e, kMainDeck, card_field(field), value);
+  };
+  const double span = static_cast<double>(m.TEND) - static_cast<double>(m.TBEG);
+  // The three values were rounded on reading: a step within a millionth of the run fits it.
+  const double slack = 1.0e-6 * std::max({std::fabs(m.TBEG), std::fabs(m.TEND), std::fabs(m.DELT)});
+  if (span < 0.0) {
+    at(err::RunEndsBeforeStart, 2, m.TEND);
+  } else if (span > 0.0 && m.DELT > 0.0f) {
+    if (m.DELT - span > slack) at(err::StepLongerThanRun, 3, m.DELT);
+  }
+  if (m.stupid < 0.0f) at(err::StageLimitNegative, 6, m.stupid);
+  check_switches(m, {{7, m.SUSALL}});
 }
 
 // Time card (echoed after its defaults, in a layout of its own) and print card.
@@ -119,6 +159,8 @@ void read_time_and_print_cards(Model& m) {
     if (!v36) r >> m.RATMAX;
     r.done();
   }
+  m.time_card = io.records(kMainDeck);
+  check_time_card(m);
   if (m.stupid == 0.0f) m.stupid = 3.0f;
   if (!v36 && m.RATMAX == 0.0f) m.RATMAX = 2.0f;
   {
@@ -136,6 +178,15 @@ void read_time_and_print_cards(Model& m) {
   else
     textio::read_card(io, kMainDeck, kIntCard, tag, m.IPLINK, m.IPNODE, m.IPOINT, m.IPSECT,
                       m.ISEDPR, m.ICONPR, m.IXSPR, m.ITUBPR, m.NOCLIP, m.IPRTALL);
+  // IPSECT is read and echoed only: any value will do.
+  check_switches(m, {{1, as_real(m.IPLINK)},
+                     {2, as_real(m.IPNODE)},
+                     {3, as_real(m.IPOINT)},
+                     {5, as_real(m.ISEDPR)},
+                     {6, as_real(m.ICONPR)},
+                     {7, as_real(m.IXSPR)},
+                     {8, as_real(m.ITUBPR)}});
+  if (!v36) check_switches(m, {{9, as_real(m.NOCLIP)}, {10, as_real(m.IPRTALL)}});
 }
 
 // The suspended-load deck and the concentration file; the deck's titles when iso = 1.
@@ -249,10 +300,12 @@ void read_control_and_boundary(Model& m) {
     textio::read_card(io, kMainDeck, kIntCard, tag, m.ITRIB, m.indti, m.iunst, m.ICARD, m.ISTMOD,
                       m.NPIERC);
     check_count(m, kMainDeck, 6, m.NPIERC, kMaxCount);
+    check_switches(m, {{4, as_real(m.ICARD)}});
   } else {
     textio::read_card(io, kMainDeck, kIntCard, tag, m.ITRIB, m.indti, m.iunst, m.ICARD, m.ISTMOD,
                       m.IPIER, m.NSCDIV);
     if (m.NSCDIV == 0) m.NSCDIV = 48;
+    check_switches(m, {{4, as_real(m.ICARD)}, {6, as_real(m.IPIER)}});
   }
   report_if(m, m.indti < 0 || m.indti > 3, err::TimeUnitOutside, m.indti);
   report_if(m, m.iunst < 0 || m.iunst > 4, err::HydraulicModeOutside, m.iunst);
@@ -277,6 +330,10 @@ void read_control_and_boundary(Model& m) {
   }
   report_if(m, m.IDSBC < 0 || m.IDSBC > 4, err::DownstreamBoundaryOutside, m.IDSBC);
   report_if(m, m.ISUSBC < 0 || m.ISUSBC > 4, err::SuspendedBoundaryOutside, m.ISUSBC);
+  // Release 3.6 reads the three fields before the bridge switch and uses none of them.
+  if (!v36)
+    check_switches(m, {{3, as_real(m.ISPLIT)}, {4, as_real(m.ICONFRM)}, {5, as_real(m.IDEPCAP)}});
+  check_switches(m, {{6, as_real(m.IBRSW)}});
 
   const char* unit_name = "   day";
   m.UPD = 1.0f;
@@ -333,6 +390,8 @@ void read_iterations_and_constants(Model& m, const Head& h) {
   check_iteration_counts(m);
   if (m.MITHYD < 1) m.MITHYD = 1;
   report_if(m, m.IFFACT < 0 || m.IFFACT > 21, err::RoughnessFormulaOutside, m.IFFACT);
+  // Sediment routing is on for any ISEDI of 1 or more: only a negative one is a slip.
+  if (m.ISEDI < 0) card_error(m, err::SwitchOutside, kMainDeck, card_field(3), as_real(m.ISEDI));
 
   textio::skip_comment(io, kMainDeck);
   if (m.IDSBC == 2 || m.IDSBC == 4)

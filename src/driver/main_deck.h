@@ -10,7 +10,9 @@
 namespace corvala {
 
 // Reads the option cards from the main deck (unit 5), leaving it after the constants card.
-// Errors 44..53 and 60..69 are reported through ERRWAR and counted; a dimension count above
+// Errors 44..53 and 60..69 are reported through ERRWAR and counted, and so are, at their
+// card and columns, an on/off switch neither 0 nor 1 (22) and a time card at odds with
+// itself (56, 57, 85); a dimension count above
 // the model's capacity stops the run (code 1000) once the option cards are read, since every
 // later reader loops over those counts. More than 100 output points stop it at once with the
 // text "nu1.gt.itexil".

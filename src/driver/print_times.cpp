@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/startup.h"
+#include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/limits.h"
 #include "textio/record.h"
@@ -40,6 +41,40 @@ void read_tout(Model& m) {
                 textio::seq(times.data(), n));
 }
 
+// The steps of the run (input units, as read): the step of the time card from the start,
+// then each time-step change from its own time, taken in order, to the next change or the
+// end. When they come to more than a run may ask for, the card whose step takes the most of
+// them is reported at that step: the time card (0) or change j. A run without length or
+// without a positive step is reported with the time card or the change.
+void check_step_count(Model& m, int32_t n) {
+  const double end = static_cast<double>(m.TEND) * m.UPD;
+  double at = static_cast<double>(m.TBEG) * m.UPD;
+  double step = m.DTHR;
+  if (!(step > 0.0) || !(end > at)) return;
+  double steps = 0.0, most = -1.0;
+  int32_t worst = 0;
+  const auto cover = [&](double until, int32_t card) {
+    const double own = (until - at) / step;
+    steps += own;
+    if (own > most) {
+      most = own;
+      worst = card;
+    }
+    at = until;
+  };
+  for (int32_t j = 1; 2 * j <= n; ++j) {
+    cover(std::clamp(static_cast<double>(m.DTCHGIN(2 * j - 1)), at, end), j - 1);
+    step = m.DTCHGIN(2 * j);
+    if (!(step > 0.0)) return;  // error 70
+  }
+  cover(end, n / 2);
+  if (!(steps + 2.0 > kMaxSteps)) return;
+  if (worst == 0)
+    card_error(m, err::StepsBeyondBound, kMainDeck, m.time_card, card_field(3), m.DTHR);
+  else
+    card_error(m, err::StepsBeyondBound, kMainDeck, card_field(2 * worst), m.DTCHGIN(2 * worst));
+}
+
 // Time-step changes: pairs (time, new step) in input time units, then in days.
 void read_dtchg(Model& m) {
   textio::UnitTable& io = *m.io;
@@ -56,6 +91,7 @@ void read_dtchg(Model& m) {
     m.DTCHGIN(k) = m.DTCHG(k);
     m.DTCHG(k) = m.DTCHG(k) / m.UPD;
   }
+  check_step_count(m, n);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace corvala {
 // into DTCHG (converted to days), with their echoes and main-listing lines. A group whose
 // count is below 1 is not read at all. Counts beyond the capacity of TOUT (500) or DTCHG
 // (10), already reported with the option cards, keep only what fits; a change to a step
-// that is not positive is reported as error 70.
+// that is not positive is reported as error 70, and steps of the time card and the changes
+// that come to more than a run may ask for (kMaxSteps) as error 59 at the card to blame.
 void read_print_times(Model& m);
 
 }  // namespace corvala

@@ -9,8 +9,10 @@
 // are separate series. Numbers taken for the second half of the model, by area:
 //   errors   26-29 boundary records   30-33 time loop        34-36 steady network
 //            37-38 roughness          39-40 unsteady network 41    transport formulas I
-//            42-43 transport formulas II 54 pier-scour formulas 55 stream tubes
-//            56-59, 85-89, 99 sediment routing, suspended sediment, bed evolution
+//            42-43 transport formulas II 54 pier-scour formulas
+//            58, 88-89, 99 sediment routing, suspended sediment, bed evolution
+//            22, 55-57, 59, 85-87 checks at the cards of the main deck (option cards,
+//            section cards, cross sections)
 //   warnings 40-44 boundary records   45-49 time loop        50-54 steady network
 //            55-59 roughness          60-64 unsteady network 65-69 transport formulas I
 //            70-74 transport formulas II 75-79 pier-scour formulas 80-84 stream tubes
@@ -327,6 +329,39 @@ inline constexpr ErrorNumber TributaryTypeOutside{37, Severity::Error,
 inline constexpr ErrorNumber ThalwegAwayFromSection{38, Severity::Error,
     "the thalweg of a second section card lies 100 or more (deck unit) from the lowest point "
     "of the section's cross section (a blank or mistyped thalweg)"};
+// Option cards of the main deck; each switch is named by its card and columns.
+inline constexpr ErrorNumber SwitchOutside{22, Severity::Error,
+    "an on/off switch of the option cards neither 0 nor 1: FIXBED, bedrock, ROCKSW (dimension "
+    "card), IUNIT, ISO, IDISP, ILATIN (switch card), SUSALL (time card), the print switches but "
+    "IPSECT (print card), ICARD, IPIER (control card), ISPLIT, ICONFRM, IDEPCAP, IBRSW (boundary "
+    "card), or ISEDI (iteration card) below 0"};
+// READCRO: the header of the record, columns 3-8, PARAM its cross-section number.
+inline constexpr ErrorNumber SectionWithoutWidth{55, Severity::Error,
+    "a cross-section record whose points all stand at one station (stations left blank): the "
+    "section has no width"};
+// Time card, columns 9-16, PARAM TEND.
+inline constexpr ErrorNumber RunEndsBeforeStart{56, Severity::Error,
+    "the end time TEND before the start time TBEG (time card)"};
+// Time card, columns 17-24, PARAM DELT.
+inline constexpr ErrorNumber StepLongerThanRun{57, Severity::Error,
+    "a time step DELT longer than the run from TBEG to TEND (time card): no step would be made"};
+// Time card, columns 17-24, PARAM DELT; or the time-step-change card, the columns of the new
+// step, PARAM that step.
+inline constexpr ErrorNumber StepsBeyondBound{59, Severity::Error,
+    "a time step, on the time card or a time-step change, that makes the run longer than "
+    "10,000,000 steps (a mistyped step: no river run needs that many)"};
+// Time card, columns 41-48, PARAM stupid.
+inline constexpr ErrorNumber StageLimitNegative{85, Severity::Error,
+    "a negative limit of the relative change of depth in a step (time card, stupid)"};
+// POINTS: the first section card, columns 9-16, PARAM the section index.
+inline constexpr ErrorNumber SectionBeyondLinkCount{86, Severity::Error,
+    "a section card whose section index is above the number of sections II of its link card: "
+    "the link card gives fewer sections than the link's section cards"};
+// POINTS: the second section card of the section whose river mile breaks the order, columns
+// 3-8, PARAM its river mile as read.
+inline constexpr ErrorNumber MilesNotOneWay{87, Severity::Error,
+    "river miles that do not run one way along a link: the mile of this section turns against "
+    "the others (a sign flipped, a digit dropped)"};
 
 // clang-format on
 
@@ -759,6 +794,14 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::ReachTooCoarse,
     err::OutletWithoutDepth,
     err::WaterAboveFortyDegrees,
+    err::SwitchOutside,
+    err::SectionWithoutWidth,
+    err::RunEndsBeforeStart,
+    err::StepLongerThanRun,
+    err::StepsBeyondBound,
+    err::StageLimitNegative,
+    err::SectionBeyondLinkCount,
+    err::MilesNotOneWay,
 };
 
 }  // namespace corvala

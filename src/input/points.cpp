@@ -20,6 +20,7 @@ constexpr int32_t kEndOfList = -9999;
 
 // The two section cards and, when iso = 1, the suspended-load card, as read.
 struct SectionCards {
+  int64_t first = 0, second = 0;  // records of the two cards in the main deck
   int32_t name = 0, I = 0, nsec = 0, nsed = 0, ityp = 0, iswit = 0;
   float rm = 0.0f, talweg = 0.0f, y = 0.0f, q = 0.0f, ffact = 0.0f, alpha = 0.0f, beta = 0.0f,
         altsec = 0.0f;
@@ -33,8 +34,10 @@ SectionCards read_section(Model& m) {
   Text<2> tag;
   textio::read_card(io, kMainDeck, "(A2,I6,9I8)", tag, c.name, c.I, c.nsec, c.nsed, c.ityp,
                     c.iswit);
+  c.first = io.records(kMainDeck);
   textio::read_card(io, kMainDeck, "(A2,F6.0,2F8.3,F8.1,7F8.3)", tag, c.rm, c.talweg, c.y, c.q,
                     c.ffact, c.alpha, c.beta, c.altsec);
+  c.second = io.records(kMainDeck);
   // A blank second card leaves the section without thalweg, stage and discharge (the end
   // record's may stay blank: it is not stored).
   if (c.name != kEndOfList && c.rm == 0.0f && c.talweg == 0.0f && c.y == 0.0f && c.q == 0.0f &&
@@ -112,6 +115,57 @@ int32_t link_named(const Model& m, int32_t name) {
   return 0;
 }
 
+// Record of the second card of every section stored (0 for a section no card gave), for the
+// checks made once the list is read.
+class SecondCards {
+ public:
+  int64_t& at(int32_t I, int32_t L) { return records_[(L - 1) * JIMAX + (I - 1)]; }
+  int64_t at(int32_t I, int32_t L) const { return records_[(L - 1) * JIMAX + (I - 1)]; }
+
+ private:
+  std::vector<int64_t> records_ = std::vector<int64_t>(JIMAX * JLINKS, 0);
+};
+
+// The river miles of link L run one way, up or down the link: the reach lengths take the
+// distance either way, so a mile that turns against the others (a sign flipped, a digit
+// dropped) would make the link longer or shorter without a word. The way is that of most
+// steps between the miles of the usual sign (a flipped sign must not sway it), of the link's
+// ends on a tie. The first reach against it is reported at the section whose mile breaks the
+// order: the end of the reach without which the miles around it run the right way, the one of
+// the unusual sign where both would do. Equal miles are error 19; a section no card gave has
+// error 17.
+void check_mile_order(Model& m, int32_t L, const SecondCards& cards) {
+  const int32_t ii = std::min(m.II(L), JIMAX);
+  if (ii < 3) return;
+  for (int32_t I = 1; I <= ii; ++I)
+    if (cards.at(I, L) == 0) return;
+  const auto rm = [&](int32_t I) { return m.RM(I, L); };
+  int32_t negative = 0;
+  for (int32_t I = 1; I <= ii; ++I) negative += rm(I) < 0.0f ? 1 : 0;
+  const auto usual = [&](int32_t I) { return (rm(I) < 0.0f) == (2 * negative > ii); };
+  int32_t up = 0, down = 0, before = 0;
+  for (int32_t I = 1; I <= ii; ++I) {
+    if (!usual(I)) continue;
+    if (before > 0) {
+      up += rm(I) > rm(before) ? 1 : 0;
+      down += rm(I) < rm(before) ? 1 : 0;
+    }
+    before = I;
+  }
+  const bool rising = up != down ? up > down : rm(ii) >= rm(1);
+  const auto against = [&](int32_t a, int32_t b) { return rising ? rm(b) < rm(a) : rm(b) > rm(a); };
+  for (int32_t I = 1; I < ii; ++I) {
+    if (!against(I, I + 1)) continue;
+    const bool without_lower = I == 1 || !against(I - 1, I + 1);
+    const bool without_upper = I + 1 == ii || !against(I, I + 2);
+    const int32_t off =
+        without_lower && (!without_upper || (!usual(I) && usual(I + 1))) ? I : I + 1;
+    card_error(m, err::MilesNotOneWay, kMainDeck, cards.at(off, L), card_field(1),
+               rm(off) * m.DFAC);
+    return;
+  }
+}
+
 // The end of a node's link entry at the node: link g and section s (II(g) for a link that
 // leaves the node, 1 for one that enters it).
 struct LinkEnd {
@@ -165,21 +219,28 @@ void POINTS(Model& m, FArray<float, JIMAX, JLINKS>& TALWGI) {
   textio::skip_comment(io, kMainDeck);
   if (m.iso == 1) textio::skip_comment(io, kSuspendedDeck);
 
+  SecondCards cards;
   int32_t name = 0;
   do {
     const SectionCards c = read_section(m);
     name = c.name;
-    if (name == kEndOfList) return;
+    if (name == kEndOfList) break;
     const int32_t L = link_named(m, std::abs(name));
     if (L == 0) {
       ERRWAR(m, err::SectionLinkUnknown, 0, name, 0, 0.0f);
     } else if (c.I < 1 || c.I > JIMAX) {
       ERRWAR(m, err::SectionIndexOutside, 0, name, c.I, 0.0f);
     } else {
+      // A section beyond the count of its link card would be dropped by every later step.
+      if (c.I > m.II(L))
+        card_error(m, err::SectionBeyondLinkCount, kMainDeck, c.first, card_field(2),
+                   static_cast<float>(c.I));
       store_section(m, c, c.I, L, TALWGI);
+      cards.at(c.I, L) = c.second;
     }
   } while (name > 0);
-  make_node_stages_continuous(m);
+  for (int32_t L = 1; L <= std::clamp(m.LINKS, 0, JLINKS); ++L) check_mile_order(m, L, cards);
+  if (name != kEndOfList) make_node_stages_continuous(m);
 }
 
 void set_reach_lengths(Model& m) {

@@ -13,7 +13,9 @@ namespace corvala {
 // iso = 1, the suspended-load cards (unit 11, after its titles); TALWGI receives the thalweg
 // of every section stored. NSEC is stored negated: the cross-section reader resolves it.
 // A list ended by a link name <= 0 other than -9999 makes the stages at every node
-// continuous (their mean). A card whose section index lies outside 1..300 is dropped.
+// continuous (their mean). A card whose section index lies outside 1..300 is dropped; one
+// beyond the section count of its link card (86) and river miles that do not run one way
+// along a link (87) are reported at their cards.
 void POINTS(Model& m, FArray<float, JIMAX, JLINKS>& TALWGI);
 
 // Reach lengths REACH (ft) from the river distances RM (miles), in either order along a

@@ -172,6 +172,11 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
     read_section_points(m, kMainDeck, np, keep, elev, sta);
     t.NP(row) = keep;
     station_errors += check_station_order(m, number, np, sta, keep);
+    // Points that all stand at one station (stations left blank) give a section no width,
+    // which no stage could fill.
+    if (keep >= 1 && std::all_of(sta, sta + keep, [&](float x) { return x == sta[0]; }))
+      card_error(m, err::SectionWithoutWidth, kMainDeck, header, card_field(1),
+                 static_cast<float>(number));
     if (!(h.factor > 0.0f)) {
       report(m, err::StationFactorNotPositive, k, number, h.factor);
       h.factor = 1.0f;

@@ -18,7 +18,8 @@ inline constexpr int kCardFile = 633;
 inline constexpr int32_t kMaxSectionPoints = JCELLS - 3;
 
 // Reads the cross-section records from the main deck (positioned at their two comment
-// lines) and builds the section geometry. Stops with 9000 after decreasing stations.
+// lines) and builds the section geometry. Stops with 9000 after decreasing stations; a
+// record whose points all stand at one station is reported at its header (error 55).
 void READCRO(Model& m);
 
 // ---- shared by the readers of records in the cross-section layout ----------------------

@@ -1,17 +1,24 @@
-// Values no river has, blank cards and counts out of bounds, through the real programs: each
-// ends the run after the input with a numbered error at the card (the listing's error line
-// and a console line naming the file, the record and the columns), never with a normal end
-// whose listings hold Inf or asterisks, nor with a run that does not end.
+// Values no river has, blank cards, counts out of bounds and cards at odds with each other
+// (an on/off switch neither 0 nor 1, a time card whose end comes before its start, whose step
+// outlasts the run or asks for more steps than any run needs, a negative stage limit, a cross
+// section without width, a link card of fewer sections than its section cards, a river mile
+// against the others of its link), through the real programs: each ends the run after the input
+// with a numbered error at the card (the listing's error line and a console line naming the file,
+// the record and the columns), never with a normal end whose listings hold Inf or asterisks,
+// nor with a run that does not end, and leaves every input file as it was.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/case_run.h"
 
 namespace corvala {
 namespace {
 
+using testing::case_file;
 using testing::CaseRun;
 using testing::has;
 using testing::run_edited;
@@ -24,6 +31,7 @@ struct BadCard {
   const char* replacement;  // what the user wrote instead
   const char* message;      // the console line that names the card
   int error;                // the number on the main listing
+  std::vector<int> releases = {38, 36};
 };
 
 const BadCard kCards[] = {
@@ -67,19 +75,86 @@ const BadCard kCards[] = {
      "ERROR NO. 30 in the main deck \"main.dat\", record 5, columns 3-8", 30},
     {"negative laterals", "steady_lateral", "lat.dat", "NL     1", "NL    -1",
      "ERROR NO. 30 in the lateral-inflow deck \"lat.dat\", record 5, columns 3-8", 30},
+    // On/off switches of five cards, each at its own columns.
+    {"metric switch 5", "sed_y", "main.dat", "SW     2       1       0", "SW     2       1       5",
+     "ERROR NO. 22 in the main deck \"main.dat\", record 14, columns 17-24: 5", 22},
+    {"suspended switch 7", "sed_y", "main.dat", "SW     2       1       0       0",
+     "SW     2       1       0       7",
+     "ERROR NO. 22 in the main deck \"main.dat\", record 14, columns 25-32: 7", 22},
+    {"fixed-bed switch 2", "sed_y", "main.dat",
+     "DM     4       3       3      11       4       1      27       0",
+     "DM     4       3       3      11       4       1      27       2",
+     "ERROR NO. 22 in the main deck \"main.dat\", record 12, columns 57-64: 2", 22},
+    {"all size classes 0.5", "sed_y", "main.dat",
+     "TM    0.      8.      1.      0.      0.      0.      0.",
+     "TM    0.      8.      1.      0.      0.      0.     0.5",
+     "ERROR NO. 22 in the main deck \"main.dat\", record 16, columns 49-56: 0.5", 22},
+    {"sediment switch -1", "sed_y", "main.dat", "IT    20       0       1",
+     "IT    20       0      -1",
+     "ERROR NO. 22 in the main deck \"main.dat\", record 24, columns 17-24: -1", 22},
+    {"print-all switch 2",
+     "sed_y",
+     "main.dat",
+     "PR     0       0       0       0       1       0       0       1       0       0",
+     "PR     0       0       0       0       1       0       0       1       0       2",
+     "ERROR NO. 22 in the main deck \"main.dat\", record 18, columns 73-80: 2",
+     22,
+     {38}},
+    // The time card against itself, and the steps it asks for.
+    {"end before the start", "sed_y", "main.dat", "TM    0.      8.      1.",
+     "TM    8.      0.      1.",
+     "ERROR NO. 56 in the main deck \"main.dat\", record 16, columns 9-16: 0", 56},
+    {"step longer than the run", "sed_y", "main.dat", "TM    0.      8.      1.",
+     "TM    0.      8.     10.",
+     "ERROR NO. 57 in the main deck \"main.dat\", record 16, columns 17-24: 10", 57},
+    {"step of 1e-9 day", "sed_y", "main.dat", "TM    0.      8.      1.",
+     "TM    0.      8.   1e-09",
+     "ERROR NO. 59 in the main deck \"main.dat\", record 16, columns 17-24", 59},
+    {"time-step change to 1e-9 day", "sed_y", "main.dat", "DT  999.      1.", "DT    2.   1e-09",
+     "ERROR NO. 59 in the main deck \"main.dat\", record 154, columns 9-16", 59},
+    {"negative stage limit", "network38", "main.dat",
+     "TM    0.     30.      1.      0.      0.      0.",
+     "TM    0.     30.      1.      0.      0.     -1.",
+     "ERROR NO. 85 in the main deck \"main.dat\", record 14, columns 41-48: -1", 85},
+    // Sections: no width.
+    {"stations all zero", "sed_y", "main.dat",
+     "XP 135.8    0.00  105.81    0.50  105.81  100.50  135.81  101.00",
+     "XP 135.8    0.00  105.81    0.00  105.81    0.00  135.81    0.00",
+     "ERROR NO. 55 in the main deck \"main.dat\", record 101, columns 3-8: 102", 55},
+    // Section cards at odds with their link.
+    {"link card of fewer sections", "sed_y", "main.dat", "LK     1       8       1       3",
+     "LK     1       7       1       3",
+     "ERROR NO. 86 in the main deck \"main.dat\", record 59, columns 9-16: 8", 86},
+    {"river mile with its sign flipped", "sed_y", "main.dat", "S2  1.30 106.864 110.864   600.0",
+     "S2 -1.30 106.864 110.864   600.0",
+     "ERROR NO. 87 in the main deck \"main.dat\", record 52, columns 3-8: -1.3", 87},
 };
+
+// Every file of the case folder as the run found it: the deck with the edit made.
+void expect_inputs_unchanged(const BadCard& c, const CaseRun& r) {
+  namespace fs = std::filesystem;
+  for (const auto& e :
+       fs::directory_iterator(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / c.folder)) {
+    const std::string name = e.path().filename().string();
+    std::string want = case_file(c.folder, name);
+    if (name == c.deck)
+      want.replace(want.find(c.record), std::string(c.record).size(), c.replacement);
+    EXPECT_EQ(r.file(name), want) << name;
+  }
+}
 
 class BadCardCase : public ::testing::TestWithParam<BadCard> {};
 
 TEST_P(BadCardCase, EndsAfterTheInputWithANumberedErrorAtTheCard) {
   const BadCard& c = GetParam();
-  for (const int release : {38, 36}) {
+  for (const int release : c.releases) {
     SCOPED_TRACE(std::string(c.what) + ", release " + std::to_string(release));
     const CaseRun r = run_edited(c.folder, {{c.record, c.replacement}}, release, c.deck);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(has(r.console, "STOP 1000")) << r.console;
     EXPECT_TRUE(has(r.console, c.message)) << r.console;
     EXPECT_TRUE(has(r.file("main.out"), " ERROR NO. " + std::to_string(c.error) + " IT=  0"));
+    expect_inputs_unchanged(c, r);
   }
 }
 

@@ -90,7 +90,8 @@ TEST_F(ReadCro, EverySectionGetsTheGeometryOfItsRecord) {
                             "\n" + r7.point_cards() + r9.header() + c.str() + "\n" +
                             r9.point_cards());
     }
-    EXPECT_EQ(listing(), "");
+    // One point spans no width: record -9 (header on record 8) is reported, and kept.
+    EXPECT_EQ(listing(), "\n" + error_line(err::SectionWithoutWidth.no, 8, 3, -9.0f) + "\n");
   }
 }
 
@@ -130,7 +131,7 @@ TEST_F(ReadCro, ASectionWithoutRecordEndsTheReaderThere) {
   m.NTEXT = 1;
   m.ITEXL(1) = 1;
   m.ITEXI(1) = 1;
-  main_deck(Line{1, points({0, 5, 2}, {1, 1, 1})}.text() + Line{-2, points({0}, {1})}.text());
+  main_deck(Line{1, points({0, 5, 2}, {1, 1, 1})}.text() + Line{-2, points({0, 1}, {1, 1})}.text());
   EXPECT_EQ(stop_code([&] { READCRO(m); }), 0);  // no stop for the station error either
   textio::ListLine where;
   where << 1 << 2;
@@ -219,17 +220,18 @@ TEST_F(ReadCro, Release36CarriesDivisionLinesAndPierFacesInTheDeck) {
   m.IDIA(3, 1) = 301;  // 602 faces: more than a section holds
   std::vector<float> faces(602, 1.0f);
   const std::string pier5 = card("(A2,1(T3,F6.1,9F8.2))", "PR", 2.5f, 3.5f, 7.5f, 8.5f);
-  main_deck(
-      Line{5, points({0, 10}, {1, 1})}.header() + card("(A2,I6,1(9F8.2))", "DV", 2, 3.0f, 8.0f) +
-          pier5 + Line{5, points({0, 10}, {1, 1})}.point_cards() +
-          Line{6, points({0, 20}, {1, 1})}.header() +
-          card("(A2,I6,1(9F8.2))", "DV", 12, textio::seq(faces.data(), 12)) +
-          Line{6, points({0, 20}, {1, 1})}.point_cards() +
-          Line{8, points({0, 30}, {1, 1})}.header() + card("(A2,I6,1(9F8.2))", "DV", 0) +
-          card("(A2,1(T3,F6.1,9F8.2))", "PR", textio::seq(faces.data(), 602)) +
-          Line{8, points({0, 30}, {1, 1})}.point_cards() + Line{-9, points({0}, {1})}.header() +
-          card("(A2,I6,1(9F8.2))", "DV", 0) + Line{-9, points({0}, {1})}.point_cards(),
-      3);
+  main_deck(Line{5, points({0, 10}, {1, 1})}.header() +
+                card("(A2,I6,1(9F8.2))", "DV", 2, 3.0f, 8.0f) + pier5 +
+                Line{5, points({0, 10}, {1, 1})}.point_cards() +
+                Line{6, points({0, 20}, {1, 1})}.header() +
+                card("(A2,I6,1(9F8.2))", "DV", 12, textio::seq(faces.data(), 12)) +
+                Line{6, points({0, 20}, {1, 1})}.point_cards() +
+                Line{8, points({0, 30}, {1, 1})}.header() + card("(A2,I6,1(9F8.2))", "DV", 0) +
+                card("(A2,1(T3,F6.1,9F8.2))", "PR", textio::seq(faces.data(), 602)) +
+                Line{8, points({0, 30}, {1, 1})}.point_cards() +
+                Line{-9, points({0, 1}, {1, 1})}.header() + card("(A2,I6,1(9F8.2))", "DV", 0) +
+                Line{-9, points({0, 1}, {1, 1})}.point_cards(),
+            3);
   READCRO(m);
 
   // Division lines as they stand, for every section of the record.
@@ -279,8 +281,8 @@ TEST_F(ReadCro, RecordsAndPointsBeyondTheCapacityAreReportedNotStored) {
   {
     Model& m = network(Release::v38, {{1}});
     std::string deck;
-    for (int k = 1; k <= 1000; ++k) deck += Line{k, points({0}, {1})}.text();
-    main_deck(deck + Line{-1001, points({0}, {1})}.text());
+    for (int k = 1; k <= 1000; ++k) deck += Line{k, points({0, 1}, {1, 1})}.text();
+    main_deck(deck + Line{-1001, points({0, 1}, {1, 1})}.text());
     READCRO(m);
     EXPECT_NE(listing().find(error_line(err::XsecRecordsOverCapacity.no, 1000, -1001, 1001.0f)),
               std::string::npos);
@@ -298,7 +300,8 @@ TEST_F(ReadCro, RecordsAndPointsBeyondTheCapacityAreReportedNotStored) {
     }
     Line neg{2, {}};
     neg.np = -4;
-    main_deck(Line{4, points(sta, elev)}.text() + neg.text() + Line{-3, points({0}, {1})}.text());
+    main_deck(Line{4, points(sta, elev)}.text() + neg.text() +
+              Line{-3, points({0, 1}, {1, 1})}.text());
     READCRO(m);
     const std::string out = listing();
     EXPECT_NE(out.find(error_line(err::XsecPointsOverCapacity.no, 600, 4, 601.0f)),
