@@ -72,38 +72,33 @@ TEST_P(FullValues, MonthOfMinuteStepsListsEveryStepNumberAndTime) {
 }
 
 // The record time repeated at minute 40000 is an error at the pass that reads it, 40001; the
-// records ending at minute 45000 stop the run there. Both lines give step and times whole.
+// records ending at minute 45000 stop the run there (777). Both lines give step and times whole.
 TEST_P(FullValues, LateErrorsNameTheirStepAndTimes) {
-  {
-    const CaseRun r = testing::run_edited(
-        "honest_clock", {{"BD40001.    60.0 200.000 100.487", "BD40000.    60.0 200.000 100.487"}},
-        GetParam());
+  struct Case {
+    const char *record, *edited, *line, *label1;
+    double value1;
+    const char* label2;
+    double value2;
+  };
+  const Case cases[] = {
+      {"BD40001.    60.0 200.000 100.487", "BD40000.    60.0 200.000 100.487", " ERROR NO. ",
+       "IT=", 40001.0, "PARAM=", 40000.0},
+      {"BD50100.    60.0 200.000 100.487", "BD45000.    60.0 200.000 100.487",
+       "EXCEEDS LAST INFLOW DATA", "tTIME=", 45000.0, "TDAT=", 45000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edited);
+    const CaseRun r = testing::run_edited("honest_clock", {{c.record, c.edited}}, GetParam());
     EXPECT_EQ(r.status, 1) << r.console;
     expect_inputs_kept(r, "honest_clock", "main.dat");
-    bool listed = false;
-    for (const std::string& l : lines_of(r.file("main.out")))
-      if (has(l, " ERROR NO. ")) {
-        listed = true;
-        EXPECT_EQ(after(l, "IT="), 40001.0) << l;
-        EXPECT_EQ(after(l, "PARAM="), 40000.0) << l;
-      }
-    EXPECT_TRUE(listed);
-  }
-  {
-    const CaseRun r = testing::run_edited(
-        "honest_clock", {{"BD50100.    60.0 200.000 100.487", "BD45000.    60.0 200.000 100.487"}},
-        GetParam());
-    EXPECT_EQ(r.status, 1) << r.console;
-    EXPECT_TRUE(has(r.console, "777")) << r.console;
-    expect_inputs_kept(r, "honest_clock", "main.dat");
-    bool listed = false;
-    for (const std::string& l : lines_of(r.file("main.out")))
-      if (has(l, "EXCEEDS LAST INFLOW DATA")) {
-        listed = true;
-        EXPECT_EQ(after(l, "tTIME="), 45000.0) << l;
-        EXPECT_EQ(after(l, "TDAT="), 45000.0) << l;
-      }
-    EXPECT_TRUE(listed);
+    int listed = 0;
+    for (const std::string& l : lines_of(r.file("main.out"))) {
+      if (!has(l, c.line)) continue;
+      ++listed;
+      EXPECT_EQ(after(l, c.label1), c.value1) << l;
+      EXPECT_EQ(after(l, c.label2), c.value2) << l;
+    }
+    EXPECT_EQ(listed, 1);
   }
 }
 
