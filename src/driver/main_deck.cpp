@@ -88,8 +88,8 @@ void read_output_points(Model& m) {
 template <class... T>
 void read_card_to_section_files(Model& m, T&... items) {
   textio::read_card(*m.io, kMainDeck, kIntCard, items...);
-  textio::write(*m.io, kGeometryOut, kIntCard, items...);
-  textio::write(*m.io, kWsDepthOut, kIntCard, items...);
+  textio::write_echo(*m.io, kGeometryOut, kIntCard, items...);
+  textio::write_echo(*m.io, kWsDepthOut, kIntCard, items...);
 }
 
 // Dimension and switch cards, the bedrock files and the switch checks.
@@ -164,7 +164,7 @@ void read_time_and_print_cards(Model& m) {
   if (m.stupid == 0.0f) m.stupid = 3.0f;
   if (!v36 && m.RATMAX == 0.0f) m.RATMAX = 2.0f;
   {
-    textio::Writer w(io, kEchoLog, "(A2,F6.2,2F8.2,F8.5,E16.3,4F8.2)");
+    textio::Writer w(io, kEchoLog, "(A2,F6.2,2F8.2,F8.5,E16.3,4F8.2)", textio::Fit::exact);
     w << tag << m.TBEG << m.TEND << m.DELT << m.conmax << m.conxmax << m.stupid << m.SUSALL;
     if (!v36) w << m.RATMAX;
     w.done();
@@ -361,8 +361,9 @@ void read_control_and_boundary(Model& m) {
                 "(/,/,T3,'tTBEG=',F5.0,' tTEND=',F5.0,' tDELT=',F5.2,' ITMAX=',I5,' IPLINK=',"
                 "I5,' IPNODE=',I5,' IPOINT=',I5,/,T5,' IPSECT=',I5,' ITRIB=',I5,' indti=',I5,"
                 "' iunst=',I5)",
-                m.TBEG, m.TEND, m.DELT, m.ITMAX, m.IPLINK, m.IPNODE, m.IPOINT, m.IPSECT, m.ITRIB,
-                m.indti, m.iunst);
+                textio::full(m.TBEG), textio::full(m.TEND), textio::full(m.DELT),
+                textio::full(m.ITMAX), m.IPLINK, m.IPNODE, m.IPOINT, m.IPSECT, m.ITRIB, m.indti,
+                m.iunst);
 
   m.TBEG = m.TBEG / m.UPD;
   m.TEND = m.TEND / m.UPD;

@@ -36,9 +36,10 @@ void mean_concentrations(Model& m) {
     }
 }
 
+// Step number, time and step are written in full however long the run.
 void page_header(Model& m) {
-  textio::write(*m.io, kMainListing, kPageHeader, m.IT, clock_time(m), m.ITHYD, m.DYNMAX * m.UFAC,
-                m.DQMAX * m.QFAC, m.DELT * m.UPD);
+  textio::write(*m.io, kMainListing, kPageHeader, textio::full(m.IT), textio::full(clock_time(m)),
+                m.ITHYD, m.DYNMAX * m.UFAC, m.DQMAX * m.QFAC, textio::full(m.DELT * m.UPD));
 }
 
 void section_row(Model& m, int32_t I, int32_t L, const char* status, float DEG) {
@@ -99,8 +100,9 @@ bool print_time(const Model& m) {
 
 void print_outputs(Model& m) {
   if (m.IPRINT == 0) {
-    textio::write(*m.io, kMainListing, kStepLine, m.IT, clock_time(m), m.ITHYD, m.DYNMAX * m.UFAC,
-                  m.DQMAX * m.QFAC, m.DELT * m.UPD, m.Q(1, 1) * m.QFAC);
+    textio::write(*m.io, kMainListing, kStepLine, textio::full(m.IT), textio::full(clock_time(m)),
+                  m.ITHYD, m.DYNMAX * m.UFAC, m.DQMAX * m.QFAC, textio::full(m.DELT * m.UPD),
+                  m.Q(1, 1) * m.QFAC);
     carry_froude(m);
     return;
   }

@@ -36,7 +36,7 @@ void read_tout(Model& m) {
   const auto n = static_cast<int32_t>(times.size());
   for (int32_t k = 1; k <= std::min(n, JNITOUT); ++k) m.TOUT(k) = times[k - 1];
   for (const int unit : {kEchoLog, kGeometryOut, kWsDepthOut})
-    textio::write(io, unit, kLayout, tag, textio::seq(times.data(), n));
+    textio::write_echo(io, unit, kLayout, tag, textio::seq(times.data(), n));
   textio::write(io, kMainListing, "(/,/,T5,'PRINTED OUTPUT times:',(T30,10F10.4))",
                 textio::seq(times.data(), n));
 }

@@ -40,8 +40,8 @@ int32_t read_link(Model& m, int32_t L) {
   int32_t name = 0, ii = 0, mu = 0, md = 0;
   float ratep = 0.0f, altlk = 0.0f, code = 0.0f;
   textio::read_card(io, kMainDeck, kLinkCard, tag, name, ii, mu, md, ratep, altlk, code);
-  textio::write(io, kGeometryOut, kLinkCard, tag, name, ii, mu, md, ratep, altlk, code);
-  textio::write(io, kWsDepthOut, kLinkCard, tag, name, ii, mu, md, ratep, altlk, code);
+  textio::write_echo(io, kGeometryOut, kLinkCard, tag, name, ii, mu, md, ratep, altlk, code);
+  textio::write_echo(io, kWsDepthOut, kLinkCard, tag, name, ii, mu, md, ratep, altlk, code);
   if (L > JLINKS) {
     error(m, err::LinkRecordOverCapacity, name, L);
     return name;

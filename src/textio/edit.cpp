@@ -257,6 +257,71 @@ void g_field(char* out, int32_t w, int32_t d, double v) {
   std::memset(out + (w - 4), ' ', 4);
 }
 
+namespace {
+
+// The shortest text that reads back as v, in the fixed or the shorter of the two forms, as
+// to_chars writes it; empty when it does not fit the buffer.
+std::string_view shortest(char* buf, std::size_t cap, double v, bool single, bool fixed) {
+  const auto r =
+      single
+          ? (fixed ? std::to_chars(buf, buf + cap, static_cast<float>(v), std::chars_format::fixed)
+                   : std::to_chars(buf, buf + cap, static_cast<float>(v)))
+          : (fixed ? std::to_chars(buf, buf + cap, v, std::chars_format::fixed)
+                   : std::to_chars(buf, buf + cap, v));
+  if (r.ec != std::errc()) return {};
+  return std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+// t with a decimal point in its mantissa and an upper-case exponent letter, into out.
+int32_t with_point(char* out, std::string_view t) {
+  const std::size_t e = t.find('e');
+  const std::string_view mant = t.substr(0, e);
+  int32_t n = 0;
+  for (char c : mant) out[n++] = c;
+  const bool point = mant.find('.') != std::string_view::npos;
+  if (e == std::string_view::npos) {
+    if (!point) out[n++] = '.';
+    return n;
+  }
+  if (!point) {
+    out[n++] = '.';
+    out[n++] = '0';
+  }
+  out[n++] = 'E';
+  for (char c : t.substr(e + 1)) out[n++] = c;
+  return n;
+}
+
+}  // namespace
+
+int32_t exact_text(char* out, double v, bool single, int32_t w) {
+  char buf[48];
+  const std::string_view fixed = shortest(buf, sizeof buf, v, single, true);
+  int32_t n = fixed.empty() ? 0 : with_point(out, fixed);
+  // The zero before the point goes when only that makes the fixed form fit.
+  const int32_t zero_at = n > 0 && out[0] == '-' ? 1 : 0;
+  if (n == w + 1 && out[zero_at] == '0' && out[zero_at + 1] == '.') {
+    std::memmove(out + zero_at, out + zero_at + 1, static_cast<std::size_t>(n - zero_at - 1));
+    --n;
+  }
+  if (n > 0 && n <= w) return n;
+  char sci[56];
+  const int32_t k = with_point(sci, shortest(buf, sizeof buf, v, single, false));
+  if (n > 0 && n <= k) return n;
+  std::memcpy(out, sci, static_cast<std::size_t>(k));
+  return k;
+}
+
+bool reads_back(std::string_view text, int32_t d, double v, bool single) {
+  const char* why = "";
+  if (single) {
+    float x = 0.0f;
+    return parse_real(text, d, x, why) && x == static_cast<float>(v);
+  }
+  double x = 0.0;
+  return parse_real(text, d, x, why) && x == v;
+}
+
 bool parse_int(std::string_view field, int64_t& v, const char*& why) {
   bool neg = false, sign = false, digit = false;
   uint64_t x = 0;

@@ -15,6 +15,15 @@ void e_field(char* out, int32_t w, int32_t d, double v);
 // E form otherwise; a zero takes the fixed form with d-1 decimals ("  0.00    " for G10.3).
 void g_field(char* out, int32_t w, int32_t d, double v);
 
+// The shortest text that reads back as v in its precision (float when `single`), with a
+// decimal point so that no implied decimals apply: the fixed form ("1000.", "0.0005", or
+// ".1234567" when only dropping its zero makes it fit) when it fits in w columns, else the
+// shorter of the fixed and exponent forms ("1.5E-07"). Returns its length; out holds at
+// least 56 characters.
+int32_t exact_text(char* out, double v, bool single, int32_t w);
+// Whether `text`, read as a real field with d decimals, gives v again in its precision.
+bool reads_back(std::string_view text, int32_t d, double v, bool single);
+
 // Input: blanks are ignored, an all-blank field is zero. Return false for a malformed field
 // (`why` then says what is wrong).
 bool parse_int(std::string_view field, int64_t& v, const char*& why);

@@ -103,15 +103,15 @@ bool step(const Layout& lay, Cursor& c, bool have_item, Act&& act) {
 
 // ---- Writer -----------------------------------------------------------------------------
 
-Writer::Writer(UnitTable& io, int unit, std::string_view fmt)
-    : lay_(&io.layout(fmt)), io_(&io), uncaught_(std::uncaught_exceptions()) {
+Writer::Writer(UnitTable& io, int unit, std::string_view fmt, Fit fit)
+    : lay_(&io.layout(fmt)), io_(&io), fit_(fit), uncaught_(std::uncaught_exceptions()) {
   unit_ = &io.output_unit(unit);
   buf_ = &unit_->out;
   start_ = buf_->size();
 }
 
-Writer::Writer(const Layout& layout, std::vector<std::string>& out)
-    : lay_(&layout), lines_(&out), buf_(&own_), uncaught_(std::uncaught_exceptions()) {}
+Writer::Writer(const Layout& layout, std::vector<std::string>& out, Fit fit)
+    : lay_(&layout), lines_(&out), buf_(&own_), fit_(fit), uncaught_(std::uncaught_exceptions()) {}
 
 Writer::~Writer() noexcept(false) {
   if (!done_ && std::uncaught_exceptions() == uncaught_) done();
@@ -127,7 +127,7 @@ bool Writer::advance(bool have_item) {
         break;
       }
       case Op::T:
-        pos_ = in.w - 1;
+        pos_ = in.w - 1 + shift_;
         break;
       case Op::Lit: {
         const std::string_view s = lay_->literal(in);
@@ -181,31 +181,81 @@ void Writer::end_record() {
   }
   start_ = buf_->size();
   pos_ = 0;
+  shift_ = 0;
 }
 
-void Writer::put_int(int64_t v) {
-  const Ins& in = next_field();
-  if (in.op == Op::I || in.op == Op::G) {
-    edit::int_field(field(in.w), in.w, v);
-  } else {
-    mismatch(*lay_, in.op, "an integer");
+namespace {
+
+void real_field(const Ins& in, char* out, int32_t w, double v) {
+  switch (in.op) {
+    case Op::F:
+      edit::f_field(out, w, in.d, v);
+      break;
+    case Op::E:
+      edit::e_field(out, w, in.d, v);
+      break;
+    default:
+      edit::g_field(out, w, in.d, v);
+      break;
   }
 }
 
-void Writer::put_real(double v) {
+// A field the edit filled with asterisks: the value did not fit.
+bool overflowed(const char* out) { return out[0] == '*'; }
+
+// How far a field may grow: enough for the digits of any float and any field's decimals.
+constexpr int32_t kGrowBy = 330;
+
+}  // namespace
+
+// The field of width w just written becomes the n characters of text: right-justified when
+// they fit, else the field grows to hold them and the rest of the record moves along.
+void Writer::widen(int32_t w, const char* text, int32_t n) {
+  const std::size_t at = start_ + static_cast<std::size_t>(pos_ - w);
+  if (n <= w) {
+    std::memset(buf_->data() + at, ' ', static_cast<std::size_t>(w - n));
+    std::memcpy(buf_->data() + at + (w - n), text, static_cast<std::size_t>(n));
+    return;
+  }
+  const std::size_t need = at + static_cast<std::size_t>(n);
+  if (buf_->size() < need) buf_->resize(need, ' ');
+  std::memcpy(buf_->data() + at, text, static_cast<std::size_t>(n));
+  pos_ += n - w;
+  shift_ += n - w;
+}
+
+void Writer::put_int_fit(int64_t v, Fit fit) {
   const Ins& in = next_field();
-  switch (in.op) {
-    case Op::F:
-      edit::f_field(field(in.w), in.w, in.d, v);
-      break;
-    case Op::E:
-      edit::e_field(field(in.w), in.w, in.d, v);
-      break;
-    case Op::G:
-      edit::g_field(field(in.w), in.w, in.d, v);
-      break;
-    default:
-      mismatch(*lay_, in.op, "a real");
+  if (in.op != Op::I && in.op != Op::G) mismatch(*lay_, in.op, "an integer");
+  char* out = field(in.w);
+  edit::int_field(out, in.w, v);
+  if (fit == Fit::cut || !overflowed(out)) return;
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  widen(in.w, buf, static_cast<int32_t>(r.ptr - buf));
+}
+
+void Writer::put_real_fit(double v, bool single, Fit fit) {
+  const Ins& in = next_field();
+  if (in.op != Op::F && in.op != Op::E && in.op != Op::G) mismatch(*lay_, in.op, "a real");
+  char* out = field(in.w);
+  real_field(in, out, in.w, v);
+  if (fit == Fit::cut || !std::isfinite(v)) return;
+  if (fit == Fit::exact &&
+      !edit::reads_back(std::string_view(out, static_cast<std::size_t>(in.w)), in.d, v, single)) {
+    char buf[56];
+    widen(in.w, buf, edit::exact_text(buf, v, single, in.w));
+    return;
+  }
+  if (!overflowed(out)) return;
+  // The least width at which the field's own edit holds the value.
+  std::string wide(static_cast<std::size_t>(in.w + kGrowBy), ' ');
+  for (int32_t w = in.w + 1; w <= in.w + kGrowBy; ++w) {
+    real_field(in, wide.data(), w, v);
+    if (!overflowed(wide.data())) {
+      widen(in.w, wide.data(), w);
+      return;
+    }
   }
 }
 
@@ -376,7 +426,7 @@ bool Reader::done() {
 
 void Reader::write_echo() {
   Writer w(io_, opt_.echo_to,
-           opt_.echo_fmt.empty() ? std::string_view(lay_->text()) : opt_.echo_fmt);
+           opt_.echo_fmt.empty() ? std::string_view(lay_->text()) : opt_.echo_fmt, Fit::exact);
   for (const detail::EchoItem& e : echo_items_)
     for (int32_t k = 0; k < e.n; ++k) e.put(w, e, k * e.stride);
   w.done();

@@ -38,6 +38,24 @@ Seq<T> seq(T* p, int32_t n, std::ptrdiff_t stride = 1) {
   return Seq<T>{p, n, stride};
 }
 
+// What a writer makes of a value that its field cannot show as it is.
+enum class Fit : uint8_t {
+  cut,    // the edit rules: asterisks when too wide, rounded to the field's decimals
+  grow,   // a value too wide widens its field; the rest of the record moves with it
+  exact,  // as grow, and a real the field would round is written in its shortest exact form
+};
+
+// A number written in full: where its field is too narrow, the field grows (Fit::grow).
+template <class T>
+struct Full {
+  T v;
+};
+template <class T>
+Full<T> full(T v) {
+  static_assert(std::is_arithmetic_v<T>, "only numbers are written in full");
+  return Full<T>{v};
+}
+
 class Writer;
 
 namespace detail {
@@ -49,6 +67,10 @@ template <class T>
 struct is_seq : std::false_type {};
 template <class T>
 struct is_seq<Seq<T>> : std::true_type {};
+template <class T>
+struct is_full : std::false_type {};
+template <class T>
+struct is_full<Full<T>> : std::true_type {};
 template <class T>
 inline constexpr bool is_int_item =
     std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>;
@@ -87,9 +109,10 @@ struct EchoItem {
 
 class Writer {
  public:
-  Writer(UnitTable& io, int unit, std::string_view fmt);
+  // `fit` applies to every number written (a Full item grows whatever it is).
+  Writer(UnitTable& io, int unit, std::string_view fmt, Fit fit = Fit::cut);
   // Records for format_record(): appended to `out`, one string per record.
-  Writer(const Layout& layout, std::vector<std::string>& out);
+  Writer(const Layout& layout, std::vector<std::string>& out, Fit fit = Fit::cut);
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
   // Finishes the write when done() was not called (and no exception is on its way).
@@ -100,12 +123,21 @@ class Writer {
     using U = std::remove_cv_t<T>;
     if constexpr (detail::is_int_item<U>) {
       put_int(static_cast<int64_t>(v));
+    } else if constexpr (std::is_same_v<U, float>) {
+      put_float(v);
     } else if constexpr (std::is_floating_point_v<U>) {
       put_real(static_cast<double>(v));
     } else if constexpr (detail::is_text_item<U>) {
       put_text(detail::text_of(v));
     } else if constexpr (detail::is_seq<U>::value) {
       items(v.p, v.n, v.stride);
+    } else if constexpr (detail::is_full<U>::value) {
+      const Fit fit = fit_ == Fit::exact ? Fit::exact : Fit::grow;
+      if constexpr (detail::is_int_item<decltype(v.v)>) {
+        put_int_fit(static_cast<int64_t>(v.v), fit);
+      } else {
+        put_real_fit(static_cast<double>(v.v), std::is_same_v<decltype(v.v), float>, fit);
+      }
     } else {
       static_assert(detail::always_false<U>, "not an item a record can hold");
     }
@@ -120,8 +152,9 @@ class Writer {
   // spacing and record breaks on the way) and the last record is written.
   void done();
 
-  void put_int(int64_t v);
-  void put_real(double v);
+  void put_int(int64_t v) { put_int_fit(v, fit_); }
+  void put_real(double v) { put_real_fit(v, false, fit_); }
+  void put_float(float v) { put_real_fit(v, true, fit_); }
   void put_text(std::string_view s);
 
  private:
@@ -129,6 +162,9 @@ class Writer {
   bool advance(bool have_item);
   void end_record();
   char* field(int32_t w);
+  void put_int_fit(int64_t v, Fit fit);
+  void put_real_fit(double v, bool single, Fit fit);
+  void widen(int32_t w, const char* text, int32_t n);
 
   const Layout* lay_;
   UnitTable* io_ = nullptr;
@@ -138,7 +174,9 @@ class Writer {
   std::string own_;
   std::size_t start_ = 0;  // where the current record begins in *buf_
   int32_t pos_ = 0;        // current column, 0-based
+  int32_t shift_ = 0;      // columns the grown fields of this record added: T moves by them
   Cursor cur_;
+  Fit fit_ = Fit::cut;
   bool done_ = false;
   int uncaught_;
 };
@@ -158,7 +196,7 @@ void echo_int(Writer& w, const EchoItem& e, std::ptrdiff_t off) {
 }
 template <class U>
 void echo_real(Writer& w, const EchoItem& e, std::ptrdiff_t off) {
-  w.put_real(static_cast<const U*>(e.p)[off]);
+  w << static_cast<const U*>(e.p)[off];
 }
 inline void echo_text(Writer& w, const EchoItem& e, std::ptrdiff_t off) {
   w.put_text(
@@ -293,6 +331,15 @@ class Reader {
 template <class... T>
 void write(UnitTable& io, int unit, std::string_view fmt, const T&... items) {
   Writer w(io, unit, fmt);
+  ((void)(w << items), ...);
+  w.done();
+}
+
+// Writes the items of a card as its echo: every number so that it reads back as the value
+// written (Fit::exact).
+template <class... T>
+void write_echo(UnitTable& io, int unit, std::string_view fmt, const T&... items) {
+  Writer w(io, unit, fmt, Fit::exact);
   ((void)(w << items), ...);
   w.done();
 }

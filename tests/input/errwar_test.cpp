@@ -38,11 +38,16 @@ TEST_F(ErrWar, WritesCountsAndStopsByKind) {
        "\n ******************** ERROR NO. 53 IT=  0 ID1=    0 ID2=    0 PARAM=     3.000000000    "
        "\n",
        1, 0, false},
-      // Fields too wide print as asterisks and the line still counts.
+      // Fields too wide print as asterisks and the line still counts; the step number
+      // alone is written in full, its field growing as long runs need.
       {2, 2, 1000, 123456, -10000, 1.0e12f,
-       "\n ******************** ERROR NO.  2 IT=*** ID1=***** ID2=***** PARAM=    "
+       "\n ******************** ERROR NO.  2 IT=1000 ID1=***** ID2=***** PARAM=    "
        "0.9999999959E+12\n",
        1, 0, false},
+      {1, 30, 123456, 7, 0, 0.5f,
+       " -------------------- WARNING NO. 30 IT=123456 ID1=    7 ID2=    0 PARAM=   "
+       " 0.5000000000    \n",
+       0, 1, false},
       // A fatal kind writes and counts the error line, then stops with 1002.
       {3, 2, 7, 1, 0, 0.25f,
        "\n ******************** ERROR NO.  2 IT=  7 ID1=    1 ID2=    0 PARAM=    0.2500000000    "

@@ -125,7 +125,8 @@ void write_record_lines(Model& m, float tdat) {
   if (n >= 1) shown.push_back(m.UFAC * m.QTRIB(n));
   textio::write(io, kMainListing,
                 "(/,T5,'TIME-DEPENDENT DATAREAD FOR TDAT=',F6.1,':',T46,F6.1,F8.2,(T61,5G13.6))",
-                tdat, m.TEMPF, textio::seq(shown.data(), static_cast<int32_t>(shown.size())));
+                textio::full(tdat), m.TEMPF,
+                textio::seq(shown.data(), static_cast<int32_t>(shown.size())));
 }
 
 // Pass step 18: the record time in days, after the time of the record before.
@@ -215,7 +216,7 @@ void interpolate(Model& m) {
 void end_of_inflow_data(Model& m, float tdat) {
   textio::write(*m.io, kMainListing,
                 "(/,20('*'),' ERROR: tTIME=',F6.1,' EXCEEDS LAST INFLOW DATA TDAT=',F6.1)",
-                clock_time(m), tdat);
+                textio::full(clock_time(m)), textio::full(tdat));
   textio::stop(777);
 }
 
