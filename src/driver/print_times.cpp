@@ -37,8 +37,10 @@ void read_tout(Model& m) {
   for (int32_t k = 1; k <= std::min(n, JNITOUT); ++k) m.TOUT(k) = times[k - 1];
   for (const int unit : {kEchoLog, kGeometryOut, kWsDepthOut})
     textio::write_echo(io, unit, kLayout, tag, textio::seq(times.data(), n));
-  textio::write(io, kMainListing, "(/,/,T5,'PRINTED OUTPUT times:',(T30,10F10.4))",
-                textio::seq(times.data(), n));
+  // Times past the field's width grow it rather than print as asterisks.
+  textio::Writer(io, kMainListing, "(/,/,T5,'PRINTED OUTPUT times:',(T30,10F10.4))",
+                 textio::Fit::grow)
+      << textio::seq(times.data(), n);
 }
 
 // The steps of the run (input units, as read): the step of the time card from the start,
@@ -82,8 +84,8 @@ void read_dtchg(Model& m) {
   textio::skip_comment(io, kMainDeck);
   Text<2> tag;
   textio::read_card(io, kMainDeck, "(A2,F6.0,9F8.1)", tag, textio::seq(&m.DTCHG(1), n));
-  textio::write(io, kMainListing, "(/,/,T5,'TIME STEP CHANGES:',(T30,10F10.4))",
-                textio::seq(&m.DTCHG(1), n));
+  textio::Writer(io, kMainListing, "(/,/,T5,'TIME STEP CHANGES:',(T30,10F10.4))", textio::Fit::grow)
+      << textio::seq(&m.DTCHG(1), n);
   // A step that is not positive would stop the clock of the time loop.
   for (int32_t j = 1; 2 * j <= n; ++j)
     if (m.DTCHG(2 * j) <= 0.0f) ERRWAR(m, err::StepChangeNotPositive, 0, j, 0, m.DTCHG(2 * j));

@@ -246,11 +246,13 @@ void iterate(Model& m, WsIteration& w) {
     keep_best(m, w);
     if (m.MITWS == 0) m.MITWS = kDefaultIterations;
     if (count == 0) {
-      console_and_echo(m, "(' water computation convergence, at it=',I5,'iter=',I5)", m.IT, w.iter);
+      console_and_echo(m, "(' water computation convergence, at it=',I5,'iter=',I5)",
+                       textio::full(m.IT), w.iter);
       return;
     }
     if (w.iter < m.MITWS) continue;
-    console_and_echo(m, "(' water computation iteration no.>',I5,', at it=',I5)", m.MITWS, m.IT);
+    console_and_echo(m, "(' water computation iteration no.>',I5,', at it=',I5)", m.MITWS,
+                     textio::full(m.IT));
     console_and_echo(m, "(' ,and the lowest dymax1(l)=',F10.4,'m,','iter=',I5)", w.lowest * m.UFAC,
                      w.best);
     restore_best(m, w);

@@ -274,7 +274,7 @@ void read_card_file(Model& m) {
 void write_section_listing(Model& m, int32_t I, int32_t L) {
   UnitTable& io = *m.io;
   textio::write(io, kSectionListing, "(' sect no.=',I6,'and now itime =',I6,'time=',F8.2)", I,
-                m.ITM1, clock_time(m));
+                textio::full(m.ITM1), textio::full(clock_time(m)));
   const int32_t np = m.NPOS(I, L);
   textio::write(io, kSectionListing, "(3I8,7F8.2)", L, I, np, m.UFAC * m.CROBRA(I, L, 1),
                 m.UFAC * m.Y(I, L));

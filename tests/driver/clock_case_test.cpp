@@ -119,8 +119,8 @@ TEST(ClockCase, EveryRowAtItsSimulatedTimeWithTheSeriesOfThatTime) {
       const std::vector<testing::ListingLine> rows = testing::point_series(r.file("point1.out"));
       ASSERT_EQ(rows.size(), t.size());
       for (std::size_t k = 0; k < rows.size(); ++k) {
-        // F8.2 shows times below 100000 units; the inflow is there at every time.
-        if (t[k] < 99999.995) ASSERT_NEAR(rows[k][testing::series_column::kTime], t[k], 0.006);
+        // Every time in full, past the 100000 units its column holds; the inflow of that time.
+        ASSERT_NEAR(rows[k][testing::series_column::kTime], t[k], 0.006);
         ASSERT_NEAR(rows[k][testing::series_column::kDischarge], ramp(c, t[k]), 0.051)
             << "time " << t[k];
       }

@@ -3,6 +3,7 @@
 // concentration file.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -26,9 +27,11 @@ struct Column {
 // overflow's asterisks), so that no assertion on it can pass.
 struct ListingLine {
   std::string line;
+  int grown = 0;  // characters by which the line's first field grew past its width
   double operator[](Column c) const {
-    if (static_cast<std::size_t>(c.first - 1) >= line.size()) return 0.0;
-    const std::string field = line.substr(c.first - 1, c.width);
+    const std::size_t first = c.first - 1 + (c.first > 1 ? grown : 0);
+    if (first >= line.size()) return 0.0;
+    const std::string field = line.substr(first, c.width + (c.first == 1 ? grown : 0));
     if (field.find_first_not_of(' ') == std::string::npos) return 0.0;
     char* end = nullptr;
     const double v = std::strtod(field.c_str(), &end);
@@ -100,11 +103,17 @@ inline constexpr Column kThalweg{41, 8};
 inline constexpr Column kBedChange{60, 8};
 }  // namespace series_column
 
-// The rows of a point series file: every record after the three header records.
+// The rows of a point series file: every record after the three header records. A time too
+// wide for its column widens it, and the rest of its row moves right.
 inline std::vector<ListingLine> point_series(const std::string& text) {
   std::vector<ListingLine> out;
   const std::vector<std::string> ls = lines_of(text);
-  for (std::size_t k = 3; k < ls.size(); ++k) out.push_back({ls[k]});
+  const auto width = static_cast<std::size_t>(series_column::kTime.width);
+  for (std::size_t k = 3; k < ls.size(); ++k) {
+    const std::string& l = ls[k];
+    const std::size_t end = std::min(l.find(' ', l.find_first_not_of(' ')), l.size());
+    out.push_back({l, end > width ? static_cast<int>(end - width) : 0});
+  }
   return out;
 }
 

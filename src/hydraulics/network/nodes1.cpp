@@ -103,8 +103,8 @@ Solution NODES1(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP) {
   m.DYMAXA = apply_node_corrections(m, w, MAXG);
   if (m.ITHYD == m.MITHYD) {
     textio::write(*m.io, kMainListing,
-                  "(/,T5,'NODE-LEVEL CORRECTIONS AT IT=',I5,' ITHYD=',I5,/,(T5,25F5.1))", m.IT,
-                  m.ITHYD, textio::seq(&m.DYN(1), JNODES));
+                  "(/,T5,'NODE-LEVEL CORRECTIONS AT IT=',I5,' ITHYD=',I5,/,(T5,25F5.1))",
+                  textio::full(m.IT), m.ITHYD, textio::seq(&m.DYN(1), JNODES));
   }
   return Solution::Solved;
 }

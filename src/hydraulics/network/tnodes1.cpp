@@ -78,7 +78,7 @@ Solution TNODES1(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP) {
     textio::write(*m.io, kMainListing,
                   "(/,T5,'NODE-LEVEL CORRECTIONS AT IT=',I5,' ITHYD=',I5,' ngl=',I5,' ngr=',I5,"
                   "/,(T5,25F5.1))",
-                  m.IT, m.ITHYD, ngl, ngr, m.DYNMAX * m.UFAC);
+                  textio::full(m.IT), m.ITHYD, ngl, ngr, m.DYNMAX * m.UFAC);
   }
   return Solution::Solved;
 }

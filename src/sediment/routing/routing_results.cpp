@@ -37,7 +37,7 @@ void routing_results(Model& m, int32_t T) {
   if (!routing_table_due(m, shown) || m.ISEDPR == 0 || m.io == nullptr) return;
   textio::UnitTable& io = *m.io;
   const int u = kSedimentListing;
-  textio::write(io, u, "(' ttime= ',F8.2)", shown);
+  textio::write(io, u, "(' ttime= ',F8.2)", textio::full(shown));
   textio::write(io, u, "(16X,'*************************************************','******')");
   textio::write(io, u,
                 "(16X,'*','    SEDIMENT ROUTING RESULTS FOR STREAM',' TUBE NO.',I3,'  ','*')", T);

@@ -110,7 +110,7 @@ void SCOUR_BEDROCK(Model& m, int32_t R, int32_t J, int32_t T, int32_t p) {
   textio::UnitTable& io = *m.io;
   const int unit = m.release == Release::v36 ? kRockLineStart : kRockLine;
   io.write_record(unit, "");
-  textio::write(io, unit, kRockTimeLine, kRockTimeLabel, clock_time(m));
+  textio::write(io, unit, kRockTimeLine, kRockTimeLabel, textio::full(clock_time(m)));
 
   const RockErosion e = rock_erosion(m, J, T);
   for (int32_t n = 0; n < 3; ++n) {

@@ -51,7 +51,7 @@ void history(Model& m, int32_t J) {
   const float u = m.UFAC;
   textio::UnitTable& io = *m.io;
   textio::write(io, kSectionListing, "(' sect no.=',I6,'and now itime =',I6,'time=',F8.2)", n,
-                m.ITM1, clock_time(m));
+                textio::full(m.ITM1), textio::full(clock_time(m)));
   textio::write(io, kSectionListing, "(3I8,7F8.2)", m.CURLINK, n, m.NPOINTS(J), m.STA(J) * u,
                 m.WSE(J) * u);
   const int32_t np = m.NPOINTS(J);
@@ -84,11 +84,12 @@ void UPDATE(Model& m) {
     for (int32_t k = 1; k <= m.NITOUT; ++k) due = due || print_time_matches(m, k);
   }
   if (due && m.io != nullptr) {
-    if (m.ITM1 == 1 && m.TOUT(1) == 0.0f) textio::write(*m.io, kGeometryOut, kTimeLine, 0.0f);
+    if (m.ITM1 == 1 && m.TOUT(1) == 0.0f)
+      textio::write(*m.io, kGeometryOut, kTimeLine, textio::full(0.0f));
     for (int32_t k = 1; k <= m.NITOUT; ++k) {
       if (!print_time_matches(m, k)) continue;
-      textio::write(*m.io, kGeometryOut, kTimeLine, m.TOUT(k));
-      textio::write(*m.io, kWsDepthOut, kTimeLine, m.TOUT(k));
+      textio::write(*m.io, kGeometryOut, kTimeLine, textio::full(m.TOUT(k)));
+      textio::write(*m.io, kWsDepthOut, kTimeLine, textio::full(m.TOUT(k)));
     }
     const bool last_print = print_time_matches(m, m.NITOUT);
     for (int32_t J = m.NSECW; J >= 1; --J) {

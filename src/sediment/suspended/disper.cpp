@@ -272,7 +272,7 @@ bool concentration_print_step(const Model& m) {
 void write_concentrations(Model& m) {
   if (!concentration_print_step(m)) return;
   textio::write(*m.io, kConcentrationFile, "(A27,F8.2)", "this is suspended process !",
-                clock_time(m));
+                textio::full(clock_time(m)));
   WRTC(m);
 }
 
