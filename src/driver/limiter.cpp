@@ -17,7 +17,8 @@ void raise_envelopes(Model& m, int32_t I, int32_t L) {
 
 // A change beyond the limit is cut to the largest one the previous-step copy still takes
 // (quotient below `stupid`), and the section's properties follow the stage. A section
-// shallow in the previous step so rises over a few steps instead of staying held for good.
+// shallow in the previous step so rises over a few steps instead of staying held for good:
+// the cut stage is the next pass's previous-step stage, whatever the bed does after it.
 // The cut stage is off by a rounding at most, so a few nudges towards the previous stage
 // find it; where none does (a limit whose stage is no finite number), the previous stage
 // stands.
@@ -29,6 +30,7 @@ float clip_to_limit(Model& m, int32_t I, int32_t L, float depth, float r) {
   for (int k = 0; k < kMostNudges && !within(y) && y != yp; ++k) y = std::nextafter(y, yp);
   if (!within(y)) y = yp;
   m.Y(I, L) = y;
+  m.ACCEPTED(I, L) = 1;
   m.CURLINK = L;
   GEOBRA(m, I);
   return (y - yp) / depth;
@@ -38,9 +40,12 @@ float clip_to_limit(Model& m, int32_t I, int32_t L, float depth, float r) {
 void limit_section(Model& m, int32_t I, int32_t L) {
   const float depth = m.YP(I, L) - m.TALWEG(I, L);
   if (!(depth > 0.0f)) {
-    // A section dry in the previous step has no relative change: its stage is accepted.
-    if (m.Y(I, L) != m.YP(I, L))
+    // A section dry in the previous step has no relative change: its stage is accepted, also
+    // as the next pass's previous-step stage.
+    if (m.Y(I, L) != m.YP(I, L)) {
       report_once(m, err::LimiterDryDepth, m.LNKNAM(L), I, depth * m.UFAC);
+      m.ACCEPTED(I, L) = 1;
+    }
     return;
   }
   const float r = (m.Y(I, L) - m.YP(I, L)) / depth;

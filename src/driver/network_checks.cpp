@@ -206,6 +206,48 @@ bool below_bed(Model& m, Failure kind) {
          fail(m, err::SectionStateUnusable, kind, m.LNKNAM(low_L), low_I, low * m.UFAC);
 }
 
+// The lowest discharge of series J about the pass: the boundary record before the pass's time
+// (when one was read before it), the pass's own value and the record after; its time (input
+// time units) in t.
+float lowest_inflow(const Model& m, int32_t J, float& t) {
+  float q = m.QTR(J);
+  t = clock_time(m);
+  if (m.TBNDP > -9999.0f && m.QTR1(J) < q) {
+    q = m.QTR1(J);
+    t = m.TBNDP * m.UPD;
+  }
+  if (m.QTRIB(J) < q) {
+    q = m.QTRIB(J);
+    t = m.TBND * m.UPD;
+  }
+  return q;
+}
+
+// An inflow node whose series gives less than the dry-link discharge DRYQ about the pass's
+// time: its link runs nearly dry. Reported (error 88) with the node, the series and the time,
+// and in words for the stop line; empty when no node does.
+std::string dry_inflow(Model& m) {
+  for (int32_t N = 1; N <= loop_nodes(m); ++N) {
+    const int32_t J = m.NINQ(N);
+    if (J < 1 || J > JNSER) continue;
+    float t = 0.0f;
+    const float q = lowest_inflow(m, J, t);
+    if (!(q < m.DRYQ)) continue;
+    ERRWAR(m, err::InflowTooLowToCarry, m.IT, m.NODNAM(N), J, t);
+    const char* unit = m.IUNIT != 0 ? "m3/s" : "cfs";
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "; node %d brings %.4g %s from its series %d at time %g, below the dry-link "
+                  "discharge DRYQ of %.4g %s: a link running nearly dry, which the network "
+                  "solvers do not carry through, is a likely cause; the water-surface modes "
+                  "(iunst 3 and 4) carry it",
+                  m.NODNAM(N), static_cast<double>(q * m.QFAC), unit, J, static_cast<double>(t),
+                  static_cast<double>(m.DRYQ * m.QFAC), unit);
+    return buf;
+  }
+  return "";
+}
+
 }  // namespace
 
 StepBalance::StepBalance(const Model& m)
@@ -301,6 +343,10 @@ std::string failure_line(Model& m) {
   }
   int32_t L = 0, I = 0;
   const bool network = !profile && kind != Failure::BedAboveStage && kind != Failure::OutletDry;
+  if (network) {
+    const std::string dry = dry_inflow(m);
+    if (!dry.empty()) return line + dry;
+  }
   if (network && steep_section(m, L, I)) {
     char buf[300];
     std::snprintf(buf, sizeof buf,

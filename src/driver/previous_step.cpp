@@ -10,9 +10,14 @@ namespace corvala {
 namespace {
 
 void keep_section(Model& m, int32_t I, int32_t L, Keep what, int32_t tubes) {
+  // A stage the limiter accepted in the last pass, cut to the limit or over a previous depth of
+  // zero, is kept: neither a bed moved by the sediment step since nor a dry previous step may
+  // hold the section at an old stage for good.
+  const bool accepted = what == Keep::Section && m.ACCEPTED(I, L) != 0;
+  if (what == Keep::Section) m.ACCEPTED(I, L) = 0;
   const float depth = m.YP(I, L) - m.TALWEG(I, L);
-  if (depth == 0.0f) return;
-  if (!(m.stupid > std::fabs((m.Y(I, L) - m.YP(I, L)) / depth))) return;
+  if (!accepted && depth == 0.0f) return;
+  if (!accepted && !(m.stupid > std::fabs((m.Y(I, L) - m.YP(I, L)) / depth))) return;
   keep_section_flow(m, I, L);
   if (what == Keep::Flow) return;
   m.AREAP(I, L) = m.AREA(I, L);

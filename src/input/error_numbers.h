@@ -386,6 +386,14 @@ inline constexpr ErrorNumber WaterAboveFortyDegrees{
     3, Severity::Error,
     "boundary record with a water temperature above 40 C (104 F), where no viscosity of water "
     "is fitted (run stops)"};
+// ID1 the node's name, ID2 its discharge series, PARAM the time of the record (input time
+// units): the record read, or for stop 1984 the record before or after the pass, or the pass.
+inline constexpr ErrorNumber InflowTooLowToCarry{
+    88, Severity::Error,
+    "an inflow node's discharge cannot carry the run on: a boundary record brings a sediment "
+    "load of more than 40 % of the inflow's weight (a dry or nearly dry tributary left with its "
+    "load; run stops at the record), or a network solution fails while the node's series gives "
+    "less than the dry-link discharge DRYQ about the pass's time (stop 1984)"};
 inline constexpr ErrorNumber LateralOutsideNetwork{
     27, Severity::Fatal, "lateral inflow names no reach of the network (link, section)"};
 inline constexpr ErrorNumber LateralReachNoLength{28, Severity::Fatal,
@@ -802,6 +810,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::StageLimitNegative,
     err::SectionBeyondLinkCount,
     err::MilesNotOneWay,
+    err::InflowTooLowToCarry,
 };
 
 }  // namespace corvala

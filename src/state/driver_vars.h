@@ -29,6 +29,9 @@ struct DriverVars {
   float FR2;                 // squared Froude number of the last section printed with a discharge
   PerSection<float> CONCEN;  // mean suspended concentration of a section (print table)
   PerSection<float> YPASS;   // ft: previous-step stage at the start of the pass (envelopes)
+  // 1 = the limiter cut the section's stage in this pass, or took it over a previous depth of
+  // zero (no change to judge): the next pass keeps that stage as its previous-step stage
+  PerSection<int32_t> ACCEPTED;
 
   // Water-surface computation (the steady step uses INDMU and INDMD in the same way).
   FArray<int32_t, JLINKS> INDMU;  // 1 = the link's discharge is known at its upstream end

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -164,6 +165,52 @@ void check_temperature(Model& m, float tdat, int64_t record) {
   textio::fail(msg.str());
 }
 
+// Sediment share of an inflow's weight above which the flow is hyperconcentrated: the
+// transport formulas, made for sediment carried by water, do not describe it.
+constexpr double kHyperconcentrated = 0.4;
+
+// Sediment share of the weight of node N's inflow in the record (1 for a load without water,
+// 0 without a load): the load and the discharge are interpolated linearly between records,
+// so records within a bound on the share keep every time between them within it.
+double sediment_share(const Model& m, const InflowPass& pass, int32_t N) {
+  const float load = pass.load[static_cast<std::size_t>(N)];
+  if (!(load > 0.0f) || !(m.DTSED > 0.0f)) return 0.0;
+  const double grains = static_cast<double>(load) / (static_cast<double>(m.DTSED) * 86400.0) *
+                        static_cast<double>(m.SGRAV);  // ft3 of water of the same weight, per s
+  const double water = std::max(0.0, static_cast<double>(m.QTRIB(m.NINQ(N))));
+  return grains / (grains + water);
+}
+
+// A record whose sediment load at an inflow node makes a hyperconcentrated flow (a dry or
+// nearly dry tributary left with its load) stops the run at the record, naming the node, its
+// series and the record's time: the sediment routing would choke the trickle.
+void check_inflow_loads(Model& m, const InflowPass& pass, float tdat, int64_t record) {
+  if (m.ISEDI < 1) return;
+  for (int32_t N = 1; N <= node_count(m); ++N) {
+    const int32_t J = m.NINQ(N);
+    if (J < 1 || J + 1 > JNSER) continue;
+    const double share = sediment_share(m, pass, N);
+    if (!(share > kHyperconcentrated)) continue;
+    ERRWAR(m, err::InflowTooLowToCarry, m.IT, m.NODNAM(N), J, tdat);
+    textio::UnitTable& io = *m.io;
+    std::ostringstream msg;
+    msg << "boundary record " << record << " (time " << tdat << ") of the " << io.role(kMainDeck)
+        << " \"" << io.name(kMainDeck) << "\": node " << m.NODNAM(N)
+        << " brings a sediment load of " << pass.tons[static_cast<std::size_t>(N)]
+        << " tons per day ";
+    if (m.ITRIB > 0)
+      msg << "(the rating curve of link " << m.LNKNAM(first_leaving_link(m, N)) << ")";
+    else
+      msg << "(series " << J + 1 << ")";
+    msg << " with a discharge of " << m.QTRIB(J) * m.QFAC << (m.IUNIT != 0 ? " m3/s" : " cfs")
+        << " (series " << J << "): the sediment would be " << std::lround(100.0 * share)
+        << " % of the inflow's weight, a hyperconcentrated flow (above "
+        << std::lround(100.0 * kHyperconcentrated)
+        << " %) that the transport formulas, made for water, do not describe";
+    textio::fail(msg.str());
+  }
+}
+
 void record_pass(Model& m) {
   InflowPass pass;
   keep_latest(m);
@@ -172,6 +219,7 @@ void record_pass(Model& m) {
   check_temperature(m, tdat, record);
   FALLVEL(m);
   tributary_inflow(m, pass);
+  check_inflow_loads(m, pass, tdat, record);
   write_record_lines(m, tdat);
   float tsus = tdat;
   float tlat = tdat;

@@ -21,6 +21,10 @@ struct InflowPass {
   // concentrations carry (split), and that share in ft3 of sediment per second
   std::array<bool, JNODES + 1> split{};
   std::array<float, JNODES + 1> suspended_rate{};
+  // per node: the record's whole tributary load, ft3 of sediment per sediment step, and in
+  // tons per day as the record or the rating curve gives it
+  std::array<float, JNODES + 1> load{};
+  std::array<float, JNODES + 1> tons{};
 };
 
 // The first link leaving node N in the order of its node card; 0 when none leaves it.

@@ -109,12 +109,16 @@ void tributary_inflow(Model& m, InflowPass& pass) {
     const int32_t L = first_leaving_link(m, N);
     if ((!rating && !given) || L == 0) continue;
     float load = 0.0f;  // ft3 of sediment per sediment step
+    float& tons = pass.tons[static_cast<std::size_t>(N)];
     if (rating) {
       const float q = m.IUNIT != 0 ? m.QFAC * m.QTRIB(J) : m.QTRIB(J);
-      load = tributary_rating_load(m, L, q) * 32.04f * m.RATEP(L) / m.SGRAV * m.DTSED / 0.9072f;
+      tons = tributary_rating_load(m, L, q);
+      load = tons * 32.04f * m.RATEP(L) / m.SGRAV * m.DTSED / 0.9072f;
     } else {
+      tons = m.QTRIB(J + 1);
       load = m.QTRIB(J + 1) * 32.04f / m.SGRAV * m.DTSED * m.RATEP(L) / 0.9072f;
     }
+    pass.load[static_cast<std::size_t>(N)] = load;
     const Share share = suspended_share(m, pass, N, L, J);
     m.QTRIB(J + 1) = share == Share::none ? load : load * (1.0f - m.RATE(L));
     if (share == Share::split) {
