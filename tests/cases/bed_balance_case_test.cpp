@@ -358,6 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "reservoir_sed.out"},
                                   {38, 36}},
                       BalanceCase{"y_network", {"bed_y"}, {38, 36}},
+                      BalanceCase{"overload_deeper_than_the_flow", {"bed_overload"}, {38, 36}},
 
                       BalanceCase{"pier_in_sand", {"pier_sand"}, {38}},
                       BalanceCase{"rock_under_a_tributary", {"rock_y"}, {38, 36}},

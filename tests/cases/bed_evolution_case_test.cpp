@@ -201,6 +201,33 @@ TEST(BedEvolutionCase, OverloadedInflowBuildsADepositThatAdvancesDownstream) {
   }
 }
 
+// The same channel fed 20 and 50 times its capacity (about 3,480 t/d at the inlet, depth
+// 3.08 ft). At 20 times the first step's deposit is the Exner value, below the water surface;
+// at 50 times the Exner value would be deeper than the flow: the inlet fills up to its water
+// surface and the rest goes on, so the next section down rises in the same step.
+TEST(BedEvolutionCase, AnOverloadDeeperThanTheFlowFillsTheInletAndHandsOnTheRest) {
+  const Deck d = read_deck(deck("bed_overload", "main.dat"));
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r20 =
+        testing::run_in(patched("bed_overload", "main.dat", "174000.0", " 69500.0"), release);
+    expect_end(r20);
+    const CaseRun r50 = testing::run_case("bed_overload", release);
+    expect_end(r50);
+    const std::vector<Row> in20 = series(r20, 1), in50 = series(r50, 1);
+    const double depth = in50[0].y - in50[0].talweg;
+    const double exner20 = exner_first_step(d, r20, 69500.0);
+    EXPECT_LT(exner20, depth);
+    EXPECT_NEAR(in20[1].talweg - in20[0].talweg, exner20, 0.02);
+    EXPECT_GT(exner_first_step(d, r50, 174000.0), depth);
+    EXPECT_LE(in50[1].talweg, in50[0].y);
+    EXPECT_NEAR(in50[1].talweg, in50[0].y, 0.011);
+    const std::vector<Row> next20 = series(r20, 2), next50 = series(r50, 2);
+    EXPECT_LT(next20[1].talweg - next20[0].talweg, 0.05);
+    EXPECT_GT(next50[1].talweg - next50[0].talweg, 1.0);
+  }
+}
+
 TEST(BedEvolutionCase, ClearWaterLowersTheBedFromUpstream) {
   const Deck d = read_deck(deck("bed_front", "main.dat"));
   for (int release : {38, 36}) {

@@ -61,8 +61,10 @@ void RAISE(Model& m, int32_t J, int32_t T, float DZ) { RAISE(m, tube_cells(m, J,
 
 void RAISE(Model& m, const TubeCells& c, int32_t J, int32_t T, float DZ) {
   move_tube(m, c, J, T, DZ, PointMove::raise, [&](const PointRules& r, int32_t p, float z0) {
+    // A deposit deeper than the flow fills the point up to the water surface; the rest of
+    // it travels on with the load.
     if (m.BOTTOM(J, p) > m.WSE(J)) {
-      m.BOTTOM(J, p) = z0;
+      m.BOTTOM(J, p) = std::max(z0, m.WSE(J));
       point_change_dropped(m, r, p);
     }
     // A blank limit field (0.0) sets no limit: otherwise every bed would be cut to datum.

@@ -36,8 +36,8 @@ inline bool moves_with_tube(const Model& m, const TubeCells& c, int32_t J, int32
 float point_width(const Model& m, int32_t J, int32_t p, int32_t last);
 
 // Points of tube T of working section J (tube_cells) below the water surface rise by DZ (ft, >= 0).
-// A point the rise would lift above the water surface keeps its elevation; every point of the tube
-// is then held at or below CBHI(J).
+// A point the rise would lift above the water surface rises only to it (the caller hands the rest
+// of the deposit on with the load); every point of the tube is then held at or below CBHI(J).
 void RAISE(Model& m, int32_t J, int32_t T, float DZ);
 // The same for the cells `c` tube_cells gives for the section's present points.
 void RAISE(Model& m, const TubeCells& c, int32_t J, int32_t T, float DZ);

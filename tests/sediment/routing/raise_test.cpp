@@ -25,8 +25,8 @@ TEST_F(RaiseDeepen, WettedPointsOfTheTubeMoveWithinTheLimits) {
   const MoveCase cases[] = {
       {"raise tube 1", true, 1, 0.5f, 9999, -9999, {105, 100.5f, 98.5f, 98.5f, 100, 106}},
       {"raise tube 2", true, 2, 0.5f, 9999, -9999, {105, 100, 98.5f, 99, 100.5f, 106}},
-      // Lifted above the water surface: the point keeps its elevation.
-      {"raise above water", true, 1, 4.0f, 9999, -9999, {105, 100, 102, 98.5f, 100, 106}},
+      // Lifted above the water surface (103): the point fills up to it, no higher.
+      {"raise above water", true, 1, 4.0f, 9999, -9999, {105, 103, 102, 98.5f, 100, 106}},
       // The upper limit cuts wetted and dry points alike.
       {"raise under cap", true, 2, 0.5f, 100.2f, -9999, {105, 100, 98.5f, 99, 100.2f, 100.2f}},
       {"raise by nothing", true, 2, 0.0f, 9999, -9999, {105, 100, 98, 98.5f, 100, 106}},
