@@ -540,6 +540,14 @@ inline constexpr ErrorNumber SuspendedEndClosed{
 inline constexpr ErrorNumber TransportCodeNone{
     16, Severity::Warning,
     "transport code of a link outside 1..26: its sections carry no load (zero capacities)"};
+// ID1 link name, ID2 network section, PARAM the class capacity the cap replaced (tons/day);
+// release 3.8 only.
+inline constexpr ErrorNumber RatingCapHeld{
+    14, Severity::Warning,
+    "transport capacity of a size class above 100 times its share QR / NFRAC of the link's "
+    "rating-curve load QR = AC x (0.027680643 x tube discharge)^BC: replaced by that share; "
+    "release 3.8 only (PARAM the capacity, tons/day; the console names the share; listed "
+    "once per section)"};
 // ID1 network section, ID2 link, PARAM the tube.
 inline constexpr ErrorNumber TubeWithoutDepth{
     17, Severity::Warning,
@@ -811,6 +819,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::SectionBeyondLinkCount,
     err::MilesNotOneWay,
     err::InflowTooLowToCarry,
+    err::RatingCapHeld,
 };
 
 }  // namespace corvala

@@ -327,7 +327,10 @@ TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
   ASSERT_EQ(r.status, 0) << r.console;
   const std::string listing = r.file("main.out");
   EXPECT_TRUE(has(listing, "END OF SIMULATION"));
-  EXPECT_FALSE(has(listing, "WARNING NO."));
+  // Its rating card (AC 0.01) holds every capacity of release 3.8 (warning 14, and its count).
+  for (const std::string& l : testing::lines_of(listing))
+    if (has(l, "WARNING NO."))
+      EXPECT_TRUE(has(l, "WARNING NO. 14 ") || has(l, "WARNING NO.  1 IT=  6 ID1=   14")) << l;
   const std::vector<Sections> start = card_blocks(r.file("rockline_start.out"), "XS");
   const std::vector<Sections> end = card_blocks(r.file("rockline_end.out"), "RS");
   ASSERT_EQ(end.size(), 1u);

@@ -4,7 +4,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 
+#include "hydraulics/section/datatr.h"
+#include "input/errwar.h"
 #include "sediment/formulas/ackers1973.h"
 #include "sediment/formulas/ashida1983.h"
 #include "sediment/formulas/brownlie1981.h"
@@ -114,7 +117,7 @@ float rating_power(Model& m, int32_t I) {
 
 }  // namespace
 
-CapacityTail::CapacityTail(Model& m, int32_t I) : m_(m) {
+CapacityTail::CapacityTail(Model& m, int32_t I) : m_(m), I_(I) {
   m.QTISUM = 0.0f;
   capped_ = m.release != Release::v36;
   if (capped_) {
@@ -122,6 +125,20 @@ CapacityTail::CapacityTail(Model& m, int32_t I) : m_(m) {
     share_ = qr / static_cast<float>(m.NFRAC);
     limit_ = share_ * 100.0f;
   }
+}
+
+void CapacityTail::report_cap(int32_t k, float q) {
+  // A formula evaluated on its own, without the run's files, has nowhere to list.
+  if (m_.io == nullptr) return;
+  const int32_t section = net_section(m_, I_);
+  const int32_t link = m_.LNKNAM(m_.CURLINK);
+  if (!report_per_place(m_, err::RatingCapHeld, link, section, q)) return;
+  std::ostringstream os;
+  os.precision(7);
+  os << " warning 14: link " << link << " section " << section << " size class " << k
+     << ": capacity " << q << " tons/day above 100 times the rating-curve share " << share_
+     << " tons/day; the share is taken";
+  m_.io->console() << os.str() << '\n';
 }
 
 bool tables_due(const Model& m) {

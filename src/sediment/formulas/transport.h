@@ -65,21 +65,28 @@ inline float unit_width_load(const Model& m, int32_t k, float tons_rate) {
 // The common tail. Constructed at the start of a capacity call (it clears QTISUM); applied
 // to each class right after its capacity is computed: a negative capacity becomes 0; in
 // release 3.8 a capacity above 100 times the class's share of the link's rating-curve load
-// QR = AC (0.027680643 |Q1|)^BC is replaced by that share QR / NFRAC; then the capacity is
-// added to QTISUM.
+// QR = AC (0.027680643 |Q1|)^BC is replaced by that share QR / NFRAC (warning 14, once per
+// section); then the capacity is added to QTISUM.
 class CapacityTail {
  public:
   CapacityTail(Model& m, int32_t I);
   void operator()(int32_t k) {
     float q = m_.QTI(k);
     if (q < 0.0f) q = 0.0f;
-    if (capped_ && q > limit_) q = share_;
+    if (capped_ && q > limit_) {
+      report_cap(k, q);
+      q = share_;
+    }
     m_.QTI(k) = q;
     m_.QTISUM = m_.QTISUM + q;
   }
 
  private:
+  // Warning 14 for class k whose capacity q the cap replaces; the console names the share.
+  void report_cap(int32_t k, float q);
+
   Model& m_;
+  int32_t I_;
   bool capped_;
   float share_ = 0.0f;
   float limit_ = 0.0f;

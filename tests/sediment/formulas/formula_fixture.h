@@ -22,6 +22,7 @@
 
 #include "hydraulics/section/fallvel.h"
 #include "sediment/formulas/transport.h"
+#include "state/file_units.h"
 #include "state/model.h"
 #include "state/physics.h"
 #include "textio/units.h"
@@ -211,6 +212,7 @@ class CapacityCall : public FormulaTube<CapacityCall> {
   static std::string printed(Model& m, int32_t code) {
     textio::UnitTable io;
     io.open_memory(18);
+    io.open_memory(kMainListing);  // for the warnings of the common tail, as in a run
     m.io = &io;
     m.ISEDPR = 1;
     run(m, code);

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "sediment/formulas/formula_fixture.h"
 #include "sediment/formulas/fvel.h"
 #include "sediment/formulas/laursen1958.h"
 #include "sediment/formulas/yang1973_1984.h"
+#include "state/file_units.h"
 #include "state/model.h"
 #include "support/model_fixture.h"
 #include "textio/units.h"
@@ -196,6 +198,9 @@ TEST_F(TransportFrame, RatingCapIn38OnlyInEveryMember) {
 TEST_F(TransportFrame, TableOnTheSedimentListing) {
   textio::UnitTable io;
   io.open_memory(18);
+  io.open_memory(kMainListing);
+  std::ostringstream console;
+  io.set_console(console);
   const testing::reference_tubes::SizeClass classes[] = {{0.25f, 0.3f}, {1.0f, 0.25f}};
   Model& m = tube(kReferenceStates[0], classes);
   m.io = &io;
@@ -218,6 +223,14 @@ TEST_F(TransportFrame, TableOnTheSedimentListing) {
                 "       1   0.0381000   0.1524000   0.0002500       0.300        1.50\n"
                 "       2   0.1524000   0.6096000   0.0010000       0.250        1.50\n"
                 "     YANGS1973_1984 TOTAL BED MATERIAL LOAD =          0.30000000E+01TONS/DAY\n");
+  // Both classes are held at one place: warning 14 is listed once, with the first capacity,
+  // and the console names the share taken.
+  const std::string listing = io.output(kMainListing);
+  EXPECT_EQ(listing.find("WARNING NO. 14 "), listing.rfind("WARNING NO. 14 ")) << listing;
+  EXPECT_NE(listing.find("WARNING NO. 14 "), std::string::npos) << listing;
+  EXPECT_NE(console.str().find("size class 1: capacity "), std::string::npos) << console.str();
+  EXPECT_NE(console.str().find("rating-curve share 1.5 tons/day"), std::string::npos)
+      << console.str();
 }
 
 TEST_F(TransportFrame, TablesByPrintSwitchAndRelease) {
