@@ -1,10 +1,14 @@
 #include "driver/sediment_step.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "driver/boundary_concentrations.h"
 #include "driver/loop_common.h"
 #include "hydraulics/network/roughness.h"
+#include "input/errwar.h"
 #include "sediment/routing/palvex.h"
 #include "sediment/suspended/disper.h"
 
@@ -12,15 +16,52 @@ namespace corvala {
 
 namespace {
 
+// Smaller changes are below what the listings show of a bed and are not judged.
+constexpr float kSawChange = 0.01f;  // ft
+
+// Whether the bed change `now` of a section turned and grew against `before`, the step before.
+bool turned_and_grew(float before, float now) {
+  return now * before < 0.0f && std::fabs(now) > std::fabs(before) && std::fabs(now) >= kSawChange;
+}
+
+// A bed step too long for the bed: an explicit bed update past its stable bound shows as a saw,
+// the change of the step alternating in sign from section to section, each tooth turned and
+// grown since the step before. Three neighbouring teeth are taken as the mark; the link is
+// listed once (warning 15) with the first section of the saw and the step that would damp it.
+// The shortest wave grows by g = 4r - 1 a step where r is the bed's diffusion number, and dies
+// out for r up to 1/2: a step 2 / (1 + g) of this one.
+void check_bed_saw(Model& m, int32_t L, const float* before) {
+  if (m.BEDSAW(L) != 0) return;
+  const int32_t n = std::clamp(m.II(L), 0, JIMAX);
+  for (int32_t I = 2; I < n; ++I) {
+    float growth = 0.0f;
+    bool saw = m.ACF(I - 1, L) * m.ACF(I, L) < 0.0f && m.ACF(I, L) * m.ACF(I + 1, L) < 0.0f;
+    for (int32_t k = I - 1; saw && k <= I + 1; ++k) {
+      saw = turned_and_grew(before[k - 1], m.ACF(k, L));
+      if (saw) growth = std::max(growth, std::fabs(m.ACF(k, L) / before[k - 1]));
+    }
+    if (!saw) continue;
+    m.BEDSAW(L) = 1;
+    const float stable = m.DELT * m.UPD * 2.0f / (1.0f + growth);
+    ERRWAR(m, err::BedStepTooLong, m.IT, m.LNKNAM(L), I, stable);
+    return;
+  }
+}
+
 // ACF of every section: the mean over its stream tubes of the bed change of the step.
 void section_bed_change(Model& m) {
   const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
-  for (int32_t L = 1; L <= loop_links(m); ++L)
-    for (int32_t I = 1; I <= std::clamp(m.II(L), 0, JIMAX); ++I) {
+  std::array<float, JIMAX> before;
+  for (int32_t L = 1; L <= loop_links(m); ++L) {
+    const int32_t n = std::clamp(m.II(L), 0, JIMAX);
+    for (int32_t I = 1; I <= n; ++I) {
+      before[I - 1] = m.ACF(I, L);
       float sum = 0.0f;
       for (int32_t t = 1; t <= tubes; ++t) sum = sum + m.BETUBE(I, L, t);
       m.ACF(I, L) = tubes >= 1 ? sum / static_cast<float>(tubes) : 0.0f;
     }
+    check_bed_saw(m, L, before.data());
+  }
 }
 
 // The suspended-sediment transport of the step over the whole network.

@@ -22,6 +22,8 @@ namespace corvala {
 namespace {
 
 using testing::CaseRun;
+using testing::warnings;
+using Warning = testing::WarningLine;
 using testing::has;
 
 const std::string kRiver = std::string(CORVALA_SOURCE_DIR) + "/examples/river";
@@ -33,27 +35,6 @@ const testing::DeckEdits kLowRating = {
     {"RC 3.000  5.0000   1.500", "RC 3.000  0.0010   1.500"},
     {"RC 4.000  5.0000   1.500", "RC 4.000  0.0010   1.500"},
 };
-
-struct Warning {
-  int it, id1, id2;
-  double param;
-};
-
-// The warning lines of number `no` on a main listing.
-std::vector<Warning> warnings(const std::string& listing, int no) {
-  std::vector<Warning> out;
-  char tag[32];
-  std::snprintf(tag, sizeof tag, "WARNING NO. %2d IT=", no);
-  for (const std::string& l : testing::lines_of(listing)) {
-    const std::size_t at = l.find(tag);
-    if (at == std::string::npos) continue;
-    Warning w{};
-    std::sscanf(l.c_str() + at, "WARNING NO. %*d IT=%d ID1=%d ID2=%d PARAM=%lf", &w.it, &w.id1,
-                &w.id2, &w.param);
-    out.push_back(w);
-  }
-  return out;
-}
 
 // The console's explanations of warning 14: (capacity, share) in tons per day.
 std::vector<std::pair<double, double>> cap_lines(const std::string& console) {

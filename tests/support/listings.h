@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -89,6 +90,29 @@ inline std::vector<PrintTable> print_tables(const std::string& listing) {
                l.find("-----") == std::string::npos) {
       in_table = false;
     }
+  }
+  return out;
+}
+
+// --- Warning and error lines ---------------------------------------------------------------
+
+struct WarningLine {
+  int it, id1, id2;
+  double param;
+};
+
+// The warning lines of number `no` on a main listing.
+inline std::vector<WarningLine> warnings(const std::string& listing, int no) {
+  std::vector<WarningLine> out;
+  char tag[32];
+  std::snprintf(tag, sizeof tag, "WARNING NO. %2d IT=", no);
+  for (const std::string& l : lines_of(listing)) {
+    const std::size_t at = l.find(tag);
+    if (at == std::string::npos) continue;
+    WarningLine w{};
+    std::sscanf(l.c_str() + at, "WARNING NO. %*d IT=%d ID1=%d ID2=%d PARAM=%lf", &w.it, &w.id1,
+                &w.id2, &w.param);
+    out.push_back(w);
   }
   return out;
 }
