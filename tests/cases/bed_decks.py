@@ -42,7 +42,9 @@ def reach(name, delt, tend, load):
     src = os.path.join(HERE, "bed_front")
     dst = os.path.join(HERE, name)
     shutil.rmtree(dst, ignore_errors=True)
-    shutil.copytree(src, dst)
+    os.makedirs(dst)
+    for f in ("corv.dat", "files.lst", "lat.dat", "sed.dat", "sus.dat"):
+        shutil.copy(os.path.join(src, f), dst)
     lines = open(os.path.join(src, "main.dat")).read().splitlines(keepends=True)
     out = []
     for l in lines:
