@@ -28,10 +28,8 @@ inline T raise_max(T a, T b) {
 // NINT of a single-precision value: the nearest integer, halves away from zero.
 inline long nint(float v) { return std::lround(v); }
 
-// True when the simulated time of the pass matches time t (input units) to a tenth.
-inline bool at_time(const Model& m, float t) {
-  return nint(clock_time(m) * 10.0f) == nint(t * 10.0f);
-}
+// True when print time t (input units) falls on this pass (at_print_time).
+inline bool at_time(const Model& m, float t) { return at_print_time(m, t); }
 
 // Records under `fmt` on the console.
 template <class... T>

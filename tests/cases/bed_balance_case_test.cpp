@@ -353,18 +353,19 @@ const std::string kExamples = std::string(CORVALA_SOURCE_DIR) + "/examples/";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BedBalance,
-    ::testing::Values(BalanceCase{"reservoir_example",
-                                  {kExamples + "reservoir", "reservoir.hyd", "reservoir.sed",
-                                   "reservoir_sed.out"},
-                                  {38, 36}},
-                      BalanceCase{"y_network", {"bed_y"}, {38, 36}},
-                      BalanceCase{"overload_deeper_than_the_flow", {"bed_overload"}, {38, 36}},
+    ::testing::Values(
+        BalanceCase{
+            "reservoir_example",
+            {kExamples + "reservoir", "reservoir.hyd", "reservoir.sed", "reservoir_sed.out"},
+            {38, 36}},
+        BalanceCase{"y_network", {"bed_y"}, {38, 36}},
+        BalanceCase{"overload_deeper_than_the_flow", {"bed_overload"}, {38, 36}},
+        BalanceCase{"twenty_times_overload_first_day", {"bed_overload_day"}, {38, 36}},
 
-                      BalanceCase{"pier_in_sand", {"pier_sand"}, {38}},
-                      BalanceCase{"rock_under_a_tributary", {"rock_y"}, {38, 36}},
-                      BalanceCase{"y_network_three_tubes",
-                                  {"bed_y", "main.dat", "sed.dat", "sed.out", 3},
-                                  {38, 36}}),
+        BalanceCase{"pier_in_sand", {"pier_sand"}, {38}},
+        BalanceCase{"rock_under_a_tributary", {"rock_y"}, {38, 36}},
+        BalanceCase{
+            "y_network_three_tubes", {"bed_y", "main.dat", "sed.dat", "sed.out", 3}, {38, 36}}),
     [](const ::testing::TestParamInfo<BalanceCase>& i) { return std::string(i.param.name); });
 
 // The Y network on a fixed bed: the load that enters passes the whole network (3000 t/d from

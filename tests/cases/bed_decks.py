@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the decks of the long bed case folders from the bed_front folder: a sand channel
 200 ft between its walls, 101 sections 0.1 mile apart on a slope of 0.001, 2000 cfs, fed
-twenty times the capacity of its flow, one folder per bed step."""
+twice the capacity of its flow, one folder per bed step; and the first day of twenty times
+the capacity."""
 import os, shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -78,3 +79,5 @@ def reach(name, delt, tend, load):
 if __name__ == "__main__":
     reach("bed_long_step", 1.0, 10.0, 15000.0)
     reach("bed_short_step", 0.05, 10.0, 15000.0)
+    # The first day of twenty times the capacity, on steps shorter than a tenth of the day.
+    reach("bed_overload_day", 0.05, 1.0, 146220.0)

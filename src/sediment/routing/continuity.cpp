@@ -242,14 +242,18 @@ float section_capacity(const Model& m, int32_t j) {
 using ClassNet = std::array<float, JNFRAC + 1>;
 
 // The imbalance of a class is what enters (the link's inflow at the first section, else the
-// load of the section above) less what leaves, with the lateral inflow.
-void class_net(const Model& m, int32_t j, int32_t T, float dx1, float dx2, ClassNet& net) {
+// load of the section above) less what leaves, with the lateral inflow. `supply`, when
+// given, takes what enters with the lateral inflow, less the suspended storage.
+void class_net(const Model& m, int32_t j, int32_t T, float dx1, float dx2, ClassNet& net,
+               ClassNet* supply = nullptr) {
   const StorageTerms s = storage_terms(m, j, dx1, dx2);
   const int32_t n = m.NFRAC;
   for (int32_t k = 1; k <= n; ++k) {
     const float in = j == 1 ? m.SEDIN(T, k, s.L) : m.QBN(j - 1, k);
     const float imbalance = in - m.QBN(j, k) + m.QLT(j, T, k);
-    net[k] = imbalance - suspended_storage(m, s, T, k);
+    const float storage = suspended_storage(m, s, T, k);
+    net[k] = imbalance - storage;
+    if (supply != nullptr) (*supply)[k] = in + m.QLT(j, T, k) - storage;
   }
 }
 
@@ -259,7 +263,8 @@ void class_net(const Model& m, int32_t j, int32_t T, float dx1, float dx2, Class
 void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2, float A,
                    float room) {
   ClassNet net;
-  class_net(m, j, T, dx1, dx2, net);
+  ClassNet supply;
+  class_net(m, j, T, dx1, dx2, net, &supply);
   const bool moves = m.FIXBED == 0;
   const bool capped = m.IDEPCAP == 0 && m.iso == 1;
   SectionLayers s;
@@ -268,7 +273,7 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     if (A == 0.0f) {
       m.DBE(k) = 0.0f;
-      m.QBN(j, k) = m.QBN(j, k) + net[k];
+      m.QBN(j, k) = supply[k];
       continue;
     }
     const float wanted = net[k] / A;
@@ -289,7 +294,10 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx
     room = std::max(room + dbe, 0.0f);
     m.DBE(k) = dbe;
     be = be + dbe;
-    if (dbe != wanted) m.QBN(j, k) = m.QBN(j, k) + (wanted - dbe) * A;
+    // The load that leaves is what the section was given less what its bed took: formed
+    // from the supply, not as the capacity less the part held back, which is lost in
+    // single precision when a capacity is many orders above the load.
+    if (dbe != wanted) m.QBN(j, k) = supply[k] - dbe * A;
   }
   m.BE(j) = be;
   store_layers(m, j, s);

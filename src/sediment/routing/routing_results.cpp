@@ -11,10 +11,9 @@ namespace corvala {
 
 bool routing_table_due(const Model& m, float& shown_time) {
   if (m.IPRT < 0 || m.NITOUT <= 0) return false;
-  const long now = std::lround(static_cast<float>(10.0 * clock_units(m)));
   int32_t last = 0;
   for (int32_t k = 1; k <= m.NITOUT; ++k) {
-    if (std::lround(10.0f * m.TOUT(k)) == now) last = k;
+    if (at_print_time(m, m.TOUT(k))) last = k;
   }
   if (m.ITM1 == 1) last = 1;
   if (last > 0) {

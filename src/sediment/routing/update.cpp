@@ -72,10 +72,7 @@ bool output_section(const Model& m, int32_t n) {
 
 }  // namespace
 
-bool print_time_matches(const Model& m, int32_t k) {
-  const long now = std::lround(static_cast<float>(10.0 * clock_units(m)));
-  return std::lround(10.0f * m.TOUT(k)) == now;
-}
+bool print_time_matches(const Model& m, int32_t k) { return at_print_time(m, m.TOUT(k)); }
 
 void UPDATE(Model& m) {
   bool due = false;

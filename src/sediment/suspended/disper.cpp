@@ -160,14 +160,6 @@ void bed_exchange_block(Model& m, int32_t K, int32_t M) {
   junction_averaging(m, K, M);
 }
 
-// v x 10 rounded half away from zero; false when it names no whole number of tenths.
-bool tenths(float v, long long& out) {
-  const float x = v * 10.0f;
-  if (!std::isfinite(x) || std::fabs(x) > 9.0e18f) return false;
-  out = std::llround(x);
-  return true;
-}
-
 }  // namespace
 
 bool process_includes(int32_t IPROC, ProcessBlock b) {
@@ -262,10 +254,8 @@ bool concentration_print_step(const Model& m) {
   if (n < 1) return false;
   if (m.ITM1 == 1) return true;
   if (m.release != Release::v36 && m.IPRTALL == 1) return true;
-  long long p = 0, t = 0;
-  if (!tenths(clock_time(m), p)) return false;
   for (int32_t j = 1; j <= n; ++j)
-    if (tenths(m.TOUT(j), t) && t == p) return true;
+    if (at_print_time(m, m.TOUT(j))) return true;
   return false;
 }
 
