@@ -238,7 +238,8 @@ inline std::string check_decks(std::initializer_list<std::pair<const char*, cons
 
 // One run of the program (release 3.8) on `d` in memory, stage times in `g_times`. Returns the
 // stop status; on a stop `failure` holds its console lines and the end of the main listing.
-// CORVALA_BENCH_DUMP=dir writes the run's listings into dir.
+// CORVALA_BENCH_DUMP=dir writes the run's decks and listings into dir (a folder the programs
+// can run in).
 // Gives `io` the files of a run of `d` in memory (control file, file list, decks), the console
 // going to `console`; the listings are written in memory too.
 inline void add_run_files(textio::UnitTable& io, std::ostringstream& console, const RunDecks& d) {
@@ -267,7 +268,8 @@ inline int run_in_memory(const RunDecks& d, std::string& failure) {
   g_timing = false;
   if (const char* dir = std::getenv("CORVALA_BENCH_DUMP")) {
     std::filesystem::create_directories(dir);
-    for (const char* f : {"main.out", "sed.out", "echo.out", "xs.out", "con.out", "g0.out",
+    for (const char* f : {"corv.dat", "files.lst", "main.dat", "sed.dat", "sus.dat", "lat.dat",
+                          "main.out", "sed.out", "echo.out", "xs.out", "con.out", "g0.out",
                           "g1.out", "env.out", "geometry.out", "ws_depth.out"})
       if (const std::string* out = io.memory_file(f)) {
         const std::string path = std::string(dir) + "/" + f;
