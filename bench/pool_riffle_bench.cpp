@@ -12,8 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr int kSteps = 10;
 
 // The decks of the river with `sections` per link, written by the generator of the case folders.
-std::vector<std::pair<std::string, std::string>> river_decks(int sections) {
+FolderFiles river_decks(int sections) {
   const fs::path root = fs::path(__FILE__).parent_path().parent_path();
   const fs::path dir =
       fs::temp_directory_path() /
@@ -39,12 +38,7 @@ std::vector<std::pair<std::string, std::string>> river_decks(int sections) {
                           "' '" + dir.string() + "' " + std::to_string(sections) + " " +
                           std::to_string(kSteps);
   if (std::system(cmd.c_str()) != 0) throw std::runtime_error("failed: " + cmd);
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    files.emplace_back(e.path().filename().string(),
-                       std::string(std::istreambuf_iterator<char>(in), {}));
-  }
+  FolderFiles files = read_folder_files(dir);
   fs::remove_all(dir);
   return files;
 }
@@ -58,9 +52,7 @@ void BM_PoolRiffle(benchmark::State& state) {
     ModelPtr m = new_model();
     textio::UnitTable io;
     std::ostringstream console;
-    io.set_memory_only(true);
-    io.set_console(console);
-    for (const auto& [name, text] : files) io.add_memory_file(name, text);
+    add_memory_files(io, console, files);
     m->release = release;
     m->io = &io;
     g_times = StageTimes{};
