@@ -18,10 +18,13 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "driver/corvala.h"
@@ -221,6 +224,30 @@ inline std::string check_deck(const char* name, const Deck& deck) {
     }
   }
   return errors;
+}
+
+// The files of a folder by name, with their text.
+using FolderFiles = std::vector<std::pair<std::string, std::string>>;
+
+// Every regular file of folder `dir`.
+inline FolderFiles read_folder_files(const std::filesystem::path& dir) {
+  FolderFiles files;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    files.emplace_back(e.path().filename().string(),
+                       std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  return files;
+}
+
+// Gives `io` the files of a run in memory, the console going to `console`; the listings are
+// written in memory too.
+inline void add_memory_files(textio::UnitTable& io, std::ostream& console,
+                             const FolderFiles& files) {
+  io.set_memory_only(true);
+  io.set_console(console);
+  for (const auto& [name, text] : files) io.add_memory_file(name, text);
 }
 
 // The decks of a run and the files its listings are written to.

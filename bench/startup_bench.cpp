@@ -22,8 +22,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -34,6 +32,7 @@
 #include "driver/prepare.h"
 #include "driver/startup.h"
 #include "driver/time_loop.h"
+#include "generated_deck.h"
 #include "state/model.h"
 #include "textio/stop.h"
 #include "textio/units.h"
@@ -49,19 +48,9 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kFolders[] = {"examples/river_steady", "tests/cases/unsteady_flood",
                                     "tests/cases/prep_errors"};
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
 // Every file of a folder of the source tree, by name.
-Files read_folder(const char* folder) {
-  const fs::path dir = fs::path(__FILE__).parent_path().parent_path() / folder;
-  Files files;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    files.emplace_back(e.path().filename().string(),
-                       std::string(std::istreambuf_iterator<char>(in), {}));
-  }
-  return files;
+bench::FolderFiles read_folder(const char* folder) {
+  return bench::read_folder_files(fs::path(__FILE__).parent_path().parent_path() / folder);
 }
 
 long minor_faults() {
@@ -76,7 +65,7 @@ double seconds_since(Clock::time_point t) {
 
 void BM_SmallRun(benchmark::State& state) {
   const char* folder = kFolders[state.range(0)];
-  const Files files = read_folder(folder);
+  const bench::FolderFiles files = read_folder(folder);
   if (files.empty()) {
     state.SkipWithError((std::string("no files in ") + folder).c_str());
     return;
@@ -90,9 +79,7 @@ void BM_SmallRun(benchmark::State& state) {
     ModelPtr m = new_model();
     textio::UnitTable io;
     std::ostringstream console;
-    io.set_memory_only(true);
-    io.set_console(console);
-    for (const auto& [name, text] : files) io.add_memory_file(name, text);
+    bench::add_memory_files(io, console, files);
     m->release = Release::v38;
     m->io = &io;
     // The phases of a run in the driver's order; every way out is a stop.

@@ -380,6 +380,17 @@ void finish_evaluation(Model& m, int32_t I, const Walk& w, float WS, int32_t NPP
 
 }  // namespace
 
+bool has_repeated_points(const Model& m, int32_t I) {
+  // The test of a wet segment in the walk: no wetted perimeter between cells J-1 and J.
+  const int32_t NPP3 = last_cell(m, I);
+  for (int32_t J = 2; J <= NPP3; ++J) {
+    const float dxw = std::fabs(m.CROSLOC(I, J) - m.CROSLOC(I, J - 1));
+    const float dy = std::fabs(m.BOTTOM(I, J) - m.BOTTOM(I, J - 1));
+    if (std::sqrt(dxw * dxw + dy * dy) == 0.0f) return true;
+  }
+  return false;
+}
+
 void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS) {
   clear_tubes(m);
   const int32_t NPP3 = last_cell(m, I);

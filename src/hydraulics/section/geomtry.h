@@ -28,6 +28,10 @@ namespace corvala {
 // TubeSplit): flow right of the last line belongs to no tube.
 void GEOMTRY(Model& m, int32_t I, float& A, float& R, float& D, float& W, float& K, float WS);
 
+// True when two neighbouring cells of working section I coincide: an evaluation with them
+// under water notes them on the main listing.
+bool has_repeated_points(const Model& m, int32_t I);
+
 // What GEOMTRY returns: area, hydraulic radius, hydraulic depth, wetted top width, conveyance.
 struct SectionProps {
   float A, R, D, W, K;

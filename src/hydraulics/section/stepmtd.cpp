@@ -1,7 +1,9 @@
 #include "hydraulics/section/stepmtd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "hydraulics/section/backwtr.h"
 #include "hydraulics/section/critcld.h"
@@ -31,6 +33,13 @@ class Sweep {
   explicit Sweep(Model& m) : m_(m) {}
 
   void run() {
+    march_down();
+    resolve_walks();
+  }
+
+ private:
+  // The downstream march over the sections, upstream end first.
+  void march_down() {
     for (int32_t J = 1; J <= m_.NSECW; ++J) {
       if (jump_) {
         control_or_march(J);
@@ -46,7 +55,6 @@ class Sweep {
     }
   }
 
- private:
   // Section J at stage WS; the per-stage arrays of J are left at that stage.
   void evaluate(int32_t J, float WS, float& A, float& D) {
     float R, W, K;
@@ -119,37 +127,124 @@ class Sweep {
   // Subcritical profile upstream from the control at J until it meets the supercritical
   // profile (a jump at the sequent stage) or runs down to critical flow.
   void upstream_sweep(int32_t J) {
-    bool stopped = false;
+    upstream_walk({J, m_.WSE(J), false});
+    clear_flags();
+    continue_downstream(J);
+  }
+
+  // How an upstream walk ends at the section it has just stepped into: it goes on, or it
+  // stops there keeping the step's stage, taking back the section's earlier stage, or with
+  // the jump at the sequent stage.
+  enum class WalkEnd { on, keep, restore, jump };
+
+  // A walk upstream from J, starting at the stage WS that J held when it was due.
+  struct Walk {
+    int32_t J;
+    float WS;
+    bool subcritical;  // the walk of a subcritical start, else the sweep from a control
+  };
+
+  // One standard step up from I2 and what it means for the walk. The sweep from a control
+  // stops where the step meets critical flow (the section keeps its earlier stage), the
+  // sequent stage (the jump stands there) or a supercritical stage it does not reach; the walk
+  // of a subcritical start stops on a control section, or 0.1 ft or more below the sequent
+  // stage.
+  WalkEnd step_up(int32_t I2, bool subcritical) {
+    const int32_t I1 = I2 - 1;
+    m_.DXR = std::fabs(m_.STA(I1) - m_.STA(I2));
+    BACKWTR(m_, kUpstream, I1, I2, kMaxIt);
+    const float S = m_.WSE(I1);
+    if (subcritical) {
+      return m_.ISWITCH(I1) == 1 || m_.SEQELEV(I1) - S >= 0.1f ? WalkEnd::keep : WalkEnd::on;
+    }
+    if (std::fabs(S - (m_.WSEDC(I1) + 0.005f)) <= 0.005f) return WalkEnd::restore;
+    if (std::fabs(S - m_.SEQELEV(I1)) <= 0.005f) return WalkEnd::jump;
+    if (m_.SEQELEV(I1) > S) return WalkEnd::restore;
+    return WalkEnd::on;
+  }
+
+  // A walk writes only sections upstream of the one the downstream march has reached, and the
+  // march never reads them again: only the final profile depends on the walks. Walks are
+  // therefore noted and run after the march, the last first (see resolve_walks), wherever no
+  // step of theirs can write to the listing; elsewhere each runs when it is due.
+  void upstream_walk(const Walk& w) {
+    if (defer_walks_ < 0) defer_walks_ = walks_may_list() ? 0 : 1;
+    if (defer_walks_ == 1) {
+      walks_.push_back(w);
+    } else {
+      walk_now(w.J, w.subcritical);
+    }
+  }
+
+  // True when a step of a walk may write to the main listing: a failed step is noted there at
+  // print levels above 0, and an evaluation notes coincident points under water.
+  bool walks_may_list() const {
+    if (m_.IPRT > 0) return true;
+    for (int32_t J = 1; J <= m_.NSECW; ++J) {
+      if (has_repeated_points(m_, J)) return true;
+    }
+    return false;
+  }
+
+  void walk_now(int32_t J, bool subcritical) {
     for (int32_t I2 = J; I2 >= 2; --I2) {
       const int32_t I1 = I2 - 1;
       const float WSO = m_.WSE(I1);
-      m_.DXR = std::fabs(m_.STA(I1) - m_.STA(I2));
-      BACKWTR(m_, kUpstream, I1, I2, kMaxIt);
-      if (std::fabs(m_.WSE(I1) - (m_.WSEDC(I1) + 0.005f)) <= 0.005f) {
-        restore(I1, WSO);
-        stopped = true;
-        break;
-      }
-      if (std::fabs(m_.WSE(I1) - m_.SEQELEV(I1)) <= 0.005f) {
-        m_.WSE(I1) = m_.SEQELEV(I1);  // the jump stands at I1
-        clear_flags();
-        stopped = true;
-        break;
-      }
-      if (m_.SEQELEV(I1) > m_.WSE(I1)) {
-        restore(I1, WSO);  // the supercritical flow holds at I1
-        stopped = true;
-        break;
-      }
+      const WalkEnd e = step_up(I2, subcritical);
+      if (e == WalkEnd::restore) restore(I1, WSO);
+      if (e == WalkEnd::jump) m_.WSE(I1) = m_.SEQELEV(I1);  // the jump stands at I1
+      if (e != WalkEnd::on) return;
     }
-    if (!stopped) clear_flags();
-    continue_downstream(J);
   }
 
   void restore(int32_t I1, float WSO) {
     m_.WSE(I1) = WSO;
-    clear_flags();
     m_.FROUDEN(I1) = froude_at(I1, WSO);
+  }
+
+  // The final stage and Froude number of a section that walks reach.
+  struct Final {
+    float WS, FR;
+    bool restored;  // the last walk to reach it took its earlier stage back
+  };
+  // What the step into I1 that ended `e` leaves for the section.
+  void settle(Final& f, WalkEnd e, int32_t I1) {
+    if (e == WalkEnd::restore) {
+      f.restored = true;
+    } else {
+      f = {e == WalkEnd::jump ? m_.SEQELEV(I1) : m_.WSE(I1), m_.FROUDEN(I1), f.restored};
+    }
+  }
+
+  // The noted walks, the last first. A walk runs from the stage its start held when it was due
+  // (a step depends only on the stage downstream of it) and has the last word on the sections
+  // it reaches that no later walk reached: the sections 1..open. Its steps count only there,
+  // and once no section is open the earlier walks could change nothing and are not run. A walk
+  // that takes back a section's earlier stage leaves that stage to the earlier walks and the
+  // Froude number to be taken again at it.
+  void resolve_walks() {
+    if (walks_.empty()) return;
+    std::vector<Final> fin(static_cast<std::size_t>(m_.NSECW) + 1);
+    for (int32_t J = 1; J <= m_.NSECW; ++J) fin[J] = {m_.WSE(J), m_.FROUDEN(J), false};
+    int32_t open = m_.NSECW;
+    for (auto w = walks_.rbegin(); w != walks_.rend() && open >= 1; ++w) {
+      m_.WSE(w->J) = w->WS;
+      int32_t low = w->J;  // the last section the walk reached
+      WalkEnd e = WalkEnd::on;
+      for (int32_t I2 = w->J; I2 >= 2 && e == WalkEnd::on; --I2) {
+        low = I2 - 1;
+        e = step_up(I2, w->subcritical);
+        if (low <= open) settle(fin[low], e, low);
+      }
+      // The walk settled the open sections from `low` (after it where it took a stage back) to
+      // its start; earlier walks start upstream of its start and reach no section beyond.
+      open = std::min(open, e == WalkEnd::restore ? low : low - 1);
+    }
+    for (int32_t J = 1; J <= m_.NSECW; ++J) {
+      const Final& f = fin[J];
+      m_.WSE(J) = f.WS;
+      m_.FROUDEN(J) = f.restored ? froude_at(J, f.WS) : f.FR;
+    }
   }
 
   void march(int32_t J) {
@@ -181,16 +276,7 @@ class Sweep {
       m_.ISWITCH(J) = 1;
     }
     evaluate(J, m_.WSE(J));
-    for (int32_t I2 = J; I2 >= 2; --I2) {
-      const int32_t I1 = I2 - 1;
-      m_.DXR = std::fabs(m_.STA(I1) - m_.STA(I2));
-      BACKWTR(m_, kUpstream, I1, I2, kMaxIt);
-      if (m_.ISWITCH(I1) == 1) break;
-      if (m_.SEQELEV(I1) - m_.WSE(I1) >= 0.1f) {
-        clear_flags();
-        break;
-      }
-    }
+    upstream_walk({J, m_.WSE(J), true});
     continue_downstream(J);
   }
 
@@ -213,7 +299,9 @@ class Sweep {
   bool mild_ = false;  // the downstream march has met subcritical flow
   bool jump_ = false;  // the supercritical profile has run down to critical: a jump is at hand
   float saved_ = 0.0f;
-  int32_t saved_for_ = 0;  // the control section whose stage saved_ holds (0: none)
+  int32_t saved_for_ = 0;     // the control section whose stage saved_ holds (0: none)
+  int32_t defer_walks_ = -1;  // walks are noted (1) or run when due (0); -1 before the first
+  std::vector<Walk> walks_;   // the noted walks, in the order they were due
 };
 
 // A link without discharge holds still water: the downstream stage carried upstream, and
