@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "driver/startup.h"
+#include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/limits.h"
 #include "textio/record.h"
@@ -14,7 +15,7 @@ void read_pier_cards(Model& m) {
   if (m.release != Release::v36 || m.NPIERC <= 0) return;
   textio::UnitTable& io = *m.io;
   io.open(kScourBri, fixed_file::kScourBri.name, textio::Status::old, fixed_file::kScourBri.role);
-  textio::skip_comment(io, kScourBri);
+  skip_comment(m, kScourBri);
   const int32_t links = std::clamp(m.LINKS, 0, JLINKS);
   for (int32_t n = 1; n <= m.NPIERC; ++n) {
     Text<2> tag;

@@ -20,7 +20,7 @@ namespace {
 void read_tout(Model& m) {
   textio::UnitTable& io = *m.io;
   constexpr const char* kLayout = "(A2,(T3,F6.0,9F8.0))";
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   Text<2> tag;
   std::vector<float> times;
   {
@@ -81,7 +81,7 @@ void check_step_count(Model& m, int32_t n) {
 void read_dtchg(Model& m) {
   textio::UnitTable& io = *m.io;
   const int32_t n = std::min(m.NBDT, JNBDT);
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   Text<2> tag;
   textio::read_card(io, kMainDeck, "(A2,F6.0,9F8.1)", tag, textio::seq(&m.DTCHG(1), n));
   textio::Writer(io, kMainListing, "(/,/,T5,'TIME STEP CHANGES:',(T30,10F10.4))", textio::Fit::grow)

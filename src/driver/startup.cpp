@@ -46,7 +46,7 @@ void start_up(Model& m) {
 
   textio::UnitTable& io = *m.io;
   io.open(kControlFile, fixed_file::kControl.name, Status::old, fixed_file::kControl.role);
-  const std::string list = read_name(m, kControlFile);
+  const std::string list = read_file_name(m, kControlFile, 0);
   io.close(kControlFile);
   io.open(kFileList, list, Status::old, "file list");
   // Nothing is opened for writing before every file of the run is known to have one role,
@@ -58,6 +58,7 @@ void start_up(Model& m) {
   io.open(kWsDepthOut, fixed_file::kWsDepth.name, Status::unknown, fixed_file::kWsDepth.role);
 
   write_banner(m);
+  report_long_names(m);
 }
 
 std::vector<std::string> banner_records(Release release) {

@@ -254,12 +254,12 @@ void ADDBRIDGE(Model& m) {
   io.open(kBridgeOut, fixed_file::kBridgeOut.name, textio::Status::unknown);
 
   Text<2> tag;
-  textio::skip_comment(io, kBridgeFile);
+  skip_comment(m, kBridgeFile);
   textio::list_line(io, kEchoLog, kLabelHowMany);
   textio::read_card(io, kBridgeFile, "(A2,I6)", tag, m.NBRIDGE);
   check_count(m, kBridgeFile, 1, m.NBRIDGE, -1);
   textio::list_line(io, kEchoLog, kLabelEnter);
-  textio::skip_comment(io, kBridgeFile);
+  skip_comment(m, kBridgeFile);
   const int32_t capacity = v36 ? kMaxRecords36 : JNBRIDGE;
   if (m.NBRIDGE > capacity) {
     ERRWAR(m, err::BridgeOverCapacity, 0, capacity, 0, static_cast<float>(m.NBRIDGE));

@@ -215,9 +215,9 @@ void POINTS(Model& m, FArray<float, JIMAX, JLINKS>& TALWGI) {
                     "('1',T30,'POINT PROPERTIES',/,T29,18('-'),/,1X,'LINK',3X,'PT.',2X,"
                     "'con(m**3/m**3)')");
   }
-  textio::skip_comment(io, kMainDeck);
-  textio::skip_comment(io, kMainDeck);
-  if (m.iso == 1) textio::skip_comment(io, kSuspendedDeck);
+  skip_comment(m, kMainDeck);
+  skip_comment(m, kMainDeck);
+  if (m.iso == 1) skip_comment(m, kSuspendedDeck);
 
   SecondCards cards;
   int32_t name = 0;

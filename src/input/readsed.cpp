@@ -34,7 +34,7 @@ float read_scalar(Model& m, float* second = nullptr) {
   textio::UnitTable& io = *m.io;
   Text<2> tag;
   float first = 0.0f;
-  textio::skip_comment(io, kSedimentDeck);
+  skip_comment(m, kSedimentDeck);
   if (second != nullptr)
     textio::read_card_echo(io, kSedimentDeck, kScalarCard, kScalarEcho, tag, first, *second);
   else
@@ -74,7 +74,7 @@ constexpr float kLargestBound = 10000.0f;
 // The size-class cards: bounds in mm, representative diameters in mm and ft.
 void read_size_classes(Model& m) {
   textio::UnitTable& io = *m.io;
-  textio::skip_comment(io, kSedimentDeck);
+  skip_comment(m, kSedimentDeck);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     Text<2> tag;
     textio::read_card_echo(io, kSedimentDeck, kScalarCard, kScalarEcho, tag, m.DRL(k), m.DRU(k));

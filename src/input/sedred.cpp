@@ -58,7 +58,7 @@ void read_bed_material(Model& m) {
   for (int32_t L = 1; L <= JLINKS; ++L)
     for (int32_t I = 1; I <= JIMAX; ++I) m.D50R(I, L) = 0.0f;
   textio::write(io, kMainListing, "('1',T30,'BED SEDIMENT DISTRIBUTIONS',/,T30,28('-'),/)");
-  textio::skip_comment(io, kSedimentDeck);
+  skip_comment(m, kSedimentDeck);
   int32_t type = 0;
   do {
     Text<2> tag;
@@ -100,7 +100,7 @@ void read_tributaries(Model& m) {
   textio::UnitTable& io = *m.io;
   const int32_t n = class_count(m);
   textio::write(io, kMainListing, "(/,/,T30,'TRIBUTARY SEDIMENT DISTRIBUTION',/,T30,40('-'),/)");
-  textio::skip_comment(io, kSedimentDeck);
+  skip_comment(m, kSedimentDeck);
   int32_t node = 0;
   do {
     Text<2> tag;
