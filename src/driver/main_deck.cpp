@@ -22,7 +22,6 @@ namespace {
 using textio::Status;
 using textio::UnitTable;
 
-constexpr const char* kRealCard = "(A2,F6.3,G8.2,8F8.3)";
 // Iterations, ramp steps and pier cards a deck may ask for: far above any run's need, low
 // enough that a mistyped count cannot keep a run going for days.
 constexpr int32_t kMaxCount = 1000;
@@ -79,7 +78,7 @@ void read_output_points(Model& m) {
   skip_comment(m, kMainDeck);
   for (int k = 1; k <= m.NTEXT; ++k) {
     textio::read_card(io, kMainDeck, kIntCard, tag, m.ITEXL(k), m.ITEXI(k));
-    textio::read(io, kFileList, "(A20)", m.FILN(k));
+    textio::read(io, kFileList, kFileNameRecord, m.FILN(k));
     io.open(kPointSeries + k, m.FILN(k).trimmed(), Status::unknown, "point series file");
   }
 }
@@ -154,7 +153,7 @@ void read_time_and_print_cards(Model& m) {
   Text<2> tag;
   skip_comment(m, kMainDeck);
   {
-    textio::Reader r(io, kMainDeck, "(A2,(T3,F6.0,9F8.0))");
+    textio::Reader r(io, kMainDeck, kTimeCard);
     r >> tag >> m.TBEG >> m.TEND >> m.DELT >> m.conmax >> m.conxmax >> m.stupid >> m.SUSALL;
     if (!v36) r >> m.RATMAX;
     r.done();
@@ -217,16 +216,15 @@ void open_lateral_inflow(Model& m) {
   check_count(m, kLateralDeck, 1, m.NLAT, -1);
   if (m.NLAT > JNLAT) ERRWAR(m, err::NlatOverCapacity, 0, JNLAT, 0, static_cast<float>(m.NLAT));
   skip_comment(m, kLateralDeck);
-  constexpr const char* kLateral = "(A2,I6,I8,8F8.4)";
   for (int k = 1; k <= m.NLAT; ++k) {
     if (k <= JNLAT) {
-      textio::read_card(io, kLateralDeck, kLateral, tag, m.LATL(k), m.LATI(k), m.AC1(k), m.BC1(k),
-                        m.RATELAT(k));
+      textio::read_card(io, kLateralDeck, kLateralCard, tag, m.LATL(k), m.LATI(k), m.AC1(k),
+                        m.BC1(k), m.RATELAT(k));
       if (m.RATELAT(k) <= 0.0f) m.RATELAT(k) = 1.0f;
     } else {
       int32_t link = 0, section = 0;
       float ac = 0.0f, bc = 0.0f, rate = 0.0f;
-      textio::read_card(io, kLateralDeck, kLateral, tag, link, section, ac, bc, rate);
+      textio::read_card(io, kLateralDeck, kLateralCard, tag, link, section, ac, bc, rate);
     }
   }
   skip_comment(m, kLateralDeck);

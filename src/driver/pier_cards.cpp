@@ -21,7 +21,7 @@ void read_pier_cards(Model& m) {
     Text<2> tag;
     int32_t L = 0, I = 0, idia = 0, iks = 0;
     float dia = 0.0f, ang = 0.0f, xx = 0.0f;
-    textio::read_card(io, kScourBri, "(A2,I6,3I8,6F8.2)", tag, L, I, idia, iks, dia, ang, xx);
+    textio::read_card(io, kScourBri, kPierCard, tag, L, I, idia, iks, dia, ang, xx);
     // The card addresses the section arrays by index: it must name a section of the network.
     if (L < 1 || L > links || I < 1 || I > std::clamp(m.II(L), 0, JIMAX)) {
       ERRWAR(m, err::PierCardOutsideNetwork, 0, L, I, 0.0f);

@@ -9,6 +9,7 @@
 
 #include "driver/main_deck.h"
 #include "driver/pier_cards.h"
+#include "driver/startup.h"
 #include "input/addbridge.h"
 #include "input/errwar.h"
 #include "input/readcro.h"
@@ -89,7 +90,7 @@ void look_at_option_cards(UnitTable& io, bool v36, DeckFiles& f) {
   card(kIntCard, textio::seq(dims, 10));
   card(kIntCard, textio::seq(v, 9));
   f.rock = dims[8];
-  card("(A2,(T3,F6.0,9F8.0))", textio::seq(time, v36 ? 7 : 8));
+  card(kTimeCard, textio::seq(time, v36 ? 7 : 8));
   card(kIntCard, textio::seq(v, v36 ? 8 : 10));
   card(kIntCard, textio::seq(v, v36 ? 6 : 7));
   f.card_file = v36 ? 0 : v[3];
@@ -250,7 +251,7 @@ void check_run_files(Model& m, const std::string& list) {
 
 std::string read_file_name(Model& m, int unit, int32_t record) {
   std::string name;
-  if (!try_read_file_name(m, unit, record, name)) textio::read(*m.io, unit, "(A20)", name);
+  if (!try_read_file_name(m, unit, record, name)) textio::read(*m.io, unit, kFileNameRecord, name);
   return name;
 }
 

@@ -24,7 +24,7 @@ namespace {
 // A name of the control file or the file list: columns 1-20, trailing blanks dropped.
 std::string read_name(Model& m, int unit) {
   Text<20> name;
-  textio::read(*m.io, unit, "(A20)", name);
+  textio::read(*m.io, unit, kFileNameRecord, name);
   return std::string(name.trimmed());
 }
 

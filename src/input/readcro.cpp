@@ -90,7 +90,7 @@ bool first_section_of_record(const Model& m, int32_t key, int32_t& I, int32_t& L
 void read_deck_division_lines(Model& m, XsecTables& t, int32_t row, int32_t number) {
   Text<2> tag;
   int32_t n = 0;
-  textio::Reader r(*m.io, kMainDeck, "(A2,I6,1(9F8.2))");
+  textio::Reader r(*m.io, kMainDeck, kDeckDivisionCard);
   r >> tag >> n;
   t.NDIV2(row) = 0;
   if (n < 0 || n > kMaxDivisionLines) {
@@ -106,19 +106,18 @@ void read_deck_division_lines(Model& m, XsecTables& t, int32_t row, int32_t numb
 // Release 3.6: the pier faces of a bridge section, two values per pier, in deck units.
 void read_deck_pier_faces(Model& m, int32_t I, int32_t L, int32_t number) {
   UnitTable& io = *m.io;
-  constexpr const char* kFaceCard = "(A2,1(T3,F6.1,9F8.2))";
   Text<2> tag;
   const int64_t n = 2 * static_cast<int64_t>(m.IDIA(I, L));
   if (n > JCELLS) {
     report(m, err::PierFacesOverCapacity, JCELLS, number, static_cast<float>(n));
-    textio::Reader r(io, kMainDeck, kFaceCard);
+    textio::Reader r(io, kMainDeck, kPierFaceCard);
     r >> tag;
     skip_values(r, static_cast<int32_t>(n));
     r.done();
     return;
   }
   const int32_t nf = static_cast<int32_t>(n);
-  textio::read_card(io, kMainDeck, kFaceCard, tag,
+  textio::read_card(io, kMainDeck, kPierFaceCard, tag,
                     textio::seq(&m.POSB(I, L, 1), nf, m.POSB.stride(3)));
   for (int32_t c = 1; c <= nf; ++c) m.POSB(I, L, c) = m.POSB(I, L, c) / m.UFAC;
 }
@@ -282,7 +281,7 @@ void read_card_file(Model& m) {
   Text<2> tag;
   int32_t count = 0;
   skip_comment(m, kCardFile);
-  textio::read(io, kCardFile, "(A2,I6,1(9F8.2))", tag, count);
+  textio::read(io, kCardFile, kCardFileCount, tag, count);
   check_count(m, kCardFile, 1, count, -1);
   skip_comment(m, kCardFile);
   if (count > kMaxCardRecords) {
@@ -293,7 +292,7 @@ void read_card_file(Model& m) {
     int32_t position = 0, n = 0;
     float values[kMaxValues] = {};
     {
-      textio::Reader rd(io, kCardFile, "(A2,I6,I8,1(9F8.2))");
+      textio::Reader rd(io, kCardFile, kCardFileRecord);
       rd >> tag >> position >> n;
       if (n < 0 || n > kMaxDivisionLines) {
         report(m, err::DivisionLinesOverCapacity, kMaxDivisionLines, position,

@@ -17,7 +17,6 @@ namespace corvala {
 
 namespace {
 
-constexpr const char* kScalarCard = "(A2,F6.0,9F8.0)";
 constexpr const char* kScalarEcho = "(A2,F6.2,9F8.2)";
 // Sediment sub-steps per time step: each is a full sediment pass over the network.
 constexpr int32_t kMaxSubSteps = 1000;
@@ -105,7 +104,7 @@ void READSED(Model& m) {
   Text<8> titles[3][7];
   for (auto& title : titles) {
     Text<2> tag;
-    textio::read_card(io, kSedimentDeck, "(A2,7A8)", tag, textio::seq(title, 7));
+    textio::read_card(io, kSedimentDeck, kSedimentTitleCard, tag, textio::seq(title, 7));
   }
 
   m.IPRT0 = truncate_count(read_scalar(m));

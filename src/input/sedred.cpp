@@ -64,7 +64,7 @@ void read_bed_material(Model& m) {
     Text<2> tag;
     Curve p{};
     {
-      textio::Reader r(io, kSedimentDeck, "(A2,I6,(T9,9F8.2))", textio::ReadOptions{.echo = true});
+      textio::Reader r(io, kSedimentDeck, kBedMaterialCard, textio::ReadOptions{.echo = true});
       r >> tag >> type;
       r.items(p.data(), n + 1);
       r.done();
@@ -107,8 +107,7 @@ void read_tributaries(Model& m) {
     int32_t type = 0;
     Curve p{};
     {
-      textio::Reader r(io, kSedimentDeck, "(A2,I6,I8,(T17,8F8.2))",
-                       textio::ReadOptions{.echo = true});
+      textio::Reader r(io, kSedimentDeck, kTributaryCard, textio::ReadOptions{.echo = true});
       r >> tag >> node >> type;
       r.items(p.data(), n + 1);
       r.done();

@@ -15,9 +15,6 @@ namespace corvala {
 
 namespace {
 
-constexpr const char* kLinkCard = "(A2,I6,3I8,6F8.2)";
-constexpr const char* kNodeCard = "(A2,I6,1(T9,9I8))";
-
 void error(Model& m, const ErrorNumber& e, int32_t id1, int32_t id2) {
   ERRWAR(m, e, 0, id1, id2, 0.0f);
 }

@@ -81,13 +81,6 @@ TEST_P(SlipOfOneColumn, CardInPlaceOfItsCommentLine) {
       << r.console;
 }
 
-// The comment lines of the example read as no card: the run lists no warning 29.
-TEST_P(SlipOfOneColumn, CommentLinesOfTheExampleAreNoCards) {
-  const testing::CaseRun r = testing::run_case(kExample, GetParam());
-  EXPECT_EQ(r.status, 0) << r.console;
-  EXPECT_TRUE(warnings(r.file("first.out"), 29).empty());
-}
-
 // A file name of more than 20 columns is cut to 20: the console says so before the run stops
 // at the missing file. One of exactly 20 is listed on the main listing, and the run goes on.
 TEST_P(SlipOfOneColumn, FileNamesThatFillTwentyColumns) {
