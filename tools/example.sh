@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the two programs (not the tests) and runs a bundled example in a scratch copy (run/).
-# Usage: bash tools/example.sh [Corvalav38|Corvalav36] [reservoir|river|river_steady|bridge_rock]
+# Usage: bash tools/example.sh [Corvalav38|Corvalav36] [reservoir|river|river_steady|bridge_rock|first_case]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh

@@ -22,7 +22,6 @@ namespace {
 using textio::Status;
 using textio::UnitTable;
 
-constexpr const char* kRealCard = "(A2,F6.3,G8.2,8F8.3)";
 // Iterations, ramp steps and pier cards a deck may ask for: far above any run's need, low
 // enough that a mistyped count cannot keep a run going for days.
 constexpr int32_t kMaxCount = 1000;
@@ -71,15 +70,15 @@ void read_titles(Model& m) {
 void read_output_points(Model& m) {
   UnitTable& io = *m.io;
   Text<2> tag;
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   textio::read_card(io, kMainDeck, kPointCountCard, tag, m.NTEXT);
   // The later names of the file list are laid out by the count: a negative one stops here.
   if (!check_count(m, kMainDeck, 1, m.NTEXT, -1)) textio::stop(1000);
   if (m.NTEXT > JNTEXT) textio::stop_text("nu1.gt.itexil");
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   for (int k = 1; k <= m.NTEXT; ++k) {
     textio::read_card(io, kMainDeck, kIntCard, tag, m.ITEXL(k), m.ITEXI(k));
-    textio::read(io, kFileList, "(A20)", m.FILN(k));
+    textio::read(io, kFileList, kFileNameRecord, m.FILN(k));
     io.open(kPointSeries + k, m.FILN(k).trimmed(), Status::unknown, "point series file");
   }
 }
@@ -96,11 +95,11 @@ void read_card_to_section_files(Model& m, T&... items) {
 void read_dimensions_and_switches(Model& m, Head& h) {
   UnitTable& io = *m.io;
   Text<2> tag;
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   read_card_to_section_files(m, tag, m.NODES, m.KMAX, m.LINKS, m.IMAX, m.MAXG, m.NGROUP, m.NSECS,
                              m.FIXBED, m.IROCK, m.ROCKSW);
   check_switches(m, {{8, as_real(m.FIXBED)}, {9, as_real(m.IROCK)}, {10, as_real(m.ROCKSW)}});
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   read_card_to_section_files(m, tag, m.NITOUT, m.NBDT, m.IUNIT, m.iso, m.IPROC, m.IDISP, m.ILATIN,
                              m.IBEDLV, h.friction_code);
 
@@ -152,9 +151,9 @@ void read_time_and_print_cards(Model& m) {
   UnitTable& io = *m.io;
   const bool v36 = m.release == Release::v36;
   Text<2> tag;
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   {
-    textio::Reader r(io, kMainDeck, "(A2,(T3,F6.0,9F8.0))");
+    textio::Reader r(io, kMainDeck, kTimeCard);
     r >> tag >> m.TBEG >> m.TEND >> m.DELT >> m.conmax >> m.conxmax >> m.stupid >> m.SUSALL;
     if (!v36) r >> m.RATMAX;
     r.done();
@@ -171,7 +170,7 @@ void read_time_and_print_cards(Model& m) {
   }
   m.DTHR = m.DELT;
 
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   if (v36)
     textio::read_card(io, kMainDeck, kIntCard, tag, m.IPLINK, m.IPNODE, m.IPOINT, m.IPSECT,
                       m.ISEDPR, m.ICONPR, m.IXSPR, m.ITUBPR);
@@ -212,24 +211,23 @@ void open_lateral_inflow(Model& m) {
   Text<2> tag;
   for (int t = 1; t <= 3; ++t)
     textio::read_card(io, kLateralDeck, kTitleCard, tag, title_words(m, t));
-  textio::skip_comment(io, kLateralDeck);
+  skip_comment(m, kLateralDeck);
   textio::read_card(io, kLateralDeck, kIntCard, tag, m.NLAT);
   check_count(m, kLateralDeck, 1, m.NLAT, -1);
   if (m.NLAT > JNLAT) ERRWAR(m, err::NlatOverCapacity, 0, JNLAT, 0, static_cast<float>(m.NLAT));
-  textio::skip_comment(io, kLateralDeck);
-  constexpr const char* kLateral = "(A2,I6,I8,8F8.4)";
+  skip_comment(m, kLateralDeck);
   for (int k = 1; k <= m.NLAT; ++k) {
     if (k <= JNLAT) {
-      textio::read_card(io, kLateralDeck, kLateral, tag, m.LATL(k), m.LATI(k), m.AC1(k), m.BC1(k),
-                        m.RATELAT(k));
+      textio::read_card(io, kLateralDeck, kLateralCard, tag, m.LATL(k), m.LATI(k), m.AC1(k),
+                        m.BC1(k), m.RATELAT(k));
       if (m.RATELAT(k) <= 0.0f) m.RATELAT(k) = 1.0f;
     } else {
       int32_t link = 0, section = 0;
       float ac = 0.0f, bc = 0.0f, rate = 0.0f;
-      textio::read_card(io, kLateralDeck, kLateral, tag, link, section, ac, bc, rate);
+      textio::read_card(io, kLateralDeck, kLateralCard, tag, link, section, ac, bc, rate);
     }
   }
-  textio::skip_comment(io, kLateralDeck);
+  skip_comment(m, kLateralDeck);
 }
 
 // Unit factors, derived counts, the limit lines and the allocation line of the listing.
@@ -295,7 +293,7 @@ void read_control_and_boundary(Model& m) {
   UnitTable& io = *m.io;
   const bool v36 = m.release == Release::v36;
   Text<2> tag;
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   if (v36) {
     textio::read_card(io, kMainDeck, kIntCard, tag, m.ITRIB, m.indti, m.iunst, m.ICARD, m.ISTMOD,
                       m.NPIERC);
@@ -319,7 +317,7 @@ void read_control_and_boundary(Model& m) {
     input_error(m, err::StepNotPositive, m.DELT);
   }
 
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   if (v36) {
     int32_t unused1 = 0, unused2 = 0, unused3 = 0;
     textio::read_card(io, kMainDeck, kIntCard, tag, m.IDSBC, m.ISUSBC, unused1, unused2, unused3,
@@ -385,7 +383,7 @@ void read_iterations_and_constants(Model& m, const Head& h) {
   UnitTable& io = *m.io;
   Text<2> tag;
   int32_t unused = 0;
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   textio::read_card(io, kMainDeck, kIntCard, tag, m.MITHYD, m.IFFACT, m.ISEDI, m.MITUNS, m.MITDYT,
                     m.NDTSTP, m.NDTSTG, unused, m.MITWS);
   check_iteration_counts(m);
@@ -394,7 +392,7 @@ void read_iterations_and_constants(Model& m, const Head& h) {
   // Sediment routing is on for any ISEDI of 1 or more: only a negative one is a slip.
   if (m.ISEDI < 0) card_error(m, err::SwitchOutside, kMainDeck, card_field(3), as_real(m.ISEDI));
 
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   if (m.IDSBC == 2 || m.IDSBC == 4)
     textio::read_card(io, kMainDeck, kRealCard, tag, m.EPSHYD, m.EPSQ, m.DRYQ, m.DYNTOL, m.DYTOL0,
                       m.DT0, m.DSA, m.DSB);
@@ -406,7 +404,7 @@ void read_iterations_and_constants(Model& m, const Head& h) {
   m.EPSQ = m.EPSQ / m.QFAC;
   m.DRYQ = m.DRYQ / m.QFAC;
 
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   textio::read_card(io, kMainDeck, kRealCard, tag, m.SGRAV, m.POROS, m.THETA, m.PSI, m.SLOPEDS,
                     m.EPSWS, m.CFRIC, m.EFRIC);
   m.EPSWS = m.EPSWS / m.UFAC;

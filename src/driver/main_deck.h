@@ -28,4 +28,9 @@ inline constexpr const char* kIntCard = "(A2,I6,9I8)";
 inline constexpr const char* kTitleLine = "(20X,7A8)";
 inline constexpr const char* kSuspendedTitleRule = "(15X,60('*'))";
 
+// Layouts of the other option cards and of the lateral table of the lateral-inflow deck.
+inline constexpr const char* kTimeCard = "(A2,(T3,F6.0,9F8.0))";
+inline constexpr const char* kRealCard = "(A2,F6.3,G8.2,8F8.3)";  // tolerance and constants
+inline constexpr const char* kLateralCard = "(A2,I6,I8,8F8.4)";
+
 }  // namespace corvala

@@ -17,4 +17,6 @@ inline constexpr int kScourBri = 567;  // "scour.bri"
 // dropped. Nothing is read in release 3.8 or without a positive count.
 void read_pier_cards(Model& m);
 
+inline constexpr const char* kPierCard = "(A2,I6,3I8,6F8.2)";
+
 }  // namespace corvala

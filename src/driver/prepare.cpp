@@ -14,6 +14,7 @@
 #include "driver/suspended_init.h"
 #include "hydraulics/network/node_groups.h"
 #include "input/addbridge.h"
+#include "input/card_error.h"
 #include "input/errwar.h"
 #include "input/points.h"
 #include "input/readcro.h"
@@ -57,7 +58,7 @@ void prepare_model(Model& m) {
   start_envelopes(m);
   POINTS(m, m.TALWGI);
   read_pier_cards(m);
-  if (m.iso == 1) textio::skip_comment(io, kSuspendedDeck);
+  if (m.iso == 1) skip_comment(m, kSuspendedDeck);
   set_reach_lengths(m);
 
   // sediment deck, size distributions, rating coefficients, initial gradation

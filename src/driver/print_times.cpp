@@ -19,12 +19,11 @@ namespace {
 // read before anything is written, so a card that fails to read leaves no part of itself.
 void read_tout(Model& m) {
   textio::UnitTable& io = *m.io;
-  constexpr const char* kLayout = "(A2,(T3,F6.0,9F8.0))";
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   Text<2> tag;
   std::vector<float> times;
   {
-    textio::Reader r(io, kMainDeck, kLayout);
+    textio::Reader r(io, kMainDeck, kPrintTimesCard);
     r >> tag;
     for (int32_t k = 1; k <= m.NITOUT; ++k) {
       float t = 0.0f;
@@ -36,7 +35,7 @@ void read_tout(Model& m) {
   const auto n = static_cast<int32_t>(times.size());
   for (int32_t k = 1; k <= std::min(n, JNITOUT); ++k) m.TOUT(k) = times[k - 1];
   for (const int unit : {kEchoLog, kGeometryOut, kWsDepthOut})
-    textio::write_echo(io, unit, kLayout, tag, textio::seq(times.data(), n));
+    textio::write_echo(io, unit, kPrintTimesCard, tag, textio::seq(times.data(), n));
   // Times past the field's width grow it rather than print as asterisks.
   textio::Writer(io, kMainListing, "(/,/,T5,'PRINTED OUTPUT times:',(T30,10F10.4))",
                  textio::Fit::grow)
@@ -81,9 +80,9 @@ void check_step_count(Model& m, int32_t n) {
 void read_dtchg(Model& m) {
   textio::UnitTable& io = *m.io;
   const int32_t n = std::min(m.NBDT, JNBDT);
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   Text<2> tag;
-  textio::read_card(io, kMainDeck, "(A2,F6.0,9F8.1)", tag, textio::seq(&m.DTCHG(1), n));
+  textio::read_card(io, kMainDeck, kStepChangeCard, tag, textio::seq(&m.DTCHG(1), n));
   textio::Writer(io, kMainListing, "(/,/,T5,'TIME STEP CHANGES:',(T30,10F10.4))", textio::Fit::grow)
       << textio::seq(&m.DTCHG(1), n);
   // A step that is not positive would stop the clock of the time loop.

@@ -14,4 +14,9 @@ namespace corvala {
 // that come to more than a run may ask for (kMaxSteps) as error 59 at the card to blame.
 void read_print_times(Model& m);
 
+// The print-time cards (continued on further records, ten times a record) and the card of
+// the time-step changes.
+inline constexpr const char* kPrintTimesCard = "(A2,(T3,F6.0,9F8.0))";
+inline constexpr const char* kStepChangeCard = "(A2,F6.0,9F8.1)";
+
 }  // namespace corvala

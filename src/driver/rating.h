@@ -12,4 +12,7 @@ namespace corvala {
 // nothing and the coefficients stay as they are (0 in a fresh state).
 void read_rating_coefficients(Model& m);
 
+// A rating card: a label, AC, BC, TEST.
+inline constexpr const char* kRatingCard = "(A2,F6.3,G8.2,8F8.3)";
+
 }  // namespace corvala

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/main_deck.h"
 #include "driver/pier_cards.h"
+#include "driver/startup.h"
 #include "input/addbridge.h"
+#include "input/errwar.h"
 #include "input/readcro.h"
 #include "state/limits.h"
 #include "textio/record.h"
@@ -20,6 +23,29 @@ namespace corvala {
 namespace {
 
 using textio::UnitTable;
+
+// As read_file_name; false at the end of the file.
+bool try_read_file_name(Model& m, int unit, int32_t record, std::string& name) {
+  Text<20> head;
+  std::string rest;
+  if (!textio::try_read(*m.io, unit, "(A20,A)", head, rest)) return false;
+  name = std::string(head.trimmed());
+  if (head.c[19] == ' ') return true;
+  const std::size_t tail = rest.find_last_not_of(' ');
+  const auto length = static_cast<int32_t>(20 + (tail == std::string::npos ? 0 : tail + 1));
+  std::ostringstream msg;
+  msg << "WARNING NO. " << err::FileNameFillsField.no << ": the name \"" << name << "\" of "
+      << (record == 0 ? "the control file" : "the file list, record " + std::to_string(record))
+      << " fills all 20 columns";
+  if (length > 20) msg << "; the " << length << " characters of its record are cut to 20";
+  textio::console(*m.io, msg.str());
+  if (m.long_names < kLongNamesHeld) {
+    m.long_names = m.long_names + 1;
+    m.long_name_record(m.long_names) = record;
+    m.long_name_length(m.long_names) = length;
+  }
+  return true;
+}
 
 // The names of the file list after the point series files.
 constexpr ListedFile kEndFiles[6] = {
@@ -64,7 +90,7 @@ void look_at_option_cards(UnitTable& io, bool v36, DeckFiles& f) {
   card(kIntCard, textio::seq(dims, 10));
   card(kIntCard, textio::seq(v, 9));
   f.rock = dims[8];
-  card("(A2,(T3,F6.0,9F8.0))", textio::seq(time, v36 ? 7 : 8));
+  card(kTimeCard, textio::seq(time, v36 ? 7 : 8));
   card(kIntCard, textio::seq(v, v36 ? 8 : 10));
   card(kIntCard, textio::seq(v, v36 ? 6 : 7));
   f.card_file = v36 ? 0 : v[3];
@@ -86,10 +112,12 @@ DeckFiles look_at_main_deck(Model& m, const std::string& name) {
 }
 
 // The names of the file list as the run reads them; blank records at its end name nothing.
-std::vector<std::string> read_list(UnitTable& io) {
+std::vector<std::string> read_list(Model& m) {
+  UnitTable& io = *m.io;
   std::vector<std::string> names;
-  Text<20> name;
-  while (textio::try_read(io, kFileList, "(A20)", name)) names.emplace_back(name.trimmed());
+  std::string name;
+  while (try_read_file_name(m, kFileList, static_cast<int32_t>(names.size()) + 1, name))
+    names.push_back(name);
   while (!names.empty() && names.back().empty()) names.pop_back();
   io.rewind(kFileList);
   return names;
@@ -211,7 +239,7 @@ void check_outputs_replace_their_own(const UnitTable& io, const std::vector<RunF
 
 void check_run_files(Model& m, const std::string& list) {
   UnitTable& io = *m.io;
-  const std::vector<std::string> names = read_list(io);
+  const std::vector<std::string> names = read_list(m);
   DeckFiles f;
   if (!names.empty() && !names[0].empty()) f = look_at_main_deck(m, names[0]);
   check_list_length(list, names, f);
@@ -219,6 +247,18 @@ void check_run_files(Model& m, const std::string& list) {
   check_one_file_one_role(io, files);
   open_inputs(io, files);
   check_outputs_replace_their_own(io, files, f.titles);
+}
+
+std::string read_file_name(Model& m, int unit, int32_t record) {
+  std::string name;
+  if (!try_read_file_name(m, unit, record, name)) textio::read(*m.io, unit, kFileNameRecord, name);
+  return name;
+}
+
+void report_long_names(Model& m) {
+  for (int32_t k = 1; k <= m.long_names; ++k)
+    ERRWAR(m, err::FileNameFillsField, 0, m.long_name_record(k), 0,
+           static_cast<float>(m.long_name_length(k)));
 }
 
 }  // namespace corvala

@@ -39,4 +39,13 @@ inline constexpr ListedFile kStartFiles[6] = {
 // would replace a file that is not empty and that the program did not write as that output.
 void check_run_files(Model& m, const std::string& list);
 
+// The name of the file list, read from the control file (columns 1-20, trailing blanks
+// dropped). Like every name of the file list (read by check_run_files), one that fills all 20
+// columns is told on the console and noted for report_long_names: a longer one was cut.
+// `record` is the record of the file list, 0 for the control file.
+std::string read_file_name(Model& m, int unit, int32_t record);
+
+// Warning 35 on the main listing for every name noted by read_file_name.
+void report_long_names(Model& m);
+
 }  // namespace corvala

@@ -24,7 +24,7 @@ namespace {
 // A name of the control file or the file list: columns 1-20, trailing blanks dropped.
 std::string read_name(Model& m, int unit) {
   Text<20> name;
-  textio::read(*m.io, unit, "(A20)", name);
+  textio::read(*m.io, unit, kFileNameRecord, name);
   return std::string(name.trimmed());
 }
 
@@ -46,7 +46,7 @@ void start_up(Model& m) {
 
   textio::UnitTable& io = *m.io;
   io.open(kControlFile, fixed_file::kControl.name, Status::old, fixed_file::kControl.role);
-  const std::string list = read_name(m, kControlFile);
+  const std::string list = read_file_name(m, kControlFile, 0);
   io.close(kControlFile);
   io.open(kFileList, list, Status::old, "file list");
   // Nothing is opened for writing before every file of the run is known to have one role,
@@ -58,6 +58,7 @@ void start_up(Model& m) {
   io.open(kWsDepthOut, fixed_file::kWsDepth.name, Status::unknown, fixed_file::kWsDepth.role);
 
   write_banner(m);
+  report_long_names(m);
 }
 
 std::vector<std::string> banner_records(Release release) {

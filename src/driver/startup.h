@@ -10,6 +10,9 @@
 
 namespace corvala {
 
+// A name of the control file and of the file list: columns 1-20.
+inline constexpr const char* kFileNameRecord = "(A20)";
+
 // Flush-to-zero and denormals-are-zero for the whole run.
 void set_float_mode();
 

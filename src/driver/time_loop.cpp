@@ -14,6 +14,7 @@
 #include "driver/rock_surfaces.h"
 #include "driver/sediment_step.h"
 #include "driver/water_surface.h"
+#include "input/card_error.h"
 #include "sediment/suspended/wrtc.h"
 #include "textio/stop.h"
 
@@ -22,7 +23,7 @@ namespace corvala {
 namespace {
 
 void start_loop(Model& m) {
-  textio::skip_comment(*m.io, kMainDeck);  // the comment line before the boundary records
+  skip_comment(m, kMainDeck);  // the comment line before the boundary records
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= m.II(L); ++I) m.QP1(I, L) = m.Q(I, L);
   m.TCLOCK = static_cast<double>(m.TBEG) * static_cast<double>(m.UPD);

@@ -32,8 +32,6 @@ constexpr std::string_view kLabelOrdinal = "\xB2\xC4";  // "number ..."
 constexpr std::string_view kLabelBridgeSection =        // "... bridge section"
     "\xAD\xD3\xBE\xF4\xC2\x5F\xAD\xB1";
 
-constexpr const char* kRecord38 = "(A2,I6,F8.2,I8,6F8.2,I8)";
-constexpr const char* kRecord36 = "(A2,I6,F8.2,I8,7F8.2)";
 // The first elevation has the width of the other fields, so that every elevation of a
 // section comes back from the work file at two decimals.
 constexpr const char* kOutPoints = "(A2,F8.2,9F8.2)";
@@ -93,7 +91,7 @@ bool build_piers(Model& m, int32_t k, int32_t I, int32_t L, const Text<2>& tag) 
   }
   const double YC = std::max(s.YD[iL], s.YD[iR]);
   if (m.release == Release::v36) {
-    textio::write(*m.io, kEchoLog, kRecord36, tag, m.NO_SEC(k), s.XD[iR] - s.XD[iL] - 25.0,
+    textio::write(*m.io, kEchoLog, kBridgeRecord36, tag, m.NO_SEC(k), s.XD[iR] - s.XD[iL] - 25.0,
                   m.NO_BRIDGE(k), m.WIDTH_BRIDGE(k), m.DIS_CROSS(k));
   }
 
@@ -254,12 +252,12 @@ void ADDBRIDGE(Model& m) {
   io.open(kBridgeOut, fixed_file::kBridgeOut.name, textio::Status::unknown);
 
   Text<2> tag;
-  textio::skip_comment(io, kBridgeFile);
+  skip_comment(m, kBridgeFile);
   textio::list_line(io, kEchoLog, kLabelHowMany);
-  textio::read_card(io, kBridgeFile, "(A2,I6)", tag, m.NBRIDGE);
+  textio::read_card(io, kBridgeFile, kBridgeCountCard, tag, m.NBRIDGE);
   check_count(m, kBridgeFile, 1, m.NBRIDGE, -1);
   textio::list_line(io, kEchoLog, kLabelEnter);
-  textio::skip_comment(io, kBridgeFile);
+  skip_comment(m, kBridgeFile);
   const int32_t capacity = v36 ? kMaxRecords36 : JNBRIDGE;
   if (m.NBRIDGE > capacity) {
     ERRWAR(m, err::BridgeOverCapacity, 0, capacity, 0, static_cast<float>(m.NBRIDGE));
@@ -270,10 +268,10 @@ void ADDBRIDGE(Model& m) {
   for (int32_t k = 1; k <= m.NBRIDGE; ++k) {
     textio::list_line(io, kEchoLog, kLabelFields, kLabelOrdinal, k, kLabelBridgeSection);
     if (v36) {
-      textio::read_card(io, kBridgeFile, kRecord36, tag, m.NO_SEC(k), m.DIS_BEGIN(k),
+      textio::read_card(io, kBridgeFile, kBridgeRecord36, tag, m.NO_SEC(k), m.DIS_BEGIN(k),
                         m.NO_BRIDGE(k), m.WIDTH_BRIDGE(k), m.DIS_CROSS(k));
     } else {
-      textio::read_card(io, kBridgeFile, kRecord38, tag, m.NO_SEC(k), m.DIS_BEGIN(k),
+      textio::read_card(io, kBridgeFile, kBridgeRecord38, tag, m.NO_SEC(k), m.DIS_BEGIN(k),
                         m.NO_BRIDGE(k), m.WIDTH_BRIDGE(k), m.DIS_CROSS(k), m.FKS11(k), m.WBRI(k),
                         m.ANG11(k), m.COEF_BW(k), m.IBRINO(k));
       m.NO_I(k) = 0;

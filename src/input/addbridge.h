@@ -7,6 +7,11 @@
 
 namespace corvala {
 
+// The count card and a bridge record of "bridge.dat" in each release.
+inline constexpr const char* kBridgeCountCard = "(A2,I6)";
+inline constexpr const char* kBridgeRecord38 = "(A2,I6,F8.2,I8,6F8.2,I8)";
+inline constexpr const char* kBridgeRecord36 = "(A2,I6,F8.2,I8,7F8.2)";
+
 inline constexpr int kBridgeFile = 458;  // "bridge.dat"
 inline constexpr int kBridgeOut = 715;   // "bridge.out"
 // The header card of each modified section on "bridge.out", with its tag.

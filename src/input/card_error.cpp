@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "input/errwar.h"
+#include "textio/edit.h"
 #include "textio/record.h"
 #include "textio/units.h"
 
@@ -18,8 +19,9 @@ void card_error(Model& m, const ErrorNumber& e, int unit, int64_t record, Column
   textio::UnitTable& io = *m.io;
   ERRWAR(m, e, 0, static_cast<int32_t>(record), cols.first, value);
   std::ostringstream msg;
-  msg << "ERROR NO. " << e.no << " in the " << io.role(unit) << " \"" << io.name(unit)
-      << "\", record " << record << ", columns " << cols.first << "-" << cols.last << ": " << value;
+  msg << (e.kind == Severity::Warning ? "WARNING NO. " : "ERROR NO. ") << e.no << " in the "
+      << io.role(unit) << " \"" << io.name(unit) << "\", record " << record << ", columns "
+      << cols.first << "-" << cols.last << ": " << value;
   textio::console(io, msg.str());
 }
 
@@ -37,6 +39,37 @@ bool check_count(Model& m, int unit, int32_t k, int32_t count, int32_t limit) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// Whether a line reads as a card: every field of columns 3-80 blank or a number, one at least
+// not blank. Returns the value of the first field.
+bool reads_as_card(std::string_view line, double& first) {
+  bool any = false;
+  first = 0.0;
+  for (int32_t k = 1; k <= 10; ++k) {
+    const Columns c = card_field(k);
+    const auto from = static_cast<std::size_t>(c.first - 1);
+    if (from >= line.size()) break;
+    const std::string_view f = line.substr(from, static_cast<std::size_t>(c.last - c.first + 1));
+    if (f.find_first_not_of(' ') == std::string_view::npos) continue;
+    double v = 0.0;
+    const char* why = nullptr;
+    if (!textio::edit::parse_real(f, 0, v, why)) return false;
+    if (k == 1) first = v;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+void skip_comment(Model& m, int unit) {
+  const std::string line = textio::read_comment(*m.io, unit);
+  double first = 0.0;
+  if (reads_as_card(line, first))
+    card_error(m, err::CommentReadsAsCard, unit, card_field(1), static_cast<float>(first));
 }
 
 }  // namespace corvala

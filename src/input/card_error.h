@@ -29,4 +29,9 @@ void card_error(Model& m, const ErrorNumber& e, int unit, Columns cols, float va
 // whether the count lies within its bounds.
 bool check_count(Model& m, int unit, int32_t k, int32_t count, int32_t limit);
 
+// Skips the comment line before a group of cards; one that reads as a card (columns 3-80,
+// cut as the cards are, all numbers and not all blank) is listed as warning 29: most
+// likely the comment line is missing and the group's first card was taken for it.
+void skip_comment(Model& m, int unit);
+
 }  // namespace corvala

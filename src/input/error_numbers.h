@@ -329,6 +329,34 @@ inline constexpr ErrorNumber TributaryTypeOutside{37, Severity::Error,
 inline constexpr ErrorNumber ThalwegAwayFromSection{38, Severity::Error,
     "the thalweg of a second section card lies 100 or more (deck unit) from the lowest point "
     "of the section's cross section (a blank or mistyped thalweg)"};
+// Slips of one column that read as numbers: listed where they happen, no value changed.
+// ID1 link name, ID2 section, PARAM the width between the section's first and last point
+// (deck unit).
+inline constexpr ErrorNumber SectionWidthApart{19, Severity::Warning,
+    "a section's width (first to last point) differs more than tenfold from that of each of "
+    "its neighbours on the link (the two nearest at a link end): a point record one column "
+    "off? (ID1 link, ID2 section, PARAM the width; no value is changed)"};
+// ID1 link name, ID2 section, PARAM the thalweg of the second section card (deck unit).
+inline constexpr ErrorNumber ThalwegFartherThanDepth{20, Severity::Warning,
+    "the thalweg of a second section card lies farther from the lowest point of the "
+    "section's cross section than the section is deep (highest point less lowest; a section "
+    "of one level is not judged): a thalweg one column off? (ID1 link, ID2 section, PARAM "
+    "the thalweg as read; the thalweg is kept, so the bed change DEG of the print tables is "
+    "measured from it)"};
+// ID1 record of the comment line, ID2 3 (its first column after the tag), PARAM the value
+// its columns 3-8 read as; the console names the file.
+inline constexpr ErrorNumber CommentReadsAsCard{29, Severity::Warning,
+    "a comment line reads as a card: every field of columns 3-80 is a number and one at "
+    "least is not blank (a card in place of the comment line before its group?); it is "
+    "skipped (ID1 its record, PARAM the value of its columns 3-8; the console names the "
+    "file)"};
+// ID1 record of the file list (0: the name of the file list in corv.dat), ID2 0, PARAM the
+// characters of the name on its record (above 20: the name was cut to its first 20).
+inline constexpr ErrorNumber FileNameFillsField{35, Severity::Warning,
+    "a file name fills all 20 columns of its record: a longer name is cut to its first 20 "
+    "(ID1 the record of the file list, 0 for the name of the file list in corv.dat; PARAM "
+    "the characters of the name on its record; also on the console before the files are "
+    "checked)"};
 // Option cards of the main deck; each switch is named by its card and columns.
 inline constexpr ErrorNumber SwitchOutside{22, Severity::Error,
     "an on/off switch of the option cards neither 0 nor 1: FIXBED, bedrock, ROCKSW (dimension "
@@ -830,6 +858,10 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::InflowTooLowToCarry,
     err::RatingCapHeld,
     err::BedStepTooLong,
+    err::SectionWidthApart,
+    err::ThalwegFartherThanDepth,
+    err::CommentReadsAsCard,
+    err::FileNameFillsField,
 };
 
 }  // namespace corvala

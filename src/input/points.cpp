@@ -32,11 +32,11 @@ SectionCards read_section(Model& m) {
   textio::UnitTable& io = *m.io;
   SectionCards c;
   Text<2> tag;
-  textio::read_card(io, kMainDeck, "(A2,I6,9I8)", tag, c.name, c.I, c.nsec, c.nsed, c.ityp,
+  textio::read_card(io, kMainDeck, kSectionCard1, tag, c.name, c.I, c.nsec, c.nsed, c.ityp,
                     c.iswit);
   c.first = io.records(kMainDeck);
-  textio::read_card(io, kMainDeck, "(A2,F6.0,2F8.3,F8.1,7F8.3)", tag, c.rm, c.talweg, c.y, c.q,
-                    c.ffact, c.alpha, c.beta, c.altsec);
+  textio::read_card(io, kMainDeck, kSectionCard2, tag, c.rm, c.talweg, c.y, c.q, c.ffact, c.alpha,
+                    c.beta, c.altsec);
   c.second = io.records(kMainDeck);
   // A blank second card leaves the section without thalweg, stage and discharge (the end
   // record's may stay blank: it is not stored).
@@ -45,7 +45,7 @@ SectionCards read_section(Model& m) {
     card_error(m, err::CardLeftBlank, kMainDeck, {3, card_field(8).last}, 0.0f);
   if (m.iso == 1) {
     int32_t link = 0, section = 0;
-    textio::read_card(io, kSuspendedDeck, "(A2,I6,I8,8F8.2)", tag, link, section, c.cbod, c.fx,
+    textio::read_card(io, kSuspendedDeck, kSuspendedSectionCard, tag, link, section, c.cbod, c.fx,
                       c.fz);
     c.cbod = c.cbod / 1000000.0f;
     if (m.IUNIT != 0) {
@@ -215,9 +215,9 @@ void POINTS(Model& m, FArray<float, JIMAX, JLINKS>& TALWGI) {
                     "('1',T30,'POINT PROPERTIES',/,T29,18('-'),/,1X,'LINK',3X,'PT.',2X,"
                     "'con(m**3/m**3)')");
   }
-  textio::skip_comment(io, kMainDeck);
-  textio::skip_comment(io, kMainDeck);
-  if (m.iso == 1) textio::skip_comment(io, kSuspendedDeck);
+  skip_comment(m, kMainDeck);
+  skip_comment(m, kMainDeck);
+  if (m.iso == 1) skip_comment(m, kSuspendedDeck);
 
   SecondCards cards;
   int32_t name = 0;

@@ -9,6 +9,11 @@
 
 namespace corvala {
 
+// The two section cards of the main deck and the section card of the suspended-load deck.
+inline constexpr const char* kSectionCard1 = "(A2,I6,9I8)";
+inline constexpr const char* kSectionCard2 = "(A2,F6.0,2F8.3,F8.1,7F8.3)";
+inline constexpr const char* kSuspendedSectionCard = "(A2,I6,I8,8F8.2)";
+
 // Reads the section cards from the main deck (just after the node records) and, when
 // iso = 1, the suspended-load cards (unit 11, after its titles); TALWGI receives the thalweg
 // of every section stored. NSEC is stored negated: the cross-section reader resolves it.

@@ -90,7 +90,7 @@ bool first_section_of_record(const Model& m, int32_t key, int32_t& I, int32_t& L
 void read_deck_division_lines(Model& m, XsecTables& t, int32_t row, int32_t number) {
   Text<2> tag;
   int32_t n = 0;
-  textio::Reader r(*m.io, kMainDeck, "(A2,I6,1(9F8.2))");
+  textio::Reader r(*m.io, kMainDeck, kDeckDivisionCard);
   r >> tag >> n;
   t.NDIV2(row) = 0;
   if (n < 0 || n > kMaxDivisionLines) {
@@ -106,19 +106,18 @@ void read_deck_division_lines(Model& m, XsecTables& t, int32_t row, int32_t numb
 // Release 3.6: the pier faces of a bridge section, two values per pier, in deck units.
 void read_deck_pier_faces(Model& m, int32_t I, int32_t L, int32_t number) {
   UnitTable& io = *m.io;
-  constexpr const char* kFaceCard = "(A2,1(T3,F6.1,9F8.2))";
   Text<2> tag;
   const int64_t n = 2 * static_cast<int64_t>(m.IDIA(I, L));
   if (n > JCELLS) {
     report(m, err::PierFacesOverCapacity, JCELLS, number, static_cast<float>(n));
-    textio::Reader r(io, kMainDeck, kFaceCard);
+    textio::Reader r(io, kMainDeck, kPierFaceCard);
     r >> tag;
     skip_values(r, static_cast<int32_t>(n));
     r.done();
     return;
   }
   const int32_t nf = static_cast<int32_t>(n);
-  textio::read_card(io, kMainDeck, kFaceCard, tag,
+  textio::read_card(io, kMainDeck, kPierFaceCard, tag,
                     textio::seq(&m.POSB(I, L, 1), nf, m.POSB.stride(3)));
   for (int32_t c = 1; c <= nf; ++c) m.POSB(I, L, c) = m.POSB(I, L, c) / m.UFAC;
 }
@@ -129,9 +128,9 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
   UnitTable& io = *m.io;
   const bool v36 = m.release == Release::v36;
   const bool deck_lines = v36 && m.ICARD != 0;
-  textio::skip_comment(io, kMainDeck);
-  textio::skip_comment(io, kMainDeck);
-  if (deck_lines) textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
+  skip_comment(m, kMainDeck);
+  if (deck_lines) skip_comment(m, kMainDeck);
 
   int32_t k = 0;
   for (;;) {
@@ -191,11 +190,20 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
 }
 
 // The thalweg of the second section card (kept for the bed change of the print tables) against
-// the lowest point of the section: 100 apart in deck units is no survey but a slip of the card.
-void check_card_thalweg(Model& m, int32_t I, int32_t L, int32_t number, float lowest) {
+// the lowest point of the section: 100 apart in deck units is no survey but a slip of the card;
+// nearer, but farther than the section is deep, it is listed as a likely slip of one column
+// (a section without depth, one point or all at one level, has no measure for it).
+void check_card_thalweg(Model& m, int32_t I, int32_t L, int32_t number, float lowest,
+                        float highest) {
   constexpr float kMostApart = 100.0f;
   const float given = m.TALWGI(I, L) * m.UFAC;
-  if (!(std::fabs(given - lowest * m.UFAC) >= kMostApart)) return;
+  const float apart = std::fabs(given - lowest * m.UFAC);
+  if (!(apart >= kMostApart)) {
+    const float depth = (highest - lowest) * m.UFAC;
+    if (depth > 0.0f && apart > depth)
+      ERRWAR(m, err::ThalwegFartherThanDepth, 0, m.LNKNAM(L), I, given);
+    return;
+  }
   ERRWAR(m, err::ThalwegAwayFromSection, 0, m.LNKNAM(L), I, given);
   std::ostringstream msg;
   msg << "ERROR NO. " << err::ThalwegAwayFromSection.no << " in the main deck: section " << I
@@ -227,8 +235,41 @@ void give_geometry(Model& m, XsecTables& t, int32_t I, int32_t L, int32_t k) {
     n = kMaxSectionPoints;
   }
   m.TALWEG(I, L) = store_section(m, m.CROBRA, m.BOTBRA, I, L, &t.BO(1, k), &t.CR(1, k), n);
-  if (m.TALWEG(I, L) < kNoThalweg) check_card_thalweg(m, I, L, t.NAM(k), m.TALWEG(I, L));
+  if (m.TALWEG(I, L) < kNoThalweg) {
+    const float highest = *std::max_element(&t.BO(1, k), &t.BO(1, k) + n);
+    check_card_thalweg(m, I, L, t.NAM(k), m.TALWEG(I, L), highest);
+  }
   m.NPOS(I, L) = n;
+}
+
+// Width of section (I,L) from its first to its last point, ft; 0 without points.
+float section_width(const Model& m, int32_t I, int32_t L) {
+  const int32_t n = m.NPOS(I, L);
+  return n >= 1 ? m.CROBRA(I, L, n + 2) - m.CROBRA(I, L, 3) : 0.0f;
+}
+
+// A section more than ten times wider or narrower than each of its neighbours on the link
+// (the two nearest at a link end) is most likely a point record read one column off.
+void check_section_widths(Model& m) {
+  constexpr float kApart = 10.0f;
+  for (int32_t L = 1; L <= links_of(m); ++L) {
+    const int32_t n = sections_of(m, L);
+    for (int32_t I = 1; I <= n; ++I) {
+      const float w = section_width(m, I, L);
+      if (!(w > 0.0f)) continue;
+      const int32_t first = I == n ? I - 2 : I - 1;
+      const int32_t last = I == 1 ? I + 2 : I + 1;
+      int32_t compared = 0, apart = 0;
+      for (int32_t J = std::max(first, 1); J <= std::min(last, n); ++J) {
+        const float v = section_width(m, J, L);
+        if (J == I || !(v > 0.0f)) continue;
+        ++compared;
+        if (w > kApart * v || v > kApart * w) ++apart;
+      }
+      if (compared > 0 && apart == compared)
+        ERRWAR(m, err::SectionWidthApart, 0, m.LNKNAM(L), I, w * m.UFAC);
+    }
+  }
 }
 
 // Step 10: the division lines of "card.dat", each for the first section of a record
@@ -239,10 +280,10 @@ void read_card_file(Model& m) {
   io.open(kCardFile, fixed_file::kCard.name, textio::Status::old, fixed_file::kCard.role);
   Text<2> tag;
   int32_t count = 0;
-  textio::skip_comment(io, kCardFile);
-  textio::read(io, kCardFile, "(A2,I6,1(9F8.2))", tag, count);
+  skip_comment(m, kCardFile);
+  textio::read(io, kCardFile, kCardFileCount, tag, count);
   check_count(m, kCardFile, 1, count, -1);
-  textio::skip_comment(io, kCardFile);
+  skip_comment(m, kCardFile);
   if (count > kMaxCardRecords) {
     report(m, err::DivisionLinesOverCapacity, kMaxCardRecords, 0, static_cast<float>(count));
     count = kMaxCardRecords;
@@ -251,7 +292,7 @@ void read_card_file(Model& m) {
     int32_t position = 0, n = 0;
     float values[kMaxValues] = {};
     {
-      textio::Reader rd(io, kCardFile, "(A2,I6,I8,1(9F8.2))");
+      textio::Reader rd(io, kCardFile, kCardFileRecord);
       rd >> tag >> position >> n;
       if (n < 0 || n > kMaxDivisionLines) {
         report(m, err::DivisionLinesOverCapacity, kMaxDivisionLines, position,
@@ -409,6 +450,7 @@ void READCRO(Model& m) {
       give_geometry(m, *t, I, L, k);
     }
   }
+  check_section_widths(m);
 
   if (m.release != Release::v36 && m.ICARD != 0) read_card_file(m);
 

@@ -27,6 +27,12 @@ void READCRO(Model& m);
 // Record layouts of a cross-section or bedrock line: header, then five points per record.
 inline constexpr const char* kSectionHeaderCard = "(A2,I6,I8,2F8.2,6F8.1)";
 inline constexpr const char* kSectionPointCard = "(A2,F6.1,9F8.2)";
+// Release 3.6: the division lines and pier faces that follow a header in the main deck.
+inline constexpr const char* kDeckDivisionCard = "(A2,I6,1(9F8.2))";
+inline constexpr const char* kPierFaceCard = "(A2,1(T3,F6.1,9F8.2))";
+// "card.dat": its count card and its records of division lines.
+inline constexpr const char* kCardFileCount = "(A2,I6,1(9F8.2))";
+inline constexpr const char* kCardFileRecord = "(A2,I6,I8,1(9F8.2))";
 
 // The header record of a cross-section or bedrock line, as read.
 struct SectionHeader {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "input/card_error.h"
 #include "input/errwar.h"
 #include "input/readcro.h"
 #include "state/file_units.h"
@@ -59,22 +60,22 @@ void READROCK(Model& m) {
   Text<2> tag;
   for (int t = 1; t <= 3; ++t) {
     Text<8> words[7];
-    textio::read_card(io, kRockScour, "(A2,7A8)", tag, textio::seq(words, 7));
+    textio::read_card(io, kRockScour, kRockTitleCard, tag, textio::seq(words, 7));
     textio::write(io, kMainListing, "(20X,7A8)", textio::seq(words, 7));
   }
   textio::write(io, kMainListing, "(15X,50('*'))");
-  textio::skip_comment(io, kRockScour);
+  skip_comment(m, kRockScour);
   // The strength comes first in the record; the coefficient of E2 (ROCKPAR1) closes it.
   // The three coefficient fields are general fields without decimals, read as F8.0; a
   // general field of no digits cannot be written, so the echo shows them with two.
-  textio::read_card_echo(io, kRockScour, "(A2,F6.1,3F8.2,2F8.0,2F8.2,F8.0,F8.2)",
+  textio::read_card_echo(io, kRockScour, kRockParameterCard,
                          "(A2,F6.1,3F8.2,2G8.2,2F8.2,G8.2,F8.2)", tag, m.ROCKPAR2, m.ROCKPAR3,
                          m.ROCKPAR4, m.ROCKPAR5, m.ROCKPAR6, m.ROCKPAR7, m.ROCKPAR8, m.ROCKPAR9,
                          m.ROCKPAR10, m.ROCKPAR1);
-  textio::skip_comment(io, kRockScour);
-  textio::read_card(io, kRockScour, "(A2,I6,I8)", tag, m.NROCK, m.ABRSW);
-  textio::skip_comment(io, kRockScour);
-  textio::skip_comment(io, kRockScour);
+  skip_comment(m, kRockScour);
+  textio::read_card(io, kRockScour, kRockCountCard, tag, m.NROCK, m.ABRSW);
+  skip_comment(m, kRockScour);
+  skip_comment(m, kRockScour);
 
   if (m.NROCK > JNROCK) {
     ERRWAR(m, err::RockOverCapacity, 0, JNROCK, 0, static_cast<float>(m.NROCK));

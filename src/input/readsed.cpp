@@ -17,7 +17,6 @@ namespace corvala {
 
 namespace {
 
-constexpr const char* kScalarCard = "(A2,F6.0,9F8.0)";
 constexpr const char* kScalarEcho = "(A2,F6.2,9F8.2)";
 // Sediment sub-steps per time step: each is a full sediment pass over the network.
 constexpr int32_t kMaxSubSteps = 1000;
@@ -34,7 +33,7 @@ float read_scalar(Model& m, float* second = nullptr) {
   textio::UnitTable& io = *m.io;
   Text<2> tag;
   float first = 0.0f;
-  textio::skip_comment(io, kSedimentDeck);
+  skip_comment(m, kSedimentDeck);
   if (second != nullptr)
     textio::read_card_echo(io, kSedimentDeck, kScalarCard, kScalarEcho, tag, first, *second);
   else
@@ -74,7 +73,7 @@ constexpr float kLargestBound = 10000.0f;
 // The size-class cards: bounds in mm, representative diameters in mm and ft.
 void read_size_classes(Model& m) {
   textio::UnitTable& io = *m.io;
-  textio::skip_comment(io, kSedimentDeck);
+  skip_comment(m, kSedimentDeck);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     Text<2> tag;
     textio::read_card_echo(io, kSedimentDeck, kScalarCard, kScalarEcho, tag, m.DRL(k), m.DRU(k));
@@ -105,7 +104,7 @@ void READSED(Model& m) {
   Text<8> titles[3][7];
   for (auto& title : titles) {
     Text<2> tag;
-    textio::read_card(io, kSedimentDeck, "(A2,7A8)", tag, textio::seq(title, 7));
+    textio::read_card(io, kSedimentDeck, kSedimentTitleCard, tag, textio::seq(title, 7));
   }
 
   m.IPRT0 = truncate_count(read_scalar(m));

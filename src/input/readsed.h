@@ -18,5 +18,9 @@ void READSED(Model& m);
 
 // The rule above and below the titles on the sediment listing.
 inline constexpr const char* kSedimentTitleFrame = "(15X,60('*'))";
+// The title cards and the scalar cards (print level, tubes, sub-steps, defaults, classes,
+// size classes) of the sediment deck.
+inline constexpr const char* kSedimentTitleCard = "(A2,7A8)";
+inline constexpr const char* kScalarCard = "(A2,F6.0,9F8.0)";
 
 }  // namespace corvala

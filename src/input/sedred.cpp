@@ -58,13 +58,13 @@ void read_bed_material(Model& m) {
   for (int32_t L = 1; L <= JLINKS; ++L)
     for (int32_t I = 1; I <= JIMAX; ++I) m.D50R(I, L) = 0.0f;
   textio::write(io, kMainListing, "('1',T30,'BED SEDIMENT DISTRIBUTIONS',/,T30,28('-'),/)");
-  textio::skip_comment(io, kSedimentDeck);
+  skip_comment(m, kSedimentDeck);
   int32_t type = 0;
   do {
     Text<2> tag;
     Curve p{};
     {
-      textio::Reader r(io, kSedimentDeck, "(A2,I6,(T9,9F8.2))", textio::ReadOptions{.echo = true});
+      textio::Reader r(io, kSedimentDeck, kBedMaterialCard, textio::ReadOptions{.echo = true});
       r >> tag >> type;
       r.items(p.data(), n + 1);
       r.done();
@@ -100,15 +100,14 @@ void read_tributaries(Model& m) {
   textio::UnitTable& io = *m.io;
   const int32_t n = class_count(m);
   textio::write(io, kMainListing, "(/,/,T30,'TRIBUTARY SEDIMENT DISTRIBUTION',/,T30,40('-'),/)");
-  textio::skip_comment(io, kSedimentDeck);
+  skip_comment(m, kSedimentDeck);
   int32_t node = 0;
   do {
     Text<2> tag;
     int32_t type = 0;
     Curve p{};
     {
-      textio::Reader r(io, kSedimentDeck, "(A2,I6,I8,(T17,8F8.2))",
-                       textio::ReadOptions{.echo = true});
+      textio::Reader r(io, kSedimentDeck, kTributaryCard, textio::ReadOptions{.echo = true});
       r >> tag >> node >> type;
       r.items(p.data(), n + 1);
       r.done();

@@ -8,6 +8,10 @@
 
 namespace corvala {
 
+// A bed-material card and a tributary card: their fractions run on over further records.
+inline constexpr const char* kBedMaterialCard = "(A2,I6,(T9,9F8.2))";
+inline constexpr const char* kTributaryCard = "(A2,I6,I8,(T17,8F8.2))";
+
 // Median size in mm of the cumulative curve ptyp(1..NFRAC+1) at the bounds DS: linear
 // interpolation between the bounds around the first value above 0.5; DS(1) when already the
 // first value is above 0.5; DS(NFRAC+1) when no value is.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/limits.h"
@@ -13,9 +14,6 @@
 namespace corvala {
 
 namespace {
-
-constexpr const char* kLinkCard = "(A2,I6,3I8,6F8.2)";
-constexpr const char* kNodeCard = "(A2,I6,1(T9,9I8))";
 
 void error(Model& m, const ErrorNumber& e, int32_t id1, int32_t id2) {
   ERRWAR(m, e, 0, id1, id2, 0.0f);
@@ -73,7 +71,7 @@ int32_t read_links(Model& m) {
     textio::write(io, kMainListing,
                   "('1',T30,'LINK TOPOLOGY',/,T30,13('-'),/,T20,'LINK',T30,'II',T40,'MU',T50,"
                   "'MD',T60,/,T20,50('-'))");
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
   int32_t L = 0;
   int32_t name = 0;
   do {
@@ -157,8 +155,8 @@ int32_t read_node(Model& m, int32_t N) {
 void read_nodes(Model& m) {
   textio::UnitTable& io = *m.io;
   for (int32_t g = 1; g <= JNGROUP; ++g) m.NGSIZE(g) = 0;
-  textio::skip_comment(io, kMainDeck);
-  textio::skip_comment(io, kMainDeck);
+  skip_comment(m, kMainDeck);
+  skip_comment(m, kMainDeck);
   int32_t N = 0;
   int32_t name = 0;
   do {

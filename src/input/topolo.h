@@ -8,6 +8,10 @@
 
 namespace corvala {
 
+// The link card, and the two records of a node (its first card and its list of links).
+inline constexpr const char* kLinkCard = "(A2,I6,3I8,6F8.2)";
+inline constexpr const char* kNodeCard = "(A2,I6,1(T9,9I8))";
+
 // Reads the link group and the node group of the main deck (unit 5) from the comment line
 // in front of the link records, echoes every record (link records also to "geometry.out"
 // and "ws_depth.out"), prints the optional link and node tables, checks the network and

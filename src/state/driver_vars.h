@@ -10,7 +10,16 @@
 
 namespace corvala {
 
+// Names of the file list (and corv.dat's) that fill their 20 columns, as many as a run's
+// list can hold; listed on the main listing once it is open.
+inline constexpr int32_t kLongNamesHeld = 13 + JNTEXT;
+
 struct DriverVars {
+  // Start-up: record of the file list of each name that fills all 20 columns (0: the name of
+  // the file list in corv.dat) and the characters on that record (above 20: the name was cut).
+  FArray<int32_t, kLongNamesHeld> long_name_record;
+  FArray<int32_t, kLongNamesHeld> long_name_length;
+  int32_t long_names;
   float stupid;       // limit on the relative depth change of a step (time card; 0 becomes 3.0)
   int64_t time_card;  // record of the time card in the main deck, for the checks made later
   int32_t ISTMOD;     // start mode of the water-surface computation (control card): 1, 2, 3

@@ -437,6 +437,17 @@ void skip_comment(UnitTable& io, int unit) {
   r.done();
 }
 
+std::string read_comment(UnitTable& io, int unit) {
+  std::string text;
+  {
+    Reader r(io, unit, "(A)", ReadOptions{.eof_ok = true});
+    r >> text;
+    if (r.done()) return text;
+  }
+  skip_comment(io, unit);  // at the end of the file: the stop names the comment's layout
+  return text;
+}
+
 // ---- list-form lines --------------------------------------------------------------------
 
 namespace {

@@ -387,6 +387,8 @@ bool try_read_card(UnitTable& io, int unit, std::string_view fmt, T&&... items) 
 
 // Reads one comment line under (1X); nothing is echoed.
 void skip_comment(UnitTable& io, int unit);
+// The same, returning the text of the line.
+std::string read_comment(UnitTable& io, int unit);
 
 // ---- list-form lines --------------------------------------------------------------------
 

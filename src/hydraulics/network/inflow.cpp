@@ -96,7 +96,7 @@ float read_main_record(Model& m) {
   Text<2> tag;
   float tdat = 0.0f;
   float temp = 0.0f;
-  if (!textio::try_read_card(io, kMainDeck, "(A2,F6.0,F8.1,(T17,8F8.2))", tag, tdat, temp,
+  if (!textio::try_read_card(io, kMainDeck, kBoundaryRecord, tag, tdat, temp,
                              textio::seq(&m.QTRIB(1), series_count(m))))
     end_of_inflow_data(m, m.TBND == kNoRecord ? m.TBND : m.TBND * m.UPD);
   m.TEMPF = temp;

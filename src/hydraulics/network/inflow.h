@@ -8,6 +8,9 @@
 
 namespace corvala {
 
+// A boundary record of the main deck: time, temperature and the series, eight a record.
+inline constexpr const char* kBoundaryRecord = "(A2,F6.0,F8.1,(T17,8F8.2))";
+
 // While the latest boundary record is not after TTIME, one record pass: keep the latest
 // values as the previous ones, read the next main-deck record (and with iso = 1 or ILATIN = 1
 // the suspended-load and lateral-inflow records of the same time), convert it, refresh the

@@ -35,7 +35,7 @@ float lateral_inflow(Model& m, float tdat) {
   const int32_t n = lateral_count(m);
   Text<2> tag;
   float tlat = 0.0f;
-  if (!textio::try_read_card(io, kLateralDeck, "(A2,F6.2,(T9,9F8.2))", tag, tlat,
+  if (!textio::try_read_card(io, kLateralDeck, kLateralRecord, tag, tlat,
                              textio::seq(&m.RILI(1), 2 * n)))
     end_of_inflow_data(m, tdat);
 

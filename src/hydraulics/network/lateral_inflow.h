@@ -8,6 +8,9 @@
 
 namespace corvala {
 
+// A record of the lateral-inflow deck: time and a discharge and load per lateral.
+inline constexpr const char* kLateralRecord = "(A2,F6.2,(T9,9F8.2))";
+
 // Reads the lateral-inflow record that belongs to the main-deck record of time tdat (input
 // units: discharge and load of every lateral, 2 NLAT values) and echoes it; sets per lateral
 // i the water inflow per foot of its reach RILI1(i) (cfs/ft) and its sediment volume per

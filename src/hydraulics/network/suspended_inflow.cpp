@@ -49,7 +49,7 @@ void read_record(Model& m, float tdat, float& tsus) {
   textio::UnitTable& io = *m.io;
   const int32_t n = std::clamp(m.NCBND, 0, JNODES);
   Text<2> tag;
-  if (!textio::try_read_card(io, kSuspendedDeck, "(A2,F6.2,(T9,9F8.2))", tag, tsus,
+  if (!textio::try_read_card(io, kSuspendedDeck, kSuspendedRecord, tag, tsus,
                              textio::seq(&m.QTRIN1(1), n)))
     end_of_inflow_data(m, tdat);
 }

@@ -9,6 +9,9 @@
 
 namespace corvala {
 
+// A record of the suspended-load deck: time and one value per boundary point, nine a record.
+inline constexpr const char* kSuspendedRecord = "(A2,F6.2,(T9,9F8.2))";
+
 // Echo-log notes on where an inflow concentration comes from (Big5 text): the tributary
 // load, a concentration given on the record, and the note that it is computed.
 inline const std::string kFromLoad =
