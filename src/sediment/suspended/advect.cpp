@@ -585,7 +585,9 @@ void store_lanes(Model& m, int32_t K, int32_t g, int32_t M, const FractionLanes&
   const Limits k = limits_of(m);
   for (int32_t L = 1; L <= link_count(m); ++L) {
     const int32_t n = sections(m, L);
-    if (n >= 1)
+    // One pass over the link's lanes finds whether any fraction has an undershoot.
+    const float* te = f.te + kW * column_index(1, L);
+    if (n >= 1 && std::any_of(te, te + kW * n, [](float v) { return v < 0.0f; }))
       for (int32_t j = 0; j < g; ++j)
         conserve_undershoots(m, L, M, f.te + kW * column_index(1, L) + j, kW);
     float* con[kW];
