@@ -563,6 +563,14 @@ inline constexpr ErrorNumber SuspendedEndClosed{
     "suspended dispersion: a link end where nothing is given (interior node, boundary without "
     "a series, outlet option 1) is closed although its gradient is not zero; no dispersive "
     "flux passes it"};
+// ID1 the link, ID2 0, PARAM the largest Courant number of a tube over its reach in the
+// sub-step; listed once per link.
+inline constexpr ErrorNumber SuspendedCourantHigh{
+    18, Severity::Warning,
+    "suspended advection: a sub-step carries the flow of a stream tube over more than two "
+    "reaches (Courant number, PARAM, above 2); the front is then formed from values at the "
+    "ends of the sub-step only and spreads with the square of the Courant number (shorter "
+    "time steps or longer reaches keep it sharp; listed once per link)"};
 // Sediment routing and bed evolution during the run (IT the time step).
 // ID1 link, ID2 0, PARAM the code; reported in the first sediment step.
 inline constexpr ErrorNumber TransportCodeNone{
@@ -862,6 +870,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::ThalwegFartherThanDepth,
     err::CommentReadsAsCard,
     err::FileNameFillsField,
+    err::SuspendedCourantHigh,
 };
 
 }  // namespace corvala

@@ -473,6 +473,59 @@ void transpose(lanes::Vec (&r)[kW]) {
 int32_t link_count(const Model& m) { return std::min(m.LINKS, JLINKS); }
 int32_t sections(const Model& m, int32_t L) { return std::min(m.II(L), JIMAX); }
 
+// Suspended volume per unit concentration of section I of a link of n sections: its tube area
+// over half of each reach beside it.
+double section_volume(const Model& m, int32_t I, int32_t L, int32_t M, int32_t n) {
+  const double left = I > 1 ? std::fabs(m.REACH(I - 1, L)) : 0.0;
+  const double right = I < n ? std::fabs(m.REACH(I, L)) : 0.0;
+  return static_cast<double>(m.AREA4(I, L, M)) * 0.5 * (left + right);
+}
+
+// The new values of link L for one fraction, section I at v[stride (I - 1)], before they are
+// kept. The cubic undershoots beside a sharp front, and an undershoot below zero cannot stand;
+// setting it to zero alone would add its mass, so a pulse would grow with every step. The
+// mass it adds is taken from the sections around it (first those beside it, where the
+// overshoot that pairs with the undershoot lies), and whatever they cannot give from every
+// section that holds some. An inflow end keeps its given value.
+void conserve_undershoots(const Model& m, int32_t L, int32_t M, float* v, int32_t stride) {
+  const int32_t n = sections(m, L);
+  auto at = [&](int32_t I) -> float& { return v[static_cast<ptrdiff_t>(stride) * (I - 1)]; };
+  int32_t first = 1;
+  while (first <= n && !(at(first) < 0.0f)) ++first;
+  if (first > n) return;
+  // Sections that may give: not an end through which the flow enters.
+  const int32_t lo = m.VEL4(1, L, M) < 0.0f ? 2 : 1;
+  const int32_t hi = m.VEL4(n, L, M) > 0.0f ? n - 1 : n;
+  auto gives = [&](int32_t I) { return I >= lo && I <= hi && at(I) > 0.0f; };
+  constexpr int32_t kNear = 2;  // sections each side where the paired overshoot lies
+  double rest = 0.0;
+  for (int32_t I = first; I <= n; ++I) {
+    if (!(at(I) < 0.0f)) continue;
+    double need = -static_cast<double>(at(I)) * section_volume(m, I, L, M, n);
+    at(I) = 0.0f;
+    for (int32_t r = 1; r <= kNear && need > 0.0; ++r) {
+      double held = 0.0;
+      for (int32_t J : {I - r, I + r})
+        if (gives(J)) held += at(J) * section_volume(m, J, L, M, n);
+      if (!(held > 0.0)) continue;
+      const double take = std::min(need, held);
+      const double keep = 1.0 - take / held;
+      for (int32_t J : {I - r, I + r})
+        if (gives(J)) at(J) = static_cast<float>(at(J) * keep);
+      need -= take;
+    }
+    rest += need;
+  }
+  if (!(rest > 0.0)) return;
+  double held = 0.0;
+  for (int32_t I = lo; I <= hi; ++I)
+    if (gives(I)) held += at(I) * section_volume(m, I, L, M, n);
+  if (!(held > 0.0)) return;
+  const double keep = std::max(0.0, 1.0 - rest / held);
+  for (int32_t I = lo; I <= hi; ++I)
+    if (gives(I)) at(I) = static_cast<float>(at(I) * keep);
+}
+
 // New values into CON/CONX of the fraction and tube.
 void copy_back(Model& m, int32_t K, int32_t M) {
   const Limits k = limits_of(m);
@@ -483,6 +536,7 @@ void copy_back(Model& m, int32_t K, int32_t M) {
     float* conx = &m.CONX(1, L, K, M);
     float* te = &m.CONTE(1, L);
     float* xte = &m.CONXTE(1, L);
+    conserve_undershoots(m, L, M, te, 1);
     for (int32_t i = 0; i < n; ++i) keep_new(k, con[i], conx[i], te[i], xte[i]);
   }
 }
@@ -531,6 +585,11 @@ void store_lanes(Model& m, int32_t K, int32_t g, int32_t M, const FractionLanes&
   const Limits k = limits_of(m);
   for (int32_t L = 1; L <= link_count(m); ++L) {
     const int32_t n = sections(m, L);
+    // One pass over the link's lanes finds whether any fraction has an undershoot.
+    const float* te = f.te + kW * column_index(1, L);
+    if (n >= 1 && std::any_of(te, te + kW * n, [](float v) { return v < 0.0f; }))
+      for (int32_t j = 0; j < g; ++j)
+        conserve_undershoots(m, L, M, f.te + kW * column_index(1, L) + j, kW);
     float* con[kW];
     float* conx[kW];
     for (int32_t j = 0; j < g; ++j) {

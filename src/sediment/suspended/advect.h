@@ -13,8 +13,10 @@ namespace corvala {
 
 // Fraction K, tube M, over DTSUB seconds. The caller has saved the field and put the
 // boundary values into CON/CONX and CONTE/CONXTE at the boundary ends. Rewrites CON and
-// CONX of (K, M) on every section of every link, with clipping; leaves the new values in
-// CONTE/CONXTE and the mixing lists of the last junction in LKIN/LKOUT.
+// CONX of (K, M) on every section of every link, with clipping: a negative value becomes 0
+// and the mass that adds is taken from the sections around it, so the link keeps what it
+// carries. Leaves the new values in CONTE/CONXTE and the mixing lists of the last junction
+// in LKIN/LKOUT.
 void ADVECT(Model& m, int32_t K, int32_t M);
 
 // One update or junction mixing of a call, in the order the sweeps made it, with what of it is

@@ -160,6 +160,37 @@ void bed_exchange_block(Model& m, int32_t K, int32_t M) {
   junction_averaging(m, K, M);
 }
 
+// Up to this Courant number a time update reads at its upwind neighbour a new value formed in
+// space within that neighbour's reach. Beyond it the time updates chain: what passed a section
+// within the sub-step is rebuilt from its values at the sub-step's ends only, and a front
+// spreads with the square of the Courant number.
+constexpr float kCourantBound = 2.0f;
+
+// The largest Courant number of link L's tubes over the reach to their upwind neighbour in a
+// sub-step of T seconds.
+float largest_courant(const Model& m, int32_t L, float T) {
+  const int32_t n = sections(m, L);
+  float most = 0.0f;
+  for (int32_t M = 1; M <= tube_count(m); ++M)
+    for (int32_t I = 1; I <= n; ++I) {
+      const float v = m.VEL4(I, L, M);
+      const int32_t R = v > 0.0f ? I : I - 1;  // the reach to the upwind neighbour
+      if (R < 1 || R >= n) continue;
+      const float reach = std::fabs(m.REACH(R, L));
+      if (reach > 0.0f) most = std::max(most, std::fabs(v) * T / reach);
+    }
+  return most;
+}
+
+// Warning 18 once per link whose sub-step is too long for its reaches.
+void report_fast_links(Model& m, float T) {
+  if (!process_includes(m.IPROC, ProcessBlock::advection)) return;
+  for (int32_t L = 1; L <= link_count(m); ++L) {
+    const float c = largest_courant(m, L, T);
+    if (c > kCourantBound) report_per_place(m, err::SuspendedCourantHigh, m.LNKNAM(L), 0, c);
+  }
+}
+
 }  // namespace
 
 bool process_includes(int32_t IPROC, ProcessBlock b) {
@@ -241,6 +272,7 @@ void suspended_sub_steps(Model& m, float* WORK1, float* WORA, float* WORB) {
     m.suspended_remainder_reported = plan.last;
     suspended_warning(m, err::SuspendedSubStepRemainder, plan.count, 0, plan.last);
   }
+  if (plan.count > 0) report_fast_links(m, plan.length);
   CipMemo memo(m);
   for (int32_t s = 1; s <= plan.count; ++s) {
     m.DTSUB = s < plan.count ? plan.length : plan.last;

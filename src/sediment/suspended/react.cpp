@@ -100,13 +100,19 @@ void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t
   if (con < 0.0f) con = 0.0f;
   if (run.v36) clip_con(run, con);
 
+  // The gradient of the exchange is that of its rates per unit volume (the coefficients over
+  // the tube area): the coefficients themselves grow with the tube's width, and their slope
+  // along a wide tube would feed the gradient a change the concentration does not have.
   float dA = 0.0f, dB = 0.0f;
   if (I < II) {
     const float reach = std::fabs(c.reach[i]);
+    const float A1 = c.area[i + 1];
+    const float rA1 = A1 != 0.0f ? c.acof[i + 1] / A1 : 0.0f;
+    const float rB1 = A1 != 0.0f ? c.bcof[i + 1] / A1 : 0.0f;
     if (reach != 0.0f) {
-      dA = (c.acof[i] - c.acof[i + 1]) / reach;
-      dB = (c.bcof[i] - c.bcof[i + 1]) / reach;
-    } else if (c.acof[i] != c.acof[i + 1] || c.bcof[i] != c.bcof[i + 1]) {
+      dA = (rA - rA1) / reach;
+      dB = (rB - rB1) / reach;
+    } else if (rA != rA1 || rB != rB1) {
       suspended_warning(m, err::SuspendedZeroDivisor, m.LNKNAM(L), I, reach);
     }
   }
@@ -150,13 +156,16 @@ void react_lanes(const Run& run, const Column& c, int32_t i0) {
   }
   const Vec A = load(c.area + i0), a0 = load(c.acof + i0), a1 = load(c.acof + i0 + 1);
   const Vec b0 = load(c.bcof + i0), b1 = load(c.bcof + i0 + 1);
+  const Vec A1 = load(c.area + i0 + 1);
   const Vec rch = abs_of(load(c.reach + i0));
   const Vec rA = a0 / A, rB = b0 / A;
+  const Mask up_wet = A1 != zero;
+  const Vec rA1 = up_wet ? a1 / A1 : zero, rB1 = up_wet ? b1 / A1 : zero;
   const Vec sink = 1.0f + DT * rB;
   Vec cn = (cp + DT * rA) / sink;
   const Mask exchange = (A != zero) & lanes::finite(cn);  // else no exchange
   cn = cn < zero ? zero : cn;
-  const Vec dA = (a0 - a1) / rch, dB = (b0 - b1) / rch;
+  const Vec dA = (rA - rA1) / rch, dB = (rB - rB1) / rch;
   Vec cx = (cxp + DT * (dA - dB * cn)) / sink;
   cx = lanes::finite(cx) ? cx : cxp;
   // The limiter: the upper limits first, then the lower, a value brought down to its upper

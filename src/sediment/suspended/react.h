@@ -11,9 +11,9 @@ namespace corvala {
 // from the saved field CONP/CONXP: the pick-up ACOF/AREA4 is a source and the deposition
 // BCOF/AREA4 a sink taken implicitly, so that
 //   CON  = (CONP + DT ACOF/A) / (1 + DT BCOF/A)             (never below 0)
-//   CONX = (CONXP + DT (dACOF - dBCOF CON)) / (1 + DT BCOF/A)
-// with d the change of the coefficient toward the next section upstream per ft (0 at the
-// upstream end, and over a reach of zero length, warning 24). Release 3.8 then holds each
+//   CONX = (CONXP + DT (d(ACOF/A) - d(BCOF/A) CON)) / (1 + DT BCOF/A)
+// with d the change of the rate toward the next section upstream per ft (0 at the upstream
+// end, and over a reach of zero length, warning 24). Release 3.8 then holds each
 // value within a factor RATMAX of its saved value and clips both to conmax/conxmax unless
 // NOCLIP is set; release 3.6 has no limiter and clips CON before the gradient uses it.
 // A section without tube area exchanges nothing.

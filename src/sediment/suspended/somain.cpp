@@ -195,9 +195,11 @@ void tube_coefficients(Model& m, const SectionGrains& g, const LogSlot* slot) {
     report_no_shear_velocity(m);
     logs = deposition_logs(m, nullptr, std::fabs(s.ustar), own);
   }
+  // Deposition is what the water carries settling out, whatever the bed holds: unlike the
+  // pick-up it is not scaled by the class's share of the bed (a class absent from the bed
+  // would otherwise never settle).
   for (int32_t k = 0; k < n; k += lanes::kWidth) {
-    const Vec v =
-        (lanes::splat(3.25f) + lanes::splat(0.55f) * lanes::load(&logs[k])) * lanes::load(&pn[k]);
+    const Vec v = lanes::splat(3.25f) + lanes::splat(0.55f) * lanes::load(&logs[k]);
     lanes::store(&cd[k], v < 0.0f ? zero : v);
   }
   std::copy_n(cd, n, m.CD.data());
@@ -278,7 +280,7 @@ bool exchange_certainly_finite(const Model& m, int32_t I, const SectionGrains& g
     fv_high = std::max(fv_high, v);
   }
   const double pick_up = big(0.004572) * big(dd) * big(pn) * big(1.0 / std::fabs(g.aD03));
-  const double deposition = big(3.25 + 0.55 * kLogBound) * big(pn);
+  const double deposition = big(3.25 + 0.55 * kLogBound);
   for (int32_t t = 1; t <= std::clamp(m.nstube, 0, JNTUBE); ++t) {
     const float W = m.AREAST(I, t) / m.HYDRAST(I, t);
     const float ustar = tube_shear_velocity(m.HYDRAST(I, t), m.SFAVEST(I, t));

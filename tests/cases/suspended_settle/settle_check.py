@@ -1,7 +1,8 @@
 # Closed form of the suspended_settle case, worked out from the published relations (van Rijn's
 # pick-up and deposition coefficients) and the deck, sharing nothing with the program:
 # bed exchange alone in one stream tube, C -> (C + dt rA) / (1 + dt rB) every sub-step, with
-# rA = CE FV PN / R and rB = CD FV PN / R per second.
+# rA = CE FV / R per second (CE holding the class's share of the bed PN) and rB = CD FV / R
+# per second (deposition whatever the bed holds).
 import math
 
 Q, b, n = 1000.0, 100.0, 0.02               # cfs, ft, Manning
@@ -40,7 +41,7 @@ def rates():
     C = 18 * math.log10(4 * R / d90)
     T = ((math.sqrt(9.81) * V / C) ** 2 - ucr2) / ucr2
     CE = 0.015 * (0.3048 * dd) * abs(T) ** 1.5 * pn / (3 * d50 * Ds**0.3)
-    CD = (3.25 + 0.55 * math.log(0.3048 * fv / (0.4 * ustar))) * pn
+    CD = 3.25 + 0.55 * math.log(0.3048 * fv / (0.4 * ustar))
     return CE * fv / R_ft, CD * fv / R_ft
 
 

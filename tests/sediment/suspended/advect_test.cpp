@@ -221,8 +221,10 @@ TEST_F(Advect, StillLinkTakesTheDirectionOfItsEnds) {
   }
 }
 
-// Copy-back: negative concentrations become 0 always; the upper limits hold unless clipping
-// is off (release 3.8 only); release 3.6 leaves the scratch values as they were.
+// Copy-back: a negative concentration becomes 0 always, and the mass that adds is taken from
+// the section beside it (section 1, -5 over 50 ft3 per unit, takes 250 from section 2's 50
+// over 100: 47.5); the upper limits hold unless clipping is off (release 3.8 only); release
+// 3.6 leaves the scratch values of the limits as they were.
 TEST_F(Advect, CopyBackClipsNegativeAndOverLimitValues) {
   struct Case {
     Release r;
@@ -230,8 +232,8 @@ TEST_F(Advect, CopyBackClipsNegativeAndOverLimitValues) {
     float C1, C2, CX1, CX2, TE1, TE2, TXE2;
   };
   const Case cases[] = {{Release::v38, 0, 0.0f, 20.0f, -1.0f, 1.0f, 0.0f, 20.0f, 1.0f},
-                        {Release::v38, 1, 0.0f, 50.0f, -3.0f, 3.0f, 0.0f, 50.0f, 3.0f},
-                        {Release::v36, 1, 0.0f, 20.0f, -1.0f, 1.0f, -5.0f, 50.0f, 3.0f}};
+                        {Release::v38, 1, 0.0f, 47.5f, -3.0f, 3.0f, 0.0f, 47.5f, 3.0f},
+                        {Release::v36, 1, 0.0f, 20.0f, -1.0f, 1.0f, 0.0f, 47.5f, 3.0f}};
   for (const Case& c : cases) {
     Model& m = fresh(c.r);
     one_link(m, 4, 100.0f, 2.0f);

@@ -324,9 +324,9 @@ TEST_F(Somain, ShieldsCurvePieces) {
 
 // Six classes, each with its own size, fall velocity and fraction (one of them negative): every
 // class takes the coefficients of its own values, CE in proportion to D PN, CD from the
-// logarithm of its own fall velocity, the rates CE W FV and CD W FV; a coefficient below zero
-// is 0, a rate without a finite value (a class whose size overflows them) is 0 and reported
-// once, and nothing past the last class is written.
+// logarithm of its own fall velocity whatever its share of the bed, the rates CE W FV and CD W FV;
+// a coefficient below zero is 0, a rate without a finite value (a class whose size overflows them)
+// is 0 and reported once, and nothing past the last class is written.
 TEST_F(Somain, EveryClassTakesItsOwnValues) {
   constexpr int32_t kClasses = 6;
   constexpr float kUntouched = -7.0f;
@@ -356,14 +356,14 @@ TEST_F(Somain, EveryClassTakesItsOwnValues) {
         continue;
       }
       const double p = std::max(0.0f, fraction[k - 1]);
-      const double cd = (3.25 + 0.55 * std::log(0.3048 * m.FV(k) / (0.4 * u))) * p;
+      const double cd = std::max(0.0, 3.25 + 0.55 * std::log(0.3048 * m.FV(k) / (0.4 * u)));
       EXPECT_NEAR(m.CE(k), pick_up * m.DD(k) * p, 1e-6 * std::fabs(pick_up * m.DD(k)));
       EXPECT_NEAR(m.CD(k), cd, 1e-5 * std::fabs(cd) + 1e-12);
       EXPECT_EQ(m.ACOF(4, 1, k, 2), m.CE(k) * m.WTUBE * m.FV(k));
       EXPECT_EQ(m.BCOF(4, 1, k, 2), m.CD(k) * m.WTUBE * m.FV(k));
     }
     EXPECT_EQ(m.CE(3), 0.0f);
-    EXPECT_EQ(m.CD(3), 0.0f);
+    EXPECT_GT(m.CD(3), 0.0f);  // a class the bed does not hold still settles
     for (float x : {m.CE(7), m.CD(7), m.ACOF(4, 1, 7, 2), m.BCOF(4, 1, 7, 2)})
       EXPECT_EQ(x, kUntouched);
     EXPECT_EQ(m.NWARN, not_finite ? 1 : 0);
