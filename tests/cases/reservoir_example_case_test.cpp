@@ -46,10 +46,10 @@ TEST_P(ReservoirExample, DeltaAboveTheDamAndScourBelow) {
     EXPECT_GE(row[testing::series_column::kDischarge], 4000.0 - 0.05) << row.line;
   EXPECT_EQ(rows.size(), 121u);
   const std::vector<double> deg = lowering(listing);
-  // The delta at the head of the pool: 5.0 ft at its front, 7.4 ft at section 18, thinning
+  // The delta at the head of the pool: 6.3 ft at its front, 7.1 ft at section 18, thinning
   // upstream.
-  EXPECT_NEAR(deg[17], -5.0, 0.2);
-  EXPECT_NEAR(deg[18], -7.4, 0.2);
+  EXPECT_NEAR(deg[17], -6.3, 0.2);
+  EXPECT_NEAR(deg[18], -7.1, 0.2);
   for (int I = 19; I <= 24; ++I) EXPECT_GT(deg[I], deg[I - 1]) << I;
   for (int I = 11; I <= 16; ++I) EXPECT_NEAR(deg[I], 0.0, 0.1) << I;  // the deep pool
   EXPECT_NEAR(deg[10], 0.0, 0.05);                                    // the crest at its limit

@@ -283,7 +283,11 @@ class Step {
       adjust_to_critical(S);
       return;
     }
-    if (up_ && EF < E2_ + m_.TOLWS) S = m_.WSE(I2_) + 0.1f;
+    // Upstream, a stage whose energy lies below the downstream energy by more than the
+    // tolerance is raised, as the downstream rule judges the other way. A converged stage over
+    // a reach that gains less energy than the tolerance (a pool, a short reach) is kept: raising
+    // it 0.1 ft at every such reach built a staircase up a reservoir's pool.
+    if (up_ && EF < E2_ - m_.TOLWS) S = m_.WSE(I2_) + 0.1f;
     m_.WSE(I1) = S;
     m_.FROUDEN(I1) = profile_froude(m_, Q1_, A1, D1, m_.ALPHA1(I1));
   }
