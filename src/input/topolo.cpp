@@ -153,7 +153,6 @@ int32_t read_node(Model& m, int32_t N) {
 
 // The node group, ended by a negative name.
 void read_nodes(Model& m) {
-  textio::UnitTable& io = *m.io;
   for (int32_t g = 1; g <= JNGROUP; ++g) m.NGSIZE(g) = 0;
   skip_comment(m, kMainDeck);
   skip_comment(m, kMainDeck);
