@@ -28,9 +28,6 @@ inline T raise_max(T a, T b) {
 // NINT of a single-precision value: the nearest integer, halves away from zero.
 inline long nint(float v) { return std::lround(v); }
 
-// True when print time t (input units) falls on this pass (at_print_time).
-inline bool at_time(const Model& m, float t) { return at_print_time(m, t); }
-
 // Records under `fmt` on the console.
 template <class... T>
 void console_record(Model& m, std::string_view fmt, const T&... items) {

@@ -94,7 +94,7 @@ bool print_time(const Model& m) {
   if (m.NITOUT < 1) return false;
   if (m.release != Release::v36 && m.IPRTALL == 1) return true;
   for (int32_t k = 1; k <= std::min(m.NITOUT, JNITOUT); ++k)
-    if (at_time(m, m.TOUT(k))) return true;
+    if (at_print_time(m, m.TOUT(k))) return true;
   return false;
 }
 

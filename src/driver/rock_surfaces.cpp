@@ -9,8 +9,8 @@ namespace {
 bool rock_time(const Model& m) {
   const int32_t n = std::min(m.NITOUT, JNITOUT);
   if (n < 1) return m.release != Release::v36 && m.IPRTALL == 1;
-  if (m.release == Release::v36) return at_time(m, m.TOUT(n)) || at_time(m, m.TOUT(1));
-  return at_time(m, m.TOUT(n)) || m.IPRTALL == 1;
+  if (m.release == Release::v36) return at_print_time(m, m.TOUT(n)) || at_print_time(m, m.TOUT(1));
+  return at_print_time(m, m.TOUT(n)) || m.IPRTALL == 1;
 }
 
 void write_line(Model& m, int32_t j) {

@@ -72,23 +72,21 @@ bool output_section(const Model& m, int32_t n) {
 
 }  // namespace
 
-bool print_time_matches(const Model& m, int32_t k) { return at_print_time(m, m.TOUT(k)); }
-
 void UPDATE(Model& m) {
   bool due = false;
   if (m.NITOUT >= 1) {
     due = m.ITM1 == 1;
-    for (int32_t k = 1; k <= m.NITOUT; ++k) due = due || print_time_matches(m, k);
+    for (int32_t k = 1; k <= m.NITOUT; ++k) due = due || at_print_time(m, m.TOUT(k));
   }
   if (due && m.io != nullptr) {
     if (m.ITM1 == 1 && m.TOUT(1) == 0.0f)
       textio::write(*m.io, kGeometryOut, kTimeLine, textio::full(0.0f));
     for (int32_t k = 1; k <= m.NITOUT; ++k) {
-      if (!print_time_matches(m, k)) continue;
+      if (!at_print_time(m, m.TOUT(k))) continue;
       textio::write(*m.io, kGeometryOut, kTimeLine, textio::full(m.TOUT(k)));
       textio::write(*m.io, kWsDepthOut, kTimeLine, textio::full(m.TOUT(k)));
     }
-    const bool last_print = print_time_matches(m, m.NITOUT);
+    const bool last_print = at_print_time(m, m.TOUT(m.NITOUT));
     for (int32_t J = m.NSECW; J >= 1; --J) {
       header_card(m, kGeometryOut, J);
       header_card(m, kWsDepthOut, J);

@@ -11,7 +11,4 @@ namespace corvala {
 
 void UPDATE(Model& m);
 
-// Whether the simulated time of the pass, to a tenth of the print-time unit, is print time k.
-bool print_time_matches(const Model& m, int32_t k);
-
 }  // namespace corvala
