@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "driver/loop_common.h"
-#include "hydraulics/section/datatr.h"
-#include "hydraulics/section/geomtry.h"
+#include "hydraulics/network/dsbc.h"
+#include "hydraulics/section/geobra.h"
 #include "state/physics.h"
 
 namespace corvala {
@@ -42,36 +42,20 @@ double node_excess(const Model& m, int32_t N) {
   return out;
 }
 
-// Area, top width and conveyance of network section I of link L at stage y, from the
-// section's points in its working slot (as the section properties take them).
-void section_at(Model& m, int32_t I, int32_t L, float y, float& A, float& W, float& K) {
-  m.CURLINK = L;
-  const int32_t J = work_section(m, I);
-  const int32_t NP = static_cast<int32_t>(m.BOTBRA(I, L, 1));
-  for (int32_t c = 1; c <= NP + 3; ++c) {
-    m.CROSLOC(J, c) = m.CROBRA(I, L, c);
-    m.BOTTOM(J, c) = m.BOTBRA(I, L, c);
-    m.RN(J, c) = m.FFACT(I, L);
-  }
-  float R = 0.0f, D = 0.0f;
-  GEOMTRY(m, J, A, R, D, W, K, y);
-}
-
 // True when the bed of reach I-1..I (down to section I-1) is steep for discharge Q at
 // section I: the uniform flow of the reach is supercritical, its normal depth below the
 // critical depth found by bisection.
 bool steep_reach(Model& m, int32_t I, int32_t L, float Q) {
   const float S0 = (m.TALWEG(I, L) - m.TALWEG(I - 1, L)) / m.REACH(I - 1, L);
   if (!(S0 > 0.0f && Q > 0.0f)) return false;
-  float lo = m.TALWEG(I, L), hi = lo + 100.0f, A = 0.0f, W = 0.0f, K = 0.0f;
+  float lo = m.TALWEG(I, L), hi = lo + 100.0f;
   for (int k = 0; k < 40; ++k) {
     const float mid = 0.5f * (lo + hi);
-    section_at(m, I, L, mid, A, W, K);
-    const bool above = A > 0.0f && m.GACC * A * A * A >= W * Q * Q;
+    const SectionProps p = network_section_at(m, I, L, mid);
+    const bool above = p.A > 0.0f && m.GACC * p.A * p.A * p.A >= p.W * Q * Q;
     (above ? hi : lo) = mid;
   }
-  section_at(m, I, L, hi, A, W, K);
-  return K * std::sqrt(S0) >= Q;
+  return network_section_at(m, I, L, hi).K * std::sqrt(S0) >= Q;
 }
 
 // The section at the head of the highest steep reach of the network, for the stop line.
@@ -273,7 +257,7 @@ void add_solution_balance(Model& m, StepBalance& b, bool stored) {
     }
   }
   for (int32_t N = 1; N <= loop_nodes(m); ++N)
-    if (m.NINQ(N) >= 0) b.node[static_cast<std::size_t>(N)] += dt * node_excess(m, N);
+    if (!stage_imposed(m, N)) b.node[static_cast<std::size_t>(N)] += dt * node_excess(m, N);
   b.carried += dt * largest;
   b.settled += dt * m.DQTHR;
 }

@@ -12,6 +12,7 @@
 #include "driver/startup.h"
 #include "driver/summary.h"
 #include "driver/suspended_init.h"
+#include "hydraulics/network/dsbc.h"
 #include "hydraulics/network/node_groups.h"
 #include "input/addbridge.h"
 #include "input/card_error.h"
@@ -55,6 +56,7 @@ void prepare_model(Model& m) {
   TOPOLO(m);
   check_output_points(m);
   if (m.iunst >= 0 && m.iunst <= 2) check_node_groups(m);
+  check_outlet_relations(m);
   start_envelopes(m);
   POINTS(m, m.TALWGI);
   read_pier_cards(m);

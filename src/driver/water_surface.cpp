@@ -30,17 +30,15 @@ struct WsIteration {
   int32_t best = 0;              // its iteration; 0 = none recorded
 };
 
-// Stage of an outlet by the downstream option of the water-surface modes; the stage of the
-// series stands for options 0 and 3. A relation without a stage keeps the previous stage.
+// Stage of an outlet by its downstream relation: normal flow of the link's discharge at its
+// section 1 on the slope SLOPEDS, or a rating; the stage of the series stands for options 0
+// and 3. A relation without a stage keeps the previous stage.
 void outlet_option(Model& m, int32_t L) {
   float y = 0.0f;
   bool ok = false;
   const float q = m.Q(1, L) * m.QFAC;
   if (m.IDSBC == 1) {
-    const float den = 0.5f * (m.WIDTHP(1, L) + m.WIDTH(1, L)) *
-                      fpow(0.5f * (m.DP(1, L) + m.D(1, L)), 0.6666667f) * std::sqrt(m.SLOPEDS);
-    ok = den > 0.0f && std::isfinite(den);
-    if (ok) y = m.YP(1, L) + 0.6f * m.FFACT(1, L) * (m.Q(1, L) - m.QP(1, L)) / den;
+    ok = normal_stage(m, L, m.Q(1, L), y);
   } else if (m.IDSBC == 2 || m.IDSBC == 4) {
     ok = rated_stage(m, m.IDSBC, m.Q(1, L), y);
   } else {
@@ -58,19 +56,19 @@ void outlet_option(Model& m, int32_t L) {
     textio::list_line(*m.io, kEchoLog, "q=", q, " y(1,l)=", m.Y(1, L) * m.UFAC, "m");
 }
 
-// Outlet stages from their stage series (and, in the water-surface modes, the option). A
-// stage at or below the outlet's bed is noted; the profiles let the water leave at the
-// critical depth there.
+// Outlet stages from their stage series (and, in the water-surface modes, the option); an
+// outlet without a series takes its option's stage in every mode. A stage at or below the
+// outlet's bed is noted; the profiles let the water leave at the critical depth there.
 void outlet_stages(Model& m) {
   for (int32_t N = 1; N <= loop_nodes(m); ++N) {
-    if (m.NINQ(N) >= 0) continue;
-    const int32_t k = -m.NINQ(N);
+    if (!stage_imposed(m, N)) continue;
+    const bool series = m.NINQ(N) < 0;
     for (int32_t j = 1; j <= m.KK(N); ++j) {
       if (m.LL(N, j) >= 0) continue;
       const int32_t L = -m.LL(N, j);
-      m.Y(1, L) = m.QTR(k);
+      if (series) m.Y(1, L) = m.QTR(-m.NINQ(N));
       m.ML(N) = 1;
-      if (m.iunst == 3 || m.iunst == 4) outlet_option(m, L);
+      if (m.iunst == 3 || m.iunst == 4 || !series) outlet_option(m, L);
       outlet_stage_wet(m, N, L, m.Y(1, L));
     }
   }

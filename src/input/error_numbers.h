@@ -10,9 +10,9 @@
 //   errors   26-29 boundary records   30-33 time loop        34-36 steady network
 //            37-38 roughness          39-40 unsteady network 41    transport formulas I
 //            42-43 transport formulas II 54 pier-scour formulas
-//            58, 88-89, 99 sediment routing, suspended sediment, bed evolution
+//            58, 88-89 sediment routing, suspended sediment, bed evolution
 //            22, 55-57, 59, 85-87 checks at the cards of the main deck (option cards,
-//            section cards, cross sections)
+//            section cards, cross sections)   99 outlets without a stage
 //   warnings 40-44 boundary records   45-49 time loop        50-54 steady network
 //            55-59 roughness          60-64 unsteady network 65-69 transport formulas I
 //            70-74 transport formulas II 75-79 pier-scour formulas 80-84 stream tubes
@@ -304,6 +304,12 @@ inline constexpr ErrorNumber BridgeWithoutSection{97, Severity::Error,
 // ADDBRIDGE: ID1 record k, ID2 NO_SEC, PARAM station.
 inline constexpr ErrorNumber PierFaceOutsideSection{98, Severity::Error,
     "pier face outside the section's first to last station (deck unit); section unchanged"};
+// Outlets, checked once in preparation in every mode: ID1 node name, ID2 IDSBC, PARAM 0.
+inline constexpr ErrorNumber OutletWithoutStage{99, Severity::Error,
+    "outlet node (NUSDS 2) without a stage series (NINQ 0) that nothing gives a stage: the "
+    "outlet relation IDSBC 0 or 3 imposes the stage of the node's series, and IDSBC 1, 2 and 4 "
+    "rate a link ending at the node, which it lacks; give it a stage series (NINQ -J) or "
+    "IDSBC 1, 2 or 4 (ID1 the node, ID2 IDSBC)"};
 
 // ---- Errors at a card of a deck: each report also names on the console the file, the
 // record and the columns of the field. ID1 the record of the file, ID2 the first column of
@@ -871,6 +877,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::CommentReadsAsCard,
     err::FileNameFillsField,
     err::SuspendedCourantHigh,
+    err::OutletWithoutStage,
 };
 
 }  // namespace corvala

@@ -1,9 +1,12 @@
 #include "hydraulics/network/dsbc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "hydraulics/section/geobra.h"
 #include "input/errwar.h"
+#include "state/limits.h"
 
 namespace corvala {
 
@@ -18,8 +21,7 @@ int32_t outlet_link(const Model& m, int32_t N) {
 namespace {
 
 // The stage imposed at N from the rated discharge Qr and its derivative Qrp at section 1.
-void impose(Model& m, int32_t N, int32_t L, float Qr, float Qrp) {
-  const int32_t k = std::abs(m.NINQ(N));
+float impose(Model& m, int32_t N, int32_t L, float Qr, float Qrp) {
   const float H = m.H(1, L);
   float dy = NAN;
   if (Qrp != 0.0f && H != 0.0f) dy = ((m.Q(1, L) - Qr) * (1.0f - m.E(1, L) / Qrp) - m.F(1, L)) / H;
@@ -28,7 +30,9 @@ void impose(Model& m, int32_t N, int32_t L, float Qr, float Qrp) {
     dy = 0.0f;
   }
   m.DYN(N) = dy;
-  m.QTR(k) = m.YN(N) + m.DYN(N);
+  const float y = m.YN(N) + m.DYN(N);
+  if (m.NINQ(N) < 0) m.QTR(-m.NINQ(N)) = y;
+  return y;
 }
 
 }  // namespace
@@ -60,18 +64,46 @@ bool rated_stage(const Model& m, int32_t code, float Q, float& y) {
 
 namespace {
 
-void rated(Model& m, int32_t N, int32_t code) {
+float rated(Model& m, int32_t N, int32_t code) {
   const int32_t L = outlet_link(m, N);
-  if (L == 0) return;
+  if (L == 0) return series_stage(m, N);
   float Qr = 0.0f, Qrp = 0.0f;
   rated_discharge(m, L, code, Qr, Qrp);
-  impose(m, N, L, Qr, Qrp);
+  return impose(m, N, L, Qr, Qrp);
 }
 
 }  // namespace
 
-void DSBC(Model& m, int32_t N) { rated(m, N, 1); }
-void DSBC2(Model& m, int32_t N) { rated(m, N, 2); }
-void DSBC4(Model& m, int32_t N) { rated(m, N, 4); }
+float DSBC(Model& m, int32_t N) { return rated(m, N, 1); }
+float DSBC2(Model& m, int32_t N) { return rated(m, N, 2); }
+float DSBC4(Model& m, int32_t N) { return rated(m, N, 4); }
+
+bool normal_stage(Model& m, int32_t L, float Q, float& y) {
+  if (!(Q > 0.0f && m.SLOPEDS > 0.0f)) return false;
+  const float root = std::sqrt(m.SLOPEDS);
+  const float bed = m.TALWEG(1, L);
+  auto carries = [&](float stage) { return network_section_at(m, 1, L, stage).K * root >= Q; };
+  // A depth that carries Q, doubled from 1 ft; then bisection down to the last place.
+  float lo = bed, depth = 1.0f;
+  for (int32_t k = 0; k < 40 && !carries(bed + depth); ++k) depth = depth * 2.0f;
+  float hi = bed + depth;
+  if (!carries(hi)) return false;
+  for (int32_t k = 0; k < 64; ++k) {
+    const float mid = 0.5f * (lo + hi);
+    if (mid <= lo || mid >= hi) break;
+    (carries(mid) ? hi : lo) = mid;
+  }
+  y = hi;
+  return true;
+}
+
+void check_outlet_relations(Model& m) {
+  const bool rated = m.IDSBC == 1 || m.IDSBC == 2 || m.IDSBC == 4;
+  for (int32_t N = 1; N <= std::clamp(m.NODES, 0, JNODES); ++N) {
+    if (m.NINQ(N) != 0 || m.NUSDS(N) != 2) continue;
+    if (rated && outlet_link(m, N) != 0) continue;
+    ERRWAR(m, err::OutletWithoutStage, 0, m.NODNAM(N), m.IDSBC, 0.0f);
+  }
+}
 
 }  // namespace corvala

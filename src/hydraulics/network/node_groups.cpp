@@ -152,10 +152,11 @@ void check_node_groups(Model& m) {
   }
   if (m.IDSBC != 1 && m.IDSBC != 2 && m.IDSBC != 4) return;
   for (int32_t N = 1; N <= nodes; ++N) {
-    if (m.NINQ(N) >= 0) continue;
+    if (!stage_imposed(m, N)) continue;
     const int32_t first = m.KK(N) >= 1 ? m.LL(N, 1) : 0;
     if (first < 0 && m.MD(-first) == N) continue;
     const int32_t used = outlet_link(m, N);
+    if (used == 0 && m.NINQ(N) == 0) continue;  // no stage at all: error 99
     ERRWAR(m, err::OutletLinkNotEnding, 0, m.NODNAM(N), first != 0 ? m.LNKNAM(std::abs(first)) : 0,
            used != 0 ? static_cast<float>(m.LNKNAM(used)) : 0.0f);
   }

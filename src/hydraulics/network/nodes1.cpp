@@ -47,14 +47,14 @@ bool rated_outlet(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG, int32
   at(coupling_block(m, w, M, g), NG, p, m.MPOS(M)) += static_cast<double>(m.H(1, L));
   w.VVECT(p) = rhs;
   m.DYN(N) = static_cast<float>(rhs / diag);
-  m.QTR(std::abs(m.NINQ(N))) = m.YN(N) + m.DYN(N);
+  if (m.NINQ(N) < 0) m.QTR(-m.NINQ(N)) = m.YN(N) + m.DYN(N);
   return true;
 }
 
 void stage_node(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG, int32_t g) {
   if ((m.IDSBC == 1 || m.IDSBC == 2 || m.IDSBC == 4) && rated_outlet(m, w, N, p, NG, g)) return;
   at(whole(w.SMAT), NG, p, p) = 1.0;
-  w.VVECT(p) = static_cast<double>(m.QTR(std::abs(m.NINQ(N)))) - static_cast<double>(m.YN(N));
+  w.VVECT(p) = static_cast<double>(series_stage(m, N)) - static_cast<double>(m.YN(N));
 }
 
 // Continuity of node N: the discharges leaving through its links minus those entering,
@@ -89,7 +89,7 @@ void continuity_node(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG, in
 void LODMAT(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND, int32_t g) {
   for (int32_t N = NSTART; N <= NEND; ++N) {
     const int32_t p = m.MPOS(N);
-    if (m.NINQ(N) < 0)
+    if (stage_imposed(m, N))
       stage_node(m, w, N, p, NG, g);
     else
       continuity_node(m, w, N, p, NG, g);

@@ -38,11 +38,11 @@ bool outlet_stages_wet(Model& m) {
   const bool rated = m.IDSBC == 2 || m.IDSBC == 4;
   const int32_t nodes = std::min(m.NODES, JNODES);
   for (int32_t N = 1; N <= nodes; ++N) {
-    if (m.NINQ(N) >= 0) continue;
+    if (!stage_imposed(m, N) || (!rated && m.NINQ(N) == 0)) continue;
     for (int32_t j = 1; j <= std::min(m.KK(N), JKMAX); ++j) {
       const int32_t L = -m.LL(N, j);
       if (L < 1 || m.MD(L) != N) continue;
-      float stage = m.QTR(-m.NINQ(N));
+      float stage = series_stage(m, N);
       if (rated && !rated_stage(m, m.IDSBC, m.Q(1, L), stage)) continue;
       if (outlet_stage_wet(m, N, L, stage)) continue;
       ERRWAR(m, err::OutletWithoutDepth, m.IT, m.NODNAM(N), m.LNKNAM(L), stage * m.UFAC);

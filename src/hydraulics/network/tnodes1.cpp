@@ -18,13 +18,14 @@ void steady_inverter(Model& m, DSpan A, int32_t N, float& DET, NodeWork& w) {
           ISpan(w.JCOL.data(), JMAXG), ISpan(w.JORD.data(), JMAXG), N, DET);
 }
 
-// Imposed stage of a stage node, rated first under the downstream relations.
+// Imposed stage of a stage node: its downstream relation's, or its series' under IDSBC 0, 3.
 void stage_node(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG) {
   w.SMAT((p - 1) * NG + p) = 1.0;
-  if (m.IDSBC == 1) DSBC(m, N);
-  if (m.IDSBC == 2) DSBC2(m, N);
-  if (m.IDSBC == 4) DSBC4(m, N);
-  w.VVECT(p) = static_cast<double>(m.QTR(std::abs(m.NINQ(N)))) - static_cast<double>(m.YN(N));
+  const float y = m.IDSBC == 1   ? DSBC(m, N)
+                  : m.IDSBC == 2 ? DSBC2(m, N)
+                  : m.IDSBC == 4 ? DSBC4(m, N)
+                                 : series_stage(m, N);
+  w.VVECT(p) = static_cast<double>(y) - static_cast<double>(m.YN(N));
 }
 
 // Continuity of node N: sum over its links of sgn (Q + dQ) = its series inflow, with Q the
@@ -60,7 +61,7 @@ void continuity_node(Model& m, NodeWork& w, int32_t N, int32_t p, int32_t NG, in
 void TLODMA1(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND, int32_t g) {
   for (int32_t N = NSTART; N <= NEND; ++N) {
     const int32_t p = m.MPOS(N);
-    if (m.NINQ(N) < 0)
+    if (stage_imposed(m, N))
       stage_node(m, w, N, p, NG);
     else
       continuity_node(m, w, N, p, NG, g);

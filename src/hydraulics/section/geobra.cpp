@@ -32,17 +32,6 @@ float conveyance_at(Model& m, int32_t J, float ws) {
   return p.K;
 }
 
-// Copies network section I of link L into working slot J.
-void load_points(Model& m, int32_t I, int32_t L, int32_t J) {
-  const int32_t NP = static_cast<int32_t>(m.BOTBRA(I, L, 1));
-  const float rough = m.FFACT(I, L);
-  for (int32_t c = 1; c <= NP + 3; ++c) {
-    m.CROSLOC(J, c) = m.CROBRA(I, L, c);
-    m.BOTTOM(J, c) = m.BOTBRA(I, L, c);
-    m.RN(J, c) = rough;
-  }
-}
-
 // True when two neighbouring points of network section I of link L coincide: a walk then
 // lists them on the main listing, so its results are not kept. Known not to where the
 // section's last walk found none and its link's points have not been stored back since.
@@ -64,7 +53,7 @@ bool repeated_points(const Model& m, int32_t I, int32_t L) {
 SectionEval walk(Model& m, int32_t I, int32_t L, int32_t J, float y1) {
   SectionEval e{};
   const bool repeated = repeated_points(m, I, L);
-  load_points(m, I, L, J);
+  load_section_points(m, I, L, J);
   const float y2 = y1 - 0.5f;
   const float step = shallow_step(y1, m.TALWEG(I, L));
   SectionProps p1{}, p2{};
@@ -103,6 +92,25 @@ bool kept(const Model& m, const SectionEval& e, int32_t I, int32_t L, float y1) 
          e.rough == bits(m.FFACT(I, L)) && e.bed == bits(m.TALWEG(I, L));
 }
 }  // namespace
+
+void load_section_points(Model& m, int32_t I, int32_t L, int32_t J) {
+  const int32_t NP = static_cast<int32_t>(m.BOTBRA(I, L, 1));
+  const float rough = m.FFACT(I, L);
+  for (int32_t c = 1; c <= NP + 3; ++c) {
+    m.CROSLOC(J, c) = m.CROBRA(I, L, c);
+    m.BOTTOM(J, c) = m.BOTBRA(I, L, c);
+    m.RN(J, c) = rough;
+  }
+}
+
+SectionProps network_section_at(Model& m, int32_t I, int32_t L, float y) {
+  m.CURLINK = L;
+  const int32_t J = work_section(m, I);
+  load_section_points(m, I, L, J);
+  SectionProps p{};
+  GEOMTRY(m, J, p.A, p.R, p.D, p.W, p.K, y);
+  return p;
+}
 
 bool evaluation_repeats(const Model& m, int32_t I, int32_t L) {
   const SectionEval& e = m.section_eval(I, L);

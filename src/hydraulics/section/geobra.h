@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hydraulics/section/geomtry.h"
 #include "state/model.h"
 
 namespace corvala {
@@ -37,6 +38,14 @@ inline void velocity_gradient(Model& m, int32_t I, int32_t L) {
   const float reach = m.REACH(I - 1, L);
   m.VELP(I - 1, L) = reach != 0.0f ? (m.VEL(I - 1, L) - m.VEL(I, L)) / reach : 0.0f;
 }
+
+// Copies network section I of link L (points, and its roughness FFACT for every point) into
+// working slot J of the one-link working arrays.
+void load_section_points(Model& m, int32_t I, int32_t L, int32_t J);
+
+// Properties of network section I of link L at stage y (ft), from its points in its working
+// slot, as the section properties take them; CURLINK becomes L and the slot is overwritten.
+SectionProps network_section_at(Model& m, int32_t I, int32_t L, float y);
 
 // Forgets what was kept of the sections of link L: its points have been stored back.
 inline void forget_section_evals(Model& m, int32_t L) { ++m.geometry_count(L); }
