@@ -82,5 +82,27 @@ TEST_P(FirstCase, BothPointsRunAtNormalDepthAtEveryRecord) {
   }
 }
 
+// The outlet on the normal-flow relation (IDSBC 1) instead of its stage series, in both
+// water-surface modes, over a fixed bed (sediment off, so that the outlet keeps its trapezoid):
+// every hour the outlet stands at the normal depth of the hour's discharge, in the rise, at the
+// peak and in the recession alike, not at a stage moved from the last one.
+TEST_P(FirstCase, NormalFlowOutletRunsAtNormalDepthInTheWaterSurfaceModes) {
+  for (const std::string mode : {"3", "4"}) {
+    SCOPED_TRACE("iunst " + mode);
+    const testing::CaseRun r =
+        testing::run_edited(example_dir(),
+                            {{"CT     0       1       4", "CT     0       1       " + mode},
+                             {"BC     0", "BC     1"},
+                             {"IT    20       0       1", "IT    20       0       0"}},
+                            GetParam(), "first.hyd");
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<Row> rows = rows_of(r.file("point_outlet.out"));
+    ASSERT_EQ(rows.size(), 49u);
+    for (const Row& row : rows)
+      EXPECT_NEAR(row.y - row.talweg, normal_depth(row.q), 0.011)
+          << "hour " << row.t << " discharge " << row.q;
+  }
+}
+
 }  // namespace
 }  // namespace corvala

@@ -80,6 +80,16 @@ def main_deck(title, points, links, nodes, iunst, records, prints, *, iunit=0, i
         s += "BD%6.2f%8.1f" % (t, temp) + "".join(("%8.3f" if abs(v) < 1000 else "%8.2f") % v for v in vals) + "\n"
     return s
 
+def point_records(pts, first="%6.1f"):
+    # (elevation, station) points as point records, five a record; the first elevation in six
+    # columns.
+    out = ""
+    for k in range(0, len(pts), 5):
+        chunk = pts[k:k + 5]
+        out += "XP" + first % chunk[0][0] + "%8.2f" % chunk[0][1]
+        out += "".join("%8.2f%8.2f" % p for p in chunk[1:]) + "\n"
+    return out
+
 def lateral_deck(laterals, records):
     s = "L1LATERAL INFLOW\nL2FLOW-MODE CASE\nL3WATER ONLY\nC  NUMBER OF LATERAL INFLOWS\n"
     s += "NL%6d\nC   LINK SECTION      AC1     BC1 RATELAT\n" % len(laterals)

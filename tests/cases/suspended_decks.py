@@ -148,12 +148,7 @@ def compound_points(bed):
     # one of 50 ft on the right, walls rising 26 ft beyond them.
     pts = [(bed + 30.0, 0.0), (bed + 4.0, 0.5), (bed + 4.0, 150.0), (bed, 150.5), (bed, 250.5),
            (bed + 4.0, 251.0), (bed + 4.0, 300.5), (bed + 30.0, 301.0)]
-    out = ""
-    for k in range(0, len(pts), 5):
-        chunk = pts[k:k + 5]
-        out += "XP%6.1f" % chunk[0][0] + "%8.2f" % chunk[0][1]
-        out += "".join("%8.2f%8.2f" % p for p in chunk[1:]) + "\n"
-    return out
+    return fd.point_records(pts)
 
 
 def compound():

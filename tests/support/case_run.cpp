@@ -85,9 +85,10 @@ CaseRun run_case(const std::string& name, int release) {
 
 CaseRun run_edited(const std::string& name, const DeckEdits& edits, int release,
                    const std::string& deck) {
+  fs::path src = name;
+  if (src.is_relative()) src = fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / name;
   const std::string dir = scratch_dir();
-  fs::copy(fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / name, dir,
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   CaseRun copy;
   copy.dir = dir;
   std::string text = copy.file(deck);

@@ -44,8 +44,9 @@ CaseRun run_in(const std::string& dir, int release = 38);
 // Records of a deck to replace: the first occurrence of each `first` becomes `second`.
 using DeckEdits = std::vector<std::pair<std::string, std::string>>;
 
-// Runs a scratch copy of tests/cases/<name> whose `deck` file has the edits made; an edit
-// whose record is not in the deck throws, so a test cannot pass on an unchanged deck.
+// Runs a scratch copy of tests/cases/<name> (or an absolute folder) whose `deck` file has the
+// edits made; an edit whose record is not in the deck throws, so a test cannot pass on an
+// unchanged deck.
 CaseRun run_edited(const std::string& name, const DeckEdits& edits, int release = 38,
                    const std::string& deck = "main.dat");
 
