@@ -522,7 +522,7 @@ inline constexpr ErrorNumber WsInflowShared{
 inline constexpr ErrorNumber WsRatingNoStage{
     46, Severity::Warning,
     "outlet rating or normal-flow relation without a stage (zero or negative discharge, or a "
-    "zero coefficient, slope, width or depth); the previous stage kept"};
+    "zero coefficient or slope); the previous stage kept"};
 inline constexpr ErrorNumber WsSplitCorrectionZero{
     47, Severity::Warning, "split correction of a link without upstream discharge halved to zero"};
 inline constexpr ErrorNumber WsNoBestIterate{

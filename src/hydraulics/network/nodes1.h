@@ -15,8 +15,9 @@ namespace corvala {
 [[nodiscard]] Solution NODES1(Model& m, NodeWork& w, int32_t MAXG, int32_t NGROUP);
 
 // The unsteady loading of group g: continuity of every node from the two end relations of
-// each link (row 1 of the sweep); a stage node imposes its series stage, or under IDSBC 1,
-// 2 or 4 the rating of its outlet link, solved with the link's downstream-end relation.
+// each link (row 1 of the sweep); a stage node (a stage series, or an outlet without one)
+// imposes its series stage, or under IDSBC 1, 2 or 4 the rating of its outlet link, solved
+// with the link's downstream-end relation.
 void LODMAT(Model& m, NodeWork& w, int32_t NG, int32_t NSTART, int32_t NEND, int32_t g);
 
 }  // namespace corvala
