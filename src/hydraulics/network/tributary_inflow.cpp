@@ -78,6 +78,14 @@ int32_t first_leaving_link(const Model& m, int32_t N) {
   return 0;
 }
 
+int32_t load_series(const Model& m, int32_t N) {
+  const int32_t J = m.NINQ(N);
+  if (J <= 0 || J + 1 > JNSER || first_leaving_link(m, N) == 0) return 0;
+  const bool rating = m.ITRIB > 0 && m.NINQS(N) < 0;
+  const bool given = m.ITRIB <= 0 && m.NINQS(N) > 0;
+  return rating || given ? J + 1 : 0;
+}
+
 float tributary_rating_load(const Model& m, int32_t L, float q) {
   if (m.TEST(L) != 0.0f) return m.AC(L) + m.BC(L) * q + m.TEST(L) * q * q;
   if (q <= 0.0f) return 0.0f;
@@ -103,11 +111,9 @@ void tributary_inflow(Model& m, InflowPass& pass) {
   for (int32_t N = 1; N <= nodes; ++N) {
     const int32_t J = m.NINQ(N);
     pass.split[static_cast<std::size_t>(N)] = false;
-    if (J <= 0 || J + 1 > JNSER) continue;
-    const bool rating = m.ITRIB > 0 && m.NINQS(N) < 0;
-    const bool given = m.ITRIB <= 0 && m.NINQS(N) > 0;
+    if (load_series(m, N) == 0) continue;
+    const bool rating = m.ITRIB > 0;
     const int32_t L = first_leaving_link(m, N);
-    if ((!rating && !given) || L == 0) continue;
     float load = 0.0f;  // ft3 of sediment per sediment step
     float& tons = pass.tons[static_cast<std::size_t>(N)];
     if (rating) {

@@ -18,6 +18,10 @@ namespace corvala {
 // - QTR3(J) = the record's discharge of every node series.
 void tributary_inflow(Model& m, InflowPass& pass);
 
+// The series J+1 into which tributary_inflow puts node N's load (ft3 per sediment step), or 0
+// when the node's load is not converted there.
+int32_t load_series(const Model& m, int32_t N);
+
 // Sediment load in tons per day of link L's rating curve at discharge q (deck units):
 // AC + BC q + TEST q^2 when TEST is not 0, else AC q^BC (0 for a discharge that is not
 // positive).
