@@ -125,9 +125,10 @@ Terms balance(const CaseRun& r) {
 
 class SuspendedBalance : public ::testing::TestWithParam<int> {};
 
-// Advection alone (IPROC 1) and with bed exchange (IPROC 7): the inflow is booked once.
+// Advection alone (IPROC 1) and with bed exchange (IPROC 4, 7, 15), and with the switch off:
+// the inflow is booked once.
 TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
-  const struct { int iso, iproc; } cases[] = {{0, 1}, {1, 1}, {1, 7}};
+  const struct { int iso, iproc; } cases[] = {{0, 1}, {1, 1}, {1, 4}, {1, 7}, {1, 15}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "ISO " << c.iso << " IPROC " << c.iproc);
     const CaseRun r = run(c.iso, c.iproc, GetParam());
