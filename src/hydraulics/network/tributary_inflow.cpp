@@ -50,8 +50,8 @@ float suspended_fraction(const Model& m, int32_t N, int32_t L) {
 }
 
 // Whether the suspended transport takes a share of node N's load: from the record's own
-// concentration (a given concentration stands for it), or as the load's share RATE spread
-// over the suspended classes, which needs water to carry it and a class to hold it.
+// concentration (a given concentration stands for it), or as the suspended classes' shares
+// of the load, which needs water to carry them and a class to hold them.
 enum class Share { none, given, split };
 Share suspended_share(const Model& m, int32_t N, int32_t L, int32_t J) {
   if (m.iso != 1 || m.NINC(N) == 0) return Share::none;
