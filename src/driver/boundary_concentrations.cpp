@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/loop_common.h"
+#include "hydraulics/network/inflow_pass.h"
 #include "hydraulics/network/suspended_inflow.h"
 #include "hydraulics/section/fallvel.h"
 #include "input/errwar.h"
@@ -26,7 +27,7 @@ void rouse_split(Model& m) {
       const int32_t L = m.LL(N, j);
       if (L < 1 || L > JLINKS) continue;
       const int32_t I = m.II(L);
-      m.USTAR(L) = std::sqrt(physics::kGravityHydraulics * m.RH(I, L) * m.SF(I, L));
+      m.USTAR(L) = std::sqrt(std::fabs(physics::kGravityHydraulics * m.RH(I, L) * m.SF(I, L)));
       m.KZ(L) = nfrac;
       for (int32_t k = 1; k <= nfrac; ++k)
         if (m.FV(k) / 0.4f / m.USTAR(L) >= 5.0f) {
@@ -56,17 +57,28 @@ float divided(Model& m, float load, std::initializer_list<float> divisors, int32
   return load;
 }
 
-// Concentration of class k entering link L (section I) from node N by the ITRIB method.
+// Discharge leaving node N by its links, at their upstream sections.
+float leaving_discharge(const Model& m, int32_t N) {
+  float q = 0.0f;
+  for (int32_t j = 1; j <= std::clamp(m.KK(N), 0, JKMAX); ++j) {
+    const int32_t L = m.LL(N, j);
+    if (L >= 1 && L <= JLINKS) q = q + std::fabs(m.Q(m.II(L), L));
+  }
+  return q;
+}
+
+// Concentration of class k entering link L (section I) from node N by the ITRIB method: the
+// class's own share of the load, by the inflow's fractions PTRIB.
 float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t k) {
   textio::UnitTable& io = *m.io;
   const float Q = std::fabs(m.Q(I, L));
-  const float f = m.PNNP(I, 1, k, L);
+  const float f = m.PTRIB(k, N);
   if (m.ITRIB > 0) {
     if (k == 1) textio::list_line(io, kEchoLog, "concentration from rating curve", " computation");
     const float q = m.IUNIT != 0 ? Q * m.QFAC : Q;
     const float G = m.TEST(L) != 0.0f ? m.TEST(L) * q * q + m.BC(L) * q + m.AC(L)
                                       : m.AC(L) * std::pow(q, m.BC(L));
-    return divided(m, G * 32.04f, {0.9072f, m.SGRAV, 86400.0f, Q}, L, I) * f / m.SUMKZ(L);
+    return divided(m, G * 32.04f, {0.9072f, m.SGRAV, 86400.0f, Q}, L, I) * f;
   }
   if (m.ITRIB == 0) {
     if (k == 1) textio::list_line(io, kEchoLog, kFromLoad, kComputeConcentration);
@@ -77,7 +89,9 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
                   static_cast<float>(NQ));
       return 0.0f;
     }
-    return divided(m, m.QTRIB(NQ + 1), {m.RATEP(L), m.DTSED, 86400.0f, Q}, L, I) * f / m.SUMKZ(L);
+    // The load of the step (the one the bed-material routing takes its classes from) over
+    // the water leaving the node, so that the links together carry the class's share once.
+    return divided(m, m.QTR(NQ + 1), {m.DTSED, 86400.0f, leaving_discharge(m, N)}, L, I) * f;
   }
   // A given concentration is already a fraction split over the classes, for the series
   // point of the node, and the suspended step sets it at the link's end from that series:
@@ -107,7 +121,8 @@ void boundary_concentrations(Model& m) {
       if (L < 1 || L > JLINKS) continue;
       const int32_t I = m.II(L);
       for (int32_t k = 1; k <= nfrac; ++k) {
-        const bool served = k < m.KZ(L) && m.SUMKZ(L) != 0.0f;
+        const int32_t first = first_leaving_link(m, N);
+        const bool served = first != 0 && suspended_class(m, first, k);
         const float c = served ? entering_concentration(m, N, L, I, k) : 0.0f;
         textio::write(*m.io, kEchoLog, "(3I8,A5,F10.6,A6,F10.6,A4,I8,A6,F12.6)", L, I, k,
                       " con=", c, " Pnnp=", m.PNNP(I, 1, k, L), " kz=", m.KZ(L),

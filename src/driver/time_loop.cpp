@@ -14,6 +14,7 @@
 #include "driver/rock_surfaces.h"
 #include "driver/sediment_step.h"
 #include "driver/water_surface.h"
+#include "hydraulics/network/inflow.h"
 #include "input/card_error.h"
 #include "sediment/suspended/wrtc.h"
 #include "textio/stop.h"
@@ -56,7 +57,7 @@ void change_step(Model& m) {
   m.ITMAX = passes_for_time(m, m.STEPIN, m.DTCHGIN(k + 1));
   m.STEPIN = m.DTCHGIN(k + 1);
   // The sediment volumes of a step (inflow and capacity) follow the step length.
-  m.DTSED = m.DELT;
+  follow_step(m, m.DELT);
 }
 
 // The time of the pass: the start of the current step length plus the steps taken since,

@@ -51,6 +51,9 @@ struct Link {
 // What the balance needs of a main deck and a sediment deck.
 struct Decks {
   double sgrav = 0, poros = 0, tend = 0, dt = 0;
+  int nbdt = 1;
+  std::vector<std::pair<double, double>> changes;  // time-step changes: time, new step
+  std::vector<std::vector<double>> lateral_loads;  // per lateral record: time, tons/day each
   int tubes = 1, substeps = 1;
   std::vector<Link> links{{}};                 // 1-based
   std::vector<int> node_kind{0}, node_q{0};    // kind and discharge series, 1-based
@@ -62,7 +65,30 @@ struct Decks {
   std::vector<std::vector<int>> node_links{{}};
 };
 
-Decks read_decks(const std::string& main, const std::string& sed) {
+// The laterals' loads of each record of a lateral-inflow deck (tons/day): the record's own,
+// or the lateral's rating on the record's discharge, times its rate factor.
+std::vector<std::vector<double>> lateral_loads(const std::string& lat) {
+  std::vector<double> ac, bc, rate;
+  std::vector<std::vector<double>> out;
+  for (const std::string& l : lines_of(lat)) {
+    if (l.rfind("LT", 0) == 0) {
+      ac.push_back(num(l, 16, 8));
+      bc.push_back(num(l, 24, 8));
+      rate.push_back(num(l, 32, 8) > 0.0 ? num(l, 32, 8) : 1.0);
+    } else if (l.rfind("LR", 0) == 0) {
+      std::vector<double> r{num(l, 2, 6)};
+      for (std::size_t i = 0; i < ac.size(); ++i) {
+        const double q = num(l, 8 + 16 * i, 8), load = num(l, 16 + 16 * i, 8);
+        const bool rating = ac[i] != 0.0 || bc[i] != 0.0;
+        r.push_back((rating ? (q > 0.0 ? ac[i] * std::pow(q, bc[i]) : 0.0) : load) * rate[i]);
+      }
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
+Decks read_decks(const std::string& main, const std::string& sed, const std::string& lat = "") {
   Decks d;
   Shape* cur = nullptr;
   std::pair<int, int> s1{0, 0};
@@ -72,6 +98,12 @@ Decks read_decks(const std::string& main, const std::string& sed) {
     if (tag == "CN") {
       d.sgrav = num(l, 2, 6);
       d.poros = num(l, 8, 8);
+    } else if (tag == "SW") {
+      d.nbdt = inum(l, 8, 8);
+      if (inum(l, 56, 8) == 1) d.lateral_loads = lateral_loads(lat);
+    } else if (tag == "DT") {
+      for (int k = 0; k < d.nbdt; ++k)
+        d.changes.emplace_back(num(l, k == 0 ? 2 : 16 * k, k == 0 ? 6 : 8), num(l, 8 + 16 * k, 8));
     } else if (tag == "TM") {
       d.tend = num(l, 8, 8);
       d.dt = num(l, 16, 8);
@@ -128,7 +160,34 @@ double series_at(const Decks& d, std::size_t column, double t) {
   return 0.0;
 }
 
-int steps(const Decks& d) { return static_cast<int>(std::lround(d.tend / d.dt)); }
+// The lengths of the sediment steps: the step changes when the time before a pass has
+// reached a change's time; the passes after the first route sediment, up to the end.
+std::vector<double> schedule(const Decks& d) {
+  std::vector<double> out;
+  double step = d.dt, t = -d.dt;
+  std::size_t next = 0;
+  for (int pass = 1;; ++pass) {
+    if (next < d.changes.size() && t >= d.changes[next].first - 1e-9)
+      step = d.changes[next++].second;
+    t += step;
+    if (std::lround(t * 10.0) > std::lround(d.tend * 10.0)) return out;
+    if (pass > 1) out.push_back(step);
+  }
+}
+
+// The laterals' loads (tons/day) at time t, linear between their records.
+double lateral_at(const Decks& d, double t) {
+  const auto& r = d.lateral_loads;
+  for (std::size_t i = 0; i + 1 < r.size(); ++i) {
+    if (t <= r[i + 1][0] || i + 2 == r.size()) {
+      const double w = (t - r[i][0]) / (r[i + 1][0] - r[i][0]);
+      double sum = 0.0;
+      for (std::size_t k = 1; k < r[i].size(); ++k) sum += r[i][k] + (r[i + 1][k] - r[i][k]) * w;
+      return sum;
+    }
+  }
+  return 0.0;
+}
 
 // Bed load entering the network over the run (ft3 of solids): every inflow node with a
 // sediment series, sampled at the end of every sediment step.
@@ -137,7 +196,16 @@ double load_in(const Decks& d) {
   for (std::size_t n = 1; n < d.node_kind.size(); ++n) {
     if (d.node_sed[n] <= 0 || d.node_q[n] <= 0) continue;
     const std::size_t column = 2 + static_cast<std::size_t>(d.node_q[n]);
-    for (int s = 1; s <= steps(d); ++s) in += series_at(d, column, s * d.dt) * d.dt;
+    double t = 0.0;
+    for (double dt : schedule(d)) {
+      t += dt;
+      in += series_at(d, column, t) * dt;
+    }
+  }
+  double t = 0.0;
+  for (double dt : schedule(d)) {
+    t += dt;
+    in += lateral_at(d, t) * dt;
   }
   return in * ft3_per_ton(d);
 }
@@ -164,13 +232,14 @@ struct Outflow {
 Outflow load_out(const Decks& d, const std::vector<double>& cap) {
   Outflow o;
   const std::vector<int> order = routing_order(d);
-  const double sub = d.dt / d.substeps * ft3_per_ton(d);
+  const std::vector<double> steps = schedule(d);
   std::size_t at = 0;
-  for (int s = 1; s <= steps(d); ++s) {
+  for (std::size_t s = 1; s <= steps.size(); ++s) {
+    const double sub = steps[s - 1] / d.substeps * ft3_per_ton(d);
     for (int L : order) {
       const Link& k = d.links[static_cast<std::size_t>(L)];
       const bool outlet = d.node_kind[static_cast<std::size_t>(k.down)] == 2;
-      const bool transit = !outlet && k.up < k.down && s == steps(d);
+      const bool transit = !outlet && k.up < k.down && s == steps.size();
       for (int n = 0; n < d.substeps * d.tubes; ++n) {
         at += static_cast<std::size_t>(k.sections);
         if (at > cap.size()) return o;
@@ -258,6 +327,7 @@ std::ostream& operator<<(std::ostream& s, const Balance& b) {
 struct CaseFiles {
   std::string folder, main = "main.dat", sed = "sed.dat", sed_out = "sed.out";
   int tubes = 0;  // stream tubes instead of the deck's (0: as the deck has them)
+  std::string lat = "lat.dat";
 };
 
 using testing::read_text;
@@ -302,7 +372,7 @@ Balance run_balance(const CaseFiles& c, int release) {
     const std::size_t nt = sed.find("\nNT");
     if (nt != std::string::npos) sed.replace(nt + 3, 6, "  " + std::to_string(c.tubes) + ".00");
   }
-  const Decks d = read_decks(main, sed);
+  const Decks d = read_decks(main, sed, read_text(src / c.lat));
   // The formula tables of every call (print switch, and the print level release 3.6 needs).
   set_field(main, "PR", 4, "1");
   const std::size_t pl = sed.find("\nPL");
@@ -336,6 +406,7 @@ struct BalanceCase {
   const char* name;
   CaseFiles files;
   std::vector<int> releases;
+  double tolerance = 0.01;  // of the largest of the loads and the bed moved
 };
 
 class BedBalance : public ::testing::TestWithParam<BalanceCase> {};
@@ -345,7 +416,7 @@ TEST_P(BedBalance, TheMovedSectionsHoldWhatEnteredLessWhatLeft) {
     SCOPED_TRACE(release);
     const Balance b = run_balance(GetParam().files, release);
     EXPECT_GT(std::max(b.in, b.out), 0.0);
-    EXPECT_LT(std::fabs(b.error()), 0.01) << b;
+    EXPECT_LT(std::fabs(b.error()), GetParam().tolerance) << b;
   }
 }
 
@@ -358,6 +429,13 @@ INSTANTIATE_TEST_SUITE_P(
             "reservoir_example",
             {kExamples + "reservoir", "reservoir.hyd", "reservoir.sed", "reservoir_sed.out"},
             {38, 36}},
+        // A step change at day 10 and a lateral's rating load: the loads converted at the
+        // step before the change left 0.9 % of the largest term unbooked.
+        BalanceCase{
+            "river_example",
+            {kExamples + "river", "river.hyd", "river.sed", "river_sed.out", 0, "river.lat"},
+            {38, 36},
+            0.004},
         BalanceCase{"y_network", {"bed_y"}, {38, 36}},
         BalanceCase{"overload_deeper_than_the_flow", {"bed_overload"}, {38, 36}},
         BalanceCase{"twenty_times_overload_first_day", {"bed_overload_day"}, {38, 36}},

@@ -10,7 +10,11 @@ hours, the concentration field written every step (and at daily print times for 
 - pulse_reach: six steps of inflow concentration down a long uniform reach at a Courant number
   of 0.45, advection alone; the tests also run it at Courant 11.
 - front_reach: the same reach with a steady inflow, advection and dispersion (Ogata and
-  Banks' solution)."""
+  Banks' solution).
+- load_reservoir: a river running into a pool held at its outlet, a movable bed of gravel, and
+  a load of silt and gravel given on the boundary records (no suspended boundary point): the
+  silt enters suspended, the gravel the bed-material routing; the tests take the whole
+  sediment balance from the outputs."""
 import os
 
 import flow_decks as fd
@@ -142,8 +146,40 @@ def front_reach():
     write("front_reach", main, link, sed_deck(0.0), sus_deck(201, recs, fx=200.0))
 
 
+def load_reservoir():
+    # 21 sections a mile apart, 200 ft wide, n 0.03, slope 5e-4 (52.8 ft over the 20 miles);
+    # 2000 cfs runs at normal depth (3.7 ft) in the upper miles into a pool held 30 ft above
+    # the outlet's bed. 3000 tons a day enter at the upstream node, 47 % silt (0.008-0.016 mm)
+    # and 53 % gravel (2-4 mm); the bed holds 7 % silt. Daily steps for 40 days, Yang.
+    S, n, q, depth = 5e-4, 0.03, 2000.0, 30.0
+    link = fd.Link(1, 1, 2, fd.beds(21, 100.0, S, 1.0), 200.0, n, q, depth, 1.0)
+    days = [float(k) for k in range(1, 41)]
+    recs = [(t, [q, 3000.0, 100.0 + depth]) for t in (0.0, 99.0)]
+    nodes = [(1, 0, 1, 1, [1]), (2, 2, -3, 2, [-1])]
+    main = fd.main_deck("A LOAD INTO A RESERVOIR", [(1, 1)], [link], nodes, 2, recs, days,
+                        tm=(0, 40, 1), slopeds=S, epshyd=0.001, epsq=0.1)
+    main = tall_walls(main, link, 100.0)
+    main = sd.suspended(main, 1, {}, "40.", "1.")
+    out = []
+    for line in main.splitlines():
+        if line.startswith("DM"):
+            line = sd.field(line, 7, 8, "0")  # a movable bed
+        elif line.startswith("CT"):
+            line = sd.field(sd.field(line, 0, 8, "0"), 1, 8, "0")  # given loads, days
+        elif line.startswith("ND     1"):
+            line = sd.field(line, 4, 8, "1")  # the node's load on the records
+        out.append(line)
+    main = "\n".join(out) + "\n"
+    sed = sed_deck(0.07).replace("SC 16.00   32.00", "SC  2.00    4.00").replace(
+        "DF  9.00   50.00", "DF  1.00   50.00")
+    sed = sed.replace("TR     1       2    0.00    1.00    1.00\nTR    -2       2    0.00    1.00    1.00",
+                      "TR    -1       2    0.00    0.47    1.00")
+    write("load_reservoir", main, link, sed, sus_deck(21, [(0.0, 0.0), (99.0, 0.0)]))
+
+
 if __name__ == "__main__":
     silt_reach()
     silt_reservoir()
     pulse_reach()
     front_reach()
+    load_reservoir()

@@ -53,39 +53,39 @@ class BoundaryConcentrations : public testing::SharedModel {
 };
 
 TEST_F(BoundaryConcentrations, SuspendedClassesAndConcentrationByMethod) {
-  // KZ = 2: class 1 gets a concentration; SUMKZ = 0.5 + 0.5 = 1.0 becomes 0.99.
-  // Node load: 1000 ft3 over one day at 200 cfs: c = 1000 / 86400 / 200 x 0.5 / 0.99.
-  const float by_load = 1000.0f / 86400.0f / 200.0f * 0.5f / 0.99f;
-  // Rating 0.01 q^1.5 t/d: G = 28.2843 t/d; c = G 32.04 / 0.9072 / 2.65 / 86400 / 200 x 0.5/0.99.
+  // KZ = 2 and no class reaches Rouse number 5: both classes are suspended, each with its
+  // own share of the inflow (PTRIB 0.5), so that together they carry the whole load once.
+  // Node load: 1000 ft3 over one day at 200 cfs: c = 1000 / 86400 / 200 x 0.5.
+  const float by_load = 1000.0f / 86400.0f / 200.0f * 0.5f;
+  // Rating 0.01 q^1.5 t/d: G = 28.2843 t/d; c = G 32.04 / 0.9072 / 2.65 / 86400 / 200 x 0.5.
   const float G = 0.01f * std::pow(200.0f, 1.5f);
-  const float by_rating = G * 32.04f / 0.9072f / 2.65f / 86400.0f / 200.0f * 0.5f / 0.99f;
+  const float by_rating = G * 32.04f / 0.9072f / 2.65f / 86400.0f / 200.0f * 0.5f;
   // Given concentration: the end keeps what it holds (the suspended step's boundary rule
   // sets it from the node's series), reported once (warning 27).
   const float given = 7.0e-5f;
   const struct {
     int32_t itrib;
-    float c;
+    float c1, c2;
     const char* line;
     int32_t warnings;
-  } cases[] = {{0, by_load, "qtrib()(tons/day)", 0},
-               {1, by_rating, " concentration from rating curve  computation\n", 0},
-               {-1, given, "QTRIN(()", 1}};
+  } cases[] = {{0, by_load, by_load, "qtrib()(tons/day)", 0},
+               {1, by_rating, by_rating, " concentration from rating curve  computation\n", 0},
+               {-1, given, 0.0f, "QTRIN(()", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.itrib);
     Model& m = node(c.itrib);
-    m.QTRIB(2) = 1000.0f;
+    m.QTR(2) = 1000.0f;    // the load of the step, as the bed-material routing takes it
+    m.QTRIB(2) = 3000.0f;  // the latest record's, not the one of the step
     m.AC(1) = 0.01f;
     m.BC(1) = 1.5f;
     m.QTRIN(1, 1) = 300.0f;
     for (int32_t t = 1; t <= 2; ++t) m.CON(3, 1, 1, t) = given;
     boundary_concentrations(m);
     EXPECT_EQ(m.KZ(1), 2);
-    EXPECT_FLOAT_EQ(m.SUMKZ(1), 0.99f);
-    EXPECT_FLOAT_EQ(m.RATE(1), 0.99f);
     EXPECT_NEAR(m.USTAR(1), std::sqrt(32.2f * 5.0f * 1e-3f), 1e-6f);
     for (int32_t t = 1; t <= 2; ++t) {
-      EXPECT_NEAR(m.CON(3, 1, 1, t), c.c, 1e-6f * c.c);
-      EXPECT_EQ(m.CON(3, 1, 2, t), 0.0f);  // the class at and above KZ carries nothing
+      EXPECT_NEAR(m.CON(3, 1, 1, t), c.c1, 1e-6f * c.c1);
+      EXPECT_NEAR(m.CON(3, 1, 2, t), c.c2, 1e-6f * c.c2);
     }
     const std::string echo = units_.io.output(kEchoLog);
     EXPECT_NE(echo.find(c.line), std::string::npos) << echo;
@@ -94,7 +94,24 @@ TEST_F(BoundaryConcentrations, SuspendedClassesAndConcentrationByMethod) {
   }
 }
 
-// No discharge at the link's end, no rate factor, no step, or a node whose series is a stage:
+// The inflow's fractions split the load, not the bed's: a class the bed lacks still gets
+// its share, and a class the Rouse test sends to the bed gets none.
+TEST_F(BoundaryConcentrations, TheInflowGradationSplitsTheLoad) {
+  Model& m = node(0);
+  m.PTRIB(1, 1) = 0.47f;
+  m.PTRIB(2, 1) = 0.53f;
+  m.PNNP(3, 1, 1, 1) = 0.07f;
+  m.PNNP(3, 1, 2, 1) = 0.93f;
+  m.DD(2) = 0.05f;  // gravel: Rouse number above 5 at u* = 0.40 ft/s
+  m.QTR(2) = 1000.0f;
+  boundary_concentrations(m);
+  for (int32_t t = 1; t <= 2; ++t) {
+    EXPECT_NEAR(m.CON(3, 1, 1, t), 1000.0f / 86400.0f / 200.0f * 0.47f, 1e-9f);
+    EXPECT_EQ(m.CON(3, 1, 2, t), 0.0f);
+  }
+}
+
+// No discharge at the link's end, no step, or a node whose series is a stage:
 // the concentration is 0 and the case reported, never a value from outside the series.
 TEST_F(BoundaryConcentrations, ZeroDivisorsAndNodesWithoutSedimentSeries) {
   const struct {
@@ -103,7 +120,6 @@ TEST_F(BoundaryConcentrations, ZeroDivisorsAndNodesWithoutSedimentSeries) {
     int32_t ninq;
     const char* warning;
   } cases[] = {{"no discharge", 0.0f, 1.0f, 1.0f, 1, "WARNING NO. 10"},
-               {"no rate factor", 200.0f, 0.0f, 1.0f, 1, "WARNING NO. 10"},
                {"no step", 200.0f, 1.0f, 0.0f, 1, "WARNING NO. 10"},
                {"stage node", 200.0f, 1.0f, 1.0f, -1, "WARNING NO. 11"}};
   for (const auto& c : cases) {
@@ -115,7 +131,8 @@ TEST_F(BoundaryConcentrations, ZeroDivisorsAndNodesWithoutSedimentSeries) {
     m.NINQ(1) = c.ninq;
     m.KZ(1) = 2;  // as an earlier split left them for a node without a discharge series
     m.SUMKZ(1) = 0.99f;
-    m.QTRIB(2) = 1000.0f;
+    m.USTAR(1) = 0.4f;
+    m.QTR(2) = 1000.0f;
     boundary_concentrations(m);
     boundary_concentrations(m);
     EXPECT_EQ(m.CON(3, 1, 1, 1), 0.0f);

@@ -268,6 +268,32 @@ void end_of_inflow_data(Model& m, float tdat) {
   textio::stop(777);
 }
 
+void follow_step(Model& m, float step) {
+  if (m.DTSED > 0.0f && step != m.DTSED) {
+    const float ratio = step / m.DTSED;
+    std::array<bool, JNSER + 1> scaled{};
+    for (int32_t N = 1; N <= node_count(m); ++N) {
+      const int32_t j = load_series(m, N);
+      if (j == 0 || scaled[static_cast<std::size_t>(j)]) continue;
+      scaled[static_cast<std::size_t>(j)] = true;
+      m.QTRIB(j) = m.QTRIB(j) * ratio;
+      m.QTR1(j) = m.QTR1(j) * ratio;
+    }
+    if (m.ILATIN == 1) {
+      for (int32_t i = 1; i <= lateral_count(m); ++i) m.RILI2(i) = m.RILI2(i) * ratio;
+      // The previous record's sums, formed from RILI2 at the step before.
+      SectionMarks marks;
+      for (int32_t i = 1; i <= lateral_count(m); ++i) {
+        const int32_t I = m.LATI(i);
+        const int32_t L = m.LATL(i);
+        if (I >= 1 && I <= JIMAX && L >= 1 && L <= JLINKS && marks.first(I, L))
+          m.RI2(I, L) = m.RI2(I, L) * ratio;
+      }
+    }
+  }
+  m.DTSED = step;
+}
+
 void INFLOW(Model& m) {
   while (m.TBND <= m.TTIME) record_pass(m);
   interpolate(m);

@@ -22,4 +22,10 @@ inline constexpr const char* kBoundaryRecord = "(A2,F6.0,F8.1,(T17,8F8.2))";
 // not increase.
 void INFLOW(Model& m);
 
+// A change of the sediment step DTSED to `step` (days): the sediment volumes per step formed
+// when the records were read (the tributary loads of the sediment series, the lateral loads
+// of the latest and the previous record) are rescaled to the new step, so that the load per
+// unit of time stays what the records give.
+void follow_step(Model& m, float step);
+
 }  // namespace corvala

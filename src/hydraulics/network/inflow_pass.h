@@ -14,9 +14,6 @@ namespace corvala {
 
 struct InflowPass {
   float rouse = 0.0f;  // Rouse number of the latest scan step of the call
-  // per link: the scan found no class above the limit (or all classes count as suspended),
-  // so class KZ itself is suspended
-  std::array<bool, JLINKS + 1> kz_suspended{};
   // per node: the tributary load of the record has a suspended share that the inflow
   // concentrations carry (split), and that share in ft3 of sediment per second
   std::array<bool, JNODES + 1> split{};
@@ -30,11 +27,12 @@ struct InflowPass {
 // The first link leaving node N in the order of its node card; 0 when none leaves it.
 int32_t first_leaving_link(const Model& m, int32_t N);
 
-// Size class k of link L is carried in suspension: below KZ(L), or KZ(L) itself when the
-// scan did not end on it.
-inline bool suspended_class(const Model& m, const InflowPass& pass, int32_t L, int32_t k) {
-  return k < m.KZ(L) || (k == m.KZ(L) && pass.kz_suspended[static_cast<std::size_t>(L)]);
-}
+// Size class k entering link L from its upstream node is carried in suspension: every class
+// with SUSALL, else each class below the first whose Rouse number w / (0.4 USTAR(L)) reaches
+// 5 at the link's shear velocity USTAR(L) (a class that does not settle has Rouse number 0).
+// The inflow's suspended classes enter only as concentrations and the others only the
+// bed-material routing, so that the inflow is booked once.
+bool suspended_class(const Model& m, int32_t L, int32_t k);
 
 // The boundary records ran out: the listing line with the completed time and the time of
 // the latest main-deck record (input time units), then stop 777.

@@ -21,11 +21,14 @@ int32_t point_of(const Model& m, int32_t N) { return std::abs(m.NINC(N)); }
 bool valid_point(int32_t P) { return P >= 1 && P <= JNODES; }
 
 // The record's concentration QTRIN1(P) in parts per million, over the suspended classes.
-void given_concentration(Model& m, const InflowPass& pass, int32_t N, int32_t P, int32_t L) {
+void given_concentration(Model& m, const InflowPass&, int32_t N, int32_t P, int32_t L) {
+  float fraction = 0.0f;
+  for (int32_t k = 1; k <= class_count(m); ++k)
+    if (suspended_class(m, L, k)) fraction = fraction + m.PTRIB(k, N);
   for (int32_t k = 1; k <= class_count(m); ++k) {
     m.QTRIN(P, k) = 0.0f;
-    if (suspended_class(m, pass, L, k) && m.SUMKZ(L) != 0.0f)
-      m.QTRIN(P, k) = m.QTRIN1(P) / 1000000.0f * m.PTRIB(k, N) / m.SUMKZ(L);
+    if (suspended_class(m, L, k) && fraction > 0.0f)
+      m.QTRIN(P, k) = m.QTRIN1(P) / 1000000.0f * m.PTRIB(k, N) / fraction;
   }
 }
 
@@ -37,10 +40,10 @@ void load_concentration(Model& m, const InflowPass& pass, int32_t N, int32_t P, 
   const auto n = static_cast<std::size_t>(N);
   float fraction = 0.0f;
   for (int32_t k = 1; k <= class_count(m); ++k)
-    if (suspended_class(m, pass, L, k)) fraction = fraction + m.PTRIB(k, N);
+    if (suspended_class(m, L, k)) fraction = fraction + m.PTRIB(k, N);
   for (int32_t k = 1; k <= class_count(m); ++k) {
     m.QTRIN(P, k) = 0.0f;
-    if (pass.split[n] && suspended_class(m, pass, L, k))
+    if (pass.split[n] && suspended_class(m, L, k))
       m.QTRIN(P, k) = pass.suspended_rate[n] / m.QTRIB(J) * m.PTRIB(k, N) / fraction;
   }
 }

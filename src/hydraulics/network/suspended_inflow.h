@@ -28,7 +28,7 @@ inline const std::string kComputeConcentration =
 // units) and echoes it, lists KZ and the Rouse number per link, and sets QTRIN(P,k) of every
 // inflow point P = |NINC(N)| of a node with a discharge series:
 // - a concentration given on the record (NINC > 0, or ITRIB < 0): QTRIN1(P) / 1e6 spread over
-//   the suspended classes in proportion PTRIB / SUMKZ;
+//   the suspended classes in proportion to their inflow fractions;
 // - from the tributary load (ITRIB = 0) or the rating curve (ITRIB > 0): the load's
 //   suspended share left by the tributary step, divided by the record's discharge and
 //   spread over the suspended classes in proportion to their inflow fractions (0 when the

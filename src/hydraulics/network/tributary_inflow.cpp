@@ -24,22 +24,16 @@ void rouse_split(Model& m, InflowPass& pass, int32_t N, int32_t L) {
   const int32_t I = m.II(L);
   m.USTAR(L) = std::sqrt(std::fabs(m.RH(I, L) * physics::kGravityHydraulics * m.SF(I, L)));
   const int32_t nf = class_count(m);
-  bool ended = false;
   m.KZ(L) = nf;
   for (int32_t k = 1; k <= nf; ++k) {
     // A class that does not settle has Rouse number 0, even in still water.
     pass.rouse = m.FV(k) == 0.0f ? 0.0f : m.FV(k) / 0.4f / m.USTAR(L);
     if (pass.rouse > 5.0f) {
       m.KZ(L) = k;
-      ended = true;
       break;
     }
   }
-  if (m.SUSALL != 0.0f) {
-    m.KZ(L) = nf;
-    ended = false;
-  }
-  pass.kz_suspended[static_cast<std::size_t>(L)] = !ended;
+  if (m.SUSALL != 0.0f) m.KZ(L) = nf;
   float sum = 0.0f;
   for (int32_t k = 1; k <= m.KZ(L); ++k) sum = sum + m.PTRIB(k, N);
   m.SUMKZ(L) = sum;
@@ -48,26 +42,35 @@ void rouse_split(Model& m, InflowPass& pass, int32_t N, int32_t L) {
 }
 
 // Inflow fraction of the classes link L carries in suspension.
-float suspended_fraction(const Model& m, const InflowPass& pass, int32_t N, int32_t L) {
+float suspended_fraction(const Model& m, int32_t N, int32_t L) {
   float sum = 0.0f;
   for (int32_t k = 1; k <= class_count(m); ++k)
-    if (suspended_class(m, pass, L, k)) sum = sum + m.PTRIB(k, N);
+    if (suspended_class(m, L, k)) sum = sum + m.PTRIB(k, N);
   return sum;
 }
 
 // Whether the suspended transport takes a share of node N's load: from the record's own
-// concentration (a given concentration stands for it), or as the load's share RATE spread
-// over the suspended classes, which needs water to carry it and a class to hold it.
+// concentration (a given concentration stands for it), or as the suspended classes' shares
+// of the load, which needs water to carry them and a class to hold them.
 enum class Share { none, given, split };
-Share suspended_share(const Model& m, const InflowPass& pass, int32_t N, int32_t L, int32_t J) {
+Share suspended_share(const Model& m, int32_t N, int32_t L, int32_t J) {
   if (m.iso != 1 || m.NINC(N) == 0) return Share::none;
   if (m.NINC(N) > 0 || m.ITRIB < 0) return Share::given;
-  if (m.QTRIB(J) > 0.0f && m.DTSED > 0.0f && suspended_fraction(m, pass, N, L) > 0.0f)
+  if (m.QTRIB(J) > 0.0f && m.DTSED > 0.0f && suspended_fraction(m, N, L) > 0.0f)
     return Share::split;
   return Share::none;
 }
 
 }  // namespace
+
+bool suspended_class(const Model& m, int32_t L, int32_t k) {
+  if (m.SUSALL != 0.0f) return true;
+  for (int32_t j = 1; j <= std::min(k, class_count(m)); ++j) {
+    const float rouse = m.FV(j) == 0.0f ? 0.0f : m.FV(j) / 0.4f / m.USTAR(L);
+    if (rouse >= 5.0f) return false;
+  }
+  return true;
+}
 
 int32_t first_leaving_link(const Model& m, int32_t N) {
   const int32_t kk = std::clamp(m.KK(N), 0, JKMAX);
@@ -76,6 +79,14 @@ int32_t first_leaving_link(const Model& m, int32_t N) {
     if (L > 0 && L <= std::min(m.LINKS, JLINKS)) return L;
   }
   return 0;
+}
+
+int32_t load_series(const Model& m, int32_t N) {
+  const int32_t J = m.NINQ(N);
+  if (J <= 0 || J + 1 > JNSER || first_leaving_link(m, N) == 0) return 0;
+  const bool rating = m.ITRIB > 0 && m.NINQS(N) < 0;
+  const bool given = m.ITRIB <= 0 && m.NINQS(N) > 0;
+  return rating || given ? J + 1 : 0;
 }
 
 float tributary_rating_load(const Model& m, int32_t L, float q) {
@@ -103,11 +114,9 @@ void tributary_inflow(Model& m, InflowPass& pass) {
   for (int32_t N = 1; N <= nodes; ++N) {
     const int32_t J = m.NINQ(N);
     pass.split[static_cast<std::size_t>(N)] = false;
-    if (J <= 0 || J + 1 > JNSER) continue;
-    const bool rating = m.ITRIB > 0 && m.NINQS(N) < 0;
-    const bool given = m.ITRIB <= 0 && m.NINQS(N) > 0;
+    if (load_series(m, N) == 0) continue;
+    const bool rating = m.ITRIB > 0;
     const int32_t L = first_leaving_link(m, N);
-    if ((!rating && !given) || L == 0) continue;
     float load = 0.0f;  // ft3 of sediment per sediment step
     float& tons = pass.tons[static_cast<std::size_t>(N)];
     if (rating) {
@@ -119,12 +128,14 @@ void tributary_inflow(Model& m, InflowPass& pass) {
       load = m.QTRIB(J + 1) * 32.04f / m.SGRAV * m.DTSED * m.RATEP(L) / 0.9072f;
     }
     pass.load[static_cast<std::size_t>(N)] = load;
-    const Share share = suspended_share(m, pass, N, L, J);
-    m.QTRIB(J + 1) = share == Share::none ? load : load * (1.0f - m.RATE(L));
+    const Share share = suspended_share(m, N, L, J);
+    // The whole load stays in the series: the bed-material routing takes the shares of the
+    // classes that are not suspended from it, the concentrations those of the others.
+    m.QTRIB(J + 1) = load;
     if (share == Share::split) {
       pass.split[static_cast<std::size_t>(N)] = true;
       pass.suspended_rate[static_cast<std::size_t>(N)] =
-          (load - m.QTRIB(J + 1)) / (m.DTSED * 86400.0f);
+          load * suspended_fraction(m, N, L) / (m.DTSED * 86400.0f);
     }
   }
 

@@ -58,12 +58,13 @@ TEST_F(SuspendedInflow, GivenConcentration) {
     double c1, c2, c3;
   };
   const Case cases[] = {
-      {"class 3 above the limit gets none", 2, 0, 0.6f, 0.5f, 0.3f, 0.2f, 125e-6, 75e-6, 0},
+      // The suspended classes share the whole concentration (0.5 and 0.3 of 0.8).
+      {"class 3 above the limit gets none", 2, 0, 0.6f, 0.5f, 0.3f, 0.2f, 156.25e-6, 93.75e-6, 0},
       {"every class suspended: all of it", 2, 0, 0.3f, 0.5f, 0.3f, 0.2f, 125e-6, 75e-6, 50e-6},
-      {"record concentrations at a concentration point", -1, -1, 0.6f, 0.5f, 0.3f, 0.2f, 125e-6,
-       75e-6, 0},
-      {"rating run, gradient point: the same twice", 2, 1, 0.6f, 0.5f, 0.3f, 0.2f, 125e-6, 75e-6,
-       0},
+      {"record concentrations at a concentration point", -1, -1, 0.6f, 0.5f, 0.3f, 0.2f, 156.25e-6,
+       93.75e-6, 0},
+      {"rating run, gradient point: the same twice", 2, 1, 0.6f, 0.5f, 0.3f, 0.2f, 156.25e-6,
+       93.75e-6, 0},
       {"no inflow in classes 1..KZ", 2, 0, 0.6f, 0.0f, 0.0f, 0.0f, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -121,11 +122,15 @@ TEST_F(SuspendedInflow, TributaryLoadIsConserved) {
     run(m, 0.0f);
     double suspended = 0.0;
     for (int k = 1; k <= c.nfrac; ++k) suspended += m.QTRIN(1, k) * c.q * 0.5 * 86400.0;
-    EXPECT_NEAR(m.QTRIB(2) + suspended, load, 1e-5 * (load + 1)) << c.what;
-    EXPECT_EQ(suspended > 0.0, c.suspended) << c.what;
+    // The series keeps the whole load; the bed-material routing takes from it the shares of
+    // the classes that are not suspended (a class above the limit: class 3 of 0.2).
+    EXPECT_NEAR(m.QTRIB(2), load, 1e-5 * (load + 1)) << c.what;
+    const bool third_to_bed = c.nfrac == 3 && c.fv3 > 0.5f && c.susall == 0;
+    const double bed = third_to_bed ? 0.2 * load : 0.0;
     if (c.suspended) {
-      EXPECT_NEAR(m.QTRIB(2), load * (1.0 - m.RATE(1)), 1e-5 * load) << c.what;
+      EXPECT_NEAR(bed + suspended, load, 1e-5 * (load + 1)) << c.what;
     }
+    EXPECT_EQ(suspended > 0.0, c.suspended) << c.what;
   }
 }
 
@@ -157,8 +162,8 @@ TEST_F(SuspendedInflow, EchoLines) {
             " kz=       3 ,rouse number=    5.91\n" +
                 big5 +
                 "   nf    input con() from node no.1...jNODES\n"
-                "    1 qtrin(1..jnodes,    1)=   0.000125\n"
-                "    2 qtrin(1..jnodes,    2)=   0.000075\n"
+                "    1 qtrin(1..jnodes,    1)=   0.000156\n"
+                "    2 qtrin(1..jnodes,    2)=   0.000094\n"
                 "    3 qtrin(1..jnodes,    3)=   0.000000\n");
   // The given-load note.
   Model& g = model(-1, 0, 0.6f);

@@ -143,7 +143,7 @@ TEST_F(TributaryInflow, RouseSplitPerClass) {
     tributary_inflow(m, pass);
     EXPECT_NEAR(m.USTAR(1), c.ustar, 1e-6f) << c.what;
     EXPECT_EQ(m.KZ(1), c.kz) << c.what;
-    EXPECT_EQ(pass.kz_suspended[1], c.kz_suspended) << c.what;
+    EXPECT_EQ(suspended_class(m, 1, m.KZ(1)), c.kz_suspended) << c.what;
     EXPECT_FLOAT_EQ(m.SUMKZ(1), c.sumkz) << c.what;
     EXPECT_FLOAT_EQ(m.RATE(1), c.rate) << c.what;
     EXPECT_FLOAT_EQ(pass.rouse, c.rouse) << c.what;
