@@ -38,7 +38,7 @@ constexpr FieldBound kBounds[] = {
      0.0, 10.0, false, false, 0.0, 2.0, Unjudged::none, false},
     {Bounded::Discharge, "discharge (magnitude)",
      "second section card, columns 25-32; boundary records, discharge series", "cfs", -kNone, 3.5e7,
-     false, false, -kNone, 3.5e7, Unjudged::none, true},
+     false, false, -kNone, 1.0e6, Unjudged::none, true},
     {Bounded::Stage, "stage (magnitude)",
      "second section card, columns 17-24; boundary records, stage series", "ft", -kNone, 99999.0,
      false, true, -kNone, 30000.0, Unjudged::none, true},

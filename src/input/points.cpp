@@ -120,10 +120,13 @@ void store_section(Model& m, const SectionCards& c, int32_t I, int32_t L,
                                link);
   if (m.BETA(I, L) < 0.5f) ERRWAR(m, err::MomentumCoefficientLow, 0, I, link, m.BETA(I, L));
 
+  // A value past its field (one that warning 37 lists) grows the field rather than print as
+  // asterisks.
   if (m.IPOINT != 0)
-    textio::write(*m.io, kMainListing, "(4I5,2F10.3,3F5.2,2F10.3)", c.name, I, c.nsec, c.nsed,
-                  m.RM(I, L) * m.DFAC, m.TALWEG(I, L) * m.UFAC, m.FFACT(I, L), m.ALPHA(I, L),
-                  m.BETA(I, L), m.Y(I, L) * m.UFAC, m.Q(I, L) * m.QFAC);
+    textio::Writer(*m.io, kMainListing, "(4I5,2F10.3,3F5.2,2F10.3)", textio::Fit::grow)
+        << c.name << I << c.nsec << c.nsed << m.RM(I, L) * m.DFAC << m.TALWEG(I, L) * m.UFAC
+        << m.FFACT(I, L) << m.ALPHA(I, L) << m.BETA(I, L) << m.Y(I, L) * m.UFAC
+        << m.Q(I, L) * m.QFAC;
   m.NSEC(I, L) = -m.NSEC(I, L);
   if (m.release == Release::v36)
     textio::list_line(*m.io, kEchoLog, "nsec(", I, L, ")=", m.NSEC(I, L));
