@@ -5,6 +5,7 @@
 // bridge opening, a wide survey or a dated comment list none of these, nor warnings 19 or 29.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -152,6 +153,127 @@ TEST_P(PhysicalBounds, UnlikelyValuesAreListedAndTheRunGoesOn) {
         << r.console;
     EXPECT_EQ(count_lines(r.file("first.out"), "WARNING", 37), 1) << s.what;
     expect_only_numbers(r, s.what);
+  }
+}
+
+}  // namespace
+}  // namespace corvala
+
+namespace corvala {
+namespace {
+
+// The point records of the first case scaled in station by `factor` for the sections listed.
+testing::DeckEdits widen(const std::vector<int>& sections, float factor) {
+  const char* records[] = {"XP 108.0    0.00 100.000   16.00 100.000   56.00  108.00   72.00",
+                           "XP 109.1    0.00 101.056   16.00 101.056   56.00  109.06   72.00",
+                           "XP 110.1    0.00 102.112   16.00 102.112   56.00  110.11   72.00",
+                           "XP 111.2    0.00 103.168   16.00 103.168   56.00  111.17   72.00",
+                           "XP 112.2    0.00 104.224   16.00 104.224   56.00  112.22   72.00",
+                           "XP 113.3    0.00 105.280   16.00 105.280   56.00  113.28   72.00",
+                           "XP 114.3    0.00 106.336   16.00 106.336   56.00  114.34   72.00",
+                           "XP 115.4    0.00 107.392   16.00 107.392   56.00  115.39   72.00",
+                           "XP 116.4    0.00 108.448   16.00 108.448   56.00  116.45   72.00",
+                           "XP 117.5    0.00 109.504   16.00 109.504   56.00  117.50   72.00"};
+  testing::DeckEdits edits;
+  for (const int s : sections) {
+    std::string r = records[s - 1];
+    for (const std::size_t at : {9u, 25u, 41u, 57u}) {
+      const float x = std::stof(r.substr(at, 8)) * factor;
+      char field[16];
+      std::snprintf(field, sizeof field, "%8.2f", static_cast<double>(x));
+      r.replace(at, 8, field);
+    }
+    edits.push_back({records[s - 1], r});
+  }
+  return edits;
+}
+
+class SoundDecks : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Programs, SoundDecks, ::testing::Values(38, 36));
+
+// What sound decks hold: none lists warnings 19, 29, 37 or 38 or error 89, and each ends
+// normally.
+TEST_P(SoundDecks, ListNoneOfTheSlipMessages) {
+  std::vector<int> valley;
+  for (int s = 1; s <= 10; ++s)
+    if (s != 5) valley.push_back(s);
+  const struct {
+    const char* what;
+    testing::DeckEdits edits;
+  } decks[] = {
+      {"the first case as it stands", {}},
+      // The last section, at the dam, 12.5 times wider than the reach above it.
+      {"a pool at the link's end", widen({10}, 12.5f)},
+      // A 72-ft bridge opening between valley sections of 864 ft.
+      {"a bridge opening", widen(valley, 12.0f)},
+      // Section 5 surveyed 1000 ft past each bank at bank-top level.
+      {"a survey reaching past the banks",
+       {{"XS     5       4", "XS     5       6"},
+        {"XP 112.2    0.00 104.224   16.00 104.224   56.00  112.22   72.00",
+         "XP112.22-1000.00 112.200    0.00 104.224   16.00 104.224   56.00  112.22   72.00\n"
+         "XP112.22 1072.00"}}},
+      {"a comment ruler",
+       {{"C  OUTPUT POINTS: LINK INDEX, NETWORK SECTION",
+         "C  1234567890123456789012345678901234567890123456789012345678901234567890123456"}}},
+      {"a dated comment", {{"C  PRINT TIMES (HOURS)", "C  1998"}}},
+      {"a date in a comment", {{"C  PRINT TIMES (HOURS)", "C  15 12 2026"}}},
+  };
+  for (const auto& d : decks) {
+    const testing::CaseRun r = testing::run_edited(kExample, d.edits, GetParam(), kDeck);
+    EXPECT_EQ(r.status, 0) << d.what << "\n" << r.console;
+    const std::string listing = r.file("first.out");
+    for (const int no : {19, 29, 37, 38})
+      EXPECT_EQ(count_lines(listing, "WARNING", no), 0) << d.what << ": warning " << no;
+    EXPECT_EQ(count_lines(listing, "ERROR", 89), 0) << d.what;
+  }
+}
+
+// Every inflow 35.3 times the deck's (a metric deck given cfs makes them so) fills the
+// 8-ft trapezoid far over its banks: warning 38 names each section whose stage stands above
+// its survey by more than the survey is deep, once, with the top of the survey on the console.
+TEST_P(SoundDecks, StageAboveTheSurveyIsNamedOncePerSection) {
+  testing::DeckEdits edits;
+  for (const std::string& l : testing::lines_of(testing::read_text(kExample + "/first.hyd"))) {
+    if (l.rfind("BD", 0) != 0) continue;
+    char field[16];
+    std::snprintf(field, sizeof field, "%8.1f", std::stod(l.substr(16, 8)) * 35.3);
+    edits.push_back({l, l.substr(0, 16) + field + l.substr(24)});
+  }
+  const testing::CaseRun r = testing::run_edited(kExample, edits, GetParam(), kDeck);
+  const std::regex line("WARNING NO\\. 38 IT= *\\d+ ID1= *(\\d+) ID2= *(\\d+)");
+  std::vector<std::string> places;
+  for (const std::string& l : testing::lines_of(r.file("first.out"))) {
+    std::smatch s;
+    if (std::regex_search(l, s, line)) places.push_back(s[1].str() + "/" + s[2].str());
+  }
+  // Section 1, the outlet, keeps the outlet's stage: every other section is named once.
+  EXPECT_EQ(places, (std::vector<std::string>{"1/2", "1/3", "1/4", "1/5", "1/6", "1/7", "1/8",
+                                              "1/9", "1/10"}))
+      << r.console;
+  EXPECT_TRUE(has(r.console,
+                  "section 2 of link 1, stage 117.58 above the highest point of its "
+                  "survey, 109.1"))
+      << r.console;
+}
+
+// The step count is bounded by what the single-precision count holds exactly (2^24): one-minute
+// steps over 20 years (10,519,200) are taken, 17,000,000 are not. A negative stage limit (error
+// 85) ends each run after the preparation.
+TEST_P(SoundDecks, StepCountBoundIsThatOfTheClock) {
+  const struct {
+    const char* end;
+    int errors59;
+  } runs[] = {{"10519200", 0}, {"17000000", 1}};
+  for (const auto& c : runs) {
+    const testing::CaseRun r = testing::run_edited(
+        kExample,
+        {{"CT     0       1", "CT     0       2"},
+         {"TM    0.     48.      1.      0.      0.      0.",
+          std::string("TM    0.") + c.end + "      1.      0.      0.     -1."}},
+        GetParam(), kDeck);
+    EXPECT_TRUE(has(r.console, "STOP 1000")) << c.end << "\n" << r.console;
+    EXPECT_EQ(count_lines(r.file("first.out"), "ERROR", 85), 1) << c.end;
+    EXPECT_EQ(count_lines(r.file("first.out"), "ERROR", 59), c.errors59) << c.end;
   }
 }
 
