@@ -33,7 +33,7 @@ constexpr FieldBound kBounds[] = {
     {Bounded::EnergyCoefficient, "ALPHA", "second section card, columns 41-48", "", -kNone, 10.0,
      false, false, 0.9, 3.0, Unjudged::not_positive, false},
     {Bounded::MomentumCoefficient, "BETA", "second section card, columns 49-56", "", -kNone, 10.0,
-     false, false, 0.5, 2.0, Unjudged::not_positive, false},
+     false, false, -kNone, 2.0, Unjudged::not_positive, false},
     {Bounded::LossCoefficient, "loss coefficient", "cross-section header card, columns 65-72", "",
      0.0, 10.0, false, false, 0.0, 2.0, Unjudged::none, false},
     {Bounded::Discharge, "discharge (magnitude)",
