@@ -17,7 +17,7 @@ Columns card_field(int32_t k) {
 void card_error(Model& m, const ErrorNumber& e, int unit, int64_t record, Columns cols,
                 float value) {
   textio::UnitTable& io = *m.io;
-  ERRWAR(m, e, 0, static_cast<int32_t>(record), cols.first, value);
+  ERRWAR(m, e, m.IT, static_cast<int32_t>(record), cols.first, value);
   std::ostringstream msg;
   msg << (e.kind == Severity::Warning ? "WARNING NO. " : "ERROR NO. ") << e.no << " in the "
       << io.role(unit) << " \"" << io.name(unit) << "\", record " << record << ", columns "

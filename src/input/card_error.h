@@ -1,6 +1,7 @@
-// Numbered errors at a card of a deck: the ERRWAR line of the main listing (ID1 the record
-// of the file, ID2 the first column of the field, PARAM the value read) and a console line
-// naming the file, the record and the columns, so the user finds the card at once.
+// Numbered errors at a card of a deck: the ERRWAR line of the main listing (IT the pass, 0
+// while the decks are read; ID1 the record of the file, ID2 the first column of the field,
+// PARAM the value read) and a console line naming the file, the record and the columns, so
+// the user finds the card at once.
 #pragma once
 
 #include <cstdint>
