@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver/startup.h"
+#include "input/bounds.h"
 #include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/limits.h"
@@ -391,6 +392,7 @@ void read_iterations_and_constants(Model& m, const Head& h) {
   report_if(m, m.IFFACT < 0 || m.IFFACT > 21, err::RoughnessFormulaOutside, m.IFFACT);
   // Sediment routing is on for any ISEDI of 1 or more: only a negative one is a slip.
   if (m.ISEDI < 0) card_error(m, err::SwitchOutside, kMainDeck, card_field(3), as_real(m.ISEDI));
+  check_bound(m, Bounded::SedimentSwitch, kMainDeck, card_field(3), m.ISEDI, as_real(m.ISEDI));
 
   skip_comment(m, kMainDeck);
   if (m.IDSBC == 2 || m.IDSBC == 4)
@@ -407,6 +409,15 @@ void read_iterations_and_constants(Model& m, const Head& h) {
   skip_comment(m, kMainDeck);
   textio::read_card(io, kMainDeck, kRealCard, tag, m.SGRAV, m.POROS, m.THETA, m.PSI, m.SLOPEDS,
                     m.EPSWS, m.CFRIC, m.EFRIC);
+  const struct {
+    Bounded field;
+    float value;
+  } constants[] = {{Bounded::SpecificGravity, m.SGRAV},
+                   {Bounded::Porosity, m.POROS},
+                   {Bounded::TimeWeight, m.THETA},
+                   {Bounded::SpaceWeight, m.PSI}};
+  for (int32_t k = 1; const auto& c : constants)
+    check_bound(m, c.field, kMainDeck, card_field(k++), c.value, c.value);
   m.EPSWS = m.EPSWS / m.UFAC;
   if (m.CFRIC == 0.0f) m.CFRIC = 1.0f;
   if (m.EFRIC == 0.0f) m.EFRIC = 1.0f;

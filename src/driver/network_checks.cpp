@@ -3,11 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "driver/loop_common.h"
 #include "hydraulics/network/dsbc.h"
+#include "hydraulics/section/datatr.h"
 #include "hydraulics/section/geobra.h"
+#include "hydraulics/section/geomtry.h"
+#include "input/errwar.h"
 #include "state/physics.h"
+#include "textio/units.h"
 
 namespace corvala {
 
@@ -270,6 +275,27 @@ bool sections_sound(Model& m) {
         return fail(m, err::SectionStateUnusable, Failure::NotFinite, m.LNKNAM(L), I, bad);
     }
   return below_bed(m, Failure::BelowBed);
+}
+
+void check_stages_within_survey(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= std::min(m.II(L), JIMAX); ++I) {
+      const int32_t np = std::min(m.NPOS(I, L), JCELLS - 3);
+      if (m.ABOVE_SURVEY(I, L) != 0 || np < 1) continue;
+      float top = m.BOTBRA(I, L, 3), low = top;
+      for (int32_t p = 4; p <= np + 2; ++p) {
+        top = std::max(top, m.BOTBRA(I, L, p));
+        low = std::min(low, m.BOTBRA(I, L, p));
+      }
+      if (!(m.Y(I, L) - top > top - low)) continue;
+      m.ABOVE_SURVEY(I, L) = 1;
+      ERRWAR(m, err::StageAboveSurvey, m.IT, m.LNKNAM(L), I, m.Y(I, L) * m.UFAC);
+      std::ostringstream msg;
+      msg << "WARNING NO. " << err::StageAboveSurvey.no << ": section " << I << " of link "
+          << m.LNKNAM(L) << ", stage " << m.Y(I, L) * m.UFAC
+          << " above the highest point of its survey, " << top * m.UFAC;
+      textio::console(*m.io, msg.str());
+    }
 }
 
 bool bed_sound(Model& m) { return below_bed(m, Failure::BedAboveStage); }

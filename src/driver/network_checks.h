@@ -32,6 +32,12 @@ void add_solution_balance(Model& m, StepBalance& b, bool stored);
 // (error 41). False after a report. The checks of a water-surface profile.
 bool sections_sound(Model& m);
 
+// Warning 38, once per section, for a stage above the highest point of the section's survey
+// by more than the survey is deep (the walls then stand vertical over most of the water): a
+// discharge in the wrong unit or a roughness one column off reaches the water there, where a
+// survey that stops short of a pool's level does not. The console gives the top.
+void check_stages_within_survey(Model& m);
+
 // After the sediment step: every bed at or below its stage (error 41, the bed found above the
 // water or no number). False after a report.
 bool bed_sound(Model& m);

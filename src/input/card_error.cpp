@@ -17,7 +17,7 @@ Columns card_field(int32_t k) {
 void card_error(Model& m, const ErrorNumber& e, int unit, int64_t record, Columns cols,
                 float value) {
   textio::UnitTable& io = *m.io;
-  ERRWAR(m, e, 0, static_cast<int32_t>(record), cols.first, value);
+  ERRWAR(m, e, m.IT, static_cast<int32_t>(record), cols.first, value);
   std::ostringstream msg;
   msg << (e.kind == Severity::Warning ? "WARNING NO. " : "ERROR NO. ") << e.no << " in the "
       << io.role(unit) << " \"" << io.name(unit) << "\", record " << record << ", columns "
@@ -67,8 +67,15 @@ bool reads_as_card(std::string_view line, double& first) {
 
 void skip_comment(Model& m, int unit) {
   const std::string line = textio::read_comment(*m.io, unit);
-  double first = 0.0;
-  if (reads_as_card(line, first))
+  double first = 0.0, unused = 0.0;
+  if (!reads_as_card(line, first)) return;
+  // A ruler, a year or a date reads as numbers too. The line is a card taken for the comment
+  // where the line after it is a card of the same tag (the group's next card) or is no card
+  // and has a tag of its own (the next group's comment line); a card of another tag after it
+  // is the group's card, and a line of its tag that is no card the group's second comment.
+  const std::string next = textio::peek_record(*m.io, unit);
+  const bool same_tag = next.substr(0, 2) == line.substr(0, 2);
+  if (reads_as_card(next, unused) == same_tag)
     card_error(m, err::CommentReadsAsCard, unit, card_field(1), static_cast<float>(first));
 }
 

@@ -1,6 +1,7 @@
-// Numbered errors at a card of a deck: the ERRWAR line of the main listing (ID1 the record
-// of the file, ID2 the first column of the field, PARAM the value read) and a console line
-// naming the file, the record and the columns, so the user finds the card at once.
+// Numbered errors at a card of a deck: the ERRWAR line of the main listing (IT the pass, 0
+// while the decks are read; ID1 the record of the file, ID2 the first column of the field,
+// PARAM the value read) and a console line naming the file, the record and the columns, so
+// the user finds the card at once.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,8 @@ void card_error(Model& m, const ErrorNumber& e, int unit, Columns cols, float va
 bool check_count(Model& m, int unit, int32_t k, int32_t count, int32_t limit);
 
 // Skips the comment line before a group of cards; one that reads as a card (columns 3-80,
-// cut as the cards are, all numbers and not all blank) is listed as warning 29: most
+// cut as the cards are, all numbers and not all blank) is listed as warning 29 where the
+// line after it is a card of the same tag or a line of another tag that is no card: most
 // likely the comment line is missing and the group's first card was taken for it.
 void skip_comment(Model& m, int unit);
 

@@ -10,8 +10,8 @@
 //   errors   26-29 boundary records   30-33 time loop        34-36 steady network
 //            37-38 roughness          39-40 unsteady network 41    transport formulas I
 //            42-43 transport formulas II 54 pier-scour formulas
-//            58, 88-89 sediment routing, suspended sediment, bed evolution
-//            22, 55-57, 59, 85-87 checks at the cards of the main deck (option cards,
+//            58, 88 sediment routing, suspended sediment, bed evolution
+//            22, 55-57, 59, 85-87, 89 checks at the cards of the main deck (option cards,
 //            section cards, cross sections)   99 outlets without a stage
 //   warnings 40-44 boundary records   45-49 time loop        50-54 steady network
 //            55-59 roughness          60-64 unsteady network 65-69 transport formulas I
@@ -339,9 +339,10 @@ inline constexpr ErrorNumber ThalwegAwayFromSection{38, Severity::Error,
 // ID1 link name, ID2 section, PARAM the width between the section's first and last point
 // (deck unit).
 inline constexpr ErrorNumber SectionWidthApart{19, Severity::Warning,
-    "a section's width (first to last point) differs more than tenfold from that of each of "
-    "its neighbours on the link (the two nearest at a link end): a point record one column "
-    "off? (ID1 link, ID2 section, PARAM the width; no value is changed)"};
+    "an inner section of a link more than tenfold wider at the water surface of its initial "
+    "stage (first to last point where the stage is not within the section) than both its "
+    "neighbours: a point record one column off? (ID1 link, ID2 section, PARAM the width; no "
+    "value is changed)"};
 // ID1 link name, ID2 section, PARAM the thalweg of the second section card (deck unit).
 inline constexpr ErrorNumber ThalwegFartherThanDepth{20, Severity::Warning,
     "the thalweg of a second section card lies farther from the lowest point of the "
@@ -352,10 +353,10 @@ inline constexpr ErrorNumber ThalwegFartherThanDepth{20, Severity::Warning,
 // ID1 record of the comment line, ID2 3 (its first column after the tag), PARAM the value
 // its columns 3-8 read as; the console names the file.
 inline constexpr ErrorNumber CommentReadsAsCard{29, Severity::Warning,
-    "a comment line reads as a card: every field of columns 3-80 is a number and one at "
-    "least is not blank (a card in place of the comment line before its group?); it is "
-    "skipped (ID1 its record, PARAM the value of its columns 3-8; the console names the "
-    "file)"};
+    "a comment line reads as a card (every field of columns 3-80 a number, one at least not "
+    "blank) and the line after it is a card of the same tag, or no card under another tag (a "
+    "card in place of the comment line before its group?); it is skipped (ID1 its record, "
+    "PARAM the value of its columns 3-8; the console names the file)"};
 // ID1 record of the file list (0: the name of the file list in corv.dat), ID2 0, PARAM the
 // characters of the name on its record (above 20: the name was cut to its first 20).
 inline constexpr ErrorNumber FileNameFillsField{35, Severity::Warning,
@@ -363,6 +364,25 @@ inline constexpr ErrorNumber FileNameFillsField{35, Severity::Warning,
     "(ID1 the record of the file list, 0 for the name of the file list in corv.dat; PARAM "
     "the characters of the name on its record; also on the console before the files are "
     "checked)"};
+// A value outside the table of physical bounds (input/bounds.h): ID1 the record of the file,
+// ID2 the first column of the field, PARAM the value as read; the console names the file.
+inline constexpr ErrorNumber ValueImpossible{89, Severity::Error,
+    "a value no river can hold: outside the physical bounds of its field (docs/decks.md, "
+    "Physical bounds), such as a porosity of 1 or more, a Manning n above 1, an energy or "
+    "momentum coefficient above 10, a water temperature below -40 F (boundary records: the "
+    "run stops at the record)"};
+// The same places as error 89.
+inline constexpr ErrorNumber ValueUnlikely{37, Severity::Warning,
+    "a value a river may hold but a deck most likely does not: outside the likely range of its "
+    "field (docs/decks.md, Physical bounds), a slip of one column? (ID1 the record, ID2 its "
+    "first column, PARAM the value as read; the console names the file; no value is changed)"};
+// ID1 link name, ID2 section, PARAM the stage (deck unit); the console names the highest
+// point of the section's survey.
+inline constexpr ErrorNumber StageAboveSurvey{38, Severity::Warning,
+    "a stage above the highest point of the section's survey by more than the survey is deep "
+    "(highest point less lowest): the section's walls are taken as vertical above it (ID1 "
+    "link, ID2 section, PARAM the stage; the console gives the top of the survey; listed once "
+    "per section): discharges in cfs on a metric deck, or a roughness one column off?"};
 // Option cards of the main deck; each switch is named by its card and columns.
 inline constexpr ErrorNumber SwitchOutside{22, Severity::Error,
     "an on/off switch of the option cards neither 0 nor 1: FIXBED, bedrock, ROCKSW (dimension "
@@ -383,7 +403,7 @@ inline constexpr ErrorNumber StepLongerThanRun{57, Severity::Error,
 // step, PARAM that step.
 inline constexpr ErrorNumber StepsBeyondBound{59, Severity::Error,
     "a time step, on the time card or a time-step change, that makes the run longer than "
-    "10,000,000 steps (a mistyped step: no river run needs that many)"};
+    "16,777,216 steps (a mistyped step: no river run needs that many)"};
 // Time card, columns 41-48, PARAM stupid.
 inline constexpr ErrorNumber StageLimitNegative{85, Severity::Error,
     "a negative limit of the relative change of depth in a step (time card, stupid)"};
@@ -878,6 +898,9 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::FileNameFillsField,
     err::SuspendedCourantHigh,
     err::OutletWithoutStage,
+    err::ValueImpossible,
+    err::ValueUnlikely,
+    err::StageAboveSurvey,
 };
 
 }  // namespace corvala

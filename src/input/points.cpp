@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "input/bounds.h"
 #include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
@@ -27,6 +28,25 @@ struct SectionCards {
   float cbod = 0.0f, fx = 0.0f, fz = 0.0f;
 };
 
+// The values of a second section card, as read, against their physical bounds (the stage
+// and the discharge in the model's units).
+void check_second_card(Model& m, const SectionCards& c) {
+  const Bounded roughness = m.IFRLAW == 2   ? Bounded::ChezyC
+                            : m.IFRLAW == 3 ? Bounded::DarcyF
+                                            : Bounded::ManningN;
+  const struct {
+    Bounded field;
+    int32_t k;
+    float value, as_read;
+  } values[] = {{Bounded::Stage, 3, c.y / m.UFAC, c.y},
+                {Bounded::Discharge, 4, c.q / m.QFAC, c.q},
+                {roughness, 5, c.ffact, c.ffact},
+                {Bounded::EnergyCoefficient, 6, c.alpha, c.alpha},
+                {Bounded::MomentumCoefficient, 7, c.beta, c.beta}};
+  for (const auto& v : values)
+    check_bound(m, v.field, kMainDeck, c.second, card_field(v.k), v.value, v.as_read);
+}
+
 // Reads and echoes the cards of one section, then converts them to internal units.
 SectionCards read_section(Model& m) {
   textio::UnitTable& io = *m.io;
@@ -43,6 +63,7 @@ SectionCards read_section(Model& m) {
   if (c.name != kEndOfList && c.rm == 0.0f && c.talweg == 0.0f && c.y == 0.0f && c.q == 0.0f &&
       c.ffact == 0.0f && c.alpha == 0.0f && c.beta == 0.0f && c.altsec == 0.0f)
     card_error(m, err::CardLeftBlank, kMainDeck, {3, card_field(8).last}, 0.0f);
+  if (c.name != kEndOfList) check_second_card(m, c);
   if (m.iso == 1) {
     int32_t link = 0, section = 0;
     textio::read_card(io, kSuspendedDeck, kSuspendedSectionCard, tag, link, section, c.cbod, c.fx,
@@ -99,10 +120,13 @@ void store_section(Model& m, const SectionCards& c, int32_t I, int32_t L,
                                link);
   if (m.BETA(I, L) < 0.5f) ERRWAR(m, err::MomentumCoefficientLow, 0, I, link, m.BETA(I, L));
 
+  // A value past its field (one that warning 37 lists) grows the field rather than print as
+  // asterisks.
   if (m.IPOINT != 0)
-    textio::write(*m.io, kMainListing, "(4I5,2F10.3,3F5.2,2F10.3)", c.name, I, c.nsec, c.nsed,
-                  m.RM(I, L) * m.DFAC, m.TALWEG(I, L) * m.UFAC, m.FFACT(I, L), m.ALPHA(I, L),
-                  m.BETA(I, L), m.Y(I, L) * m.UFAC, m.Q(I, L) * m.QFAC);
+    textio::Writer(*m.io, kMainListing, "(4I5,2F10.3,3F5.2,2F10.3)", textio::Fit::grow)
+        << c.name << I << c.nsec << c.nsed << m.RM(I, L) * m.DFAC << m.TALWEG(I, L) * m.UFAC
+        << m.FFACT(I, L) << m.ALPHA(I, L) << m.BETA(I, L) << m.Y(I, L) * m.UFAC
+        << m.Q(I, L) * m.QFAC;
   m.NSEC(I, L) = -m.NSEC(I, L);
   if (m.release == Release::v36)
     textio::list_line(*m.io, kEchoLog, "nsec(", I, L, ")=", m.NSEC(I, L));

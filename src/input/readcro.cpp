@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "input/bounds.h"
 #include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
@@ -154,6 +155,7 @@ int32_t read_records(Model& m, XsecTables& t, int32_t& station_errors) {
     t.XBT(row) = h.xb / m.UFAC;
     t.XTP(row) = h.xt / m.UFAC;
     t.CLOSS(row) = h.closs;
+    check_bound(m, Bounded::LossCoefficient, kMainDeck, header, card_field(9), h.closs, h.closs);
     t.NDIV2(row) = 0;
 
     if (deck_lines) read_deck_division_lines(m, t, row, number);
@@ -242,31 +244,46 @@ void give_geometry(Model& m, XsecTables& t, int32_t I, int32_t L, int32_t k) {
   m.NPOS(I, L) = n;
 }
 
-// Width of section (I,L) from its first to its last point, ft; 0 without points.
+// Width of section (I,L) at its initial stage (the stage of its second section card), ft:
+// the water a survey holds, whatever reaches farther above it. A stage not above the lowest
+// point, or at or above the highest, takes the width from the first to the last point; 0
+// without points.
 float section_width(const Model& m, int32_t I, int32_t L) {
   const int32_t n = m.NPOS(I, L);
-  return n >= 1 ? m.CROBRA(I, L, n + 2) - m.CROBRA(I, L, 3) : 0.0f;
+  if (n < 1) return 0.0f;
+  const auto x = [&](int32_t p) { return m.CROBRA(I, L, p + 2); };
+  const auto z = [&](int32_t p) { return m.BOTBRA(I, L, p + 2); };
+  const float y = m.Y(I, L);
+  float low = z(1), high = z(1);
+  for (int32_t p = 2; p <= n; ++p) {
+    low = std::min(low, z(p));
+    high = std::max(high, z(p));
+  }
+  if (!(y > low) || !(y < high)) return x(n) - x(1);
+  float wet = 0.0f;
+  for (int32_t p = 1; p < n; ++p) {
+    const float z1 = z(p), z2 = z(p + 1), dx = x(p + 1) - x(p);
+    if (z1 < y && z2 < y) {
+      wet += dx;
+    } else if (z1 < y || z2 < y) {
+      wet += dx * (y - std::min(z1, z2)) / std::fabs(z2 - z1);
+    }
+  }
+  return wet;
 }
 
-// A section more than ten times wider or narrower than each of its neighbours on the link
-// (the two nearest at a link end) is most likely a point record read one column off.
+// An inner section more than ten times wider at its water surface than both its neighbours
+// on the link is most likely a point record read one column off (stations read ten times
+// theirs). A narrower one is left alone, as a bridge opening between valley sections is, and
+// so are the link's end sections, where pools and junctions meet the reach.
 void check_section_widths(Model& m) {
   constexpr float kApart = 10.0f;
   for (int32_t L = 1; L <= links_of(m); ++L) {
     const int32_t n = sections_of(m, L);
-    for (int32_t I = 1; I <= n; ++I) {
+    for (int32_t I = 2; I < n; ++I) {
       const float w = section_width(m, I, L);
-      if (!(w > 0.0f)) continue;
-      const int32_t first = I == n ? I - 2 : I - 1;
-      const int32_t last = I == 1 ? I + 2 : I + 1;
-      int32_t compared = 0, apart = 0;
-      for (int32_t J = std::max(first, 1); J <= std::min(last, n); ++J) {
-        const float v = section_width(m, J, L);
-        if (J == I || !(v > 0.0f)) continue;
-        ++compared;
-        if (w > kApart * v || v > kApart * w) ++apart;
-      }
-      if (compared > 0 && apart == compared)
+      const float before = section_width(m, I - 1, L), after = section_width(m, I + 1, L);
+      if (w > kApart * before && w > kApart * after && before > 0.0f && after > 0.0f)
         ERRWAR(m, err::SectionWidthApart, 0, m.LNKNAM(L), I, w * m.UFAC);
     }
   }

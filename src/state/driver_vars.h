@@ -41,7 +41,8 @@ struct DriverVars {
   // 1 = the limiter cut the section's stage in this pass, or took it over a previous depth of
   // zero (no change to judge): the next pass keeps that stage as its previous-step stage
   PerSection<int32_t> ACCEPTED;
-  FArray<int32_t, JLINKS> BEDSAW;  // 1 = the link's bed step was reported too long (warning 15)
+  FArray<int32_t, JLINKS> BEDSAW;    // 1 = the link's bed step was reported too long (warning 15)
+  PerSection<int32_t> ABOVE_SURVEY;  // 1 = the section's stage was listed above its survey (38)
 
   // Water-surface computation (the steady step uses INDMU and INDMD in the same way).
   FArray<int32_t, JLINKS> INDMU;  // 1 = the link's discharge is known at its upstream end

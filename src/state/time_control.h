@@ -25,11 +25,11 @@ enum class Failure : int32_t {
   BedAboveStage
 };
 
-// The most steps a run may ask for. No river run needs more (a one-minute step for 19 years,
-// an hourly one for over a thousand), and every step writes a line to the main listing and a
-// row to each point series file: a count beyond it is a mistyped step, which would fill the
-// disk rather than end. Up to it the step counter stays exact in single precision (2^24).
-inline constexpr int32_t kMaxSteps = 10'000'000;
+// The most steps a run may ask for: as many as the step count, formed in single precision,
+// holds exactly (2^24; a one-minute step for 31 years). Every step writes a line to the main
+// listing and a row to each point series file: a count beyond it is a mistyped step, which
+// would fill the disk rather than end.
+inline constexpr int32_t kMaxSteps = 16'777'216;
 
 struct TimeControl {
   float TBEG;     // days: start time of the run

@@ -448,6 +448,13 @@ std::string read_comment(UnitTable& io, int unit) {
   return text;
 }
 
+std::string peek_record(UnitTable& io, int unit) {
+  const detail::Unit& u = io.input_unit(unit);
+  std::size_t at = u.in_pos;
+  std::string_view line;
+  return detail::next_line(u.in, at, line) ? std::string(line) : std::string();
+}
+
 // ---- list-form lines --------------------------------------------------------------------
 
 namespace {

@@ -390,6 +390,9 @@ void skip_comment(UnitTable& io, int unit);
 // The same, returning the text of the line.
 std::string read_comment(UnitTable& io, int unit);
 
+// The next record of `unit`, left unread (empty at the end of the file).
+std::string peek_record(UnitTable& io, int unit);
+
 // ---- list-form lines --------------------------------------------------------------------
 
 // Builds one list-form line: a leading blank, then the items separated by blanks; texts as

@@ -250,14 +250,18 @@ TEST(BedEvolutionCase, ClearWaterLowersTheBedFromUpstream) {
   }
 }
 
-TEST(BedEvolutionCase, PorosityOneStopsWith1999) {
+// A porosity of 1 leaves no bed to move (the bed area would be zero, stop 1999): it is
+// refused at its card, before any step.
+TEST(BedEvolutionCase, PorosityOneStopsAtItsCard) {
   for (int release : {38, 36}) {
     SCOPED_TRACE(release);
     const std::string dir =
         patched("bed_front", "main.dat", "CN 2.650    0.40", "CN 2.650    1.00");
     const CaseRun r = testing::run_in(dir, release);
     EXPECT_EQ(r.status, 1) << r.console;
-    EXPECT_TRUE(has(r.console, "STOP 1999")) << r.console;
+    EXPECT_TRUE(has(r.console, "STOP 1000")) << r.console;
+    EXPECT_TRUE(has(r.console, "ERROR NO. 89 in the main deck \"main.dat\"")) << r.console;
+    EXPECT_TRUE(has(r.console, "columns 9-16: 1")) << r.console;
     EXPECT_FALSE(has(r.file("main.out"), "END OF SIMULATION"));
   }
 }

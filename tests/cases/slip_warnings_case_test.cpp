@@ -44,12 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Programs, SlipOfOneColumn, ::testing::Values(38, 36));
 TEST_P(SlipOfOneColumn, ListsItsWarningAndRunsOn) {
   const std::vector<Slip> slips = {
       // The point record of section 5 typed one column to the right: its stations read 220 to
-      // 2272 ft, a section 2052 ft wide between two of 72 ft.
+      // 2272 ft, a section 714 ft wide at the water surface between two of about 60 ft.
       {"point record one column right",
        {{"XP 112.2    0.00 104.224   16.00 104.224   56.00  112.22   72.00",
          "XP  112.22    0.00  104.22   16.00  104.22   56.00  112.22   72.00"}},
        19,
-       {"1 5 2052.000000"}},
+       {"1 5 713.7686768"}},
       // The thalweg 102.112 of section 3 read as 2.112, 99.888 ft from its lowest point
       // (102.0, under error 38's bound) where the section is 8 ft deep.
       {"thalweg one column off",

@@ -21,6 +21,7 @@
 #include "hydraulics/network/lateral_inflow.h"
 #include "hydraulics/network/suspended_inflow.h"
 #include "input/addbridge.h"
+#include "input/bounds.h"
 #include "input/points.h"
 #include "input/readcro.h"
 #include "input/readrock.h"
@@ -209,6 +210,47 @@ TEST(DecksPage, EveryCardHasTheLayoutAndColumnsOfItsReader) {
     for (std::size_t k = 0; k < c->second.fields.size(); ++k)
       EXPECT_EQ(c->second.fields[k], fields[k]) << "field " << k + 1;
   }
+}
+
+// A bound as the page writes it: whole numbers without decimals, others as short as they read.
+std::string number(double v) {
+  std::ostringstream o;
+  if (v == static_cast<double>(static_cast<int64_t>(v)))
+    o << static_cast<int64_t>(v);
+  else
+    o << v;
+  return o.str();
+}
+
+// The row of the page's table of physical bounds for one entry of the readers' table.
+std::string bounds_row(const FieldBound& b) {
+  const std::string unit = *b.unit ? std::string(" ") + b.unit : std::string();
+  const auto range = [&](double low, double high, bool low_open, bool high_open) {
+    std::vector<std::string> parts;
+    if (low > -1.0e29) parts.push_back((low_open ? "at or below " : "below ") + number(low) + unit);
+    if (high < 1.0e29)
+      parts.push_back((high_open ? "at or above " : "above ") + number(high) + unit);
+    if (parts.empty()) return std::string("-");
+    return parts.size() == 1 ? parts[0] : parts[0] + " or " + parts[1];
+  };
+  const double low = std::max(b.unlikely_low, b.impossible_low);
+  const double high = std::min(b.unlikely_high, b.impossible_high);
+  const std::string unlikely = range(low > b.impossible_low ? low : -1.0e30,
+                                     high < b.impossible_high ? high : 1.0e30, false, false);
+  const char* unjudged = b.unjudged == Unjudged::not_positive ? "0 or less (its default)"
+                         : b.unjudged == Unjudged::blank      ? "0 (a blank field)"
+                                                              : "-";
+  return std::string("| ") + b.name + " | " + b.where + " | " +
+         range(b.impossible_low, b.impossible_high, b.lower_open, b.upper_open) + " | " + unlikely +
+         " | " + unjudged + " |";
+}
+
+TEST(DecksPage, PhysicalBoundsAreThoseOfTheReaders) {
+  const std::string page = read_page();
+  std::string table;
+  for (const FieldBound& b : field_bounds()) table += bounds_row(b) + "\n";
+  EXPECT_NE(page.find(table), std::string::npos) << "the page's table of bounds should read:\n"
+                                                 << table;
 }
 
 // The page's reading of a layout, on layouts of each shape the decks use.

@@ -15,6 +15,7 @@
 #include "hydraulics/network/suspended_inflow.h"
 #include "hydraulics/network/tributary_inflow.h"
 #include "hydraulics/section/fallvel.h"
+#include "input/bounds.h"
 #include "input/error_numbers.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
@@ -101,13 +102,37 @@ float read_main_record(Model& m) {
     end_of_inflow_data(m, m.TBND == kNoRecord ? m.TBND : m.TBND * m.UPD);
   m.TEMPF = temp;
   if (m.IUNIT != 0) m.TEMPF = 1.8f * m.TEMPF + 32.0f;
+  const int64_t first = io.records(kMainDeck) - (std::max(series_count(m), 1) - 1) / 8;
+  // An unlikely value is listed at the first record that holds one: the records of a deck
+  // repeat their slips record after record.
+  const auto within = [&](Bounded f, int64_t record, Columns cols, double value, float as_read) {
+    const Judgement j = judge(bound_of(f), value);
+    if (j == Judgement::unlikely) {
+      bool& listed = m.reported_once(err::ValueUnlikely.no, report_series(err::ValueUnlikely));
+      if (listed) return true;
+      listed = true;
+    }
+    return check_bound(m, f, kMainDeck, record, cols, value, as_read);
+  };
+  bool possible = within(Bounded::WaterTemperature, first, card_field(2), m.TEMPF, temp);
   std::array<bool, JNSER + 1> converted{};
   for (int32_t N = 1; N <= node_count(m); ++N) {
     const int32_t J = std::abs(m.NINQ(N));
     if (J < 1 || J > series_count(m) || converted[static_cast<std::size_t>(J)]) continue;
     converted[static_cast<std::size_t>(J)] = true;
-    m.QTRIB(J) = m.QTRIB(J) / (m.NINQ(N) > 0 ? m.QFAC : m.UFAC);
+    const float as_read = m.QTRIB(J);
+    const bool discharge = m.NINQ(N) > 0;
+    m.QTRIB(J) = m.QTRIB(J) / (discharge ? m.QFAC : m.UFAC);
+    // Series j stands in field 3 + (j - 1) % 8 of the record's (j - 1) / 8-th continuation.
+    possible = within(discharge ? Bounded::Discharge : Bounded::Stage, first + (J - 1) / 8,
+                      card_field(3 + (J - 1) % 8), m.QTRIB(J), as_read) &&
+               possible;
   }
+  if (!possible)
+    textio::fail("a value of boundary record " + std::to_string(first) + " of the " +
+                 io.role(kMainDeck) + " \"" + io.name(kMainDeck) +
+                 "\" is outside what a river can hold (error 89 above; docs/decks.md, Physical "
+                 "bounds)");
   return tdat;
 }
 

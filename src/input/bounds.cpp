@@ -1,0 +1,85 @@
+#include "input/bounds.h"
+
+#include <cmath>
+
+#include "input/errwar.h"
+#include "textio/units.h"
+
+namespace corvala {
+
+namespace {
+
+constexpr double kNone = 1.0e30;  // no bound on that side
+
+// Wide enough that no river is refused: the impossible bounds are those of water, sediment
+// and the flow laws; the unlikely ones lie beyond what rivers are measured to hold.
+constexpr FieldBound kBounds[] = {
+    {Bounded::SedimentSwitch, "ISEDI", "iteration card, columns 17-24", "", -kNone, 99999.0, false,
+     false, -kNone, 1.0, Unjudged::none, false},
+    {Bounded::SpecificGravity, "SGRAV", "constants card, columns 3-8", "", 1.0, 20.0, true, false,
+     1.2, 5.5, Unjudged::not_positive, false},
+    {Bounded::Porosity, "POROS", "constants card, columns 9-16", "", -kNone, 1.0, false, true, 0.15,
+     0.85, Unjudged::not_positive, false},
+    {Bounded::TimeWeight, "THETA", "constants card, columns 17-24", "", -kNone, 2.0, false, false,
+     0.5, 1.0, Unjudged::not_positive, false},
+    {Bounded::SpaceWeight, "PSI", "constants card, columns 25-32", "", -kNone, 1.0, false, false,
+     -kNone, 1.0, Unjudged::not_positive, false},
+    {Bounded::ManningN, "roughness, Manning n", "second section card, columns 33-40", "", -kNone,
+     1.0, false, false, 0.008, 0.25, Unjudged::not_positive, false},
+    {Bounded::ChezyC, "roughness, Chezy C", "second section card, columns 33-40", "", 1.0, 1000.0,
+     false, false, 5.0, 300.0, Unjudged::not_positive, false},
+    {Bounded::DarcyF, "roughness, Darcy f", "second section card, columns 33-40", "", -kNone, 10.0,
+     false, false, 0.003, 1.0, Unjudged::not_positive, false},
+    {Bounded::EnergyCoefficient, "ALPHA", "second section card, columns 41-48", "", -kNone, 10.0,
+     false, false, 0.9, 3.0, Unjudged::not_positive, false},
+    {Bounded::MomentumCoefficient, "BETA", "second section card, columns 49-56", "", -kNone, 10.0,
+     false, false, -kNone, 2.0, Unjudged::not_positive, false},
+    {Bounded::LossCoefficient, "loss coefficient", "cross-section header card, columns 65-72", "",
+     0.0, 10.0, false, false, 0.0, 2.0, Unjudged::none, false},
+    {Bounded::Discharge, "discharge (magnitude)",
+     "second section card, columns 25-32; boundary records, discharge series", "cfs", -kNone, 3.5e7,
+     false, false, -kNone, 1.0e6, Unjudged::none, true},
+    {Bounded::Stage, "stage (magnitude)",
+     "second section card, columns 17-24; boundary records, stage series", "ft", -kNone, 99999.0,
+     false, true, -kNone, 30000.0, Unjudged::none, true},
+    {Bounded::WaterTemperature, "water temperature", "boundary records, columns 9-16", "F", -40.0,
+     212.0, false, false, 32.0, 212.0, Unjudged::blank, false},
+};
+
+}  // namespace
+
+std::span<const FieldBound> field_bounds() { return kBounds; }
+
+const FieldBound& bound_of(Bounded f) { return kBounds[static_cast<int32_t>(f)]; }
+
+Judgement judge(const FieldBound& b, double value) {
+  if (b.unjudged == Unjudged::not_positive && value <= 0.0) return Judgement::sound;
+  if (b.unjudged == Unjudged::blank && value == 0.0) return Judgement::sound;
+  const double v = b.magnitude ? std::fabs(value) : value;
+  const bool above = b.upper_open ? !(v < b.impossible_high) : !(v <= b.impossible_high);
+  const bool below = b.lower_open ? !(v > b.impossible_low) : !(v >= b.impossible_low);
+  if (above || below) return Judgement::impossible;
+  if (v < b.unlikely_low || v > b.unlikely_high) return Judgement::unlikely;
+  return Judgement::sound;
+}
+
+bool check_bound(Model& m, Bounded f, int unit, int64_t record, Columns cols, double value,
+                 float as_read) {
+  switch (judge(bound_of(f), value)) {
+    case Judgement::impossible:
+      card_error(m, err::ValueImpossible, unit, record, cols, as_read);
+      return false;
+    case Judgement::unlikely:
+      card_error(m, err::ValueUnlikely, unit, record, cols, as_read);
+      return true;
+    case Judgement::sound:
+      return true;
+  }
+  return true;
+}
+
+bool check_bound(Model& m, Bounded f, int unit, Columns cols, double value, float as_read) {
+  return check_bound(m, f, unit, m.io->records(unit), cols, value, as_read);
+}
+
+}  // namespace corvala
