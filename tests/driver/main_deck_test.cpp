@@ -384,6 +384,18 @@ TEST_F(MainDeck, BadOptionValuesAreCountedErrors) {
        },
        {50},
        0.0f},
+      {"NGROUP 0",
+       [](Deck& d) {
+         d.dims = icard("DM", {5, 3, 4, 10, 5, 0, 40, 0, 0, 0});
+       },
+       {65},
+       0.0f},
+      {"NGROUP negative",
+       [](Deck& d) {
+         d.dims = icard("DM", {5, 3, 4, 10, 5, -2, 40, 0, 0, 0});
+       },
+       {65},
+       -2.0f},
       {"IPROC 0",
        [](Deck& d) {
          d.switches = icard("SW", {3, 1, 0, 1, 0, 0, 1, 0, 0});
