@@ -14,6 +14,7 @@
 
 #include "driver/main_deck.h"
 #include "driver/pier_cards.h"
+#include "driver/point_series.h"
 #include "driver/print_times.h"
 #include "driver/rating.h"
 #include "driver/startup.h"
@@ -50,6 +51,7 @@
 #include "support/model_fixture.h"
 #include "support/options_page.h"
 #include "textio/layout.h"
+#include "textio/record.h"
 
 namespace corvala {
 namespace {
@@ -247,6 +249,44 @@ TEST(DecksPage, FirstRecordOfALayout) {
       {"(A2,2A8)", {{1, 2, "A2"}, {3, 10, "A8"}, {11, 18, "A8"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(first_record(c.layout), c.fields) << c.layout;
+}
+
+// ---- what the other pages copy from the program ------------------------------------------
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream f(p);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The first code block (indented lines) after the line containing `after` on a page.
+std::vector<std::string> block_after(const std::string& page, const std::string& after) {
+  std::istringstream in(page.substr(page.find(after)));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) {
+    const bool code = line.rfind("    ", 0) == 0;
+    if (code) out.push_back(line.substr(4));
+    if (!code && !out.empty()) break;
+  }
+  return out;
+}
+
+// The file list of the first case is the example's, names only (a role note within columns
+// 1-20 would become part of a name), and the point-series header of the outputs page is the
+// line the program writes.
+TEST(DecksPage, OtherPagesShowWhatTheProgramReadsAndWrites) {
+  const std::filesystem::path root(CORVALA_SOURCE_DIR);
+  const std::vector<std::string> list =
+      block_after(read_file(root / "docs" / "first-case.md"), "`first.lst`, one name a record");
+  std::vector<std::string> example;
+  std::istringstream names(read_file(root / "examples" / "first_case" / "first.lst"));
+  for (std::string l; std::getline(names, l);) example.push_back(l);
+  EXPECT_EQ(list, example);
+  const std::vector<std::string> series =
+      block_after(read_file(root / "docs" / "outputs.md"), "## Point series files");
+  ASSERT_FALSE(series.empty());
+  EXPECT_EQ(series.front(), textio::format_record(kPointHeaderLayout, kPointHeaderLabel).front());
 }
 
 // ---- the option tables of docs/options.md, against the program's own tables -------------
