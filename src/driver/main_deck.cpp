@@ -273,6 +273,9 @@ void set_factors_and_counts(Model& m, Head& h) {
     ERRWAR(m, *l.error, 0, l.limit, 0, static_cast<float>(l.value));
     if (l.stops) h.over_capacity = true;
   }
+  // Every node names a group from 1 up: without one, error 65 here rather than error 12 at
+  // every node (the topology reader leaves that check to this one).
+  if (m.NGROUP < 1) ERRWAR(m, err::NgroupOverCapacity, 0, JNGROUP, 0, static_cast<float>(m.NGROUP));
 
   textio::write(io, kMainListing,
                 "(/,T5,'DYNAMIC ALLOCATION PARAMETERS: NODES=',I4,' KMAX=',I4,' LINKS=',I4,"

@@ -46,9 +46,10 @@ inline constexpr ErrorNumber NodeEndRecordsDiffer{2, Severity::Warning,
 // ID1 section, ID2 link name, PARAM BETA.
 inline constexpr ErrorNumber MomentumCoefficientLow{3, Severity::Warning,
     "a section's momentum coefficient is below 0.5 (after the default)"};
-// ID1 node name, ID2 link name, PARAM the differing stage.
+// ID1 node name, ID2 link name, PARAM the differing stage (ft; m).
 inline constexpr ErrorNumber NodeStagesDiffer{4, Severity::Warning,
-    "the stages of the link ends at a node differ; they are replaced by their mean"};
+    "the stages of the link ends at a node differ; they are replaced by their mean (ID1 the "
+    "node, ID2 the link, PARAM the stage of that link's end, ft; m)"};
 // ID1 section, ID2 link name, PARAM roughness as read.
 inline constexpr ErrorNumber RoughnessNotPositive{5, Severity::Warning,
     "roughness <= 0; FFIMP is taken"};
@@ -204,7 +205,8 @@ inline constexpr ErrorNumber ImaxOverCapacity{63, Severity::Error,
 inline constexpr ErrorNumber MaxgOverCapacity{64, Severity::Error,
     "MAXG above its capacity (dimension card)"};
 inline constexpr ErrorNumber NgroupOverCapacity{65, Severity::Error,
-    "NGROUP above its capacity (dimension card)"};
+    "NGROUP outside 1 to its capacity (dimension card); below 1 the run stops with 1000 after "
+    "the preparation, above it at once"};
 inline constexpr ErrorNumber NitoutOverCapacity{66, Severity::Error,
     "NITOUT above its capacity (switch card); only the first 500 print times are kept"};
 inline constexpr ErrorNumber NbdtOverCapacity{67, Severity::Error,
@@ -607,7 +609,7 @@ inline constexpr ErrorNumber TransportCodeNone{
 inline constexpr ErrorNumber RatingCapHeld{
     14, Severity::Warning,
     "transport capacity of a size class above 100 times its share QR / NFRAC of the link's "
-    "rating-curve load QR = AC x (0.027680643 x tube discharge)^BC: replaced by that share; "
+    "rating-curve load QR = AC x (0.027680643 x tube discharge in cfs)^BC: replaced by that share; "
     "release 3.8 only (PARAM the capacity, tons/day; the console names the share; listed "
     "once per section)"};
 // ID1 link name, ID2 the first section of the saw (network numbering), PARAM the step (input time

@@ -212,7 +212,8 @@ void make_node_stages_continuous(Model& m) {
     float sum = 0.0f;
     for (const LinkEnd& e : ends) {
       const float y = m.Y(e.s, e.g);
-      if (y != reference) ERRWAR(m, err::NodeStagesDiffer, 0, m.NODNAM(N), m.LNKNAM(e.g), y);
+      if (y != reference)
+        ERRWAR(m, err::NodeStagesDiffer, 0, m.NODNAM(N), m.LNKNAM(e.g), y * m.UFAC);
       sum = sum + y;
     }
     const float mean = sum / static_cast<float>(ends.size());

@@ -95,7 +95,8 @@ void check_node(Model& m, int32_t N, int32_t kk_read) {
   if (m.NUSDS(N) < 0 || m.NUSDS(N) > 2) error(m, err::NodeKindOutside, name, kk_read);
   if (kk_read > m.KMAX || kk_read > JKMAX) error(m, err::NodeLinksOverKmax, name, kk_read);
   if (m.MPOS(N) > m.MAXG) error(m, err::NodePositionOverMaxg, name, m.MPOS(N));
-  if (m.MGROUP(N) > m.NGROUP) error(m, err::NodeGroupOverNgroup, name, m.MGROUP(N));
+  if (m.NGROUP >= 1 && m.MGROUP(N) > m.NGROUP)
+    error(m, err::NodeGroupOverNgroup, name, m.MGROUP(N));
   if (m.MPOS(N) <= 0) error(m, err::NodePositionBelowOne, name, m.MPOS(N));
   if (m.MGROUP(N) < 1) error(m, err::NodeGroupBelowOne, name, m.MGROUP(N));
   // The node's series, and with a sediment inflow the series after it, must exist.

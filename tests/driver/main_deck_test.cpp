@@ -12,6 +12,7 @@
 #include "input/errwar.h"
 #include "support/case_run.h"
 #include "support/model_fixture.h"
+#include "support/options_page.h"
 #include "textio/stop.h"
 
 namespace corvala {
@@ -384,6 +385,18 @@ TEST_F(MainDeck, BadOptionValuesAreCountedErrors) {
        },
        {50},
        0.0f},
+      {"NGROUP 0",
+       [](Deck& d) {
+         d.dims = icard("DM", {5, 3, 4, 10, 5, 0, 40, 0, 0, 0});
+       },
+       {65},
+       0.0f},
+      {"NGROUP negative",
+       [](Deck& d) {
+         d.dims = icard("DM", {5, 3, 4, 10, 5, -2, 40, 0, 0, 0});
+       },
+       {65},
+       -2.0f},
       {"IPROC 0",
        [](Deck& d) {
          d.switches = icard("SW", {3, 1, 0, 1, 0, 0, 1, 0, 0});
@@ -440,6 +453,43 @@ TEST_F(MainDeck, BadOptionValuesAreCountedErrors) {
     EXPECT_FLOAT_EQ(std::stof(r.listing.substr(at + 6, 20)), c.param);
     // The reading went on to the end of the option cards.
     EXPECT_EQ(next_record(kMainDeck), "C  NETWORK TOPOLOGY");
+  }
+}
+
+// docs/options.md has a row for every value of an option the reader takes without an error,
+// and none for a value it refuses.
+TEST_F(MainDeck, OptionsPageNamesEveryCodeTheReaderTakes) {
+  const struct {
+    const char* option;
+    std::function<void(Deck&, int)> set;
+  } options[] = {
+      {"(`IPROC`)",
+       [](Deck& d, int v) {
+         d.switches = icard("SW", {3, 1, 0, 1, v, 0, 1, 0, 0});
+       }},
+      {"(`ISUSBC`)",
+       [](Deck& d, int v) {
+         d.boundary = icard("BC", {2, v, 0, 0, 0, 0});
+       }},
+      {"(`IFFACT`)",
+       [](Deck& d, int v) {
+         d.iterations = icard("IT", {10, v, 1, 10, 5, 2, 5, 0, 20});
+       }},
+      {"(`ITRIB`)",
+       [](Deck& d, int v) {
+         d.control = icard("CT", {v, 0, 2, 0, 1, 0, 0});
+       }},
+  };
+  for (const auto& o : options) {
+    const std::vector<testing::OptionRow> rows = testing::option_rows(o.option);
+    ASSERT_FALSE(rows.empty()) << o.option;
+    for (int v = -2; v <= 28; ++v) {
+      Deck d;
+      o.set(d, v);
+      const Result r = read(d);
+      ASSERT_FALSE(r.stop) << o.option << " " << v;
+      EXPECT_EQ(testing::page_names(rows, v), errors_in(r.listing).empty()) << o.option << " " << v;
+    }
   }
 }
 

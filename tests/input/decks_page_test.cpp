@@ -14,11 +14,17 @@
 
 #include "driver/main_deck.h"
 #include "driver/pier_cards.h"
+#include "driver/point_series.h"
 #include "driver/print_times.h"
 #include "driver/rating.h"
 #include "driver/startup.h"
+#include "hydraulics/network/frict1.h"
+#include "hydraulics/network/grain_roughness.h"
 #include "hydraulics/network/inflow.h"
 #include "hydraulics/network/lateral_inflow.h"
+#include "hydraulics/network/regime_roughness.h"
+#include "hydraulics/network/relative_roughness.h"
+#include "hydraulics/network/roughness.h"
 #include "hydraulics/network/suspended_inflow.h"
 #include "input/addbridge.h"
 #include "input/bounds.h"
@@ -28,7 +34,25 @@
 #include "input/readsed.h"
 #include "input/sedred.h"
 #include "input/topolo.h"
+#include "sediment/formulas/ackers1973.h"
+#include "sediment/formulas/ashida1983.h"
+#include "sediment/formulas/brownlie1981.h"
+#include "sediment/formulas/enghans1967.h"
+#include "sediment/formulas/kalinske1947.h"
+#include "sediment/formulas/laursen1958.h"
+#include "sediment/formulas/myptmu1948.h"
+#include "sediment/formulas/parker1990.h"
+#include "sediment/formulas/schoklitch1935.h"
+#include "sediment/formulas/toffaleti1968.h"
+#include "sediment/formulas/transport.h"
+#include "sediment/formulas/vanrijn1984.h"
+#include "sediment/formulas/wu2000_bed.h"
+#include "sediment/formulas/yang1973_1984.h"
+#include "sediment/suspended/disper.h"
+#include "support/model_fixture.h"
+#include "support/options_page.h"
 #include "textio/layout.h"
+#include "textio/record.h"
 
 namespace corvala {
 namespace {
@@ -267,6 +291,155 @@ TEST(DecksPage, FirstRecordOfALayout) {
       {"(A2,2A8)", {{1, 2, "A2"}, {3, 10, "A8"}, {11, 18, "A8"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(first_record(c.layout), c.fields) << c.layout;
+}
+
+// ---- what the other pages copy from the program ------------------------------------------
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream f(p);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The first code block (indented lines) after the line containing `after` on a page.
+std::vector<std::string> block_after(const std::string& page, const std::string& after) {
+  std::istringstream in(page.substr(page.find(after)));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) {
+    const bool code = line.rfind("    ", 0) == 0;
+    if (code) out.push_back(line.substr(4));
+    if (!code && !out.empty()) break;
+  }
+  return out;
+}
+
+// The file list of the first case is the example's, names only (a role note within columns
+// 1-20 would become part of a name), and the point-series header of the outputs page is the
+// line the program writes.
+TEST(DecksPage, OtherPagesShowWhatTheProgramReadsAndWrites) {
+  const std::filesystem::path root(CORVALA_SOURCE_DIR);
+  const std::vector<std::string> list =
+      block_after(read_file(root / "docs" / "first-case.md"), "`first.lst`, one name a record");
+  std::vector<std::string> example;
+  std::istringstream names(read_file(root / "examples" / "first_case" / "first.lst"));
+  for (std::string l; std::getline(names, l);) example.push_back(l);
+  EXPECT_EQ(list, example);
+  const std::vector<std::string> series =
+      block_after(read_file(root / "docs" / "outputs.md"), "## Point series files");
+  ASSERT_FALSE(series.empty());
+  EXPECT_EQ(series.front(), textio::format_record(kPointHeaderLayout, kPointHeaderLabel).front());
+}
+
+// ---- the option tables of docs/options.md, against the program's own tables -------------
+
+// The routines a row may name, by their name as the page writes it.
+#define ROUTINE(f) \
+  { "`" #f "`", f }
+const std::map<std::string, TransportFormula> kTransportRoutines = {
+    ROUTINE(YANG1973_1984),
+    ROUTINE(ACKERS1973),
+    ROUTINE(ENGHANS1967),
+    ROUTINE(MYPTMU1948),
+    ROUTINE(VANRIJN1984_1985),
+    ROUTINE(VANRIJN1984),
+    ROUTINE(SCHOKLITCH1935),
+    ROUTINE(TOFFALETI1968),
+    ROUTINE(LAURSEN1958),
+    ROUTINE(BROWNLIE1981),
+    ROUTINE(PARKER1990),
+    ROUTINE(WU2000_TOTAL),
+    ROUTINE(PARKERENGHANS),
+    ROUTINE(YANG1979_1984),
+    ROUTINE(ENGHANS1972),
+    ROUTINE(ACKERS_HR1990),
+    ROUTINE(SCHOKLITCH1943),
+    ROUTINE(ASHIDA1983),
+    ROUTINE(SCHOK),
+    ROUTINE(WU2000_BED),
+    ROUTINE(WILCOCKCROWE2003),
+    ROUTINE(YELLOW1996),
+    ROUTINE(KALINSKE1947),
+    ROUTINE(ROTTNER1959),
+    ROUTINE(WANGPARKER_MYPTMU2006),
+    ROUTINE(LAURSEN_MADDEN1993),
+};
+const std::map<std::string, RoughnessFormula> kRoughnessRoutines = {
+    ROUTINE(FRICT1),      ROUTINE(LIMERINOS), ROUTINE(EINSTEIN),     ROUTINE(LANE),
+    ROUTINE(MAYERPETER),  ROUTINE(HUANGTYPE), ROUTINE(STRICKLER),    ROUTINE(BRUSCHIN),
+    ROUTINE(JARRETT),     ROUTINE(LEOPOLD),   ROUTINE(SANLUISRIVER), ROUTINE(BRAY),
+    ROUTINE(AHMAD),       ROUTINE(BLODGETT),  ROUTINE(ROBINSON),     ROUTINE(BARNES),
+    ROUTINE(DIETER),      ROUTINE(BROWNLIE),  ROUTINE(BENCHIEYEN),   ROUTINE(AHMET),
+    ROUTINE(ENGINEERING),
+};
+#undef ROUTINE
+
+// Every transport code the program has a formula for has a row naming that formula's routine,
+// and no row names a code without one.
+TEST(OptionsPage, TransportFormulasNameTheRoutineOfTheirCode) {
+  const std::vector<testing::OptionRow> rows = testing::option_rows("(`ISEDL`)");
+  ASSERT_FALSE(rows.empty());
+  for (int code = -1; code <= kTransportCodes + 2; ++code)
+    EXPECT_EQ(testing::page_names(rows, code), transport_formula(code) != nullptr) << code;
+  for (const testing::OptionRow& r : rows) {
+    SCOPED_TRACE(r.cells.front());
+    ASSERT_EQ(r.lo, r.hi) << "one code a row";
+    ASSERT_GE(r.cells.size(), 6u);
+    const auto named = kTransportRoutines.find(r.cells[1]);
+    ASSERT_NE(named, kTransportRoutines.end()) << r.cells[1];
+    EXPECT_EQ(transport_formula(r.lo), named->second);
+    for (const std::string& c : r.cells) EXPECT_FALSE(c.empty()) << "a cell left blank";
+  }
+}
+
+class OptionsPageRoughness : public testing::SharedModel {};
+
+// Code 0 keeps the deck's roughness; every other code the program has a formula for names its
+// routine (release 3.8's), and no row names a code without one.
+TEST_F(OptionsPageRoughness, RoughnessFormulasNameTheRoutineOfTheirCode) {
+  const Model& m = fresh(Release::v38);
+  const std::vector<testing::OptionRow> rows = testing::option_rows("(`IFFACT`)");
+  ASSERT_FALSE(rows.empty());
+  for (int code = -1; code <= kRoughnessCodes + 2; ++code)
+    EXPECT_EQ(testing::page_names(rows, code), code == 0 || roughness_formula(m, code) != nullptr)
+        << code;
+  for (const testing::OptionRow& r : rows) {
+    SCOPED_TRACE(r.cells.front());
+    ASSERT_GE(r.cells.size(), 3u);
+    if (r.lo == 0) continue;
+    const auto named = kRoughnessRoutines.find(r.cells[1]);
+    ASSERT_NE(named, kRoughnessRoutines.end()) << r.cells[1];
+    EXPECT_EQ(roughness_formula(m, r.lo), named->second);
+  }
+}
+
+// Each process option's row marks the blocks the suspended step runs for it, and only those.
+TEST(OptionsPage, ProcessOptionsMarkTheBlocksTheyRun) {
+  const std::vector<testing::OptionRow> rows = testing::option_rows("(`IPROC`)");
+  ASSERT_FALSE(rows.empty());
+  const ProcessBlock blocks[] = {ProcessBlock::advection, ProcessBlock::dispersion,
+                                 ProcessBlock::transverse, ProcessBlock::bed_exchange};
+  for (int code = -1; code <= 17; ++code) {
+    bool runs = false;
+    for (ProcessBlock b : blocks) runs = runs || process_includes(code, b);
+    EXPECT_EQ(testing::page_names(rows, code), runs) << code;
+  }
+  for (const testing::OptionRow& r : rows) {
+    SCOPED_TRACE(r.cells.front());
+    ASSERT_EQ(r.cells.size(), 5u);
+    for (std::size_t b = 0; b < 4; ++b)
+      EXPECT_EQ(r.cells[b + 1] == "x", process_includes(r.lo, blocks[b])) << "block " << b + 1;
+  }
+}
+
+// The page's reading of an option table.
+TEST(OptionsPage, RowsNameTheirCodes) {
+  const std::vector<testing::OptionRow> rows = testing::option_rows("(`ITRIB`)");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[0].names(1) && rows[0].names(1000) && !rows[0].names(0));
+  EXPECT_TRUE(rows[1].names(0) && !rows[1].names(1) && !rows[1].names(-1));
+  EXPECT_TRUE(rows[2].names(-1) && rows[2].names(-1000) && !rows[2].names(0));
+  EXPECT_TRUE(testing::option_rows("(`NO SUCH OPTION`)").empty());
 }
 
 }  // namespace

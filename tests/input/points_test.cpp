@@ -203,6 +203,24 @@ TEST_F(Points, StagesAtANodeBecomeTheirMeanUnlessTheListEndsWith9999) {
   }
 }
 
+// Warning 4 gives the stage in the deck's units: metres on a metric deck, as read.
+TEST_F(Points, StageOfWarning4IsInTheDecksUnits) {
+  NetworkDeck deck;
+  deck.sections = {section_cards(10, 1, 11, 2.0f, 5.0f, 10.0f, 500.0f),
+                   section_cards(20, 1, 21, 2.0f, 5.0f, 10.0f, 300.0f),
+                   section_cards(-30, 3, 33, 2.0f, 5.0f, 10.3f, 800.0f)};
+  Model& m = setup();
+  m.IUNIT = 1;
+  m.UFAC = 0.3048f;
+  m.DFAC = 1609.344f;
+  m.QFAC = 0.028316848f;
+  read_into(m, deck);
+  const std::vector<Report> got = listed();
+  ASSERT_EQ(got, (std::vector<Report>{{1, 4, 103, 30, 0.0f}}));
+  EXPECT_FLOAT_EQ(got[0].param, 10.3f);
+  EXPECT_FLOAT_EQ(m.Y(3, 3) * m.UFAC, 10.1f);
+}
+
 TEST_F(Points, CrossSectionsDifferingAtATwoLinkNodeWarn) {
   NetworkDeck deck;
   deck.sections.back() = section_cards(-40, 2, 99, 1.0f, 87.0f, 99.0f, 800.0f);

@@ -230,6 +230,9 @@ const BadDeck kBadDecks[] = {
        d.nodes[3] = node_cards(104, 1, 0, 0, 0, 2, 4, {-30, 40});
      },
      {{2, 12, 104, 2, 0}}},
+    {"NGROUP 0: the dimension card's error 65, not error 12 at every node",
+     [](Model& m, NetworkDeck&) { m.NGROUP = 0; },
+     {}},
     {"end groups differ by more than 1",
      [](Model& m, NetworkDeck& d) {
        m.NGROUP = 3;

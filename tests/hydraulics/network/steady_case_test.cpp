@@ -14,6 +14,7 @@
 #include "hydraulics/network/steady_deck.h"
 #include "hydraulics/network/steady_run.h"
 #include "support/case_run.h"
+#include "support/listings.h"
 
 namespace corvala {
 namespace {
@@ -316,6 +317,32 @@ TEST(SteadyCase, BundledExampleSteadyVariant) {
       const int32_t L = std::abs(m.LL(N, j));
       EXPECT_NEAR(m.LL(N, j) > 0 ? m.Y(m.II(L), L) : m.Y(1, L), m.YN(N), 1e-3) << N << " " << L;
     }
+  }
+}
+
+// Its sediment moves under both programs: the rating cards are those of examples/river, so
+// release 3.8's rating cap never holds the formulas' capacities (no warning 14), and the
+// outlet carries thousands of tons a day while its bed changes.
+TEST(SteadyCase, BundledExampleSteadyVariantMovesItsBed) {
+  namespace fs = std::filesystem;
+  const fs::path example = fs::path(CORVALA_SOURCE_DIR) / "examples" / "river_steady";
+  constexpr testing::Column kLoad{49, 11};
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const testing::CaseRun r = testing::run_case(example.string(), release);
+    ASSERT_EQ(r.status, 0) << r.console;
+    EXPECT_TRUE(testing::warnings(r.file("river.out"), 14).empty());
+    const auto rows = testing::point_series(r.file("point_outlet.out"));
+    ASSERT_GT(rows.size(), 10u);
+    double least = 1e30, first_bed = rows.front()[testing::series_column::kThalweg];
+    double bed_moved = 0.0;
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+      least = std::min(least, rows[k][kLoad]);
+      bed_moved =
+          std::max(bed_moved, std::fabs(rows[k][testing::series_column::kThalweg] - first_bed));
+    }
+    EXPECT_GT(least, 1000.0);
+    EXPECT_GT(bed_moved, 0.05);
   }
 }
 
