@@ -1,6 +1,6 @@
-// Print times on steps shorter than a tenth of the time unit, through both programs. Every
-// pass within half a tenth of a print time matches it to a tenth; only the pass nearest to it
-// prints, so each print time is printed once, with the state of its own time. The deck
+// Print times through both programs: each is printed once, by the pass nearest to it in
+// simulated time, with the state of its own time. On steps shorter than a tenth of the time
+// unit many passes lie within a tenth of it; the deck
 // (bed_decks.py) steps 0.05 day and prints at 0.25, 0.5 and 1 day while the inlet fills, so
 // its bed moves tenths of a foot a step; the point series, written every step, show the bed
 // of each pass.
