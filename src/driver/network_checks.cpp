@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "driver/loop_common.h"
@@ -237,6 +238,17 @@ std::string dry_inflow(Model& m) {
   return "";
 }
 
+// The storage per unit length that section I of link L cannot tell apart (ft2): its top width
+// times one unit in the last place of its single-precision stage, now and at the step before.
+double stage_storage(const Model& m, int32_t I, int32_t L) {
+  const auto place = [](float y) {
+    const float a = std::fabs(y);
+    return static_cast<double>(std::nextafter(a, std::numeric_limits<float>::infinity()) - a);
+  };
+  const double w = std::fabs(static_cast<double>(m.WIDTH(I, L)));
+  return std::isfinite(w) ? w * (place(m.Y(I, L)) + place(m.YP(I, L))) : 0.0;
+}
+
 }  // namespace
 
 StepBalance::StepBalance(const Model& m)
@@ -259,6 +271,8 @@ void add_solution_balance(Model& m, StepBalance& b, bool stored) {
                                      psi * (m.AREA(I + 1, L) - m.AREAP(I + 1, L))
                                : 0.0;
       b.reach[slot(I, L)] += X * dA - dt * flow;
+      if (stored)
+        b.resolved += X * ((1.0 - psi) * stage_storage(m, I, L) + psi * stage_storage(m, I + 1, L));
     }
   }
   for (int32_t N = 1; N <= loop_nodes(m); ++N)
@@ -330,7 +344,7 @@ bool balance_sound(Model& m, const StepBalance& b) {
       id2 = 0;
     }
   }
-  if (!(total > std::fmax(0.01 * b.carried, b.settled))) return true;
+  if (!(total > std::fmax(0.01 * b.carried, b.settled) + b.resolved)) return true;
   const double f = static_cast<double>(m.UFAC);
   return fail(m, err::SolutionNotReached, Failure::Balance, id1, id2,
               static_cast<float>(worst * f * f * f));

@@ -20,6 +20,8 @@ struct StepBalance {
   std::vector<double> node;   // ft3, per node
   double carried = 0.0;       // ft3: what the largest discharge carries over the solutions
   double settled = 0.0;       // ft3: what the settled discharge correction carries (1 cfs)
+  double resolved = 0.0;      // ft3: the storage the stages resolve no finer than (one
+                              // unit in the last place of each stage over its reach)
   explicit StepBalance(const Model& m);
 };
 
@@ -47,7 +49,8 @@ bool bed_sound(Model& m);
 bool solution_sound(Model& m);
 
 // The step's balance within 1 % of the water its largest discharge carries, and never held
-// to less than the discharge correction the iteration counts as settled (error 42).
+// to less than the discharge correction the iteration counts as settled, beyond the storage
+// that the single-precision stages resolve no finer than (error 42).
 bool balance_sound(Model& m, const StepBalance& b);
 
 // The console line of a stop after failed hydraulics: the pass, what was found and where,

@@ -1,6 +1,7 @@
 #include "driver/print_times.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -95,11 +96,43 @@ void read_dtchg(Model& m) {
   check_step_count(m, n);
 }
 
+// The print times that no pass falls on: a copy of the clock runs the passes as the time
+// loop will (its steps and time-step changes, its end), and a print time more than half a
+// step before the first pass or after the last is listed once as warning 22. Not judged
+// where a step is not positive (errors 69, 70); steps beyond their bound (error 59) are
+// followed no further than it.
+void unreached_print_times(Model& m) {
+  const int32_t n = std::min(m.NITOUT, JNITOUT);
+  if (n < 1 || !(m.DTHR > 0.0f) || !(m.DELT > 0.0f)) return;
+  for (int32_t j = 1; 2 * j <= std::min(m.NBDT, JNBDT); ++j)
+    if (!(m.DTCHG(2 * j) > 0.0f)) return;
+  TimeControl t = m;
+  int32_t change = 1;
+  start_clock(t);
+  double before = 0.0, first = 0.0, last = 0.0, after = 0.0;
+  int64_t passes = 0;
+  while (passes <= kMaxSteps + 2 && advance_pass(t, change, m.NBDT)) {
+    if (passes++ == 0) {
+      before = previous_pass(t);
+      first = clock_units(t);
+    }
+    last = clock_units(t);
+    after = next_pass(t, change, m.NBDT);
+  }
+  for (int32_t k = 1; k <= n; ++k) {
+    const double tout = m.TOUT(k);
+    const bool early = tout < first && !(std::fabs(first - tout) < std::fabs(before - tout));
+    const bool late = tout > last && std::fabs(after - tout) < std::fabs(last - tout);
+    if (passes == 0 || early || late) ERRWAR(m, err::PrintTimeUnreached, 0, k, 0, m.TOUT(k));
+  }
+}
+
 }  // namespace
 
 void read_print_times(Model& m) {
   if (m.NITOUT >= 1) read_tout(m);
   if (m.NBDT >= 1) read_dtchg(m);
+  unreached_print_times(m);
 }
 
 }  // namespace corvala

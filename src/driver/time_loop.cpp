@@ -27,50 +27,9 @@ void start_loop(Model& m) {
   skip_comment(m, kMainDeck);  // the comment line before the boundary records
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= m.II(L); ++I) m.QP1(I, L) = m.Q(I, L);
-  m.TCLOCK = static_cast<double>(m.TBEG) * static_cast<double>(m.UPD);
-  m.STEPIN = m.DTHR;
-  m.NCLOCK = -1;
-  m.TTIME = m.TBEG - m.DELT;
-  m.IT = 0;
+  start_clock(m);
   m.KDTCHG = 1;
   m.FR2 = 0.0f;
-}
-
-// The largest step count after a change from step `before` to step `after` (input units):
-// the passes still allowed cover the simulated time they covered at the step before.
-int32_t passes_for_time(const Model& m, double before, double after) {
-  const double left = static_cast<double>(m.ITMAX - m.IT) * before / after;
-  const double last = static_cast<double>(m.IT) + std::floor(left + 1.0e-6);
-  return static_cast<int32_t>(std::clamp(last, static_cast<double>(m.IT), 2147483646.0));
-}
-
-// A pending time-step change falls due when the time before the advance has reached its
-// own time; at most one per pass. The clock, the end of the run and the print times follow
-// the simulated time from then on.
-void change_step(Model& m) {
-  const int32_t k = m.KDTCHG;
-  if (k + 1 > std::min(m.NBDT, JNBDT) || m.TTIME < m.DTCHG(k)) return;
-  m.DELT = m.DTCHG(k + 1);
-  m.KDTCHG = k + 2;
-  m.TCLOCK = clock_units(m);
-  m.NCLOCK = 0;
-  m.ITMAX = passes_for_time(m, m.STEPIN, m.DTCHGIN(k + 1));
-  m.STEPIN = m.DTCHGIN(k + 1);
-  // The sediment volumes of a step (inflow and capacity) follow the step length.
-  follow_step(m, m.DELT);
-}
-
-// The time of the pass: the start of the current step length plus the steps taken since,
-// formed in double precision and only then rounded to the single-precision day count.
-void advance_clock(Model& m) {
-  m.NCLOCK = m.NCLOCK + 1;
-  m.TTIME = static_cast<float>(clock_units(m) / static_cast<double>(m.UPD));
-}
-
-// The run ends when the simulated time has passed the end time (to a tenth of a unit), or
-// when the step count has passed its largest value.
-bool loop_ended(const Model& m) {
-  return nint(clock_time(m) * 10.0f) > nint(m.TEND * m.UPD * 10.0f) || m.IT > m.ITMAX;
 }
 
 int32_t start_flag(const Model& m) {
@@ -135,7 +94,6 @@ void run_pass(Model& m) {
   keep_previous_step(m, Keep::Section);
   const bool water_surface_mode = m.iunst == 3 || m.iunst == 4;
   Solution solved = water_surface_mode ? water_surface_hydraulics(m) : network_hydraulics(m);
-  if (solved == Solution::Solved) check_stages_within_survey(m);
   if (solved == Solution::Solved && m.IT > 1) {
     limit_stages(m);
     if (m.ISEDI >= 1) {
@@ -151,11 +109,11 @@ void run_pass(Model& m) {
 void run_time_loop(Model& m) {
   start_loop(m);
   for (;;) {
-    change_step(m);
-    advance_clock(m);
-    m.ITM1 = m.IT;
-    m.IT = m.IT + 1;
-    if (loop_ended(m)) {
+    const float step_before = m.DELT;
+    const bool going_on = advance_pass(m, m.KDTCHG, m.NBDT);
+    // The sediment volumes of a step (inflow and capacity) follow a changed step length.
+    if (m.DELT != step_before) follow_step(m, m.DELT);
+    if (!going_on) {
       report_repeats(m);
       return;
     }

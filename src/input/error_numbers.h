@@ -337,6 +337,12 @@ inline constexpr ErrorNumber TributaryTypeOutside{37, Severity::Error,
 inline constexpr ErrorNumber ThalwegAwayFromSection{38, Severity::Error,
     "the thalweg of a second section card lies 100 or more (deck unit) from the lowest point "
     "of the section's cross section (a blank or mistyped thalweg)"};
+// A print time of the main deck that no pass of the run falls on, listed once at the
+// preparation. ID1 its place in the list, ID2 0, PARAM the print time (input time units).
+inline constexpr ErrorNumber PrintTimeUnreached{22, Severity::Warning,
+    "a print time that no pass of the run comes within half a step of (before the first pass "
+    "or after the last, with the steps and time-step changes as the run takes them): nothing is "
+    "printed for it (ID1 its place in the list, PARAM the print time)"};
 // Slips of one column that read as numbers: listed where they happen, no value changed.
 // ID1 link name, ID2 section, PARAM the width between the section's first and last point
 // (deck unit).
@@ -530,7 +536,8 @@ inline constexpr ErrorNumber SolutionNotReached{
     "network solution not reached: a node stage correction still clipped at 1 ft in the last "
     "iteration, or the water balance of the step (inflow - outflow - storage change) off by "
     "more than 1 % of the water the largest discharge carries in it (at least 1 cfs over the "
-    "step); the run stops with 1984"};
+    "step) beyond the storage its stages resolve (one unit in the last place of each stage "
+    "over its reach); the run stops with 1984"};
 // ID1 outlet node name, ID2 link name, PARAM the stage (deck unit).
 inline constexpr ErrorNumber OutletWithoutDepth{
     43, Severity::Error,
@@ -896,6 +903,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BedStepTooLong,
     err::SectionWidthApart,
     err::ThalwegFartherThanDepth,
+    err::PrintTimeUnreached,
     err::CommentReadsAsCard,
     err::FileNameFillsField,
     err::SuspendedCourantHigh,

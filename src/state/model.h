@@ -17,6 +17,7 @@
 #include "state/link_work.h"
 #include "state/node_work.h"
 #include "state/output_control.h"
+#include "state/pass_clock.h"
 #include "state/pier_keep.h"
 #include "state/profile_state.h"
 #include "state/report_keep.h"
@@ -86,6 +87,11 @@ static_assert(std::is_trivially_default_constructible_v<Model>);
 static_assert(std::is_trivially_destructible_v<Model>);
 static_assert(!std::is_copy_constructible_v<Model> && !std::is_copy_assignable_v<Model>);
 static_assert(!std::is_move_constructible_v<Model> && !std::is_move_assignable_v<Model>);
+
+// Print time `tout` (input units) falls on the current pass of the time loop.
+inline bool at_print_time(const Model& m, float tout) {
+  return at_print_time(m, m.KDTCHG, m.NBDT, tout);
+}
 
 struct ModelFree {
   void operator()(Model* m) const noexcept;

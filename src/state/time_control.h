@@ -91,33 +91,4 @@ inline double clock_units(const TimeControl& t) { return t.TCLOCK + t.NCLOCK * t
 // TBEG = 0, it is the product ITM1 x DTHR to the last bit.
 inline float clock_time(const TimeControl& t) { return static_cast<float>(clock_units(t)); }
 
-// A time (input units) in tenths of the unit, as the print times are matched: ten times the
-// single-precision value, rounded to the nearest whole number, halves away from zero. False
-// for a time that names no whole number of tenths.
-inline bool time_tenths(float v, long long& out) {
-  const float x = v * 10.0f;
-  if (!std::isfinite(x) || std::fabs(x) > 9.0e18f) return false;
-  out = std::llround(x);
-  return true;
-}
-
-// Print time `tout` (input units) falls on this pass: the pass's time matches it to a tenth
-// of the unit. Where steps shorter than a tenth let several passes match, only the one
-// nearest to it does (the earlier of two equally near), so a print time is printed once and
-// with the state of its own time.
-inline bool at_print_time(const TimeControl& t, float tout) {
-  long long want = 0, now = 0, other = 0;
-  const double c = clock_units(t);
-  if (!time_tenths(tout, want) || !time_tenths(static_cast<float>(c), now) || now != want)
-    return false;
-  const double d = std::fabs(c - static_cast<double>(tout));
-  const double before = c - t.STEPIN;
-  const double after = c + t.STEPIN;
-  if (t.ITM1 >= 1 && time_tenths(static_cast<float>(before), other) && other == want &&
-      !(std::fabs(before - static_cast<double>(tout)) > d))
-    return false;
-  return !(time_tenths(static_cast<float>(after), other) && other == want &&
-           std::fabs(after - static_cast<double>(tout)) < d);
-}
-
 }  // namespace corvala

@@ -1,6 +1,6 @@
-// Print times on steps shorter than a tenth of the time unit, through both programs. Every
-// pass within half a tenth of a print time matches it to a tenth; only the pass nearest to it
-// prints, so each print time is printed once, with the state of its own time. The deck
+// Print times through both programs: each is printed once, by the pass nearest to it in
+// simulated time, with the state of its own time. On steps shorter than a tenth of the time
+// unit many passes lie within a tenth of it; the deck
 // (bed_decks.py) steps 0.05 day and prints at 0.25, 0.5 and 1 day while the inlet fills, so
 // its bed moves tenths of a foot a step; the point series, written every step, show the bed
 // of each pass.
@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/case_run.h"
@@ -60,6 +62,71 @@ TEST_P(ShortSteps, EachPrintTimeIsPrintedOnceWithTheBedOfItsOwnTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ShortSteps, ::testing::Values(38, 36));
+
+// A water-surface run of 3 hours (honest_held: hours, print times 0 to 12 h) under step
+// schedules whose passes miss the whole hours: a change to a shorter step and one to a
+// longer step just before hour 1, and a step that divides neither the hours nor the run.
+// Each print time within the run is printed once, at the pass nearest to it, and the run
+// makes its last pass at the one nearest to its end; print times 4 to 12 lie beyond it and
+// are named by warning 22. The pass times are worked out by hand from the schedule.
+struct Schedule {
+  const char* name;
+  const char* step;             // the time card's step (F8, hours)
+  const char* change;           // the time-step-change card
+  std::vector<double> printed;  // the time of each table's pass
+  double last;                  // the time of the last pass
+};
+
+void PrintTo(const Schedule& s, std::ostream* o) { *o << s.name; }
+
+class StepSchedules : public ::testing::TestWithParam<std::tuple<Schedule, int>> {};
+
+TEST_P(StepSchedules, EachPrintTimeOnceAtItsNearestPassAndTheRunEndsAtItsEnd) {
+  const auto& [c, release] = GetParam();
+  const CaseRun r =
+      testing::run_edited("honest_held",
+                          {{"TM    0.     12.      1.", std::string("TM    0.      3.") + c.step},
+                           {"DT 9999.      1.", c.change}},
+                          release);
+  ASSERT_EQ(r.status, 0) << r.console;
+
+  // Pass k's time is the k-th row of a point series; each table names its pass.
+  std::vector<double> pass_time;
+  for (const auto& row : testing::point_series(r.file("point1.out")))
+    pass_time.push_back(row[testing::series_column::kTime]);
+  ASSERT_FALSE(pass_time.empty());
+  EXPECT_NEAR(pass_time.back(), c.last, 1e-4);
+
+  std::vector<double> printed;
+  int unreached = 0;
+  for (const std::string& l : testing::lines_of(r.file("main.out"))) {
+    unreached += testing::has(l, "WARNING NO. 22 IT=  0") ? 1 : 0;
+    const std::size_t at = l.find("IT=");
+    if (!testing::has(l, " tTIME=") || at == std::string::npos) continue;
+    const auto it = static_cast<std::size_t>(std::atoi(l.c_str() + at + 3));
+    ASSERT_TRUE(it >= 1 && it <= pass_time.size()) << l;
+    printed.push_back(pass_time[it - 1]);
+  }
+  ASSERT_EQ(printed.size(), c.printed.size());
+  for (std::size_t k = 0; k < printed.size(); ++k)
+    EXPECT_NEAR(printed[k], c.printed[k], 1e-4) << "table " << k;
+  EXPECT_EQ(unreached, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, StepSchedules,
+    ::testing::Combine(
+        ::testing::Values(
+            // 0.03 h to 0.99 h, then 0.001 h: hour 1 once (not also at 0.99), no pass past 3 h.
+            Schedule{"shorter", "    0.03", "DT  0.98   0.001", {0.0, 1.0, 2.0, 3.0}, 3.0},
+            // 0.035 h to 0.98 h, then 0.5 h: hour 1 at 0.98 h, the nearest pass.
+            Schedule{"longer", "   0.035", "DT 0.975     0.5", {0.0, 0.98, 1.98, 2.98}, 2.98},
+            // 0.22 h: hour 1 at 1.10 h, hour 3 and the end at 3.08 h.
+            Schedule{"undivided", "    0.22", "DT 9999.      1.", {0.0, 1.1, 1.98, 3.08}, 3.08}),
+        ::testing::Values(38, 36)),
+    [](const auto& i) {
+      return std::string(std::get<0>(i.param).name) + "_" + std::to_string(std::get<1>(i.param));
+    });
 
 }  // namespace
 }  // namespace corvala

@@ -49,6 +49,25 @@ def lateral_ramp():
     lat += lateral_records(times, [10.0, 10.0, 40.0, 40.0])
     fd.folder("lateral_ramp", main, 3, lat)
 
+def lateral_short_step():
+    # The side inflow of lateral_ramp on a channel 40 m wide with sections 200 m apart, its
+    # 120-s steps changed at 3000 s to 1-s steps, printed every 120 s until 3000 s and every
+    # 60 s after: at 1 s a reach's storage change is of the order of what its stages resolve.
+    S = 0.001
+    b = [100.0 + S * 200.0 * k for k in range(31)]
+    link = fd.Link(1, 1, 2, b, 40.0, 0.03, 40.0, 1.5, 200.0)
+    y0 = 100.0 + fd.normal_depth(40.0, 40.0, 0.03, S, 1.0)
+    times = [0.0, 600.0, 4200.0, 99999.0]
+    prints = [120.0 * k for k in range(26)] + [3000.0 + 60.0 * k for k in range(1, 51)]
+    main = unsteady_deck("SHORT STEPS ON A SIDE INFLOW", [(1, 31), (1, 21), (1, 1)], link, 1,
+                         times, [[30.0, y0]] * 4, prints, (0, 6000, 120), (5, 2, 5, 0.25),
+                         iunit=1, indti=3, idsbc=1, slopeds=S, ilatin=1, epshyd=0.003,
+                         epsq=0.03, epsws=0.003)
+    main = main.replace("DT999999.    120.", "DT 3000.      1.")
+    lat = fd.lateral_deck([(1, 20)], [])
+    lat += lateral_records(times, [10.0, 10.0, 40.0, 40.0])
+    fd.folder("lateral_short_step", main, 3, lat)
+
 def relax_ramp():
     # Mode 0, times in seconds, 60-s steps: a flood (1000 cfs rising to 3000 by 1200 s)
     # down a channel 100 ft wide (slope 0.001, sections 528 ft apart) to a normal-flow
@@ -66,4 +85,5 @@ def relax_ramp():
 
 if __name__ == "__main__":
     lateral_ramp()
+    lateral_short_step()
     relax_ramp()

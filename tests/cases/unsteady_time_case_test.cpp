@@ -97,6 +97,41 @@ TEST_P(UnsteadyTime, RampedSideInflowIsCarriedAtTheSimulatedTime) {
   }
 }
 
+// lateral_short_step: the ramped side inflow on a channel 40 m wide with sections 200 m
+// apart, its 120-s steps changed at 3000 s to 1-s steps, where a reach's storage change is of
+// the order of what its single-precision stages resolve (4 um of stage is 0.03 m3). The run
+// ends normally, and between every two tables (120 s, then 60 s apart) the stored water
+// changes by the inflow at the top less the outflow at the bottom, summed pass by pass from
+// the point series (theta 0.7), plus the side inflow at each pass's time.
+TEST_P(UnsteadyTime, ShortStepsOnASideInflowEndNormallyWithTheirWaterBalanced) {
+  const double b = 40.0, reach = 200.0, theta = 0.7;
+  const CaseRun r = testing::run_case("lateral_short_step", GetParam());
+  last_table(r);
+  EXPECT_FALSE(has(r.file("main.out"), "ERROR NO."));
+  const std::vector<Table> all = tables(r.file("main.out"));
+  ASSERT_EQ(all.size(), 76u);
+  const std::vector<Sample> top = series(r, "point1.out"), bottom = series(r, "point3.out");
+  ASSERT_EQ(top.size(), bottom.size());
+  ASSERT_EQ(top.size(), 25u + 3000u + 1u);
+  auto table_time = [](std::size_t k) { return k <= 25 ? 120.0 * k : 3000.0 + 60.0 * (k - 25); };
+  std::size_t pass = 0;
+  double total = 0.0;
+  for (std::size_t k = 1; k < all.size(); ++k) {
+    double flow = 0.0;
+    for (; pass + 1 < top.size() && top[pass + 1].t <= table_time(k) + 1e-3; ++pass) {
+      const double dt = top[pass + 1].t - top[pass].t;
+      const double now = top[pass + 1].q - bottom[pass + 1].q,
+                   before = top[pass].q - bottom[pass].q;
+      flow += dt * (theta * now + (1.0 - theta) * before + ramped_side(top[pass + 1].t));
+    }
+    ASSERT_NEAR(top[pass].t, table_time(k), 1e-3);
+    const double off = stored(all[k], 31, b, reach) - stored(all[k - 1], 31, b, reach) - flow;
+    EXPECT_NEAR(off, 0.0, 60.0) << "table at " << table_time(k) << " s";
+    total += off;
+  }
+  EXPECT_NEAR(total, 0.0, 100.0);
+}
+
 // A warning-64 line of a listing: its ID1, ID2 and PARAM.
 struct Warned {
   int count = 0, id1 = 0, id2 = 0;

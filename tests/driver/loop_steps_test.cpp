@@ -211,6 +211,42 @@ TEST_F(LoopSteps, UnsoundSolutionNamesTheFirstBadValue) {
   }
 }
 
+// The water balance of a one-second step on a metric-like reach (two reaches 656 ft long,
+// 131 ft wide, stages near 330 ft, 2472 cfs): 1 % of the water carried is 24.7 ft3, and the
+// stages resolve 2 x 656 x 131 x 2 ulp(330 ft) = 10.5 ft3 more. A storage gain within both
+// passes; one beyond them stops the step (error 42) at the reach that gains most.
+TEST_F(LoopSteps, StepBalanceAllowsWhatTheStagesResolve) {
+  const struct {
+    double gain;  // ft3 stored in each of the two reaches beyond what flowed in
+    bool sound;
+  } cases[] = {{5.0, true}, {15.0, true}, {30.0, false}, {-30.0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gain);
+    Model& m = network({{1, 2, 3}}, 2);
+    m.NINQ(1) = m.NINQ(2) = -1;
+    m.DT = 1.0f;
+    m.SPU = 1.0f;
+    m.THETA = 0.7f;
+    m.PSI = 0.5f;
+    m.UFAC = 1.0f;
+    m.DQTHR = 1.0f;
+    for (int32_t I = 1; I <= 3; ++I) {
+      m.REACH(I, 1) = 656.0f;
+      m.Y(I, 1) = m.YP(I, 1) = 330.0f;
+      m.WIDTH(I, 1) = 131.0f;
+      m.Q(I, 1) = m.QP(I, 1) = 2472.0f;
+      m.AREAP(I, 1) = 1000.0f;
+      m.AREA(I, 1) = 1000.0f + static_cast<float>(c.gain / 656.0);
+    }
+    StepBalance b(m);
+    add_solution_balance(m, b, true);
+    EXPECT_EQ(balance_sound(m, b), c.sound);
+    if (c.sound) continue;
+    EXPECT_EQ(m.NFAIL, static_cast<int32_t>(Failure::Balance));
+    EXPECT_NEAR(m.FAILVAL, c.gain, 0.05);
+  }
+}
+
 // Two sources join above a link that carried nothing in the previous step: the source with
 // no inflow passes nothing, the other's discharge still reaches the outlet (in equal shares
 // among the leaving links, here one), and the distribution ends.
