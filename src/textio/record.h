@@ -156,6 +156,9 @@ class Writer {
   void put_real(double v) { put_real_fit(v, false, fit_); }
   void put_float(float v) { put_real_fit(v, true, fit_); }
   void put_text(std::string_view s);
+  // Whether a field or text was placed after a grown field of its record, so out of the
+  // columns its layout gives it.
+  bool moved() const { return moved_; }
 
  private:
   const Ins& next_field();
@@ -178,6 +181,7 @@ class Writer {
   Cursor cur_;
   Fit fit_ = Fit::cut;
   bool done_ = false;
+  bool moved_ = false;
   int uncaught_;
 };
 
@@ -308,6 +312,7 @@ class Reader {
   [[noreturn]] void bad_field(std::string_view what);
   std::string_view take(int32_t w);
   void write_echo();
+  void echo_items(Writer& w) const;
 
   UnitTable& io_;
   detail::Unit* unit_;

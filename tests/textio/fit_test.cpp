@@ -70,8 +70,9 @@ TEST_F(EchoTest, NumbersTheFieldWouldRoundOrOverflowAreWrittenExactly) {
       {"(F6.3)", 0.0005, true, "0.0005"},
       {"(F8.2)", 0.0625, true, "  0.0625"},
       {"(E16.3)", 1234.5625, true, "       1234.5625"},
-      {"(F8.2)", 0.1234567, true, ".1234567"},  // the zero goes when only that makes it fit
-      {"(F6.2)", 1.5e-7, true, "1.5E-07"},
+      {"(F8.2)", 0.1234567, true, ".1234567"},          // the zero goes when only that makes it fit
+      {"(F6.2)", 1.5e-7, true, "  15-6"},               // the digits under the implied decimals
+      {"(F6.2)", 1.2345679e-7, true, "1.2345679E-07"},  // nothing fits
       {"(F8.2)", 1.0e10, true, " 1.0E+10"},
       {"(F8.2)", 1.0 / 3.0, false, "0.3333333333333333"},
   };
@@ -96,6 +97,7 @@ TEST_F(EchoTest, TheEchoReadsBackAsTheValuesRead) {
     const char* card;
     const char* fmt;
     const char* echo_fmt;
+    bool as_read = false;  // the echo takes the card's own layout
   };
   const Case cases[] = {
       {"TM    0.  50000.   0.125   1000. 1234.56   0.001      0.      0.", "(A2,(T3,F6.0,9F8.0))",
@@ -104,6 +106,14 @@ TEST_F(EchoTest, TheEchoReadsBackAsTheValuesRead) {
        "(A2,F6.0,2F8.3,F8.1,7F8.3)", ""},
       {"SC0.0625  0.1250 9999999", "(A2,F6.0,9F8.0)", "(A2,F6.2,9F8.2)"},
       {"PT   7.5     15.    22.5     30.", "(A2,(T3,F6.0,9F8.0))", ""},
+      // Values that fill their fields mid-card: the point no longer fits, the digits do.
+      {"PT525600 1051200      3.", "(A2,(T3,F6.0,9F8.0))", ""},
+      {"PT-99999-9999999 1.0E+10 .000001-1.0E-10", "(A2,(T3,F6.0,9F8.0))", ""},
+      // Wider than the echo's fields: implied decimals or an exponent sign fit them.
+      {"TM525600 1051200  0.0625 5256001", "(A2,(T3,F6.0,9F8.0))",
+       "(A2,F6.2,2F8.2,F8.5,E16.3,4F8.2)"},
+      // Nothing fits the echo's field: the card's echo takes the layout it was read with.
+      {"SC    1.2345678E-7  1.1234     2.5", "(A2,F16.0,9F8.0)", "(A2,F6.2,9F8.2)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card);
@@ -119,9 +129,19 @@ TEST_F(EchoTest, TheEchoReadsBackAsTheValuesRead) {
     const std::string echo = io.output(kEchoLog);
     io.open_string(6, echo, "echo_back.dat");
     float back[9] = {};
-    read(io, 6, *c.echo_fmt ? c.echo_fmt : c.fmt, tag, seq(back, 8));
+    read(io, 6, *c.echo_fmt && !c.as_read ? c.echo_fmt : c.fmt, tag, seq(back, 8));
     for (int k = 0; k < 8; ++k) EXPECT_EQ(back[k], taken[k]) << "value " << k + 1 << ": " << echo;
   }
+  // Read-back checks that the values stay in their columns: the echo of a grown field never
+  // shifts those after it.
+  io.open_memory(kEchoLog, "echo.log");
+  io.open_string(5, "PT525600 1051200      3.\n", "deck.dat");
+  {
+    Text<2> tag;
+    float t[3] = {};
+    read_card(io, 5, "(A2,(T3,F6.0,9F8.0))", tag, seq(t, 3));
+  }
+  EXPECT_EQ(io.output(kEchoLog), "PT5256001051200.      3.\n");
   // An integer wider than its echo field.
   io.open_memory(kEchoLog, "echo.log");
   io.open_string(5, "OP 123456789\n", "deck.dat");
