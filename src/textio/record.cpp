@@ -230,7 +230,7 @@ void Writer::put_int_fit(int64_t v, Fit fit) {
   if (in.op != Op::I && in.op != Op::G) mismatch(*lay_, in.op, "an integer");
   char* out = field(in.w);
   edit::int_field(out, in.w, v);
-  if (fit == Fit::cut || !overflowed(out)) return;
+  if (fit == Fit::cut || fit == Fit::implied || !overflowed(out)) return;
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   widen(in.w, buf, static_cast<int32_t>(r.ptr - buf));
@@ -242,6 +242,15 @@ void Writer::put_real_fit(double v, bool single, Fit fit) {
   char* out = field(in.w);
   real_field(in, out, in.w, v);
   if (fit == Fit::cut || !std::isfinite(v)) return;
+  if (fit == Fit::implied) {
+    if (!overflowed(out) || in.op != Op::F) return;
+    const double scale = std::pow(10.0, in.d);
+    const double r = std::nearbyint(v * scale) / scale;
+    char buf[56];
+    const int32_t n = edit::exact_text(buf, single ? static_cast<float>(r) : r, single, in.w, in.d);
+    if (n <= in.w) widen(in.w, buf, n);
+    return;
+  }
   if (fit == Fit::exact &&
       !edit::reads_back(std::string_view(out, static_cast<std::size_t>(in.w)), in.d, v, single)) {
     char buf[56];

@@ -40,9 +40,11 @@ Seq<T> seq(T* p, int32_t n, std::ptrdiff_t stride = 1) {
 
 // What a writer makes of a value that its field cannot show as it is.
 enum class Fit : uint8_t {
-  cut,    // the edit rules: asterisks when too wide, rounded to the field's decimals
-  grow,   // a value too wide widens its field; the rest of the record moves with it
-  exact,  // as grow, and a real the field would round is written in its shortest exact form
+  cut,      // the edit rules: asterisks when too wide, rounded to the field's decimals
+  grow,     // a value too wide widens its field; the rest of the record moves with it
+  exact,    // as grow, and a real the field would round is written in its shortest exact form
+  implied,  // as cut, but a real too wide for its F field is written rounded to the field's
+            // decimals without its point where the digits fit ("101084" for 10108.4 in F6.1)
 };
 
 // A number written in full: where its field is too narrow, the field grows (Fit::grow).
@@ -339,6 +341,13 @@ void write(UnitTable& io, int unit, std::string_view fmt, const T&... items) {
   ((void)(w << items), ...);
   w.done();
 }
+// As write, with `fit` for every number written.
+template <class... T>
+void write_fit(UnitTable& io, int unit, std::string_view fmt, Fit fit, const T&... items) {
+  Writer w(io, unit, fmt, fit);
+  ((void)(w << items), ...);
+  w.done();
+}
 
 // Writes the items of a card as its echo: every number so that it reads back as the value
 // written (Fit::exact).
@@ -460,15 +469,21 @@ bool parse_record(std::string_view record, std::string_view fmt, T&&... items) {
   return true;
 }
 
-// The records that `fmt` makes of the items (for tests and for text built before writing).
+// The records that `fmt` makes of the items (for tests and for text built before writing),
+// with `fit` for every number written.
 template <class... T>
-std::vector<std::string> format_record(std::string_view fmt, const T&... items) {
+std::vector<std::string> format_record_fit(std::string_view fmt, Fit fit, const T&... items) {
   std::vector<std::string> out;
   const Layout lay = Layout::parse(fmt);
-  Writer w(lay, out);
+  Writer w(lay, out, fit);
   ((void)(w << items), ...);
   w.done();
   return out;
+}
+
+template <class... T>
+std::vector<std::string> format_record(std::string_view fmt, const T&... items) {
+  return format_record_fit(fmt, Fit::cut, items...);
 }
 
 }  // namespace corvala::textio
