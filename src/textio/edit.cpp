@@ -315,7 +315,8 @@ int32_t exact_text(char* out, double v, bool single, int32_t w) {
 
 int32_t exact_text(char* out, double v, bool single, int32_t w, int32_t d) {
   const int32_t n = exact_text(out, v, single, w);
-  if (n <= w || v == 0 || !std::isfinite(v)) return n;
+  const bool fixed = std::memchr(out, 'E', static_cast<std::size_t>(n)) == nullptr;
+  if ((n <= w && fixed) || v == 0 || !std::isfinite(v)) return n;
   // The shortest digits of v, without point and exponent: v = 0.D x 10^k.
   char buf[48];
   const std::string_view t = shortest(buf, sizeof buf, v, single, false);
@@ -351,6 +352,8 @@ int32_t exact_text(char* out, double v, bool single, int32_t w, int32_t d) {
   std::string form = sign + digits;
   if (shift >= 0 && static_cast<int32_t>(form.size()) + shift <= w) {
     form.append(static_cast<std::size_t>(shift), '0');
+  } else if (n <= w) {
+    return n;  // the exponent form with its point fits
   } else {
     form += (shift < 0 ? "-" : "+") + std::to_string(shift < 0 ? -shift : shift);
   }

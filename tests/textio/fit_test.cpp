@@ -43,6 +43,37 @@ TEST(FullFields, GrowOnlyWhenTheValueDoesNotFitAndMoveTheRestOfTheRecord) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
+// A value too wide for its F field with the point: rounded to the field's decimals and
+// written without the point where the digits fit, as the deck reader takes them back.
+TEST(ImpliedFields, TheDigitsWithoutThePointFillTheField) {
+  struct Case {
+    const char* fmt;
+    float v;
+    const char* want;
+    float back;  // read back under the same layout
+  };
+  const Case cases[] = {
+      {"(F6.1)", 108.04f, " 108.0", 108.0f},      // fits: the edit as it stands
+      {"(F6.1)", 10108.43f, "101084", 10108.4f},  // an elevation past 10,000 ft
+      {"(F6.1)", 99999.94f, "999999", 99999.9f},  // the widest the field takes
+      {"(F8.0)", 1.0e7f, "10000000", 1.0e7f},     // an end time in large units
+      {"(F8.1)", 2.0e6f, "2000000.", 2.0e6f},     // the console's time line: the point fits
+      {"(F8.0)", 1.0e9f, " 1.0E+09", 1.0e9f},     // then the exponent form
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fmt) + " " + std::to_string(c.v));
+    const std::vector<std::string> got = format_record_fit(c.fmt, Fit::implied, c.v);
+    ASSERT_EQ(got, Lines{c.want});
+    UnitTable io;
+    io.open_string(5, got.front() + "\n", "back.dat");
+    float back = 0.0f;
+    read(io, 5, c.fmt, back);
+    EXPECT_EQ(back, c.back);
+  }
+  // Nothing fits: asterisks, as the edit writes them.
+  EXPECT_EQ(format_record_fit("(F6.1)", Fit::implied, -10108.4f), Lines{"******"});
+}
+
 // The echo of a card under its echo layout, read back under that layout.
 class EchoTest : public ::testing::Test {
  protected:
