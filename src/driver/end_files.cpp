@@ -18,18 +18,26 @@ void gradation_header(Model& m, int unit, const char* title) {
   textio::UnitTable& io = *m.io;
   textio::write(io, unit, kGradationTitleLayout, title);
   textio::write(io, unit, "(A39)", "nstube,iunst,isedi,iso,ised,ttend,tnalt");
-  textio::write(io, unit, "(5I4,F8.0,F8.2)", m.nstube, m.iunst, m.ISEDI, m.iso, m.ised,
-                m.TEND * m.UPD, m.tnalt);
+  textio::write_fit(io, unit, "(5I4,F8.0,F8.2)", textio::Fit::implied, m.nstube, m.iunst, m.ISEDI,
+                    m.iso, m.ised, m.TEND * m.UPD, m.tnalt);
 }
 
-// Mean fraction of each class over the points of the section, scaled to a sum of one; a
-// section without any fraction keeps zeros.
+// Mean fraction of each class over the points that take part in the bed exchange (point
+// cells 3..NP+2 whose bed lies below the section's stage; every point of a dry section),
+// scaled to a sum of one; a section without any fraction keeps zeros.
 void mean_fractions(const Model& m, int32_t I, int32_t L, int32_t classes, float* SUM1) {
-  const int32_t n = std::clamp(m.NPOS(I, L) + 2, 1, JCELLS);
+  const int32_t last = std::clamp(m.NPOS(I, L) + 2, 2, JCELLS);
+  const auto wet = [&](int32_t p) { return m.BOTBRA(I, L, p) < m.Y(I, L); };
+  bool any_wet = false;
+  for (int32_t p = 3; p <= last; ++p) any_wet = any_wet || wet(p);
+  int32_t n = 0;
+  for (int32_t p = 3; p <= last; ++p) n += !any_wet || wet(p) ? 1 : 0;
+  if (n == 0) return;
   float T = 0.0f;
   for (int32_t k = 1; k <= classes; ++k) {
     float s = 0.0f;
-    for (int32_t p = 1; p <= n; ++p) s = s + m.PNNP(I, p, k, L);
+    for (int32_t p = 3; p <= last; ++p)
+      if (!any_wet || wet(p)) s = s + m.PNNP(I, p, k, L);
     SUM1[k - 1] = s / static_cast<float>(n);
     T = T + SUM1[k - 1];
   }

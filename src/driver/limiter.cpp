@@ -9,12 +9,6 @@ namespace corvala {
 
 namespace {
 
-void raise_envelopes(Model& m, int32_t I, int32_t L) {
-  if (m.Y(I, L) > m.YMAX(I, L)) m.YMAX(I, L) = m.Y(I, L);
-  if (m.TALWMIN(I, L) > m.TALWEG(I, L)) m.TALWMIN(I, L) = m.TALWEG(I, L);
-  if (m.VEL(I, L) > m.VELMAX(I, L)) m.VELMAX(I, L) = m.VEL(I, L);
-}
-
 // A change beyond the limit is cut to the largest one the previous-step copy still takes
 // (quotient below `stupid`), and the section's properties follow the stage. A section
 // shallow in the previous step so rises over a few steps instead of staying held for good:
@@ -52,22 +46,15 @@ void limit_section(Model& m, int32_t I, int32_t L) {
   if (std::fabs(r) > m.stupid) clip_to_limit(m, I, L, depth, r);
 }
 
-// The envelopes follow the change of the whole pass, from the stage it started with: the
+// The growth rate follows the change of the whole pass, from the stage it started with: the
 // network modes have made their solution the previous-step state before the limiter runs.
-// A section dry at the start of the pass has no relative change, and a rise counts.
-void update_envelopes(Model& m, int32_t I, int32_t L) {
-  if (m.YMAX(I, L) == -9999.0f) m.YMAX(I, L) = m.Y(I, L);
-  if (m.TALWMIN(I, L) == 9999.0f) m.TALWMIN(I, L) = m.TALWEG(I, L);
-  if (m.VELMAX(I, L) == -9999.0f) m.VELMAX(I, L) = m.VEL(I, L);
+// A section dry at the start of the pass has no relative change.
+void update_growth_rate(Model& m, int32_t I, int32_t L) {
   const float start = m.YPASS(I, L);
   const float depth = start - m.TALWEG(I, L);
-  if (!(depth > 0.0f)) {
-    if (m.Y(I, L) > start) raise_envelopes(m, I, L);
-    return;
-  }
+  if (!(depth > 0.0f)) return;
   const float r = (m.Y(I, L) - start) / depth;
   if (r > m.WATERGROWRATE(I, L)) m.WATERGROWRATE(I, L) = r;
-  if (r > 0.0f && r < m.stupid) raise_envelopes(m, I, L);
 }
 
 }  // namespace
@@ -76,7 +63,18 @@ void limit_stages(Model& m) {
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= m.II(L); ++I) {
       limit_section(m, I, L);
-      update_envelopes(m, I, L);
+      update_growth_rate(m, I, L);
+    }
+}
+
+void record_envelopes(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= m.II(L); ++I) {
+      // The start values (-9999, 9999) mark a section no pass has reached yet.
+      if (m.YMAX(I, L) == -9999.0f || m.Y(I, L) > m.YMAX(I, L)) m.YMAX(I, L) = m.Y(I, L);
+      if (m.TALWMIN(I, L) == 9999.0f || m.TALWEG(I, L) < m.TALWMIN(I, L))
+        m.TALWMIN(I, L) = m.TALWEG(I, L);
+      if (m.VELMAX(I, L) == -9999.0f || m.VEL(I, L) > m.VELMAX(I, L)) m.VELMAX(I, L) = m.VEL(I, L);
     }
 }
 

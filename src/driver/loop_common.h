@@ -43,6 +43,10 @@ void console_and_echo(Model& m, std::string_view fmt, const T&... items) {
 }
 
 // The console line of the time reached and the end time, in input time units.
-inline void time_line(Model& m) { console_record(m, "(2F8.1)", clock_time(m), m.TEND * m.UPD); }
+inline void time_line(Model& m) {
+  for (const std::string& rec :
+       textio::format_record_fit("(2F8.1)", textio::Fit::implied, clock_time(m), m.TEND * m.UPD))
+    m.io->console() << rec << '\n';
+}
 
 }  // namespace corvala

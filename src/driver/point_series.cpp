@@ -9,8 +9,8 @@ namespace {
 void write_header(Model& m, int unit, int32_t I, int32_t L, int32_t tubes) {
   textio::UnitTable& io = *m.io;
   textio::write(io, unit, kPointHeaderLayout, kPointHeaderLabel);
-  textio::write(io, unit, "(7I4,2F8.0,F8.2)", m.LNKNAM(L), I, m.nstube, m.iunst, m.ISEDI, m.iso,
-                m.ised, m.TEND * m.UPD, m.RM(I, L) * m.DFAC, m.tnalt);
+  textio::write_fit(io, unit, "(7I4,2F8.0,F8.2)", textio::Fit::implied, m.LNKNAM(L), I, m.nstube,
+                    m.iunst, m.ISEDI, m.iso, m.ised, m.TEND * m.UPD, m.RM(I, L) * m.DFAC, m.tnalt);
   textio::Writer w(io, unit, "(A33,A34,40(A10,I2))");
   w << " ttime      Y        Q  roughness"
     << "    VEL   TALWEG     qstot    be  ";

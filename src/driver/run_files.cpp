@@ -221,6 +221,16 @@ void open_inputs(UnitTable& io, const std::vector<RunFile>& files) {
     if (!f.output && f.unit != 0) io.open(f.unit, f.name, textio::Status::old, f.role);
 }
 
+// Every output can be created: a blank name or a missing folder stops the run before any
+// output is created or emptied, naming its record of the file list and its role.
+void check_outputs_can_be_created(const UnitTable& io, const std::vector<RunFile>& files) {
+  for (const RunFile& f : files) {
+    if (!f.output) continue;
+    const std::string why = io.why_not_creatable(f.name);
+    if (!why.empty()) textio::fail("cannot create " + describe(f) + ": " + why);
+  }
+}
+
 // An existing file under an output's name is replaced only when it is empty or begins as
 // the program begins that output: a deck or a user's file named there stops the run.
 void check_outputs_replace_their_own(const UnitTable& io, const std::vector<RunFile>& files,
@@ -245,6 +255,7 @@ void check_run_files(Model& m, const std::string& list) {
   check_list_length(list, names, f);
   const std::vector<RunFile> files = plan_files(list, names, f, m.release == Release::v36);
   check_one_file_one_role(io, files);
+  check_outputs_can_be_created(io, files);
   open_inputs(io, files);
   check_outputs_replace_their_own(io, files, f.titles);
 }

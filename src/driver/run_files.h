@@ -34,7 +34,8 @@ inline constexpr ListedFile kStartFiles[6] = {
 // their first record). Then, before any output is created, it opens every input of the run
 // on its unit (the decks read later stay open until their readers come to them), and stops
 // the run with a message when the list holds more or fewer names than the main deck needs,
-// when an output is the same file as an input or another output of the run (same name, or
+// when an output cannot be created (a blank name, a missing folder), when an output is the
+// same file as an input or another output of the run (same name, or
 // same file on disk through a link), when an input is missing or no deck, or when an output
 // would replace a file that is not empty and that the program did not write as that output.
 void check_run_files(Model& m, const std::string& list);

@@ -15,8 +15,8 @@ namespace {
 void write_parameters(Model& m, int unit) {
   textio::UnitTable& io = *m.io;
   textio::write(io, unit, kParameterLayout, kParameterLabel);
-  textio::write(io, unit, "(5I4,F8.0,F8.2)", m.nstube, m.iunst, m.ISEDI, m.iso, m.ised,
-                m.TEND * m.UPD, m.tnalt);
+  textio::write_fit(io, unit, "(5I4,F8.0,F8.2)", textio::Fit::implied, m.nstube, m.iunst, m.ISEDI,
+                    m.iso, m.ised, m.TEND * m.UPD, m.tnalt);
 }
 
 // The stored viscosities are in units of 1e-5 ft2/s; TF runs from 32 F by 1 F.

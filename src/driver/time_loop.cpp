@@ -101,6 +101,7 @@ void run_pass(Model& m) {
       if (!bed_sound(m)) solved = Solution::Failed;
     }
   }
+  if (solved == Solution::Solved) record_envelopes(m);
   outputs(m, solved);
 }
 

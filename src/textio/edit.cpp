@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace corvala::textio::edit {
@@ -310,6 +311,56 @@ int32_t exact_text(char* out, double v, bool single, int32_t w) {
   if (n > 0 && n <= k) return n;
   std::memcpy(out, sci, static_cast<std::size_t>(k));
   return k;
+}
+
+int32_t exact_text(char* out, double v, bool single, int32_t w, int32_t d) {
+  const int32_t n = exact_text(out, v, single, w);
+  const bool fixed = std::memchr(out, 'E', static_cast<std::size_t>(n)) == nullptr;
+  if ((n <= w && fixed) || v == 0 || !std::isfinite(v)) return n;
+  // The shortest digits of v, without point and exponent: v = 0.D x 10^k.
+  char buf[48];
+  const std::string_view t = shortest(buf, sizeof buf, v, single, false);
+  std::string digits;
+  int32_t k = 0;
+  bool seen = false;
+  const std::size_t e = t.find('e');
+  for (std::size_t i = 0; i < std::min(e, t.size()); ++i) {
+    const char c = t[i];
+    if (c == '.') {
+      seen = true;
+    } else if (c >= '0' && c <= '9') {
+      if (digits.empty() && c == '0') {
+        if (seen) --k;
+        continue;
+      }
+      digits.push_back(c);
+      if (!seen) ++k;
+    }
+  }
+  if (e != std::string_view::npos) {
+    int32_t x = 0;
+    const std::string_view ex = t.substr(e + 1);
+    std::from_chars(ex.data() + (ex[0] == '+' ? 1 : 0), ex.data() + ex.size(), x);
+    k += x;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const auto nd = static_cast<int32_t>(digits.size());
+  const std::string sign = std::signbit(v) ? "-" : "";
+  // The digits with zeros to the field's implied point, else with the exponent that places
+  // them (a sign alone marks it).
+  const int32_t shift = k + d - nd;
+  std::string form = sign + digits;
+  if (shift >= 0 && static_cast<int32_t>(form.size()) + shift <= w) {
+    form.append(static_cast<std::size_t>(shift), '0');
+  } else if (n <= w) {
+    return n;  // the exponent form with its point fits
+  } else {
+    form += (shift < 0 ? "-" : "+") + std::to_string(shift < 0 ? -shift : shift);
+  }
+  const auto len = static_cast<int32_t>(form.size());
+  if (len > w || !reads_back(form, d, v, single)) return n;
+  std::memcpy(out, form.data(), form.size());
+  return len;
 }
 
 bool reads_back(std::string_view text, int32_t d, double v, bool single) {

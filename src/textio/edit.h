@@ -21,6 +21,11 @@ void g_field(char* out, int32_t w, int32_t d, double v);
 // shorter of the fixed and exponent forms ("1.5E-07"). Returns its length; out holds at
 // least 56 characters.
 int32_t exact_text(char* out, double v, bool single, int32_t w);
+// As exact_text, but the first form that fits w columns under a field of d decimals: the
+// fixed form with its point, the digits alone read with the field's implied decimals
+// ("525600" in F6.0), the exponent form with its point, then the digits with a sign exponent
+// ("5256+4" for 525600 in F6.2). Where none fits, exact_text's form.
+int32_t exact_text(char* out, double v, bool single, int32_t w, int32_t d);
 // Whether `text`, read as a real field with d decimals, gives v again in its precision.
 bool reads_back(std::string_view text, int32_t d, double v, bool single);
 

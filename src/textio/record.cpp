@@ -166,6 +166,7 @@ char* Writer::field(int32_t w) {
   const std::size_t at = start_ + static_cast<std::size_t>(pos_);
   const std::size_t need = at + static_cast<std::size_t>(w);
   if (buf_->size() < need) buf_->resize(need, ' ');
+  if (shift_ > 0) moved_ = true;
   pos_ += w;
   return buf_->data() + at;
 }
@@ -229,7 +230,7 @@ void Writer::put_int_fit(int64_t v, Fit fit) {
   if (in.op != Op::I && in.op != Op::G) mismatch(*lay_, in.op, "an integer");
   char* out = field(in.w);
   edit::int_field(out, in.w, v);
-  if (fit == Fit::cut || !overflowed(out)) return;
+  if (fit == Fit::cut || fit == Fit::implied || !overflowed(out)) return;
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   widen(in.w, buf, static_cast<int32_t>(r.ptr - buf));
@@ -241,10 +242,19 @@ void Writer::put_real_fit(double v, bool single, Fit fit) {
   char* out = field(in.w);
   real_field(in, out, in.w, v);
   if (fit == Fit::cut || !std::isfinite(v)) return;
+  if (fit == Fit::implied) {
+    if (!overflowed(out) || in.op != Op::F) return;
+    const double scale = std::pow(10.0, in.d);
+    const double r = std::nearbyint(v * scale) / scale;
+    char buf[56];
+    const int32_t n = edit::exact_text(buf, single ? static_cast<float>(r) : r, single, in.w, in.d);
+    if (n <= in.w) widen(in.w, buf, n);
+    return;
+  }
   if (fit == Fit::exact &&
       !edit::reads_back(std::string_view(out, static_cast<std::size_t>(in.w)), in.d, v, single)) {
     char buf[56];
-    widen(in.w, buf, edit::exact_text(buf, v, single, in.w));
+    widen(in.w, buf, edit::exact_text(buf, v, single, in.w, in.d));
     return;
   }
   if (!overflowed(out)) return;
@@ -424,12 +434,36 @@ bool Reader::done() {
   return !eof_;
 }
 
-void Reader::write_echo() {
-  Writer w(io_, opt_.echo_to,
-           opt_.echo_fmt.empty() ? std::string_view(lay_->text()) : opt_.echo_fmt, Fit::exact);
+void Reader::echo_items(Writer& w) const {
   for (const detail::EchoItem& e : echo_items_)
     for (int32_t k = 0; k < e.n; ++k) e.put(w, e, k * e.stride);
   w.done();
+}
+
+// The echo under its own layout; where a value too wide for its echo field would move the
+// fields after it out of their columns, the card's echo takes the layout it was read with,
+// whose fields held every value.
+void Reader::write_echo() {
+  if (opt_.echo_fmt.empty() || opt_.echo_fmt == lay_->text()) {
+    Writer w(io_, opt_.echo_to, lay_->text(), Fit::exact);
+    echo_items(w);
+    return;
+  }
+  std::vector<std::string> lines;
+  bool moved = false;
+  {
+    Writer w(io_.layout(opt_.echo_fmt), lines, Fit::exact);
+    echo_items(w);
+    moved = w.moved();
+  }
+  if (moved) {
+    lines.clear();
+    Writer w(*lay_, lines, Fit::exact);
+    echo_items(w);
+  }
+  Writer out(io_, opt_.echo_to, "(A)");
+  for (const std::string& line : lines) out.put_text(line);
+  out.done();
 }
 
 void skip_comment(UnitTable& io, int unit) {

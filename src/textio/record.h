@@ -40,9 +40,11 @@ Seq<T> seq(T* p, int32_t n, std::ptrdiff_t stride = 1) {
 
 // What a writer makes of a value that its field cannot show as it is.
 enum class Fit : uint8_t {
-  cut,    // the edit rules: asterisks when too wide, rounded to the field's decimals
-  grow,   // a value too wide widens its field; the rest of the record moves with it
-  exact,  // as grow, and a real the field would round is written in its shortest exact form
+  cut,      // the edit rules: asterisks when too wide, rounded to the field's decimals
+  grow,     // a value too wide widens its field; the rest of the record moves with it
+  exact,    // as grow, and a real the field would round is written in its shortest exact form
+  implied,  // as cut, but a real too wide for its F field is written rounded to the field's
+            // decimals without its point where the digits fit ("101084" for 10108.4 in F6.1)
 };
 
 // A number written in full: where its field is too narrow, the field grows (Fit::grow).
@@ -156,6 +158,9 @@ class Writer {
   void put_real(double v) { put_real_fit(v, false, fit_); }
   void put_float(float v) { put_real_fit(v, true, fit_); }
   void put_text(std::string_view s);
+  // Whether a field or text was placed after a grown field of its record, so out of the
+  // columns its layout gives it.
+  bool moved() const { return moved_; }
 
  private:
   const Ins& next_field();
@@ -178,6 +183,7 @@ class Writer {
   Cursor cur_;
   Fit fit_ = Fit::cut;
   bool done_ = false;
+  bool moved_ = false;
   int uncaught_;
 };
 
@@ -308,6 +314,7 @@ class Reader {
   [[noreturn]] void bad_field(std::string_view what);
   std::string_view take(int32_t w);
   void write_echo();
+  void echo_items(Writer& w) const;
 
   UnitTable& io_;
   detail::Unit* unit_;
@@ -331,6 +338,13 @@ class Reader {
 template <class... T>
 void write(UnitTable& io, int unit, std::string_view fmt, const T&... items) {
   Writer w(io, unit, fmt);
+  ((void)(w << items), ...);
+  w.done();
+}
+// As write, with `fit` for every number written.
+template <class... T>
+void write_fit(UnitTable& io, int unit, std::string_view fmt, Fit fit, const T&... items) {
+  Writer w(io, unit, fmt, fit);
   ((void)(w << items), ...);
   w.done();
 }
@@ -458,15 +472,21 @@ bool parse_record(std::string_view record, std::string_view fmt, T&&... items) {
   return true;
 }
 
-// The records that `fmt` makes of the items (for tests and for text built before writing).
+// The records that `fmt` makes of the items (for tests and for text built before writing),
+// with `fit` for every number written.
 template <class... T>
-std::vector<std::string> format_record(std::string_view fmt, const T&... items) {
+std::vector<std::string> format_record_fit(std::string_view fmt, Fit fit, const T&... items) {
   std::vector<std::string> out;
   const Layout lay = Layout::parse(fmt);
-  Writer w(lay, out);
+  Writer w(lay, out, fit);
   ((void)(w << items), ...);
   w.done();
   return out;
+}
+
+template <class... T>
+std::vector<std::string> format_record(std::string_view fmt, const T&... items) {
+  return format_record_fit(fmt, Fit::cut, items...);
 }
 
 }  // namespace corvala::textio

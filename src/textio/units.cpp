@@ -1,6 +1,7 @@
 #include "textio/units.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,6 +129,24 @@ std::string UnitTable::identity(std::string_view name) const {
   std::error_code ec;
   const fs::path p = fs::weakly_canonical(fs::absolute(n, ec), ec);
   return "path:" + (ec ? n : p.string());
+}
+
+std::string UnitTable::why_not_creatable(std::string_view name) const {
+  if (name.find_first_not_of(' ') == std::string_view::npos) return "it has no name";
+  if (in_memory(name)) return {};
+  const std::string n(name);
+  struct stat st {};
+  if (::stat(n.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return "a folder stands under that name";
+    return ::access(n.c_str(), W_OK) == 0 ? std::string() : "the file may not be written";
+  }
+  const std::size_t slash = n.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : n.substr(0, slash + 1);
+  if (::stat(folder.c_str(), &st) != 0) return "its folder \"" + folder + "\" does not exist";
+  if (!S_ISDIR(st.st_mode)) return "\"" + folder + "\" is not a folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return "its folder \"" + folder + "\" takes no new file";
+  return {};
 }
 
 FileHead UnitTable::head(std::string_view name, int count) const {

@@ -72,6 +72,10 @@ class UnitTable {
   // The first `count` records of the file `name` (on disk or in memory), read from at most its
   // first kHeadBytes; the file is not opened on a unit.
   FileHead head(std::string_view name, int count) const;
+  // Why an output could not be created under `name` (no name, a missing folder, a folder
+  // that is no folder or takes no new file, a folder standing under the name); empty when it
+  // can. Nothing is created.
+  std::string why_not_creatable(std::string_view name) const;
   // Closes the unit (flushing its output); closing a unit that is not open does nothing.
   void close(int unit);
   bool is_open(int unit) const;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/card_fields.h"
+#include "support/case_folder.h"
 #include "support/case_run.h"
 #include "support/listings.h"
 
@@ -356,6 +357,27 @@ TEST(BedEvolutionCase, ClearWaterArmoursAGradedBed) {
     EXPECT_LT(up[1].be, 0.0);
     EXPECT_LT(std::fabs(up[20].be), 0.75 * std::fabs(up[1].be));
     for (int n = 2; n <= 20; ++n) EXPECT_LE(std::fabs(up[n].be), std::fabs(up[n - 1].be)) << n;
+  }
+}
+
+// The same reach run a hundred times longer: the sand leaves the wetted bed of the upstream
+// sections (8 to 11) and their surface is pure gravel (4 to 8 mm: median sqrt(32) = 5.657 mm). The
+// end gradation averages the wetted points only, so it shows no sand, though the dry bank points
+// keep the starting half and half.
+TEST(BedEvolutionCase, AnArmouredSurfaceEndsAsPureGravel) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    testing::Folder f("bed_armour");
+    f.edit_main_deck("TM    0.    2.00", "TM    0.  200.00");
+    f.edit_main_deck("BD   40.    60.0", "BD  400.    60.0");
+    const CaseRun r = testing::run_in(f.dir, release);
+    expect_end(r);
+    for (int I = 8; I <= 11; ++I) {
+      const std::vector<double> end = gradation(r.file("grad1.out"), I);
+      EXPECT_NEAR(end[0], std::sqrt(32.0), 1e-4) << I;
+      EXPECT_EQ(end[1], 0.0) << I;
+      EXPECT_EQ(end[2], 1.0) << I;
+    }
   }
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/case_folder.h"
 #include "support/case_run.h"
 
 namespace corvala {
@@ -101,6 +103,81 @@ TEST_P(FirstCase, NormalFlowOutletRunsAtNormalDepthInTheWaterSurfaceModes) {
     for (const Row& row : rows)
       EXPECT_NEAR(row.y - row.talweg, normal_depth(row.q), 0.011)
           << "hour " << row.t << " discharge " << row.q;
+  }
+}
+
+// The rows of a point series file by their columns (F8 fields: a value of 10,000 ft fills
+// its field): time, stage, discharge and thalweg.
+std::vector<Row> rows_by_columns(const std::string& text) {
+  std::vector<Row> rows;
+  const std::vector<std::string> lines = testing::lines_of(text);
+  const auto field = [](const std::string& l, std::size_t k) {
+    return std::stod(l.substr(8 * k, 8));
+  };
+  for (std::size_t k = 3; k < lines.size(); ++k)
+    rows.push_back(
+        {field(lines[k], 0), field(lines[k], 1), field(lines[k], 2), field(lines[k], 5)});
+  return rows;
+}
+
+// A value of the deck raised 10,000 ft, written back into its columns [at, at + w): with
+// three decimals under the field's implied point, or as F8.2 with its point.
+std::string raised(const std::string& line, std::size_t at, std::size_t w, bool implied) {
+  const double v = std::stod(line.substr(at, w)) + 10000.0;
+  char buf[32];
+  if (implied) {
+    std::snprintf(buf, sizeof buf, "%8lld", std::llround(v * 1000.0));
+  } else {
+    std::snprintf(buf, sizeof buf, "%8.2f", v);
+  }
+  return line.substr(0, at) + buf + line.substr(at + w);
+}
+
+// The first case raised 10,000 ft (sections shifted, thalwegs, stages and outlet stages
+// raised) runs; the first block of its geometry.out, pasted into the deck in place of its
+// cross sections, reads back and runs to the same stages.
+TEST_P(FirstCase, AGeometryBlockOfElevationsPast10000FtPastesBack) {
+  testing::Folder f("examples/first_case");
+  std::string deck;
+  for (std::string line : testing::lines_of(f.read("first.hyd"))) {
+    if (line.rfind("XS", 0) == 0) line = line.substr(0, 16) + "10000.00" + line.substr(24);
+    if (line.rfind("S2", 0) == 0) line = raised(raised(line, 8, 8, true), 16, 8, true);
+    if (line.rfind("BD", 0) == 0) line = raised(line, 32, 8, false);
+    deck += line + "\n";
+  }
+  f.write_input("first.hyd", deck);
+  const testing::CaseRun a = testing::run_in(f.dir, GetParam());
+  ASSERT_EQ(a.status, 0) << a.console;
+  // The sections as the first sediment step wrote them, up to the first print time.
+  std::string block;
+  for (const std::string& line : testing::lines_of(a.file("geometry.out"))) {
+    if (line.find("ttime=") != std::string::npos) break;
+    if (line.rfind("NS", 0) == 0) block += "XS" + line.substr(2) + "\n";
+    if (line.rfind("GR", 0) == 0) block += "XP" + line.substr(2) + "\n";
+  }
+  ASSERT_EQ(block.find('*'), std::string::npos) << block;
+  std::string pasted;
+  bool sections = false;
+  for (const std::string& line : testing::lines_of(deck)) {
+    if (line.rfind("XS", 0) == 0 || line.rfind("XP", 0) == 0) {
+      if (!sections) pasted += block;
+      sections = true;
+      continue;
+    }
+    pasted += line + "\n";
+  }
+  f.write_input("first.hyd", pasted);
+  const testing::CaseRun b = testing::run_in(f.dir, GetParam());
+  ASSERT_EQ(b.status, 0) << b.console;
+  for (const char* file : {"point_top.out", "point_outlet.out"}) {
+    const std::vector<Row> ra = rows_by_columns(a.file(file)), rb = rows_by_columns(b.file(file));
+    ASSERT_EQ(ra.size(), 49u) << file;
+    ASSERT_EQ(rb.size(), ra.size()) << file;
+    for (std::size_t k = 0; k < ra.size(); ++k) {
+      EXPECT_GT(ra[k].talweg, 10000.0) << file << " row " << k;
+      EXPECT_EQ(rb[k].y, ra[k].y) << file << " row " << k;
+      EXPECT_EQ(rb[k].talweg, ra[k].talweg) << file << " row " << k;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/case_run.h"
@@ -57,6 +58,38 @@ TEST_P(ReservoirExample, DeltaAboveTheDamAndScourBelow) {
   EXPECT_NEAR(deg[1], 1.1, 0.2);
   EXPECT_NEAR(deg[8], 11.9, 0.3);
   for (int I = 2; I <= 8; ++I) EXPECT_GT(deg[I], deg[I - 1]) << I;
+}
+
+// The envelope file holds, per section, the run's highest stage, lowest thalweg and largest
+// velocity: at each output point (link 3: the head, the toe of the dam, the outlet), those of
+// its point series over the whole run, whatever the stage did in the pass that made them.
+TEST_P(ReservoirExample, EnvelopesAreThoseOfThePointSeries) {
+  const testing::CaseRun r = testing::run_case(
+      (std::filesystem::path(CORVALA_SOURCE_DIR) / "examples" / "reservoir").string(), GetParam());
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::vector<std::string> envelope = testing::lines_of(r.file("envelope.out"));
+  const testing::Column kVelocity{33, 8};
+  for (const auto& [file, I] : {std::pair{"point_head.out", 21}, std::pair{"point_toe.out", 9},
+                                std::pair{"point_outlet.out", 1}}) {
+    SCOPED_TRACE(file);
+    double ymax = -1e9, tmin = 1e9, vmax = -1e9;
+    for (const testing::ListingLine& row : testing::point_series(r.file(file))) {
+      ymax = std::max(ymax, row[testing::series_column::kStage]);
+      tmin = std::min(tmin, row[testing::series_column::kThalweg]);
+      vmax = std::max(vmax, row[kVelocity]);
+    }
+    bool found = false;
+    for (const std::string& line : envelope) {
+      if (line.size() < 65 || line.find_first_not_of(" 0123456789.-") != std::string::npos ||
+          std::stoi(line.substr(0, 5)) != 3 || std::stoi(line.substr(5, 5)) != I)
+        continue;
+      found = true;
+      EXPECT_NEAR(std::stod(line.substr(25, 10)), ymax, 0.0051) << line;
+      EXPECT_NEAR(std::stod(line.substr(35, 10)), tmin, 0.0051) << line;
+      EXPECT_NEAR(std::stod(line.substr(45, 10)), vmax, 0.00051) << line;
+    }
+    EXPECT_TRUE(found);
+  }
 }
 
 // The example with its tributary dry and the bed exchange of process option 4: from the

@@ -130,6 +130,36 @@ TEST(RunFiles, AnInputThatCannotBeUsedStopsBeforeAnyOutputIsTouched) {
   }
 }
 
+// An output that cannot be created, after a good run in the same folder: a blank name or
+// one in a missing folder stops the run naming its record and role, before any output of the
+// earlier run is emptied.
+TEST(RunFiles, AnOutputThatCannotBeCreatedStopsBeforeAnyOutputIsTouched) {
+  struct Case {
+    std::size_t record;  // 0: the last but one (the end gradation file)
+    const char* name;
+    const char* message;
+  };
+  const Case cases[] = {
+      {6, "", "the cross-section listing \"\" (file list record 6): it has no name"},
+      {2, "gone/river.out", "the main listing \"gone/river.out\" (file list record 2): its folder"},
+      {0, "", "the end gradation file \"\" (file list record"},
+      {0, "main.dat/end.out", "the end gradation file \"main.dat/end.out\""},
+  };
+  for (int release : {38, 36}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " release " + std::to_string(release));
+      Folder f("suspended_run");
+      ASSERT_EQ(run_in(f.dir, release).status, 0);
+      f.rename_in_list(c.record != 0 ? c.record : f.list().size() - 1, c.name);
+      const Files before = f.files();
+      const CaseRun r = run_in(f.dir, release);
+      EXPECT_EQ(r.status, 1) << r.console;
+      EXPECT_TRUE(has(r.console, std::string("cannot create ") + c.message)) << r.console;
+      expect_untouched(f, before);
+    }
+  }
+}
+
 // A file list too short for the files a run opens before its output points are read, with a
 // main deck cut before them: the run stops on the list before an output is emptied.
 TEST(RunFiles, AFileListShortOfTheStartUpFilesStopsBeforeAnyOutputIsTouched) {

@@ -52,10 +52,10 @@ class LoopSteps : public testing::PrepFixture {
   }
 };
 
-// One section: previous stage 102 over a bed at 100 (depth 2), limit 3. The envelopes take
+// One section: previous stage 102 over a bed at 100 (depth 2), limit 3. The growth rate takes
 // the change from the stage the pass started with, which a network solution has already
-// made the previous-step stage.
-TEST_F(LoopSteps, LimiterClipsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
+// made the previous-step stage; the envelopes follow the stage kept, whatever it did.
+TEST_F(LoopSteps, LimiterClipsLargeChangesAndEnvelopesFollowEveryPass) {
   // A change beyond the limit is cut to the largest stage the previous-step copy still takes.
   const float clipped = std::nextafter(108.0f, 102.0f);
   struct Case {
@@ -69,12 +69,13 @@ TEST_F(LoopSteps, LimiterClipsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
   };
   const Case cases[] = {
       {102.0f, 103.0f, 103.0f, 0.5f, 103.0f, 2.0f, 0},  // r = 0.5: accepted rise
-      {102.0f, 110.0f, clipped, (clipped - 102.0f) / 2.0f, clipped, 1.0f, 0},  // r = 4: clipped
-      {102.0f, 108.0f, 108.0f, 3.0f, 102.5f, 1.0f, 0},  // r = 3 = limit: kept, envelopes not
-      {102.0f, 101.0f, 101.0f, 0.1f, 102.5f, 1.0f, 0},  // a fall changes nothing
+      // r = 4: clipped; the clipped stage's velocity (none here) leaves VELMAX as it was
+      {102.0f, 110.0f, clipped, (clipped - 102.0f) / 2.0f, clipped, 1.0f, 0},
+      {102.0f, 108.0f, 108.0f, 3.0f, 108.0f, 2.0f, 0},  // r = 3 = limit: kept, and recorded
+      {102.0f, 101.0f, 101.0f, 0.1f, 102.5f, 2.0f, 0},  // a fall: no rate, the faster flow counts
       {100.0f, 101.0f, 101.0f, 0.1f, 102.5f, 2.0f, 1},  // dry before: accepted, no rate ...
       {99.0f, 103.0f, 103.0f, 0.1f, 103.0f, 2.0f, 1},   // ... and a rise counts for YMAX
-      {100.0f, 100.0f, 100.0f, 0.1f, 102.5f, 1.0f, 0},  // no depth, no change: nothing
+      {100.0f, 100.0f, 100.0f, 0.1f, 102.5f, 2.0f, 0},  // no depth, no change: velocity only
       {103.0f, 103.0f, 103.0f, 0.5f, 103.0f, 2.0f, 0, 102.0f},  // a solution accepted: a rise
   };
   for (const Case& c : cases) {
@@ -91,6 +92,7 @@ TEST_F(LoopSteps, LimiterClipsLargeChangesAndRaisesEnvelopesOnAcceptedRises) {
     m.TALWMIN(1, 1) = 9999.0f;  // first value: taken from the thalweg
     m.WATERGROWRATE(1, 1) = 0.1f;
     limit_stages(m);
+    record_envelopes(m);
     EXPECT_EQ(m.Y(1, 1), c.y_after);
     EXPECT_FLOAT_EQ(m.WATERGROWRATE(1, 1), c.grow);
     EXPECT_EQ(m.YMAX(1, 1), c.ymax);

@@ -13,10 +13,18 @@ constexpr std::string_view kTimeLine = "(' ttime= ',F8.2)";
 constexpr std::string_view kHeaderCard = "(A2,I6,I8,2F8.2,8F8.1)";
 constexpr std::string_view kPointCard = "(A2,F6.1,9F8.2)";
 
+// The open limits stand outside every station and elevation of the section and its water
+// surface: +-9999 where
+// all lie within them, else +-99999, the walls no point of a deck may reach.
 void header_card(Model& m, int unit, int32_t J) {
   const int32_t n = net_section(m, J);
+  float open = std::fabs(m.WSE(J) * m.UFAC) < 9999.0f ? 9999.0f : 99999.0f;
+  for (int32_t p = 3; p <= m.NPOINTS(J) + 2; ++p)
+    if (!(std::fabs(m.BOTTOM(J, p) * m.UFAC) < 9999.0f &&
+          std::fabs(m.CROSLOC(J, p) * m.UFAC) < 9999.0f))
+      open = 99999.0f;
   textio::write(*m.io, unit, kHeaderCard, "NS", m.INSEC(n, m.CURLINK), m.NPOINTS(J), 0.0f, 1.0f,
-                -9999.0f, 9999.0f, -9999.0f, 9999.0f, 0.0f, 0.0f);
+                -open, open, -open, open, 0.0f, 0.0f);
 }
 
 // The point cards of working section J: the bed, and the bed raised to the water surface.
@@ -40,9 +48,11 @@ void point_cards(Model& m, int32_t J, bool echo) {
       raised[n + 1] = bed[n + 1];
       n += 2;
     }
-    textio::write(*m.io, kGeometryOut, kPointCard, "GR", textio::seq(bed, n));
-    textio::write(*m.io, kWsDepthOut, kPointCard, "GR", textio::seq(raised, n));
-    if (echo) textio::write(*m.io, kEchoLog, kPointCard, "GR", textio::seq(bed, n));
+    // An elevation of five integer digits fills F6.1 without its point ("101084").
+    constexpr textio::Fit fit = textio::Fit::implied;
+    textio::write_fit(*m.io, kGeometryOut, kPointCard, fit, "GR", textio::seq(bed, n));
+    textio::write_fit(*m.io, kWsDepthOut, kPointCard, fit, "GR", textio::seq(raised, n));
+    if (echo) textio::write_fit(*m.io, kEchoLog, kPointCard, fit, "GR", textio::seq(bed, n));
   }
 }
 
