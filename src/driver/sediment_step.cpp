@@ -27,23 +27,20 @@ bool turned_and_grew(float before, float now) {
 // A bed step too long for the bed: an explicit bed update past its stable bound shows as a saw,
 // the change of the step alternating in sign from section to section, each tooth turned and
 // grown since the step before. Three neighbouring teeth are taken as the mark; the link is
-// listed once (warning 15) with the first section of the saw and the step that would damp it.
-// The shortest wave grows by g = 4r - 1 a step where r is the bed's diffusion number, and dies
-// out for r up to 1/2: a step 2 / (1 + g) of this one.
+// listed once (warning 15) with the first section of the saw and the sediment sub-step that
+// sawed. No shorter step is named: the growth of one step does not tell how much shorter a step
+// must be (a step taken from it proved now far too short, now too long to cure the saw).
 void check_bed_saw(Model& m, int32_t L, const float* before) {
   if (m.BEDSAW(L) != 0) return;
   const int32_t n = std::clamp(m.II(L), 0, JIMAX);
   for (int32_t I = 2; I < n; ++I) {
-    float growth = 0.0f;
     bool saw = m.ACF(I - 1, L) * m.ACF(I, L) < 0.0f && m.ACF(I, L) * m.ACF(I + 1, L) < 0.0f;
-    for (int32_t k = I - 1; saw && k <= I + 1; ++k) {
+    for (int32_t k = I - 1; saw && k <= I + 1; ++k)
       saw = turned_and_grew(before[k - 1], m.ACF(k, L));
-      if (saw) growth = std::max(growth, std::fabs(m.ACF(k, L) / before[k - 1]));
-    }
     if (!saw) continue;
     m.BEDSAW(L) = 1;
-    const float stable = m.DELT * m.UPD * 2.0f / (1.0f + growth);
-    ERRWAR(m, err::BedStepTooLong, m.IT, m.LNKNAM(L), I, stable);
+    const float sub_step = m.DELT * m.UPD / static_cast<float>(std::max(m.NSUBST, 1));
+    ERRWAR(m, err::BedStepTooLong, m.IT, m.LNKNAM(L), I, sub_step);
     return;
   }
 }
