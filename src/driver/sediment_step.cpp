@@ -27,9 +27,10 @@ bool turned_and_grew(float before, float now) {
 // A bed step too long for the bed: an explicit bed update past its stable bound shows as a saw,
 // the change of the step alternating in sign from section to section, each tooth turned and
 // grown since the step before. Three neighbouring teeth are taken as the mark; the link is
-// listed once (warning 15) with the first section of the saw and the sediment sub-step that
-// sawed. No shorter step is named: the growth of one step does not tell how much shorter a step
-// must be (a step taken from it proved now far too short, now too long to cure the saw).
+// listed once (warning 15) with the first section of the saw and the time step that sawed. No
+// shorter step is named: the growth of one step does not tell how much shorter a step must be
+// (a step taken from it proved now far too short, now too long to cure the saw). The sub-steps
+// do not enter: they share the flow of their step, so more of them leave the saw as it is.
 void check_bed_saw(Model& m, int32_t L, const float* before) {
   if (m.BEDSAW(L) != 0) return;
   const int32_t n = std::clamp(m.II(L), 0, JIMAX);
@@ -39,8 +40,7 @@ void check_bed_saw(Model& m, int32_t L, const float* before) {
       saw = turned_and_grew(before[k - 1], m.ACF(k, L));
     if (!saw) continue;
     m.BEDSAW(L) = 1;
-    const float sub_step = m.DELT * m.UPD / static_cast<float>(std::max(m.NSUBST, 1));
-    ERRWAR(m, err::BedStepTooLong, m.IT, m.LNKNAM(L), I, sub_step);
+    ERRWAR(m, err::BedStepTooLong, m.IT, m.LNKNAM(L), I, m.DELT * m.UPD);
     return;
   }
 }

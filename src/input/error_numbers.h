@@ -584,15 +584,16 @@ inline constexpr ErrorNumber RatingCapHeld{
     "rating-curve load QR = AC x (0.027680643 x tube discharge)^BC: replaced by that share; "
     "release 3.8 only (PARAM the capacity, tons/day; the console names the share; listed "
     "once per section)"};
-// ID1 link name, ID2 the first section of the saw (network numbering), PARAM the sediment
-// sub-step that sawed (input time units); listed once per link.
+// ID1 link name, ID2 the first section of the saw (network numbering), PARAM the time step that
+// sawed (input time units); listed once per link.
 inline constexpr ErrorNumber BedStepTooLong{
     15, Severity::Warning,
     "bed step too long for the bed: the bed change of the step alternates in sign from section "
-    "to section and has grown and turned at each of them since the step before; the sediment "
-    "sub-step must be shorter, by how much the saw does not tell: rerun on steps a few times "
-    "shorter until this warning is gone and the beds agree (PARAM, in input time units, the "
-    "sub-step that sawed: the time step over the sub-steps NSUBST; listed once per link)"};
+    "to section and has grown and turned at each of them since the step before; the time step "
+    "must be shorter, by how much the saw does not tell: rerun on steps a few times shorter "
+    "until this warning is gone and the beds agree (more sub-steps NSUBST do not cure it: they "
+    "share the flow of their step) (PARAM, in input time units, the time step that sawed; "
+    "listed once per link)"};
 // ID1 network section, ID2 link, PARAM the tube.
 inline constexpr ErrorNumber TubeWithoutDepth{
     17, Severity::Warning,
