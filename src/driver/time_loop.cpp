@@ -154,6 +154,7 @@ void run_time_loop(Model& m) {
     m.ITM1 = m.IT;
     m.IT = m.IT + 1;
     if (loop_ended(m)) {
+      report_bed_slots(m);
       report_repeats(m);
       return;
     }

@@ -594,6 +594,20 @@ inline constexpr ErrorNumber BedStepTooLong{
     "until this warning is gone and the beds agree (more sub-steps NSUBST do not cure it: they "
     "share the flow of their step) (PARAM, in input time units, the time step that sawed; "
     "listed once per link)"};
+// ID1 link name, ID2 the section (network numbering), PARAM the depth of the slot below the lower
+// of the point's two neighbours (deck unit), the deepest it stood in the run; listed at the end
+// of the run, once per section.
+inline constexpr ErrorNumber BedSlotCut{
+    36, Severity::Warning,
+    "a stream tube has cut a point of a section into a slot: the run has lowered one point by "
+    "more than 2 ft (0.61 m) and more than a tenth of the section's mean depth beyond the "
+    "lowering of both points beside it (a point in a pier's scour hole or on rock is not "
+    "judged); each tube moves its own points by its own bed change, and a point that deepens "
+    "draws its tube's flow onto itself and deepens further, so the slot's depth depends on the "
+    "step and the beds do not settle as the step shrinks: rerun with one stream tube (NT 1), "
+    "whose beds settle, or check the spacing of the section's points (PARAM, deck unit, the "
+    "deepest the point stood below the lower of its two neighbours; listed once per section at "
+    "the end of the run)"};
 // ID1 network section, ID2 link, PARAM the tube.
 inline constexpr ErrorNumber TubeWithoutDepth{
     17, Severity::Warning,
@@ -867,6 +881,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::InflowTooLowToCarry,
     err::RatingCapHeld,
     err::BedStepTooLong,
+    err::BedSlotCut,
     err::SectionWidthApart,
     err::ThalwegFartherThanDepth,
     err::CommentReadsAsCard,

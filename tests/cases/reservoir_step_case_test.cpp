@@ -23,8 +23,10 @@ using testing::CaseRun;
 const char* const kSteps[] = {"reservoir_step_a", "reservoir_step_b", "reservoir_step_c"};
 
 struct EndBed {
-  std::map<int, double> lowest;  // cross section -> its lowest point at the last print time
-  double notch = 0.0;            // deepest point below the lower of its two neighbours
+  std::map<int, double> lowest;   // cross section -> its lowest point at the last print time
+  std::map<int, double> notches;  // cross section -> its deepest point below the lower of its
+                                  // two neighbours
+  double notch = 0.0;             // the deepest of them
 };
 
 EndBed end_bed(const CaseRun& r) {
@@ -36,14 +38,16 @@ EndBed end_bed(const CaseRun& r) {
     return bed;
   }
   for (const auto& [n, shape] : blocks.back().sections) {
-    double low = 1e30;
+    double low = 1e30, notch = 0.0;
     for (std::size_t i = 0; i < shape.size(); ++i) {
       low = std::min(low, shape[i].first);
       if (i == 0 || i + 1 == shape.size()) continue;
       const double side = std::min(shape[i - 1].first, shape[i + 1].first);
-      bed.notch = std::max(bed.notch, side - shape[i].first);
+      notch = std::max(notch, side - shape[i].first);
     }
     bed.lowest[n] = low;
+    bed.notches[n] = notch;
+    bed.notch = std::max(bed.notch, notch);
   }
   return bed;
 }
@@ -85,6 +89,44 @@ TEST(IrregularReservoir, ThreeTubesCutSlotsThatDependOnTheStep) {
   const EndBed c = end_bed(testing::run_edited(kSteps[2], three, 38, "sed.dat"));
   EXPECT_GT(std::max(b.notch, c.notch), 5.0);
   EXPECT_GT(largest_gap(b, c), 3.0);
+}
+
+// The slots are listed (warning 36) once per section at the end of the run, with the deepest the
+// point stood below its neighbours: the section of the deepest slot of the last print is among
+// them with about that depth, and the one-tube beds, which keep their channel, list none.
+TEST(IrregularReservoir, SlotsCutByTheTubesAreListedOncePerSection) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun one = testing::run_case(kSteps[1], release);
+    EXPECT_TRUE(testing::warnings(one.file("main.out"), 36).empty());
+
+    const CaseRun three =
+        testing::run_edited(kSteps[1], {{"NT  1.00", "NT  3.00"}}, release, "sed.dat");
+    const EndBed bed = end_bed(three);
+    const auto slots = testing::warnings(three.file("main.out"), 36);
+    std::map<int, double> listed;  // cross section (100 + network section) -> PARAM
+    for (const auto& w : slots) {
+      EXPECT_EQ(w.id1, 1);
+      EXPECT_TRUE(listed.emplace(100 + w.id2, w.param).second) << "section listed twice";
+    }
+    // Every section whose end bed holds a slot of 5 ft or more is listed, no shallower than it
+    // stands at the end (its deepest may have been earlier; geometry.out rounds to 0.01 ft).
+    int deep = 0;
+    for (const auto& [n, notch] : bed.notches) {
+      if (notch < 5.0) continue;
+      ++deep;
+      SCOPED_TRACE(n);
+      ASSERT_TRUE(listed.count(n));
+      EXPECT_GE(listed[n], notch - 0.1);
+    }
+    EXPECT_GT(deep, 0);
+    // The deepest slot of the end bed is listed at about its depth.
+    const auto deepest =
+        std::max_element(bed.notches.begin(), bed.notches.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    ASSERT_TRUE(listed.count(deepest->first));
+    EXPECT_NEAR(listed[deepest->first], deepest->second, 0.2 * deepest->second);
+  }
 }
 
 }  // namespace
