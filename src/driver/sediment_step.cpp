@@ -27,24 +27,63 @@ bool turned_and_grew(float before, float now) {
 // A bed step too long for the bed: an explicit bed update past its stable bound shows as a saw,
 // the change of the step alternating in sign from section to section, each tooth turned and
 // grown since the step before. Three neighbouring teeth are taken as the mark; the link is
-// listed once (warning 15) with the first section of the saw and the step that would damp it.
-// The shortest wave grows by g = 4r - 1 a step where r is the bed's diffusion number, and dies
-// out for r up to 1/2: a step 2 / (1 + g) of this one.
+// listed once (warning 15) with the first section of the saw and the time step that sawed. No
+// shorter step is named: the growth of one step does not tell how much shorter a step must be
+// (a step taken from it proved now far too short, now too long to cure the saw). The sub-steps
+// do not enter: they share the flow of their step, so more of them leave the saw as it is.
 void check_bed_saw(Model& m, int32_t L, const float* before) {
   if (m.BEDSAW(L) != 0) return;
   const int32_t n = std::clamp(m.II(L), 0, JIMAX);
   for (int32_t I = 2; I < n; ++I) {
-    float growth = 0.0f;
     bool saw = m.ACF(I - 1, L) * m.ACF(I, L) < 0.0f && m.ACF(I, L) * m.ACF(I + 1, L) < 0.0f;
-    for (int32_t k = I - 1; saw && k <= I + 1; ++k) {
+    for (int32_t k = I - 1; saw && k <= I + 1; ++k)
       saw = turned_and_grew(before[k - 1], m.ACF(k, L));
-      if (saw) growth = std::max(growth, std::fabs(m.ACF(k, L) / before[k - 1]));
-    }
     if (!saw) continue;
     m.BEDSAW(L) = 1;
-    const float stable = m.DELT * m.UPD * 2.0f / (1.0f + growth);
-    ERRWAR(m, err::BedStepTooLong, m.IT, m.LNKNAM(L), I, stable);
+    ERRWAR(m, err::BedStepTooLong, m.IT, m.LNKNAM(L), I, m.DELT * m.UPD);
     return;
+  }
+}
+
+// A slot cut by a stream tube: one point lowered since the start of the run by more than
+// kSlotCut, and more than kSlotShare of the section's mean depth, beyond the lowering of both
+// points beside it. The survey's own shape does not count, only what the run has cut.
+constexpr float kSlotCut = 2.0f;    // ft
+constexpr float kSlotShare = 0.1f;  // of the hydraulic depth D
+
+// The points of each link before its first bed step.
+void keep_start_points(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L) {
+    if (m.BEDSTARTN(L) != 0) continue;
+    m.BEDSTARTN(L) = 1;
+    const int32_t n = std::clamp(m.II(L), 0, JIMAX);
+    for (int32_t I = 1; I <= n; ++I) {
+      const int32_t np = std::clamp(static_cast<int32_t>(m.BOTBRA(I, L, 1)), 0, JCELLS - 3);
+      for (int32_t p = 3; p <= np + 2; ++p) m.BEDSTART(I, L, p) = m.BOTBRA(I, L, p);
+    }
+  }
+}
+
+// Whether point cell p of section (I,L) moves by a rule of its own: a pier's scour hole
+// (release 3.8 cuts it point by point; release 3.6 lowers the pier's whole tube) or the rock.
+bool point_not_judged(const Model& m, int32_t I, int32_t L, int32_t p) {
+  if (m.pier_cut(I, L, p) > 0.0f) return true;
+  if (m.release == Release::v36 && m.IBRID(I, L) == 1) return true;
+  const int32_t rock_points = static_cast<int32_t>(m.ROCKBOTTOM(I, L, 1));
+  return p <= rock_points + 2 && m.BOTBRA(I, L, p) <= m.ROCKBOTTOM(I, L, p);
+}
+
+// The deepest slot of section (I,L) after this step's bed change, kept in BEDSLOT.
+void check_bed_slot(Model& m, int32_t I, int32_t L) {
+  const int32_t np = std::clamp(static_cast<int32_t>(m.BOTBRA(I, L, 1)), 0, JCELLS - 3);
+  const float least = std::max(kSlotCut, kSlotShare * m.D(I, L));
+  for (int32_t p = 4; p <= np + 1; ++p) {
+    const float lowered = m.BEDSTART(I, L, p) - m.BOTBRA(I, L, p);
+    const float beside = std::max(m.BEDSTART(I, L, p - 1) - m.BOTBRA(I, L, p - 1),
+                                  m.BEDSTART(I, L, p + 1) - m.BOTBRA(I, L, p + 1));
+    if (!(lowered - beside > least) || point_not_judged(m, I, L, p)) continue;
+    const float depth = std::min(m.BOTBRA(I, L, p - 1), m.BOTBRA(I, L, p + 1)) - m.BOTBRA(I, L, p);
+    m.BEDSLOT(I, L) = std::max(m.BEDSLOT(I, L), depth);
   }
 }
 
@@ -61,6 +100,7 @@ void section_bed_change(Model& m) {
       m.ACF(I, L) = tubes >= 1 ? sum / static_cast<float>(tubes) : 0.0f;
     }
     check_bed_saw(m, L, before.data());
+    for (int32_t I = 1; I <= n; ++I) check_bed_slot(m, I, L);
   }
 }
 
@@ -83,10 +123,20 @@ void sediment_step(Model& m) {
   if (m.iso == 1) boundary_concentrations(m);
   m.DTSUB = m.DT * m.SPU;
   m.IFIRST = 1;
+  keep_start_points(m);
   PALVEX(m);
   section_bed_change(m);
   if (m.iso == 1) suspended_step(m);
   roughness_update(m);
+}
+
+void report_bed_slots(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L) {
+    const int32_t n = std::clamp(m.II(L), 0, JIMAX);
+    for (int32_t I = 1; I <= n; ++I)
+      if (m.BEDSLOT(I, L) > 0.0f)
+        ERRWAR(m, err::BedSlotCut, m.IT, m.LNKNAM(L), I, m.BEDSLOT(I, L) * m.UFAC);
+  }
 }
 
 }  // namespace corvala

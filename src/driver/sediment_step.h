@@ -10,4 +10,8 @@ namespace corvala {
 // 1) and the roughness update.
 void sediment_step(Model& m);
 
+// At the end of the run: warning 36 for each section where a stream tube cut a point into a
+// slot, with the deepest that slot stood.
+void report_bed_slots(Model& m);
+
 }  // namespace corvala

@@ -115,6 +115,7 @@ void run_time_loop(Model& m) {
     // The sediment volumes of a step (inflow and capacity) follow a changed step length.
     if (m.DELT != step_before) follow_step(m, m.DELT);
     if (!going_on) {
+      report_bed_slots(m);
       report_repeats(m);
       return;
     }

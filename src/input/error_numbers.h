@@ -619,15 +619,30 @@ inline constexpr ErrorNumber RatingCapHeld{
     "rating-curve load QR = AC x (0.027680643 x tube discharge in cfs)^BC: replaced by that share; "
     "release 3.8 only (PARAM the capacity, tons/day; the console names the share; listed "
     "once per section)"};
-// ID1 link name, ID2 the first section of the saw (network numbering), PARAM the step (input time
-// units) under which the saw would die out; listed once per link.
+// ID1 link name, ID2 the first section of the saw (network numbering), PARAM the time step that
+// sawed (input time units); listed once per link.
 inline constexpr ErrorNumber BedStepTooLong{
     15, Severity::Warning,
     "bed step too long for the bed: the bed change of the step alternates in sign from section "
-    "to section and has grown and turned at each of them since the step before (PARAM, in input "
-    "time units, the longest step under which that growth would die out: this step times "
-    "2 / (1 + g), g the largest growth per step; a first bound, a run on it may list the saw "
-    "again; listed once per link)"};
+    "to section and has grown and turned at each of them since the step before; the time step "
+    "must be shorter, by how much the saw does not tell: rerun on steps a few times shorter "
+    "until this warning is gone and the beds agree (more sub-steps NSUBST do not cure it: they "
+    "share the flow of their step) (PARAM, in input time units, the time step that sawed; "
+    "listed once per link)"};
+// ID1 link name, ID2 the section (network numbering), PARAM the depth of the slot below the lower
+// of the point's two neighbours (deck unit), the deepest it stood in the run; listed at the end
+// of the run, once per section.
+inline constexpr ErrorNumber BedSlotCut{
+    36, Severity::Warning,
+    "a stream tube has cut a point of a section into a slot: the run has lowered one point by "
+    "more than 2 ft (0.61 m) and more than a tenth of the section's mean depth beyond the "
+    "lowering of both points beside it (a point in a pier's scour hole or on rock is not "
+    "judged); each tube moves its own points by its own bed change, and a point that deepens "
+    "draws its tube's flow onto itself and deepens further, so the slot's depth depends on the "
+    "step and the beds do not settle as the step shrinks: rerun with one stream tube (NT 1), "
+    "whose beds settle, or check the spacing of the section's points (PARAM, deck unit, the "
+    "deepest the point stood below the lower of its two neighbours; listed once per section at "
+    "the end of the run)"};
 // ID1 network section, ID2 link, PARAM the tube.
 inline constexpr ErrorNumber TubeWithoutDepth{
     17, Severity::Warning,
@@ -901,6 +916,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::InflowTooLowToCarry,
     err::RatingCapHeld,
     err::BedStepTooLong,
+    err::BedSlotCut,
     err::SectionWidthApart,
     err::ThalwegFartherThanDepth,
     err::PrintTimeUnreached,

@@ -43,6 +43,11 @@ struct DriverVars {
   PerSection<int32_t> ACCEPTED;
   FArray<int32_t, JLINKS> BEDSAW;    // 1 = the link's bed step was reported too long (warning 15)
   PerSection<int32_t> ABOVE_SURVEY;  // 1 = the section's stage was listed above its survey (38)
+  // Single-point slots (warning 36): the point elevations (cells as BOTBRA) before the first
+  // bed step, taken link by link; the deepest slot of each section so far (ft, 0 = none).
+  FArray<int32_t, JLINKS> BEDSTARTN;  // 1 = BEDSTART holds the link's points
+  FArray<float, JIMAX, JLINKS, JCELLS> BEDSTART;
+  PerSection<float> BEDSLOT;
 
   // Water-surface computation (the steady step uses INDMU and INDMD in the same way).
   FArray<int32_t, JLINKS> INDMU;  // 1 = the link's discharge is known at its upstream end

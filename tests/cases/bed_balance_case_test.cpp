@@ -443,7 +443,11 @@ INSTANTIATE_TEST_SUITE_P(
         BalanceCase{"pier_in_sand", {"pier_sand"}, {38}},
         BalanceCase{"rock_under_a_tributary", {"rock_y"}, {38, 36}},
         BalanceCase{
-            "y_network_three_tubes", {"bed_y", "main.dat", "sed.dat", "sed.out", 3}, {38, 36}}),
+            "y_network_three_tubes", {"bed_y", "main.dat", "sed.dat", "sed.out", 3}, {38, 36}},
+        BalanceCase{"irregular_reservoir_quarter_day", {"reservoir_step_a"}, {38, 36}},
+        BalanceCase{"irregular_reservoir_three_tubes",
+                    {"reservoir_step_a", "main.dat", "sed.dat", "sed.out", 3},
+                    {38}}),
     [](const ::testing::TestParamInfo<BalanceCase>& i) { return std::string(i.param.name); });
 
 // The Y network on a fixed bed: the load that enters passes the whole network (3000 t/d from
