@@ -94,6 +94,7 @@ void run_pass(Model& m) {
   keep_previous_step(m, Keep::Section);
   const bool water_surface_mode = m.iunst == 3 || m.iunst == 4;
   Solution solved = water_surface_mode ? water_surface_hydraulics(m) : network_hydraulics(m);
+  if (solved == Solution::Solved) check_stages_within_survey(m);
   if (solved == Solution::Solved && m.IT > 1) {
     limit_stages(m);
     if (m.ISEDI >= 1) {
