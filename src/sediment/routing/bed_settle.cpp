@@ -83,9 +83,17 @@ void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, 
   // Elevations with their remainders, so that a point held where its shift would have left it
   // departs by nothing.
   float departure = 0.0f;
+  // A fixed bed moves no point and keeps its remainders: its elevations alone are compared.
+  const bool fixed = m.FIXBED != 0;
   for (int32_t p = 3; p <= c.last; ++p) {
-    const PointLevel planned = wet[p] ? shifted_level(before[p], shift) : before[p];
     const PointLevel now = point_level(m, j, p);
+    if (fixed) {
+      const float planned = wet[p] ? before[p].z + shift : before[p].z;
+      if (now.z != planned)
+        departure = departure + (now.z - planned) * point_width(m, j, p, c.last);
+      continue;
+    }
+    const PointLevel planned = wet[p] ? shifted_level(before[p], shift) : before[p];
     if (now.z != planned.z || now.rest != planned.rest) {
       const auto off = static_cast<float>(now.exact() - planned.exact());
       departure = departure + off * point_width(m, j, p, c.last);
