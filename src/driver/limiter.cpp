@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "driver/loop_common.h"
+#include "driver/previous_step.h"
 #include "hydraulics/section/geobra.h"
 
 namespace corvala {
@@ -32,7 +33,7 @@ float clip_to_limit(Model& m, int32_t I, int32_t L, float depth, float r) {
 
 // A change beyond the limit against the previous-step stage is cut to it.
 void limit_section(Model& m, int32_t I, int32_t L) {
-  const float depth = m.YP(I, L) - m.TALWEG(I, L);
+  const float depth = previous_depth(m, I, L, m.YP(I, L));
   if (!(depth > 0.0f)) {
     // A section dry in the previous step has no relative change: its stage is accepted, also
     // as the next pass's previous-step stage.
@@ -51,7 +52,7 @@ void limit_section(Model& m, int32_t I, int32_t L) {
 // A section dry at the start of the pass has no relative change.
 void update_growth_rate(Model& m, int32_t I, int32_t L) {
   const float start = m.YPASS(I, L);
-  const float depth = start - m.TALWEG(I, L);
+  const float depth = previous_depth(m, I, L, start);
   if (!(depth > 0.0f)) return;
   const float r = (m.Y(I, L) - start) / depth;
   if (r > m.WATERGROWRATE(I, L)) m.WATERGROWRATE(I, L) = r;

@@ -15,10 +15,15 @@ void keep_section(Model& m, int32_t I, int32_t L, Keep what, int32_t tubes) {
   // hold the section at an old stage for good.
   const bool accepted = what == Keep::Section && m.ACCEPTED(I, L) != 0;
   if (what == Keep::Section) m.ACCEPTED(I, L) = 0;
-  const float depth = m.YP(I, L) - m.TALWEG(I, L);
+  // The rise of the bed under the last pass's stages by its sediment step.
+  const bool moved = what == Keep::Section && m.sediment_pass != 0 && m.sediment_pass == m.IT - 1;
+  const float rise = moved ? m.TALWEG(I, L) - m.bed_before_sediment(I, L) : 0.0f;
+  m.yp_bed_rise(I, L) = m.yp_bed_rise(I, L) + rise;
+  const float depth = previous_depth(m, I, L, m.YP(I, L));
   if (!accepted && depth == 0.0f) return;
   if (!accepted && !(m.stupid > std::fabs((m.Y(I, L) - m.YP(I, L)) / depth))) return;
   keep_section_flow(m, I, L);
+  m.yp_bed_rise(I, L) = rise;
   if (what == Keep::Flow) return;
   m.AREAP(I, L) = m.AREA(I, L);
   m.WIDTHP(I, L) = m.WIDTH(I, L);
@@ -39,6 +44,12 @@ void keep_previous_step(Model& m, Keep what) {
       keep_section(m, I, L, what, tubes);
       if (what == Keep::Section) m.YPASS(I, L) = m.YP(I, L);
     }
+}
+
+void note_beds_before_sediment(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t I = 1; I <= m.II(L); ++I) m.bed_before_sediment(I, L) = m.TALWEG(I, L);
+  m.sediment_pass = m.IT;
 }
 
 }  // namespace corvala

@@ -98,6 +98,7 @@ void run_pass(Model& m) {
   if (solved == Solution::Solved && m.IT > 1) {
     limit_stages(m);
     if (m.ISEDI >= 1) {
+      note_beds_before_sediment(m);
       sediment_step(m);
       if (!bed_sound(m)) solved = Solution::Failed;
     }

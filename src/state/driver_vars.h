@@ -41,6 +41,11 @@ struct DriverVars {
   // 1 = the limiter cut the section's stage in this pass, or took it over a previous depth of
   // zero (no change to judge): the next pass keeps that stage as its previous-step stage
   PerSection<int32_t> ACCEPTED;
+  // ft: how far the sediment steps raised the thalweg since the flow of the previous-step stage
+  // YP; the depth that flow had is the one a stage change is judged against.
+  PerSection<float> yp_bed_rise;
+  PerSection<float> bed_before_sediment;  // ft: thalweg before the last sediment step
+  int32_t sediment_pass;                  // IT of the last sediment step (0: none yet)
   FArray<int32_t, JLINKS> BEDSAW;    // 1 = the link's bed step was reported too long (warning 15)
   PerSection<int32_t> ABOVE_SURVEY;  // 1 = the section's stage was listed above its survey (38)
   // Single-point slots (warning 36): the point elevations (cells as BOTBRA) before the first

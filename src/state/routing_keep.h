@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "state/farray.h"
 #include "state/limits.h"
 
 namespace corvala {
@@ -68,6 +69,11 @@ struct RoutingKeep {
   int32_t deposition_taken[JIMAX][JNTUBE];
   float deposition_ustar[JIMAX][JNTUBE];
   float deposition_log[JIMAX][JNTUBE][JNFRAC];
+
+  // ft: (I,L,p) the part of the bed shifts of point cell p that its single-precision
+  // elevation does not resolve (under half its last place), carried into the next shift so
+  // that changes too small for an elevation of thousands of feet still reach the bed.
+  FArray<float, JIMAX, JLINKS, JCELLS> bed_rest;
 };
 
 }  // namespace corvala

@@ -523,5 +523,52 @@ TEST(UniformChannel, FedAtItsCapacityKeepsItsBed) {
   }
 }
 
+// Solids (ft3) the moved sections of a case folder gained over its run, as the program writes
+// them, with the time step set to `delt` (blank: the deck's).
+double bed_gain_of(const CaseFiles& c, const std::string& delt, int release) {
+  const fs::path src = fs::path(c.folder).is_absolute()
+                           ? fs::path(c.folder)
+                           : fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / c.folder;
+  const std::string dir = testing::scratch_dir();
+  fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::string main = read_text(src / c.main);
+  if (!delt.empty()) set_field(main, "TM", 2, delt);
+  testing::write_file(dir, c.main, main);
+  const CaseRun r = testing::run_in(dir, release);
+  EXPECT_EQ(r.status, 0) << r.console;
+  double moved = 0.0;
+  return bed_gain(read_decks(main, read_text(src / c.sed)), r.file("geometry.out"), moved);
+}
+
+// A bed change of a step below what an elevation resolves in single precision (2.4e-4 ft at
+// 3,000 ft, 7.6e-6 ft at 100 ft) still reaches the bed: the sand reach at 3,000 ft changes its
+// bed as the same reach at 100 ft does, and the first case on 10-second steps as on its
+// 1-hour steps. Each pair within 5 % of the larger change.
+TEST(SmallBedChanges, AddUpAtAnyElevationAndStep) {
+  const struct {
+    const char* name;
+    CaseFiles a;
+    std::string a_delt;
+    CaseFiles b;
+    std::string b_delt;
+  } cases[] = {
+      {"reach at 3000 ft against 100 ft", {"bed_slight_high"}, "", {"bed_slight_low"}, ""},
+      {"first case on 10-second steps against 1-hour steps",
+       {kExamples + "first_case", "first.hyd", "first.sed"},
+       "0.002778",
+       {kExamples + "first_case", "first.hyd", "first.sed"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    for (int release : {38, 36}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", release " << release);
+      const double a = bed_gain_of(c.a, c.a_delt, release);
+      const double b = bed_gain_of(c.b, c.b_delt, release);
+      EXPECT_GT(std::fabs(b), 1000.0);
+      EXPECT_NEAR(a, b, 0.05 * std::max(std::fabs(a), std::fabs(b))) << a << " against " << b;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvala

@@ -10,10 +10,10 @@ SECTIONS = 101
 DROP = 0.528  # ft of bed per 0.1 mile
 
 
-def sections():
+def sections(base):
     out = []
     for I in range(1, SECTIONS + 1):
-        bed = 100.0 + DROP * (I - 1)
+        bed = base + DROP * (I - 1)
         out.append("S1%6d%8d%8d       1       1%8d\n"
                    % (-1 if I == SECTIONS else 1, I, 1000 + I, 1 if I == 1 else 0))
         out.append("S2%6.2f%8.3f%8.3f  2000.0   0.030   1.000   1.000   0.000\n"
@@ -21,12 +21,12 @@ def sections():
     return out
 
 
-def cross_sections():
+def cross_sections(base):
     out = []
     shape = [(30.0, 0.0), (0.10, 5.0), (0.05, 55.0), (0.0, 100.0), (0.04, 145.0), (0.10, 195.0),
              (30.0, 200.0)]
     for I in range(1, SECTIONS + 1):
-        bed = 100.0 + DROP * (I - 1)
+        bed = base + DROP * (I - 1)
         n = 1000 + I
         out.append("XS%6d       7    0.00    1.00     0.0     0.0     0.0     0.0     0.0\n"
                    % (-n if I == SECTIONS else n))
@@ -39,7 +39,7 @@ def cross_sections():
     return out
 
 
-def reach(name, delt, tend, load):
+def reach(name, delt, tend, load, base=100.0):
     src = os.path.join(HERE, "bed_front")
     dst = os.path.join(HERE, name)
     shutil.rmtree(dst, ignore_errors=True)
@@ -52,9 +52,9 @@ def reach(name, delt, tend, load):
         tag = l[:2]
         if tag in ("S1", "S2", "XS", "XP"):
             if tag == "S1" and l[2:8].strip() == "1" and l[8:16].strip() == "1":
-                out += sections()
+                out += sections(base)
             if tag == "XS" and l[2:8].strip() == "101":
-                out += cross_sections()
+                out += cross_sections(base)
             continue
         if l.startswith("T1"):
             l = "T1ONE LINK OF 101 SECTIONS, TWICE ITS CAPACITY\n"
@@ -71,7 +71,7 @@ def reach(name, delt, tend, load):
         elif tag == "PT":
             l = "PT%6.2f%8.2f%8.2f\n" % (tend / 4, tend / 2, tend)
         elif tag == "BD":
-            l = l[:16] + " 2000.00%8.1f  103.09\n" % load
+            l = l[:16] + " 2000.00%8.1f%8.2f\n" % (load, base + 3.09)
         out.append(l)
     open(os.path.join(dst, "main.dat"), "w").write("".join(out))
 
@@ -81,3 +81,7 @@ if __name__ == "__main__":
     reach("bed_short_step", 0.05, 10.0, 15000.0)
     # The first day of twenty times the capacity, on steps shorter than a tenth of the day.
     reach("bed_overload_day", 0.05, 1.0, 146220.0)
+    # 1.02 times the capacity on 1.2-hour steps, the same reach at 100 ft and at 3,000 ft,
+    # where an elevation resolves only 2.4e-4 ft: the small deposits of a step must add up.
+    reach("bed_slight_low", 0.05, 10.0, 7650.0)
+    reach("bed_slight_high", 0.05, 10.0, 7650.0, 3000.0)

@@ -451,5 +451,31 @@ TEST(BedEvolutionCase, ExampleRiverBedChangesUnderBothPrograms) {
   }
 }
 
+// Fifty times the capacity on 0.05-day steps for 3 days (bed_overload_long: bed_overload with
+// a longer run, a shorter step and a table every step): deposits fill sections to their water
+// surface step after step. The next stage is judged against the depth the flow had over its
+// own bed, not against the film left over the filled one, so every printed velocity and
+// squared Froude number is a number of reason (a film gave 103 ft/s and an overflowing Froude
+// number).
+TEST(BedEvolutionCase, AFilledSectionCarriesItsFlowAtADepth) {
+  constexpr testing::Column kFroude2{119, 8};
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r = testing::run_case("bed_overload_long", release);
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<testing::PrintTable> tables = testing::print_tables(r.file("main.out"));
+    ASSERT_GE(tables.size(), 3u);
+    for (const testing::PrintTable& t : tables) {
+      for (const testing::PrintRow& row : t.rows) {
+        // A row without width is a stage the water-surface profile left at a filled bed (a
+        // fault of its own, once in this run), not one the limiter held.
+        if (row[testing::print_column::kWidth] == 0.0) continue;
+        EXPECT_LT(std::fabs(row[testing::print_column::kVelocity]), 30.0) << row.line;
+        EXPECT_LT(row[kFroude2], 30.0) << row.line;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvala

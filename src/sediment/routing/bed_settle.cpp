@@ -63,11 +63,11 @@ void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, 
   const float A = path.A;
   const TubeCells& c = path.cells;
   // Only the cells of the tube's points, 3..last, are set and read.
-  std::array<float, JCELLS> before;
+  std::array<PointLevel, JCELLS> before;
   std::array<bool, JCELLS> wet;
   for (int32_t p = 3; p <= c.last; ++p) {
-    before[p] = m.BOTTOM(j, p);
-    wet[p] = moves_with_tube(m, c, j, T, p) && before[p] < m.WSE(j);
+    before[p] = point_level(m, j, p);
+    wet[p] = moves_with_tube(m, c, j, T, p) && before[p].z < m.WSE(j);
   }
   const float dz = std::fabs(m.BE(j));
   const float shift = m.BE(j) >= 0.0f ? dz : -dz;
@@ -80,11 +80,24 @@ void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, 
   }
   // What the points did beside the plain shift of the wetted ones: stopped short, cut
   // deeper, or not moved at all.
+  // Elevations with their remainders, so that a point held where its shift would have left it
+  // departs by nothing.
   float departure = 0.0f;
+  // A fixed bed moves no point and keeps its remainders: its elevations alone are compared.
+  const bool fixed = m.FIXBED != 0;
   for (int32_t p = 3; p <= c.last; ++p) {
-    const float planned = wet[p] ? before[p] + shift : before[p];
-    if (m.BOTTOM(j, p) != planned)
-      departure = departure + (m.BOTTOM(j, p) - planned) * point_width(m, j, p, c.last);
+    const PointLevel now = point_level(m, j, p);
+    if (fixed) {
+      const float planned = wet[p] ? before[p].z + shift : before[p].z;
+      if (now.z != planned)
+        departure = departure + (now.z - planned) * point_width(m, j, p, c.last);
+      continue;
+    }
+    const PointLevel planned = wet[p] ? shifted_level(before[p], shift) : before[p];
+    if (now.z != planned.z || now.rest != planned.rest) {
+      const auto off = static_cast<float>(now.exact() - planned.exact());
+      departure = departure + off * point_width(m, j, p, c.last);
+    }
   }
   const float booked = be_booked * A;
   const float extra = (m.BE(j) - be_booked) * A + departure * path.solids;

@@ -22,7 +22,7 @@ namespace {
 // (CROSSEC may move the last one) and their count.
 struct SectionCopy {
   int32_t cells = 0;
-  std::array<float, JCELLS + 1> bottom{};
+  std::array<PointLevel, JCELLS + 1> bottom{};  // with the remainders a trial may change
   std::array<float, JCELLS + 1> crosloc{};
   std::array<float, JNDIV + 1> dl{};
   int32_t ndiv = 0;
@@ -31,7 +31,7 @@ struct SectionCopy {
 void save(const Model& m, int32_t J, SectionCopy& c) {
   c.cells = std::clamp(static_cast<int32_t>(m.BOTTOM(J, 1)) + 3, 1, JCELLS);
   for (int32_t p = 1; p <= c.cells; ++p) {
-    c.bottom[p] = m.BOTTOM(J, p);
+    c.bottom[p] = point_level(m, J, p);
     c.crosloc[p] = m.CROSLOC(J, p);
   }
   for (int32_t d = 1; d <= JNDIV; ++d) c.dl[d] = m.DL(J, d);
@@ -40,7 +40,7 @@ void save(const Model& m, int32_t J, SectionCopy& c) {
 
 void restore(Model& m, int32_t J, const SectionCopy& c) {
   for (int32_t p = 1; p <= c.cells; ++p) {
-    m.BOTTOM(J, p) = c.bottom[p];
+    set_point_level(m, J, p, c.bottom[p]);
     m.CROSLOC(J, p) = c.crosloc[p];
   }
   for (int32_t d = 1; d <= JNDIV; ++d) m.DL(J, d) = c.dl[d];

@@ -3,14 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hydraulics/section/datatr.h"
 #include "sediment/routing/point_floor.h"
 
 namespace corvala {
 namespace {
 
+bool has_rest(const Model& m, int32_t J) {
+  const int32_t I = net_section(m, J);
+  return I >= 1 && I <= JIMAX && m.CURLINK >= 1 && m.CURLINK <= JLINKS;
+}
+
 // The shift of one point below the water surface. The rock floor under the point and the
 // local scour ramps beside bridge piers act on the shifted point here.
-void shift_point(Model& m, int32_t J, int32_t p, float dz) { m.BOTTOM(J, p) = m.BOTTOM(J, p) + dz; }
+void shift_point(Model& m, int32_t J, int32_t p, float dz) {
+  set_point_level(m, J, p, shifted_level(point_level(m, J, p), dz));
+}
+
+// A point that a rule set elsewhere than its shift took keeps no remainder.
+void settle_rest(Model& m, int32_t J, int32_t p, float shifted_to) {
+  if (m.BOTTOM(J, p) != shifted_to && has_rest(m, J))
+    m.bed_rest(net_section(m, J), m.CURLINK, p) = 0.0f;
+}
 
 template <class Limit>
 void move_tube(Model& m, const TubeCells& cells, int32_t J, int32_t T, float dz, PointMove move,
@@ -20,15 +34,38 @@ void move_tube(Model& m, const TubeCells& cells, int32_t J, int32_t T, float dz,
   for (int32_t p = cells.first; p <= cells.last; ++p) {
     if (!moves_with_tube(m, cells, J, T, p)) continue;
     const float z0 = m.BOTTOM(J, p);
+    float shifted_to = z0;
     if (z0 < m.WSE(J)) {
       shift_point(m, J, p, dz);
+      shifted_to = m.BOTTOM(J, p);
       floor_and_ramps(m, r, J, T, p);
     }
     limit(r, p, z0);
+    settle_rest(m, J, p, shifted_to);
   }
 }
 
 }  // namespace
+
+PointLevel point_level(const Model& m, int32_t J, int32_t p) {
+  PointLevel at;
+  at.z = m.BOTTOM(J, p);
+  if (has_rest(m, J)) at.rest = m.bed_rest(net_section(m, J), m.CURLINK, p);
+  return at;
+}
+
+void set_point_level(Model& m, int32_t J, int32_t p, PointLevel at) {
+  m.BOTTOM(J, p) = at.z;
+  if (has_rest(m, J)) m.bed_rest(net_section(m, J), m.CURLINK, p) = at.rest;
+}
+
+PointLevel shifted_level(PointLevel at, float dz) {
+  const double sum = at.exact() + static_cast<double>(dz);
+  PointLevel to;
+  to.z = static_cast<float>(sum);
+  to.rest = static_cast<float>(sum - static_cast<double>(to.z));
+  return to;
+}
 
 TubeCells tube_cells(const Model& m, int32_t J, int32_t T) {
   TubeCells c;

@@ -35,6 +35,18 @@ inline bool moves_with_tube(const Model& m, const TubeCells& c, int32_t J, int32
 // area below any fixed level by dz times this width.
 float point_width(const Model& m, int32_t J, int32_t p, int32_t last);
 
+// A point's elevation and the part of its shifts the elevation does not resolve; the bed the
+// sediment moved is the sum of the two.
+struct PointLevel {
+  float z = 0.0f;
+  float rest = 0.0f;
+  double exact() const { return static_cast<double>(z) + static_cast<double>(rest); }
+};
+PointLevel point_level(const Model& m, int32_t J, int32_t p);
+void set_point_level(Model& m, int32_t J, int32_t p, PointLevel at);
+// The level after a shift by dz: the elevation nearest the sum, the remainder beside it.
+PointLevel shifted_level(PointLevel at, float dz);
+
 // Points of tube T of working section J (tube_cells) below the water surface rise by DZ (ft, >= 0).
 // A point the rise would lift above the water surface rises only to it (the caller hands the rest
 // of the deposit on with the load); every point of the tube is then held at or below CBHI(J).
