@@ -359,13 +359,23 @@ void for_each_bridge_section(const std::string& text, std::map<int, Shape>& xs) 
   }
 }
 
-Balance run_balance(const CaseFiles& c, int release) {
-  Balance b;
-  const fs::path src = fs::path(c.folder).is_absolute()
-                           ? fs::path(c.folder)
-                           : fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / c.folder;
+// The folder of a case (a path of its own, or a folder under tests/cases) and a scratch copy of it.
+fs::path case_source(const CaseFiles& c) {
+  return fs::path(c.folder).is_absolute()
+             ? fs::path(c.folder)
+             : fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / c.folder;
+}
+
+std::string scratch_copy(const fs::path& src) {
   const std::string dir = testing::scratch_dir();
   fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  return dir;
+}
+
+Balance run_balance(const CaseFiles& c, int release) {
+  Balance b;
+  const fs::path src = case_source(c);
+  const std::string dir = scratch_copy(src);
   std::string main = read_text(src / c.main);
   std::string sed = read_text(src / c.sed);
   if (c.tubes != 0) {
@@ -526,11 +536,8 @@ TEST(UniformChannel, FedAtItsCapacityKeepsItsBed) {
 // Solids (ft3) the moved sections of a case folder gained over its run, as the program writes
 // them, with the time step set to `delt` (blank: the deck's).
 double bed_gain_of(const CaseFiles& c, const std::string& delt, int release) {
-  const fs::path src = fs::path(c.folder).is_absolute()
-                           ? fs::path(c.folder)
-                           : fs::path(CORVALA_SOURCE_DIR) / "tests" / "cases" / c.folder;
-  const std::string dir = testing::scratch_dir();
-  fs::copy(src, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const fs::path src = case_source(c);
+  const std::string dir = scratch_copy(src);
   std::string main = read_text(src / c.main);
   if (!delt.empty()) set_field(main, "TM", 2, delt);
   testing::write_file(dir, c.main, main);
