@@ -63,11 +63,16 @@ void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, 
   const float A = path.A;
   const TubeCells& c = path.cells;
   // Only the cells of the tube's points, 3..last, are set and read.
-  std::array<PointLevel, JCELLS> before;
+  // (Plain float arrays: a PointLevel array would be cleared whole at every call.)
+  std::array<float, JCELLS> before_z;
+  std::array<float, JCELLS> before_rest;
   std::array<bool, JCELLS> wet;
+  const RestPlace at = rest_place(m, j);
   for (int32_t p = 3; p <= c.last; ++p) {
-    before[p] = point_level(m, j, p);
-    wet[p] = moves_with_tube(m, c, j, T, p) && before[p].z < m.WSE(j);
+    const PointLevel level = point_level(m, at, j, p);
+    before_z[p] = level.z;
+    before_rest[p] = level.rest;
+    wet[p] = moves_with_tube(m, c, j, T, p) && level.z < m.WSE(j);
   }
   const float dz = std::fabs(m.BE(j));
   const float shift = m.BE(j) >= 0.0f ? dz : -dz;
@@ -86,14 +91,17 @@ void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, 
   // A fixed bed moves no point and keeps its remainders: its elevations alone are compared.
   const bool fixed = m.FIXBED != 0;
   for (int32_t p = 3; p <= c.last; ++p) {
-    const PointLevel now = point_level(m, j, p);
+    const PointLevel now = point_level(m, at, j, p);
     if (fixed) {
-      const float planned = wet[p] ? before[p].z + shift : before[p].z;
+      const float planned = wet[p] ? before_z[p] + shift : before_z[p];
       if (now.z != planned)
         departure = departure + (now.z - planned) * point_width(m, j, p, c.last);
       continue;
     }
-    const PointLevel planned = wet[p] ? shifted_level(before[p], shift) : before[p];
+    PointLevel planned;
+    planned.z = before_z[p];
+    planned.rest = before_rest[p];
+    if (wet[p]) planned = shifted_level(planned, shift);
     if (now.z != planned.z || now.rest != planned.rest) {
       const auto off = static_cast<float>(now.exact() - planned.exact());
       departure = departure + off * point_width(m, j, p, c.last);

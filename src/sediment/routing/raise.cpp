@@ -9,21 +9,15 @@
 namespace corvala {
 namespace {
 
-bool has_rest(const Model& m, int32_t J) {
-  const int32_t I = net_section(m, J);
-  return I >= 1 && I <= JIMAX && m.CURLINK >= 1 && m.CURLINK <= JLINKS;
-}
-
 // The shift of one point below the water surface. The rock floor under the point and the
 // local scour ramps beside bridge piers act on the shifted point here.
-void shift_point(Model& m, int32_t J, int32_t p, float dz) {
-  set_point_level(m, J, p, shifted_level(point_level(m, J, p), dz));
+void shift_point(Model& m, RestPlace at, int32_t J, int32_t p, float dz) {
+  set_point_level(m, at, J, p, shifted_level(point_level(m, at, J, p), dz));
 }
 
 // A point that a rule set elsewhere than its shift took keeps no remainder.
-void settle_rest(Model& m, int32_t J, int32_t p, float shifted_to) {
-  if (m.BOTTOM(J, p) != shifted_to && has_rest(m, J))
-    m.bed_rest(net_section(m, J), m.CURLINK, p) = 0.0f;
+void settle_rest(Model& m, RestPlace at, int32_t J, int32_t p, float shifted_to) {
+  if (m.BOTTOM(J, p) != shifted_to && at.I != 0) m.bed_rest(at.I, at.L, p) = 0.0f;
 }
 
 template <class Limit>
@@ -31,32 +25,39 @@ void move_tube(Model& m, const TubeCells& cells, int32_t J, int32_t T, float dz,
                Limit limit) {
   m.NSTUBE1 = m.nstube + 1;
   PointRules r = point_rules(m, J, move);
+  const RestPlace at = rest_place(m, J);
   for (int32_t p = cells.first; p <= cells.last; ++p) {
     if (!moves_with_tube(m, cells, J, T, p)) continue;
     const float z0 = m.BOTTOM(J, p);
     float shifted_to = z0;
     if (z0 < m.WSE(J)) {
-      shift_point(m, J, p, dz);
+      shift_point(m, at, J, p, dz);
       shifted_to = m.BOTTOM(J, p);
       floor_and_ramps(m, r, J, T, p);
     }
     limit(r, p, z0);
-    settle_rest(m, J, p, shifted_to);
+    settle_rest(m, at, J, p, shifted_to);
   }
 }
 
 }  // namespace
 
-PointLevel point_level(const Model& m, int32_t J, int32_t p) {
-  PointLevel at;
-  at.z = m.BOTTOM(J, p);
-  if (has_rest(m, J)) at.rest = m.bed_rest(net_section(m, J), m.CURLINK, p);
+RestPlace rest_place(const Model& m, int32_t J) {
+  RestPlace at;
+  const int32_t I = m.CURLINK >= 1 && m.CURLINK <= JLINKS ? net_section(m, J) : 0;
+  if (I >= 1 && I <= JIMAX) {
+    at.I = I;
+    at.L = m.CURLINK;
+  }
   return at;
 }
 
+PointLevel point_level(const Model& m, int32_t J, int32_t p) {
+  return point_level(m, rest_place(m, J), J, p);
+}
+
 void set_point_level(Model& m, int32_t J, int32_t p, PointLevel at) {
-  m.BOTTOM(J, p) = at.z;
-  if (has_rest(m, J)) m.bed_rest(net_section(m, J), m.CURLINK, p) = at.rest;
+  set_point_level(m, rest_place(m, J), J, p, at);
 }
 
 PointLevel shifted_level(PointLevel at, float dz) {

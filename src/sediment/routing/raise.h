@@ -42,6 +42,23 @@ struct PointLevel {
   float rest = 0.0f;
   double exact() const { return static_cast<double>(z) + static_cast<double>(rest); }
 };
+// Where the remainders of working section J's points stand in the network array: its network
+// section and link, or I = 0 for a working section that is no section of the current link.
+struct RestPlace {
+  int32_t I = 0;
+  int32_t L = 0;
+};
+RestPlace rest_place(const Model& m, int32_t J);
+inline PointLevel point_level(const Model& m, RestPlace at, int32_t J, int32_t p) {
+  PointLevel level;
+  level.z = m.BOTTOM(J, p);
+  if (at.I != 0) level.rest = m.bed_rest(at.I, at.L, p);
+  return level;
+}
+inline void set_point_level(Model& m, RestPlace at, int32_t J, int32_t p, PointLevel level) {
+  m.BOTTOM(J, p) = level.z;
+  if (at.I != 0) m.bed_rest(at.I, at.L, p) = level.rest;
+}
 PointLevel point_level(const Model& m, int32_t J, int32_t p);
 void set_point_level(Model& m, int32_t J, int32_t p, PointLevel at);
 // The level after a shift by dz: the elevation nearest the sum, the remainder beside it.
