@@ -344,7 +344,7 @@ inline constexpr ErrorNumber PrintTimeUnreached{22, Severity::Warning,
     "or after the last, with the steps and time-step changes as the run takes them): nothing is "
     "printed for it (ID1 its place in the list, PARAM the print time)"};
 // Slips of one column that read as numbers: listed where they happen, no value changed.
-// ID1 link name, ID2 section, PARAM the width between the section's first and last point
+// ID1 link name, ID2 section, PARAM its width at the water surface of its initial stage
 // (deck unit).
 inline constexpr ErrorNumber SectionWidthApart{19, Severity::Warning,
     "an inner section of a link more than tenfold wider at the water surface of its initial "

@@ -15,6 +15,12 @@ namespace corvala {
 
 namespace {
 
+// Rouse number w / (0.4 u*) of size class k at link L's shear velocity USTAR(L); a class that
+// does not settle has Rouse number 0, even in still water.
+float rouse_number(const Model& m, int32_t L, int32_t k) {
+  return m.FV(k) == 0.0f ? 0.0f : m.FV(k) / 0.4f / m.USTAR(L);
+}
+
 int32_t node_count(const Model& m) { return std::clamp(m.NODES, 0, JNODES); }
 int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
 
@@ -26,8 +32,7 @@ void rouse_split(Model& m, InflowPass& pass, int32_t N, int32_t L) {
   const int32_t nf = class_count(m);
   m.KZ(L) = nf;
   for (int32_t k = 1; k <= nf; ++k) {
-    // A class that does not settle has Rouse number 0, even in still water.
-    pass.rouse = m.FV(k) == 0.0f ? 0.0f : m.FV(k) / 0.4f / m.USTAR(L);
+    pass.rouse = rouse_number(m, L, k);
     if (pass.rouse > 5.0f) {
       m.KZ(L) = k;
       break;
@@ -66,8 +71,7 @@ Share suspended_share(const Model& m, int32_t N, int32_t L, int32_t J) {
 bool suspended_class(const Model& m, int32_t L, int32_t k) {
   if (m.SUSALL != 0.0f) return true;
   for (int32_t j = 1; j <= std::min(k, class_count(m)); ++j) {
-    const float rouse = m.FV(j) == 0.0f ? 0.0f : m.FV(j) / 0.4f / m.USTAR(L);
-    if (rouse >= 5.0f) return false;
+    if (rouse_number(m, L, j) >= 5.0f) return false;
   }
   return true;
 }
