@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/network_decks.h"
@@ -21,17 +22,12 @@
 namespace corvala {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::CaseRun;
 using testing::Folder;
 using testing::has;
 
 class BoundarySeries : public ::testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(Programs, BoundarySeries, ::testing::Values(38, 36));
-
-std::string example(const std::string& name) {
-  return (fs::path(CORVALA_SOURCE_DIR) / "examples" / name).string();
-}
 
 // Thalweg lowering DEG (ft) of a section in the last print table of a listing.
 double lowering(const std::string& listing, int link, int sec) {
@@ -42,29 +38,69 @@ double lowering(const std::string& listing, int link, int sec) {
   return 1e9;
 }
 
+// A scratch copy of examples/river with the first occurrence of each text replaced in its
+// main deck, then in its sediment deck, run by the program of `release`.
+CaseRun run_river(const testing::DeckEdits& main, const testing::DeckEdits& sed, int release) {
+  Folder f("examples/river");
+  for (const auto& [file, edits] : {std::pair{"river.hyd", main}, std::pair{"river.sed", sed}}) {
+    std::string text = f.read(file);
+    for (const auto& [from, to] : edits) {
+      const std::size_t at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    f.write_input(file, text);
+  }
+  return testing::run_in(f.dir, release);
+}
+
 // examples/river with its outlet (node 5) on normal flow and no stage series: the records then
 // hold four series, the last of them node 2's load. The tributary (link 2) scours its top
 // section as with the stage series kept (0.07 ft); without its load it would scour 0.35 ft.
-// The outlet's old stage value, now beyond the four series, is named by warning 28.
+// The outlet's old stage value, now beyond the four series, is named by warning 28. The same
+// with loads from the rating curves (ITRIB 1, NINQS -1, AC 0.005): the records hold three
+// series, node 2's rated load fills series 4 and the tributary deposits 0.39 ft at its top
+// (release 3.6: 0.03 ft) as with the stage series kept (without the load it would scour).
 TEST_P(BoundarySeries, RiverOutletOnNormalFlowCarriesTheTributaryLoad) {
-  const CaseRun kept = testing::run_case(example("river"), GetParam());
-  ASSERT_EQ(kept.status, 0) << kept.console;
-  const CaseRun normal =
-      testing::run_edited(example("river"),
-                          {{"ND    -5       2      -5", "ND    -5       2       0"},
-                           {"BC     0       0", "BC     1       0"}},
-                          GetParam(), "river.hyd");
-  ASSERT_EQ(normal.status, 0) << normal.console;
-  const double with_series = lowering(kept.file("river.out"), 2, 4);
-  EXPECT_NEAR(with_series, 0.07, 0.02);
-  EXPECT_NEAR(lowering(normal.file("river.out"), 2, 4), with_series, 0.02);
-  // The first boundary record (record 167 of the deck) holds the old stage in columns 51-56.
-  const std::vector<testing::WarningLine> w28 = testing::warnings(normal.file("river.out"), 28);
-  ASSERT_EQ(w28.size(), 1u);
-  EXPECT_EQ(w28[0].id1, 167);
-  EXPECT_EQ(w28[0].id2, 51);
-  EXPECT_EQ(w28[0].param, 56.0);
-  EXPECT_TRUE(has(normal.console, "record 167, columns 51-56")) << normal.console;
+  const testing::DeckEdits normal_flow = {{"ND    -5       2      -5", "ND    -5       2       0"},
+                                          {"BC     0       0", "BC     1       0"}};
+  const testing::DeckEdits rated = {
+      {"CT     0", "CT     1"},
+      {"ND     1       0       1       0       1", "ND     1       0       1       0      -1"},
+      {"ND     2       0       3       0       1", "ND     2       0       3       0      -1"}};
+  testing::DeckEdits rated_normal = rated;
+  rated_normal.insert(rated_normal.end(), normal_flow.begin(), normal_flow.end());
+  const testing::DeckEdits small_ratings = {{"RC 1.000  5.0000", "RC 1.000  0.0050"},
+                                            {"RC 2.000  5.0000", "RC 2.000  0.0050"},
+                                            {"RC 3.000  5.0000", "RC 3.000  0.0050"},
+                                            {"RC 4.000  5.0000", "RC 4.000  0.0050"}};
+  struct Case {
+    const char* what;
+    testing::DeckEdits kept, normal, sed;
+    double lowering38, lowering36;  // ft, at the top of the tributary with the stage series
+    int unread;                     // first column of the record's text beyond its series
+  };
+  const Case cases[] = {{"loads on the records", {}, normal_flow, {}, 0.07, 0.07, 51},
+                        {"rated loads", rated, rated_normal, small_ratings, -0.39, -0.03, 43}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CaseRun kept = run_river(c.kept, c.sed, GetParam());
+    ASSERT_EQ(kept.status, 0) << kept.console;
+    const CaseRun normal = run_river(c.normal, c.sed, GetParam());
+    ASSERT_EQ(normal.status, 0) << normal.console;
+    const double with_series = lowering(kept.file("river.out"), 2, 4);
+    EXPECT_NEAR(with_series, GetParam() == 38 ? c.lowering38 : c.lowering36, 0.02);
+    EXPECT_NEAR(lowering(normal.file("river.out"), 2, 4), with_series, 0.02);
+    // The first boundary record (record 167 of the deck) holds the old stage in columns 51-56,
+    // and a rating run's records the unread load of node 2 before it.
+    const std::vector<testing::WarningLine> w28 = testing::warnings(normal.file("river.out"), 28);
+    ASSERT_EQ(w28.size(), 1u);
+    EXPECT_EQ(w28[0].id1, 167);
+    EXPECT_EQ(w28[0].id2, c.unread);
+    EXPECT_EQ(w28[0].param, 56.0);
+    EXPECT_TRUE(has(normal.console, "record 167, columns " + std::to_string(c.unread) + "-56"))
+        << normal.console;
+  }
 }
 
 // tests/cases/outlet_free (metric, two branches and a stem, an outlet without a stage series)
@@ -114,6 +150,23 @@ TEST_P(BoundarySeries, MetricNetworkRoutesTheLoadOfTheLastSeries) {
   const CaseRun c = testing::run_in(none.dir, GetParam());
   ASSERT_EQ(c.status, 0) << c.console;
   EXPECT_FALSE(a.file("point3.out") == c.file("point3.out"));
+}
+
+// A tributary card with a fraction more than the two classes take (four values for three
+// bounds) loses it: warning 28 names the card and its columns once, and the run goes on.
+TEST_P(BoundarySeries, AFractionBeyondTheTributaryCardIsNamed) {
+  Folder f = sediment_network("       1", "   40.00");
+  std::string sed = f.read("sed.dat");
+  const std::string card = "TR    -2       1    0.00    0.50    1.00";
+  sed.replace(sed.find(card), card.size(), card + "    1.00");
+  f.write_input("sed.dat", sed);
+  const CaseRun r = testing::run_in(f.dir, GetParam());
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::vector<testing::WarningLine> w28 = testing::warnings(r.file("main.out"), 28);
+  ASSERT_EQ(w28.size(), 1u);
+  EXPECT_EQ(w28[0].id1, 20);
+  EXPECT_EQ(w28[0].id2, 45);
+  EXPECT_TRUE(has(r.console, "sediment deck \"sed.dat\", record 20, columns 45-48")) << r.console;
 }
 
 // The same network with records that stop at node 2's discharge: the run stops at the first
