@@ -20,7 +20,12 @@ void read_rating_coefficients(Model& m) {
     // The card belongs to link L by its position; its first number is only echoed.
     Text<2> tag;
     float label = 0.0f;
-    textio::read_card(io, kSedimentDeck, kRatingCard, tag, label, m.AC(L), m.BC(L), m.TEST(L));
+    {
+      textio::Reader r(io, kSedimentDeck, kRatingCard, textio::ReadOptions{.echo = true});
+      r >> tag >> label >> m.AC(L) >> m.BC(L) >> m.TEST(L);
+      r.done();
+      note_unread_values(m, kSedimentDeck, r);
+    }
     // Two values per line: AC and BC, then TEST alone.
     textio::write(io, kMainListing, "(15X,2G8.2)", m.AC(L), m.BC(L), m.TEST(L));
   }

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "input/errwar.h"
+#include "state/file_units.h"
 #include "textio/edit.h"
 #include "textio/record.h"
 #include "textio/units.h"
@@ -39,6 +40,28 @@ bool check_count(Model& m, int unit, int32_t k, int32_t count, int32_t limit) {
     return false;
   }
   return true;
+}
+
+void note_unread_values(Model& m, int unit, const textio::Reader& r) {
+  if (r.unread().empty()) return;
+  // One mark per deck that holds counted records; any other file shares the last.
+  constexpr int kDecks[] = {kMainDeck, kSedimentDeck, kSuspendedDeck, kLateralDeck};
+  int32_t slot = 5;
+  for (int32_t k = 1; k <= 4; ++k)
+    if (kDecks[k - 1] == unit) slot = k;
+  bool& listed = m.unread_listed(slot);
+  if (listed) return;
+  listed = true;
+  const textio::Unread& u = r.unread().front();
+  textio::UnitTable& io = *m.io;
+  const auto& e = err::ValuesBeyondRecord;
+  ERRWAR(m, e, m.IT, static_cast<int32_t>(u.record), u.first, static_cast<float>(u.last));
+  std::ostringstream msg;
+  msg << "WARNING NO. " << e.no << " in the " << io.role(unit) << " \"" << io.name(unit)
+      << "\", record " << u.record << ", columns " << u.first << "-" << u.last
+      << ": text beyond the last field read from the record, which holds no more values than "
+         "the deck's counts give it; not read (listed once per file)";
+  textio::console(io, msg.str());
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "input/error_numbers.h"
 #include "state/model.h"
+#include "textio/record.h"
 
 namespace corvala {
 
@@ -29,6 +30,11 @@ void card_error(Model& m, const ErrorNumber& e, int unit, Columns cols, float va
 // negative, error 31 when it is above `limit` (no upper check when limit < 0). Returns
 // whether the count lies within its bounds.
 bool check_count(Model& m, int unit, int32_t k, int32_t count, int32_t limit);
+
+// Text a read of `unit` left beyond the last field taken on one of its records (more values
+// than the deck's counts make the record hold) is listed as warning 28 with the record and
+// its columns, the first such text of each deck file only.
+void note_unread_values(Model& m, int unit, const textio::Reader& r);
 
 // Skips the comment line before a group of cards; one that reads as a card (columns 3-80,
 // cut as the cards are, all numbers and not all blank) is listed as warning 29 where the

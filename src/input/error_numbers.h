@@ -7,13 +7,13 @@
 //
 // Numbers must fit the two-column field of the listing line (1..99). Warnings and errors
 // are separate series. Numbers taken for the second half of the model, by area:
-//   errors   26-29 boundary records   30-33 time loop        34-36 steady network
+//   errors   1, 26-29 boundary records   30-33 time loop        34-36 steady network
 //            37-38 roughness          39-40 unsteady network 41    transport formulas I
 //            42-43 transport formulas II 54 pier-scour formulas
 //            58, 88 sediment routing, suspended sediment, bed evolution
 //            22, 55-57, 59, 85-87, 89 checks at the cards of the main deck (option cards,
 //            section cards, cross sections)   99 outlets without a stage
-//   warnings 40-44 boundary records   45-49 time loop        50-54 steady network
+//   warnings 28, 39, 40-44 boundary records   45-49 time loop        50-54 steady network
 //            55-59 roughness          60-64 unsteady network 65-69 transport formulas I
 //            70-74 transport formulas II 75-79 pier-scour formulas 80-84 stream tubes
 //            9-29, 33, 35-39, 85-99 sediment routing, suspended sediment, bed evolution
@@ -306,12 +306,14 @@ inline constexpr ErrorNumber BridgeWithoutSection{97, Severity::Error,
 // ADDBRIDGE: ID1 record k, ID2 NO_SEC, PARAM station.
 inline constexpr ErrorNumber PierFaceOutsideSection{98, Severity::Error,
     "pier face outside the section's first to last station (deck unit); section unchanged"};
-// Outlets, checked once in preparation in every mode: ID1 node name, ID2 IDSBC, PARAM 0.
+// Outlets, checked once in preparation in every mode: ID1 node name, ID2 IDSBC, PARAM the
+// relation's slope (IDSBC 1) or coefficient DSA (IDSBC 2, 4), 0 for IDSBC 0 and 3.
 inline constexpr ErrorNumber OutletWithoutStage{99, Severity::Error,
-    "outlet node (NUSDS 2) without a stage series (NINQ 0) that nothing gives a stage: the "
-    "outlet relation IDSBC 0 or 3 imposes the stage of the node's series, and IDSBC 1, 2 and 4 "
-    "rate a link ending at the node, which it lacks; give it a stage series (NINQ -J) or "
-    "IDSBC 1, 2 or 4 (ID1 the node, ID2 IDSBC)"};
+    "outlet node that nothing gives a stage: an outlet (NUSDS 2) without a stage series (NINQ "
+    "0) under IDSBC 0 or 3, which impose the stage of the node's series, or under IDSBC 1, 2 "
+    "or 4 without a link ending at it to rate; or a stage node under an outlet relation that "
+    "cannot give a stage: IDSBC 1 with SLOPEDS not above 0, IDSBC 2 or 4 with DSA not above 0 "
+    "or DSB 0 (ID1 the node, ID2 IDSBC, PARAM SLOPEDS or DSA)"};
 
 // ---- Errors at a card of a deck: each report also names on the console the file, the
 // record and the columns of the field. ID1 the record of the file, ID2 the first column of
@@ -443,6 +445,25 @@ inline constexpr ErrorNumber RoughnessKept{
 // Errors of the boundary records read during the run.
 inline constexpr ErrorNumber BoundaryTimeNotIncreasing{
     26, Severity::Error, "boundary record time not after the record before (run stops)"};
+// ID1 the node's name, ID2 the series, PARAM the time of the record (input time units).
+inline constexpr ErrorNumber BoundarySeriesMissing{
+    1, Severity::Error,
+    "a boundary record (with its continuation records) ends before the field of a series a "
+    "node takes from it: its discharge or stage series, or the sediment load series after its "
+    "discharge series (NINQS positive); the console names the file, the record and the columns "
+    "(run stops)"};
+// IT the pass, ID1 0, ID2 0, PARAM the time of the last record (input time units).
+inline constexpr ErrorNumber RecordsEndBeforePass{
+    39, Severity::Warning,
+    "the run's last pass, the one nearest to TEND, lies after the last boundary record of the "
+    "main deck, which is at or after TEND: the pass takes that record's values"};
+// ID1 the record of the file, ID2 the first column of the text, PARAM its last column.
+inline constexpr ErrorNumber ValuesBeyondRecord{
+    28, Severity::Warning,
+    "a record holds text beyond the last field read from it (a boundary, suspended-load or "
+    "lateral-inflow record, a rating, tributary or bed-material card, with its continuation "
+    "records): more values than the deck's counts make it hold; they are not read (the console "
+    "names the file; listed once per deck file)"};
 // ID1 the record of the main deck, ID2 0, PARAM the temperature as read (deck unit).
 inline constexpr ErrorNumber WaterAboveFortyDegrees{
     3, Severity::Error,
@@ -927,6 +948,9 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::ValueImpossible,
     err::ValueUnlikely,
     err::StageAboveSurvey,
+    err::BoundarySeriesMissing,
+    err::RecordsEndBeforePass,
+    err::ValuesBeyondRecord,
 };
 
 }  // namespace corvala

@@ -68,6 +68,7 @@ void read_bed_material(Model& m) {
       r >> tag >> type;
       r.items(p.data(), n + 1);
       r.done();
+      note_unread_values(m, kSedimentDeck, r);
     }
     check_curve(m, p, 9, 9);
     const int32_t abs_type = std::abs(type);
@@ -111,6 +112,7 @@ void read_tributaries(Model& m) {
       r >> tag >> node >> type;
       r.items(p.data(), n + 1);
       r.done();
+      note_unread_values(m, kSedimentDeck, r);
     }
     check_curve(m, p, 8, 17);
     // The type is only printed (I5); a number beyond is a slip of the card.

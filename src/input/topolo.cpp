@@ -89,6 +89,14 @@ int32_t read_links(Model& m) {
   return L;
 }
 
+// The last series of a boundary record a node names: its discharge or stage series and, with
+// a sediment load given on the records (NINQS positive), the load series after its discharge
+// series; NINQS itself counts as a series index as well.
+int32_t record_series(int32_t ninq, int32_t ninqs) {
+  const int32_t named = std::max(std::abs(ninq), ninqs);
+  return ninq > 0 && ninqs > 0 ? std::max(named, ninq + 1) : named;
+}
+
 // Checks of a stored node, in the order the listing shows them; then the capacity checks.
 void check_node(Model& m, int32_t N, int32_t kk_read) {
   const int32_t name = m.NODNAM(N);
@@ -139,7 +147,7 @@ int32_t read_node(Model& m, int32_t N) {
   for (int32_t j = 1; j <= m.KK(N); ++j) m.LL(N, j) = entries[static_cast<std::size_t>(j - 1)];
 
   if (mgroup >= 1 && mgroup <= JNGROUP) m.NGSIZE(mgroup) = m.NGSIZE(mgroup) + 1;
-  m.NBSER = std::max(m.NBSER, std::max(std::abs(ninq), ninqs));
+  m.NBSER = std::max(m.NBSER, record_series(ninq, ninqs));
   m.NCBND = std::max(m.NCBND, std::abs(ninc));
   if (m.IPNODE != 0) {
     if (N > 1 && mgroup != m.MGROUP(N - 1)) textio::write(io, kMainListing, "(/)");

@@ -28,6 +28,7 @@ struct BoundarySeries {
   // interpolated in time, and the lateral values of the latest record.
   FArray<float, JNSER> QTR1;          // series values of the record before the latest
   float TBNDP;                        // days: time of the record before the latest
+  bool records_held;                  // the records ended at or after TEND: the latest holds
   float TEMPP;                        // F: water temperature of that record
   FArray<float, JNSER, JNFRAC> QTR2;  // (P,k) QTRIN of that record (rows 1..30 used)
   FArray<float, JNODES> QTRIN1;       // concentration of point P as read (x 1e-6 on use)

@@ -33,6 +33,9 @@ struct ReportKeep {
   FArray<RepeatPlace, kRepeatPlaces> repeat_places;
   int32_t repeat_places_used;
   FArray<int32_t, 99> repeats_unplaced;
+  // Per deck (main, sediment, suspended-load, lateral-inflow, any other): a record holding
+  // values beyond those read has been listed (warning 28).
+  FArray<bool, 5> unread_listed;
 };
 
 }  // namespace corvala

@@ -309,6 +309,7 @@ Reader::~Reader() noexcept(false) {
 
 bool Reader::next_record() {
   detail::Unit& u = *unit_;
+  note_unread();
   if (!detail::next_line(u.in, u.in_pos, rec_)) {
     if (opt_.eof_ok) {
       eof_ = true;
@@ -319,7 +320,26 @@ bool Reader::next_record() {
   }
   ++u.records;
   pos_ = 0;
+  far_ = 0;
+  held_ = true;
   return true;
+}
+
+void Reader::note_unread() {
+  if (!held_) return;
+  held_ = false;
+  const auto from = static_cast<std::size_t>(far_);
+  if (from >= rec_.size()) return;
+  const std::string_view rest = rec_.substr(from);
+  const std::size_t a = rest.find_first_not_of(' ');
+  if (a == std::string_view::npos) return;
+  const std::size_t b = rest.find_last_not_of(' ');
+  unread_.push_back(
+      {unit_->records, static_cast<int32_t>(from + a + 1), static_cast<int32_t>(from + b + 1)});
+}
+
+bool Reader::absent(int32_t k) const {
+  return std::find(absent_.begin(), absent_.end(), k) != absent_.end();
 }
 
 bool Reader::advance(bool have_item) {
@@ -356,7 +376,10 @@ std::string_view Reader::take(int32_t w) {
   fcol_ = pos_;
   const int32_t a = std::min(pos_, len);
   const int32_t b = std::min(pos_ + w, len);
+  if (pos_ >= len) absent_.push_back(taken_);
+  ++taken_;
   pos_ += w;
+  far_ = std::max(far_, pos_);
   ftext_ = rec_.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
   fwidth_ = w;
   return ftext_;
@@ -430,6 +453,7 @@ bool Reader::done() {
   if (done_) return !eof_;
   done_ = true;
   if (!eof_) advance(false);
+  if (!eof_) note_unread();
   if (!eof_ && echo_) write_echo();
   return !eof_;
 }
@@ -487,6 +511,13 @@ std::string peek_record(UnitTable& io, int unit) {
   std::size_t at = u.in_pos;
   std::string_view line;
   return detail::next_line(u.in, at, line) ? std::string(line) : std::string();
+}
+
+bool at_end(UnitTable& io, int unit) {
+  const detail::Unit& u = io.input_unit(unit);
+  std::size_t at = u.in_pos;
+  std::string_view line;
+  return !detail::next_line(u.in, at, line);
 }
 
 // ---- list-form lines --------------------------------------------------------------------

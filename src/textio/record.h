@@ -187,6 +187,13 @@ class Writer {
   int uncaught_;
 };
 
+// Text a read left after the last field it took on one of its records: the record's number in
+// its file and the first and last columns (1-based) of that text, blanks around it excluded.
+struct Unread {
+  int64_t record;
+  int32_t first, last;
+};
+
 struct ReadOptions {
   bool eof_ok = false;             // end of file is a status (eof()) instead of a stop
   bool echo = false;               // write the items to the echo log at done()
@@ -244,6 +251,11 @@ class Reader {
   // Returns false when the end of file was met (eof_ok only).
   bool done();
   bool eof() const { return eof_; }
+  // After done(): each record of the read that holds text beyond the last field taken on it.
+  const std::vector<Unread>& unread() const { return unread_; }
+  // Whether field `k` of the read (0 the first field taken) lay wholly beyond the end of its
+  // record's text: nothing was given there, and it read as blank.
+  bool absent(int32_t k) const;
 
   void get_int(int64_t& v);
   void get_real(float& v);
@@ -325,6 +337,12 @@ class Reader {
   int32_t fcol_ = 0;      // first column (0-based) and width of the last field taken
   int32_t fwidth_ = 0;
   std::string_view ftext_;  // the last field taken
+  int32_t far_ = 0;         // end column (0-based, exclusive) of the fields taken on the record
+  int32_t taken_ = 0;       // fields taken so far in the read
+  bool held_ = false;       // a record is current
+  std::vector<int32_t> absent_;
+  std::vector<Unread> unread_;
+  void note_unread();
   Cursor cur_;
   bool eof_ = false;
   bool echo_ = false;
@@ -406,6 +424,8 @@ std::string read_comment(UnitTable& io, int unit);
 
 // The next record of `unit`, left unread (empty at the end of the file).
 std::string peek_record(UnitTable& io, int unit);
+// Whether every record of the input `unit` has been read.
+bool at_end(UnitTable& io, int unit);
 
 // ---- list-form lines --------------------------------------------------------------------
 

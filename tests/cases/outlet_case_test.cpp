@@ -94,11 +94,12 @@ double normal_stage(const Outlet& o, double Q) {
 class OutletCase : public ::testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(Programs, OutletCase, ::testing::Values(38, 36));
 
-CaseRun run_outlet(const std::string& mode, int idsbc, int release) {
-  return run_edited("outlet_free",
-                    {{"CT     0       1       1", "CT     0       1       " + mode},
-                     {"BC     1", "BC     " + std::to_string(idsbc)}},
-                    release);
+CaseRun run_outlet(const std::string& mode, int idsbc, int release,
+                   const testing::DeckEdits& more = {}) {
+  testing::DeckEdits edits = {{"CT     0       1       1", "CT     0       1       " + mode},
+                              {"BC     1", "BC     " + std::to_string(idsbc)}};
+  edits.insert(edits.end(), more.begin(), more.end());
+  return run_edited("outlet_free", edits, release);
 }
 
 // Normal flow (IDSBC 1) and the power rating (2), in the unsteady, steady and water-surface
@@ -149,6 +150,25 @@ TEST_P(OutletCase, ARelationThatNeedsTheMissingSeriesIsError99) {
     EXPECT_TRUE(
         has(listing, "PREPARATORY OPERATIONS COMPLETED WITH    1 ERRORS AND    0 WARNINGS"));
   }
+}
+
+// A relation that cannot give a stage (normal flow on a zero slope, a rating of coefficient
+// 0) is error 99 in preparation naming the outlet, in the unsteady, steady and water-surface
+// modes: the outlet would pass nothing, or hold its first stage whatever the flood brings.
+TEST_P(OutletCase, ARelationThatCannotGiveAStageIsError99) {
+  const std::pair<std::string, std::string> no_slope{"CN 2.650    0.40   0.700   0.500 0.00150",
+                                                     "CN 2.650    0.40   0.700   0.500 0.00000"};
+  const std::pair<std::string, std::string> no_coefficient{"   0.500   3.900", "   0.000   3.900"};
+  for (const char* mode : {"1", "2", "4"})
+    for (const int idsbc : {1, 2, 4}) {
+      SCOPED_TRACE(std::string("iunst ") + mode + ", IDSBC " + std::to_string(idsbc));
+      const CaseRun r =
+          run_outlet(mode, idsbc, GetParam(), {idsbc == 1 ? no_slope : no_coefficient});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_TRUE(has(r.console, "STOP 1000")) << r.console;
+      const std::string listing = r.file("main.out");
+      EXPECT_EQ(testing::reports(listing), (std::vector<Report>{{2, 99, 4, idsbc, 0.0f}}));
+    }
 }
 
 }  // namespace

@@ -97,12 +97,30 @@ bool normal_stage(Model& m, int32_t L, float Q, float& y) {
   return true;
 }
 
+namespace {
+
+// The value that decides whether the outlet relation can give a stage at all: the slope of
+// normal flow (IDSBC 1) or the rating coefficient DSA (IDSBC 2, 4); zero otherwise.
+float relation_value(const Model& m) { return m.IDSBC == 1 ? m.SLOPEDS : m.DSA; }
+
+// A zero (or negative) slope passes no water at any depth, and a rating with DSA not above 0
+// or DSB 0 holds no discharge that leaves to a stage.
+bool relation_gives_stage(const Model& m) {
+  if (m.IDSBC == 1) return m.SLOPEDS > 0.0f;
+  return m.DSA > 0.0f && m.DSB != 0.0f;
+}
+
+}  // namespace
+
 void check_outlet_relations(Model& m) {
   const bool rated = m.IDSBC == 1 || m.IDSBC == 2 || m.IDSBC == 4;
   for (int32_t N = 1; N <= std::clamp(m.NODES, 0, JNODES); ++N) {
-    if (m.NINQ(N) != 0 || m.NUSDS(N) != 2) continue;
-    if (rated && outlet_link(m, N) != 0) continue;
-    ERRWAR(m, err::OutletWithoutStage, 0, m.NODNAM(N), m.IDSBC, 0.0f);
+    if (!stage_imposed(m, N)) continue;
+    const bool rates = rated && outlet_link(m, N) != 0;
+    if (m.NINQ(N) == 0 && !rates)
+      ERRWAR(m, err::OutletWithoutStage, 0, m.NODNAM(N), m.IDSBC, 0.0f);
+    else if (rates && !relation_gives_stage(m))
+      ERRWAR(m, err::OutletWithoutStage, 0, m.NODNAM(N), m.IDSBC, relation_value(m));
   }
 }
 

@@ -16,9 +16,11 @@ inline bool stage_imposed(const Model& m, int32_t N) {
   return m.NINQ(N) < 0 || (m.NINQ(N) == 0 && m.NUSDS(N) == 2);
 }
 
-// The outlets checked once in preparation, in every mode: an outlet without a series whose
-// relation takes the series' stage (IDSBC 0, 3), or has no link ending at it to rate, has no
-// stage at all (error 99).
+// The stage nodes checked once in preparation, in every mode (error 99): an outlet without a
+// series whose relation takes the series' stage (IDSBC 0, 3), or has no link ending at it to
+// rate, has no stage at all; and a relation that rates a stage node's link but cannot give a
+// stage (IDSBC 1 with SLOPEDS not above 0, IDSBC 2 or 4 with DSA not above 0 or DSB 0) would
+// hold the node at its first stage whatever leaves it.
 void check_outlet_relations(Model& m);
 
 // The link whose downstream end (section 1) lies at node N: the first such link in the

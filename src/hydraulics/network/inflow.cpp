@@ -16,6 +16,7 @@
 #include "hydraulics/network/tributary_inflow.h"
 #include "hydraulics/section/fallvel.h"
 #include "input/bounds.h"
+#include "input/card_error.h"
 #include "input/error_numbers.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
@@ -31,8 +32,16 @@ namespace {
 
 constexpr float kNoRecord = -9999.0f;  // TBND before the first record
 
-int32_t series_count(const Model& m) { return std::clamp(m.NBSER, 0, JNSER); }
 int32_t node_count(const Model& m) { return std::clamp(m.NODES, 0, JNODES); }
+// The values a main-deck boundary record holds.
+int32_t record_count(const Model& m) { return std::clamp(m.NBSER, 0, JNSER); }
+// The series kept and interpolated: the record's, and the load series that a rating curve
+// fills after the discharge series of each inflow node.
+int32_t series_count(const Model& m) {
+  int32_t n = record_count(m);
+  for (int32_t N = 1; N <= node_count(m); ++N) n = std::max(n, load_series(m, N));
+  return n;
+}
 int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
 bool valid_point(int32_t P) { return P >= 1 && P <= JNODES; }
 
@@ -65,8 +74,8 @@ void sum_laterals(Model& m, FArray<float, JIMAX, JLINKS>& water,
   }
 }
 
-// Pass steps 1 to 5: the time line, then the latest record's values become the previous.
-void keep_latest(Model& m) {
+// Pass step 1: the time line on the echo log.
+void write_time_line(Model& m) {
   textio::UnitTable& io = *m.io;
   if (m.release == Release::v36) {
     textio::write(io, kEchoLog, "(/,T5,'SIMULATE TIME=',F15.5)", m.TTIME);
@@ -75,6 +84,10 @@ void keep_latest(Model& m) {
     textio::write(io, kEchoLog, "(/,T5,'SIMULATE TIME(hr)=',F15.5)", m.TTIME * 24.0f);
     if (m.iso == 1) textio::write(io, kEchoLog, "(T5,'SIMULATE TIME(hr)=',F15.5)", m.TTIME * 24.0f);
   }
+}
+
+// Pass steps 2 to 5: the latest record's values become the previous.
+void keep_latest(Model& m) {
   for (int32_t j = 1; j <= series_count(m); ++j) m.QTR1(j) = m.QTRIB(j);
   if (m.iso == 1)
     for (int32_t N = 1; N <= node_count(m); ++N) {
@@ -90,6 +103,41 @@ void keep_latest(Model& m) {
   m.TBNDP = m.TBND;
 }
 
+// Columns of series j on its record: eight a record from column 17.
+Columns series_columns(int32_t j) { return card_field(3 + (j - 1) % 8); }
+
+// A series a node takes from the records lies beyond the text of its record: the run stops
+// naming the node, the series and where the record should hold it.
+void refuse_short_record(Model& m, int32_t N, int32_t j, float tdat, int64_t first) {
+  textio::UnitTable& io = *m.io;
+  const Columns cols = series_columns(j);
+  const int64_t record = first + (j - 1) / 8;
+  ERRWAR(m, err::BoundarySeriesMissing, m.IT, m.NODNAM(N), j, tdat);
+  std::ostringstream msg;
+  msg << "boundary record " << record << " (time " << tdat << ") of the " << io.role(kMainDeck)
+      << " \"" << io.name(kMainDeck) << "\" ends before columns " << cols.first << "-" << cols.last
+      << ", where node " << m.NODNAM(N) << " takes its "
+      << (j == std::abs(m.NINQ(N)) ? (m.NINQ(N) > 0 ? "discharge" : "stage")
+                                   : "sediment load (NINQS positive)")
+      << " from series " << j << ": each record holds " << record_count(m)
+      << " values, eight a record from column 17";
+  textio::fail(msg.str());
+}
+
+// Every series a node takes from the record (its discharge or stage series and, with NINQS
+// positive, its load series) must stand within the text of its record: a field past the end
+// of its record would read as a silent 0.
+void check_record_reaches(Model& m, const textio::Reader& r, float tdat, int64_t first) {
+  for (int32_t N = 1; N <= node_count(m); ++N) {
+    const int32_t J = m.NINQ(N);
+    const int32_t given[] = {std::abs(J), J > 0 && m.NINQS(N) > 0 ? J + 1 : 0};
+    for (const int32_t j : given)
+      // Series j is field j + 2 of the read (after the tag, the time and the temperature).
+      if (j >= 1 && j <= record_count(m) && r.absent(j + 2))
+        refuse_short_record(m, N, j, tdat, first);
+  }
+}
+
 // Pass steps 6 to 9: the next main-deck record, echoed as read; its time (input units) is
 // returned. A series named by several nodes is converted once.
 float read_main_record(Model& m) {
@@ -97,12 +145,15 @@ float read_main_record(Model& m) {
   Text<2> tag;
   float tdat = 0.0f;
   float temp = 0.0f;
-  if (!textio::try_read_card(io, kMainDeck, kBoundaryRecord, tag, tdat, temp,
-                             textio::seq(&m.QTRIB(1), series_count(m))))
-    end_of_inflow_data(m, m.TBND == kNoRecord ? m.TBND : m.TBND * m.UPD);
+  textio::Reader r(io, kMainDeck, kBoundaryRecord,
+                   textio::ReadOptions{.eof_ok = true, .echo = true});
+  r >> tag >> tdat >> temp >> textio::seq(&m.QTRIB(1), record_count(m));
+  if (!r.done()) end_of_inflow_data(m, m.TBND == kNoRecord ? m.TBND : m.TBND * m.UPD);
+  const int64_t first = io.records(kMainDeck) - (std::max(record_count(m), 1) - 1) / 8;
+  check_record_reaches(m, r, tdat, first);
+  note_unread_values(m, kMainDeck, r);
   m.TEMPF = temp;
   if (m.IUNIT != 0) m.TEMPF = 1.8f * m.TEMPF + 32.0f;
-  const int64_t first = io.records(kMainDeck) - (std::max(series_count(m), 1) - 1) / 8;
   // An unlikely value is listed at the first record that holds one: the records of a deck
   // repeat their slips record after record.
   const auto within = [&](Bounded f, int64_t record, Columns cols, double value, float as_read) {
@@ -118,14 +169,14 @@ float read_main_record(Model& m) {
   std::array<bool, JNSER + 1> converted{};
   for (int32_t N = 1; N <= node_count(m); ++N) {
     const int32_t J = std::abs(m.NINQ(N));
-    if (J < 1 || J > series_count(m) || converted[static_cast<std::size_t>(J)]) continue;
+    if (J < 1 || J > record_count(m) || converted[static_cast<std::size_t>(J)]) continue;
     converted[static_cast<std::size_t>(J)] = true;
     const float as_read = m.QTRIB(J);
     const bool discharge = m.NINQ(N) > 0;
     m.QTRIB(J) = m.QTRIB(J) / (discharge ? m.QFAC : m.UFAC);
     // Series j stands in field 3 + (j - 1) % 8 of the record's (j - 1) / 8-th continuation.
     possible = within(discharge ? Bounded::Discharge : Bounded::Stage, first + (J - 1) / 8,
-                      card_field(3 + (J - 1) % 8), m.QTRIB(J), as_read) &&
+                      series_columns(J), m.QTRIB(J), as_read) &&
                possible;
   }
   if (!possible)
@@ -140,7 +191,7 @@ float read_main_record(Model& m) {
 // listing with the odd series and the last one.
 void write_record_lines(Model& m, float tdat) {
   textio::UnitTable& io = *m.io;
-  const int32_t n = series_count(m);
+  const int32_t n = record_count(m);
   textio::write(io, kEchoLog, "(A14,(10E12.5))", "qtrib(ft**3)=", textio::seq(&m.QTRIB(1), n));
   if (m.release == Release::v36)
     textio::write(io, kEchoLog, "(A6,F10.4)", "dtime=", m.DTSED);
@@ -236,8 +287,25 @@ void check_inflow_loads(Model& m, const InflowPass& pass, float tdat, int64_t re
   }
 }
 
+// The main deck's records have ended with the latest at or after TEND: the run's last pass,
+// up to half a step after TEND, takes the latest record's values (warning 39).
+bool records_cover_run(const Model& m) {
+  return m.TBND != kNoRecord && !(m.TBND < m.TEND) && textio::at_end(*m.io, kMainDeck);
+}
+
+void hold_latest(Model& m) {
+  keep_latest(m);
+  m.records_held = true;
+  ERRWAR(m, err::RecordsEndBeforePass, m.IT, 0, 0, m.TBND * m.UPD);
+}
+
 void record_pass(Model& m) {
+  if (records_cover_run(m)) {
+    hold_latest(m);
+    return;
+  }
   InflowPass pass;
+  write_time_line(m);
   keep_latest(m);
   const int64_t record = m.io->records(kMainDeck) + 1;
   const float tdat = read_main_record(m);
@@ -258,7 +326,8 @@ void record_pass(Model& m) {
 
 // Every output between the record before the latest and the latest, at weight w.
 void interpolate(Model& m) {
-  const float w = (m.TTIME - m.TBNDP) / (m.TBND - m.TBNDP);
+  // Held: the previous values are the latest's.
+  const float w = m.records_held ? 0.0f : (m.TTIME - m.TBNDP) / (m.TBND - m.TBNDP);
   for (int32_t j = 1; j <= series_count(m); ++j)
     m.QTR(j) = m.QTR1(j) + (m.QTRIB(j) - m.QTR1(j)) * w;
   if (m.iso == 1)
@@ -320,7 +389,7 @@ void follow_step(Model& m, float step) {
 }
 
 void INFLOW(Model& m) {
-  while (m.TBND <= m.TTIME) record_pass(m);
+  while (m.TBND <= m.TTIME && !m.records_held) record_pass(m);
   interpolate(m);
 }
 

@@ -6,9 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
+#include "input/card_error.h"
 #include "state/limits.h"
 #include "state/model.h"
+#include "textio/record.h"
 
 namespace corvala {
 
@@ -37,5 +41,16 @@ bool suspended_class(const Model& m, int32_t L, int32_t k);
 // The boundary records ran out: the listing line with the completed time and the time of
 // the latest main-deck record (input time units), then stop 777.
 [[noreturn]] void end_of_inflow_data(Model& m, float tdat);
+
+// Reads the next time record of the suspended-load or lateral-inflow deck `unit` into the
+// items, echoed; at the end of the deck the end-of-data stop with the main-deck record's time
+// `tdat`. Values beyond those read are listed (warning 28).
+template <class... T>
+void read_time_record(Model& m, int unit, std::string_view fmt, float tdat, T&&... items) {
+  textio::Reader r(*m.io, unit, fmt, textio::ReadOptions{.eof_ok = true, .echo = true});
+  ((void)(r >> std::forward<T>(items)), ...);
+  if (!r.done()) end_of_inflow_data(m, tdat);
+  note_unread_values(m, unit, r);
+}
 
 }  // namespace corvala

@@ -31,13 +31,11 @@ void check_laterals(Model& m) {
 }
 
 float lateral_inflow(Model& m, float tdat) {
-  textio::UnitTable& io = *m.io;
   const int32_t n = lateral_count(m);
   Text<2> tag;
   float tlat = 0.0f;
-  if (!textio::try_read_card(io, kLateralDeck, kLateralRecord, tag, tlat,
-                             textio::seq(&m.RILI(1), 2 * n)))
-    end_of_inflow_data(m, tdat);
+  read_time_record(m, kLateralDeck, kLateralRecord, tdat, tag, tlat,
+                   textio::seq(&m.RILI(1), 2 * n));
 
   check_laterals(m);
   for (int32_t i = 1; i <= n; ++i)

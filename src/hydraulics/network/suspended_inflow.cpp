@@ -49,12 +49,10 @@ void load_concentration(Model& m, const InflowPass& pass, int32_t N, int32_t P, 
 }
 
 void read_record(Model& m, float tdat, float& tsus) {
-  textio::UnitTable& io = *m.io;
   const int32_t n = std::clamp(m.NCBND, 0, JNODES);
   Text<2> tag;
-  if (!textio::try_read_card(io, kSuspendedDeck, kSuspendedRecord, tag, tsus,
-                             textio::seq(&m.QTRIN1(1), n)))
-    end_of_inflow_data(m, tdat);
+  read_time_record(m, kSuspendedDeck, kSuspendedRecord, tdat, tag, tsus,
+                   textio::seq(&m.QTRIN1(1), n));
 }
 
 }  // namespace

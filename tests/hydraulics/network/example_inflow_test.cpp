@@ -53,8 +53,14 @@ TEST(ExampleInflow, HydrographsOverTheWholeRun) {
   }
   EXPECT_EQ(m.TBND, 40.0f);
   EXPECT_FLOAT_EQ(m.QTR(1), 2000.0f);
-  // Day 60 has no record after it.
+  // Day 60 has no record after it: a run ending on day 30 takes its values there, one ending
+  // after day 60 stops.
   m.TTIME = 60.0f;
+  INFLOW(m);
+  EXPECT_FLOAT_EQ(m.QTR(1), 2000.0f);
+  EXPECT_TRUE(m.records_held);
+  m.records_held = false;
+  m.TEND = 61.0f;
   try {
     INFLOW(m);
     ADD_FAILURE() << "no stop";

@@ -64,10 +64,12 @@ TEST_F(Inflow, RecordCycleReadsForwardAndInterpolates) {
 }
 
 TEST_F(Inflow, TimeUnitsAndEndOfData) {
-  // Hours: record times 0 and 12 h are days 0 and 0.5; past the last record stop 777.
+  // Hours: record times 0 and 12 h are days 0 and 0.5; past the last record, which comes
+  // before the end time (13 h), stop 777.
   Model& m = base();
   m.UPD = 24.0f;
   m.DTHR = 6.0f;
+  m.TEND = 13.0f / 24.0f;
   deck(kMainDeck, bd(0.0f, 60.0f, {10, 0, 5}) + bd(12.0f, 60.0f, {20, 0, 5}));
   m.TTIME = 0.25f;
   INFLOW(m);
@@ -80,6 +82,25 @@ TEST_F(Inflow, TimeUnitsAndEndOfData) {
   const std::string tail =
       "\n******************** ERROR: tTIME=  12.0 EXCEEDS LAST INFLOW DATA TDAT=  12.0\n";
   EXPECT_EQ(listing().substr(listing().size() - tail.size()), tail);
+}
+
+TEST_F(Inflow, RecordsReachingTheEndHoldTheLastPass) {
+  // The end time 12 h is the last record's: the passes at 12 h and after it (the last pass
+  // may fall half a step after the end) take that record's values, read once, and warning 39
+  // names the record's time once.
+  Model& m = base();
+  m.UPD = 24.0f;
+  m.TEND = 0.5f;
+  deck(kMainDeck, bd(0.0f, 60.0f, {10, 0, 5}) + bd(12.0f, 62.0f, {20, 0, 7}));
+  for (const float t : {0.25f, 0.5f, 0.5f, 0.6f}) {
+    m.TTIME = t;
+    INFLOW(m);
+  }
+  EXPECT_EQ(m.QTR(1), 20.0f);
+  EXPECT_EQ(m.QTR(3), 7.0f);
+  EXPECT_EQ(m.TEMPI, 62.0f);
+  EXPECT_EQ(count(listing(), "TIME-DEPENDENT DATAREAD FOR TDAT="), 2);
+  EXPECT_EQ(count(listing(), "WARNING NO. 39 IT=  0 ID1=    0 ID2=    0 PARAM=     12.0000"), 1);
 }
 
 TEST_F(Inflow, ContinuationRecordsBeyondEightSeries) {
@@ -155,6 +176,9 @@ TEST_F(Inflow, PassLinesBothReleases) {
        " qtrib(ft**3)= 0.10000E+03\n"
        "dtime=    1.0000\n"
        "   nf    input con() from node no.1...jNODES\n",
+       // Three values beyond the one series the record holds: warning 28 names their columns.
+       " -------------------- WARNING NO. 28 IT=  0 ID1=    1 ID2=   29 PARAM=     48.00000000    "
+       "\n"
        "\n    TIME-DEPENDENT DATAREAD FOR TDAT=  10.0:   60.0  100.00\n"},
       {Release::v38, 0,
        "\n    SIMULATE TIME(hr)=       12.00000\n"
@@ -162,6 +186,8 @@ TEST_F(Inflow, PassLinesBothReleases) {
        " qtrib(ft**3)=\n"
        "dtime(hr)=   24.0000\n"
        "   nf    input con() from node no.1...jNODES\n",
+       " -------------------- WARNING NO. 28 IT=  0 ID1=    1 ID2=   19 PARAM=     48.00000000    "
+       "\n"
        "\n    TIME-DEPENDENT DATAREAD FOR TDAT=  10.0:   60.0\n"},
   };
   for (const Case& c : cases) {
