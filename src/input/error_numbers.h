@@ -362,9 +362,10 @@ inline constexpr ErrorNumber ThalwegFartherThanDepth{20, Severity::Warning,
 // its columns 3-8 read as; the console names the file.
 inline constexpr ErrorNumber CommentReadsAsCard{29, Severity::Warning,
     "a comment line reads as a card (every field of columns 3-80 a number, one at least not "
-    "blank) and the line after it is a card of the same tag, or no card under another tag (a "
-    "card in place of the comment line before its group?); it is skipped (ID1 its record, "
-    "PARAM the value of its columns 3-8; the console names the file)"};
+    "blank) and the line after it is a card of the same tag, no card under another tag, or a "
+    "card of another tag in a group whose cards come back to the line's tag (S1/S2, ND/NL, "
+    "XS/XP) (a card in place of the comment line before its group?); it is skipped (ID1 its "
+    "record, PARAM the value of its columns 3-8; the console names the file)"};
 // ID1 record of the file list (0: the name of the file list in corv.dat), ID2 0, PARAM the
 // characters of the name on its record (above 20: the name was cut to its first 20).
 inline constexpr ErrorNumber FileNameFillsField{35, Severity::Warning,
@@ -383,7 +384,8 @@ inline constexpr ErrorNumber ValueImpossible{89, Severity::Error,
 inline constexpr ErrorNumber ValueUnlikely{37, Severity::Warning,
     "a value a river may hold but a deck most likely does not: outside the likely range of its "
     "field (docs/decks.md, Physical bounds), a slip of one column? (ID1 the record, ID2 its "
-    "first column, PARAM the value as read; the console names the file; no value is changed)"};
+    "first column, PARAM the value as read; the console names the file; no value is changed; "
+    "boundary records: listed once per series and side of the range)"};
 // ID1 link name, ID2 section, PARAM the stage (deck unit); the console names the highest
 // point of the section's survey.
 inline constexpr ErrorNumber StageAboveSurvey{38, Severity::Warning,
@@ -411,7 +413,8 @@ inline constexpr ErrorNumber StepLongerThanRun{57, Severity::Error,
 // step, PARAM that step.
 inline constexpr ErrorNumber StepsBeyondBound{59, Severity::Error,
     "a time step, on the time card or a time-step change, that makes the run longer than "
-    "16,777,216 steps (a mistyped step: no river run needs that many)"};
+    "16,777,214 steps, counted from the times and steps as read (a mistyped step: no river run "
+    "needs that many)"};
 // Time card, columns 41-48, PARAM stupid.
 inline constexpr ErrorNumber StageLimitNegative{85, Severity::Error,
     "a negative limit of the relative change of depth in a step (time card, stupid)"};
@@ -431,7 +434,9 @@ inline constexpr ErrorNumber MilesNotOneWay{87, Severity::Error,
 inline constexpr ErrorNumber SteadyNotConverged{
     56, Severity::Warning,
     "steady network iteration reached MITHYD with the stage or discharge change above its "
-    "tolerance (PARAM the last largest node stage change, ft) (listed once a run)"};
+    "tolerance (the stage tolerance EPSHYD, or four units of the last place of the highest node "
+    "stage where that is coarser) (PARAM the last largest node stage change, ft) (listed once a "
+    "run)"};
 
 // Warnings of the roughness formulas during the run.
 inline constexpr ErrorNumber RoughnessKept{

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "state/farray.h"
+#include "state/limits.h"
 
 namespace corvala {
 
@@ -33,6 +34,9 @@ struct ReportKeep {
   FArray<RepeatPlace, kRepeatPlaces> repeat_places;
   int32_t repeat_places_used;
   FArray<int32_t, 99> repeats_unplaced;
+  // (j, side): an unlikely value of boundary series j (JNSER + 1: the water temperature)
+  // below (1) or above (2) its likely range already listed (warning 37).
+  FArray<bool, JNSER + 1, 2> unlikely_listed;
 };
 
 }  // namespace corvala
