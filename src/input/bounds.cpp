@@ -1,6 +1,8 @@
 #include "input/bounds.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "input/errwar.h"
 #include "textio/units.h"
@@ -45,6 +47,15 @@ constexpr FieldBound kBounds[] = {
     {Bounded::WaterTemperature, "water temperature", "boundary records, columns 9-16", "F", -40.0,
      212.0, false, false, 32.0, 212.0, Unjudged::blank, false},
 };
+
+// bound_of finds a field's entry at the place its enumerator names: an entry out of that
+// order, or a field without its entry, does not build.
+constexpr bool in_field_order() {
+  for (std::size_t k = 0; k < std::size(kBounds); ++k)
+    if (static_cast<std::size_t>(kBounds[k].field) != k) return false;
+  return std::size(kBounds) == static_cast<std::size_t>(Bounded::WaterTemperature) + 1;
+}
+static_assert(in_field_order(), "kBounds lists one entry per field, in the order of Bounded");
 
 }  // namespace
 

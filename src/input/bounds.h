@@ -13,6 +13,7 @@
 
 namespace corvala {
 
+// The fields of the table of bounds, in its order (the last, WaterTemperature, closes it).
 enum class Bounded : int32_t {
   SedimentSwitch,
   SpecificGravity,

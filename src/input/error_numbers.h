@@ -600,17 +600,22 @@ inline constexpr ErrorNumber SuspendedSubStepRemainder{
 // ID1 the link, ID2 the network section of the end, PARAM its gradient; once a run.
 inline constexpr ErrorNumber SuspendedEndClosed{
     26, Severity::Warning,
-    "suspended dispersion: a link end where nothing is given (interior node, boundary without "
-    "a series, outlet option 1) is closed although its gradient is not zero; no dispersive "
-    "flux passes it"};
+    "suspended dispersion: a link end where nothing is given (interior node, boundary without a "
+    "series, outlet option 1) is closed although its gradient is not zero (it changes the "
+    "concentration over the end's reach by more than a ten-thousandth of the link's largest, "
+    "what the concentration file shows); no dispersive flux passes it: a series at an inflow "
+    "node (NINC), or at the outlet ISUSBC 3 or 4 (or 0 or 2 with its series), lets it pass (PARAM "
+    "the gradient; listed once a run)"};
 // ID1 the link, ID2 0, PARAM the largest Courant number of a tube over its reach in the
 // sub-step; listed once per link.
 inline constexpr ErrorNumber SuspendedCourantHigh{
     18, Severity::Warning,
     "suspended advection: a sub-step carries the flow of a stream tube over more than two "
-    "reaches (Courant number, PARAM, above 2); the front is then formed from values at the "
-    "ends of the sub-step only and spreads with the square of the Courant number (shorter "
-    "time steps or longer reaches keep it sharp; listed once per link)"};
+    "reaches (Courant number, PARAM, above 2); the front is then formed from values at the ends "
+    "of the sub-step only and spreads with the square of the Courant number. The sub-step is the "
+    "time step up to one hour (a longer step is cut into hours), so a shorter step of an hour or "
+    "more leaves it: a time step below one hour of at most 2 / PARAM times the sub-step, or "
+    "longer reaches, keep the front sharp (listed once per link)"};
 // Sediment routing and bed evolution during the run (IT the time step).
 // ID1 link, ID2 0, PARAM the code; reported in the first sediment step.
 inline constexpr ErrorNumber TransportCodeNone{

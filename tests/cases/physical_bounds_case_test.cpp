@@ -261,6 +261,25 @@ TEST_P(SoundDecks, ListNoneOfTheSlipMessages) {
   }
 }
 
+// A written exponent is read as written in every field, whatever the field's implied decimals:
+// a rate factor 1d0 (F8.2), a porosity 4d-1 (G8.2) and a theta 7000d-4 (F8.3) give the first
+// case's listing to the byte, and a rate factor 1d5 is 100000 on the echo.
+TEST_P(SoundDecks, WrittenExponentsAreReadAsWritten) {
+  const std::string lk = "LK    -1      10       1       2    1.00";
+  const testing::CaseRun plain = testing::run_edited(kExample, {}, GetParam(), kDeck);
+  const testing::CaseRun written =
+      testing::run_edited(kExample,
+                          {{lk, "LK    -1      10       1       2     1d0"},
+                           {"CN 2.650    0.40   0.700", "CN 2.650    4d-1 7000d-4"}},
+                          GetParam(), kDeck);
+  EXPECT_EQ(written.status, 0) << written.console;
+  EXPECT_EQ(written.file("first.out"), plain.file("first.out"));
+  const testing::CaseRun large = testing::run_edited(
+      kExample, {{lk, "LK    -1      10       1       2     1d5"}}, GetParam(), kDeck);
+  EXPECT_TRUE(has(large.file("first_echo.out"), "LK    -1      10       1       2 100000."))
+      << large.file("first_echo.out").substr(0, 2000);
+}
+
 // Every inflow 35.3 times the deck's (a metric deck given cfs makes them so) fills the
 // 8-ft trapezoid far over its banks: warning 38 names each section whose stage stands above
 // its survey by more than the survey is deep, once, with the top of the survey on the console.

@@ -94,12 +94,12 @@ DispersionEnd end_rule(const Model& m, int32_t L, bool upstream) {
   return dispersion_end_given(m, L, upstream) ? DispersionEnd::by_gradient : DispersionEnd::closed;
 }
 
-// Relative change of concentration over a reach below which a gradient is the rounding of the
-// field (eight units of the last place of a single-precision concentration).
-constexpr float kGradientNoise = 0x1p-20f;
+// Change of concentration over a reach, as a share of the link's largest, below which a
+// gradient is taken as zero: below the four digits the concentration file prints.
+constexpr float kGradientNoise = 1.0e-4f;
 
 // Whether gradient g at end E of link L (fraction K, tube M) changes the concentration over
-// the end's reach by more than the rounding of the link's largest concentration: a link
+// the end's reach by more than kGradientNoise of the link's largest concentration: a link
 // without sediment has no gradient.
 bool gradient_not_zero(const Model& m, int32_t L, int32_t E, int32_t K, int32_t M, float g) {
   const int32_t n = sections(m, L);
