@@ -273,7 +273,8 @@ TEST_P(SoundDecks, WrittenExponentsAreReadAsWritten) {
                            {"CN 2.650    0.40   0.700", "CN 2.650    4d-1 7000d-4"}},
                           GetParam(), kDeck);
   EXPECT_EQ(written.status, 0) << written.console;
-  EXPECT_EQ(written.file("first.out"), plain.file("first.out"));
+  EXPECT_TRUE(written.file("first.out") == plain.file("first.out"))
+      << "the listing differs from the first case's";
   const testing::CaseRun large = testing::run_edited(
       kExample, {{lk, "LK    -1      10       1       2     1d5"}}, GetParam(), kDeck);
   EXPECT_TRUE(has(large.file("first_echo.out"), "LK    -1      10       1       2 100000."))
