@@ -44,9 +44,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Small runs of the repository, by folder: the steady river example with sediment, an
-// unsteady flood and a run that stops in the preparation.
+// unsteady flood, a run that stops in the preparation and the reservoir example.
 constexpr const char* kFolders[] = {"examples/river_steady", "tests/cases/unsteady_flood",
-                                    "tests/cases/prep_errors"};
+                                    "tests/cases/prep_errors", "examples/reservoir"};
 
 // Every file of a folder of the source tree, by name.
 bench::FolderFiles read_folder(const char* folder) {
@@ -114,7 +114,7 @@ void BM_SmallRun(benchmark::State& state) {
   state.counters["startup_faults"] = start_faults / runs;
   state.counters["loop_faults"] = loop_faults / runs;
 }
-BENCHMARK(BM_SmallRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallRun)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 fs::path program() {
   if (const char* p = std::getenv("CORVALA_PROGRAM")) return p;
@@ -159,7 +159,7 @@ void BM_ProgramRun(benchmark::State& state) {
   state.counters["faults"] = faults / static_cast<double>(state.iterations());
   state.counters["max_rss_kb"] = rss_kb;
 }
-BENCHMARK(BM_ProgramRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgramRun)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace corvala

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "input/errwar.h"
@@ -23,6 +24,16 @@ inline int32_t loop_nodes(const Model& m) { return std::clamp(m.NODES, 0, JNODES
 template <class T>
 inline T raise_max(T a, T b) {
   return b > a ? b : a;
+}
+
+// A stage tolerance no finer than what the single-precision stages resolve: four units of the
+// last place of the highest node stage (a unit is 0.001 ft at 9,000 ft). A correction below
+// that is the rounding of the stages themselves, which no iteration removes.
+inline float stage_tolerance(const Model& m, float tolerance) {
+  float top = 0.0f;
+  for (int32_t N = 1; N <= loop_nodes(m); ++N) top = std::fmax(top, std::fabs(m.YN(N)));
+  const float unit = std::nextafter(top, std::numeric_limits<float>::infinity()) - top;
+  return std::fmax(tolerance, 4.0f * unit);
 }
 
 // NINT of a single-precision value: the nearest integer, halves away from zero.

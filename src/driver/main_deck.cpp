@@ -367,6 +367,8 @@ void read_control_and_boundary(Model& m) {
                 textio::full(m.ITMAX), m.IPLINK, m.IPNODE, m.IPOINT, m.IPSECT, m.ITRIB, m.indti,
                 m.iunst);
 
+  m.TBEGIN = m.TBEG;
+  m.TENDIN = m.TEND;
   m.TBEG = m.TBEG / m.UPD;
   m.TEND = m.TEND / m.UPD;
   m.DELT = m.DELT / m.UPD;

@@ -43,14 +43,14 @@ void read_tout(Model& m) {
       << textio::seq(times.data(), n);
 }
 
-// The steps of the run (input units, as read): the step of the time card from the start,
-// then each time-step change from its own time, taken in order, to the next change or the
-// end. When they come to more than a run may ask for, the card whose step takes the most of
+// The steps of the run (from the times and steps as read): the step of the time card from the
+// start, then each time-step change from its own time, taken in order, to the next change or
+// the end. When they come to more than a run may ask for, the card whose step takes the most of
 // them is reported at that step: the time card (0) or change j. A run without length or
 // without a positive step is reported with the time card or the change.
 void check_step_count(Model& m, int32_t n) {
-  const double end = static_cast<double>(m.TEND) * m.UPD;
-  double at = static_cast<double>(m.TBEG) * m.UPD;
+  const double end = m.TENDIN;
+  double at = m.TBEGIN;
   double step = m.DTHR;
   if (!(step > 0.0) || !(end > at)) return;
   double steps = 0.0, most = -1.0;

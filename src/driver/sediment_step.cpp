@@ -29,8 +29,9 @@ bool turned_and_grew(float before, float now) {
 // grown since the step before. Three neighbouring teeth are taken as the mark; the link is
 // listed once (warning 15) with the first section of the saw and the time step that sawed. No
 // shorter step is named: the growth of one step does not tell how much shorter a step must be
-// (a step taken from it proved now far too short, now too long to cure the saw). The sub-steps
-// do not enter: they share the flow of their step, so more of them leave the saw as it is.
+// to cure the saw, and a step formed from it may be far too short or still too long. The
+// sub-steps do not enter: they share the flow of their step, so more of them leave the saw as it
+// is.
 void check_bed_saw(Model& m, int32_t L, const float* before) {
   if (m.BEDSAW(L) != 0) return;
   const int32_t n = std::clamp(m.II(L), 0, JIMAX);

@@ -64,7 +64,7 @@ Solution steady_network_step(Model& m) {
     roughness_update(m);
     // Iterate until both the stages and the discharges have settled: a network whose
     // discharges are fixed by its inflows would otherwise stop after one clipped correction.
-    const bool settled = !(m.DYNMAX > m.EPSHYD || m.DQMAX > m.EPSQ);
+    const bool settled = !(m.DYNMAX > stage_tolerance(m, m.EPSHYD) || m.DQMAX > m.EPSQ);
     if (settled) break;
     if (m.ITHYD >= m.MITHYD) {
       report_per_place(m, err::SteadyNotConverged, 0, 0, m.DYNMAX * m.UFAC);

@@ -37,7 +37,9 @@ void keep_stages(const Model& m, std::vector<float>& y) {
 // reported once a pass, with the section whose stage the last iteration moved most, and
 // listed once per section.
 void report_unconverged(Model& m, const std::vector<float>& y, bool& reported) {
-  if (reported || m.ITUNS < m.MITUNS || !(m.DYMAXA > m.EPSHYD && m.DQMAX > m.DQTHR)) return;
+  if (reported || m.ITUNS < m.MITUNS ||
+      !(m.DYMAXA > stage_tolerance(m, m.EPSHYD) && m.DQMAX > m.DQTHR))
+    return;
   reported = true;
   std::size_t k = 0;
   float most = -1.0f;
@@ -74,7 +76,8 @@ bool solve(Model& m, bool& complete, std::vector<float>& before) {
         return true;
       }
     }
-    if (!(m.ITUNS < m.MITUNS && m.DYMAXA > m.EPSHYD && m.DQMAX > m.DQTHR)) return true;
+    if (!(m.ITUNS < m.MITUNS && m.DYMAXA > stage_tolerance(m, m.EPSHYD) && m.DQMAX > m.DQTHR))
+      return true;
   }
 }
 

@@ -169,12 +169,14 @@ void correct_node(Model& m, int32_t N, float r) {
   });
 }
 
-// Largest stage difference above EPSWS into DYMAXA; returns the links above it.
+// Largest stage difference above EPSWS (or what the stages resolve) into DYMAXA; returns the
+// links above it.
 int32_t stage_test(Model& m) {
   m.DYMAXA = 0.0f;
   int32_t count = 0;
+  const float tolerance = stage_tolerance(m, m.EPSWS);
   for (int32_t L = 1; L <= loop_links(m); ++L) {
-    if (m.DYMAX1(L) > m.EPSWS) {
+    if (m.DYMAX1(L) > tolerance) {
       count = count + 1;
       if (m.DYMAX1(L) > m.DYMAXA) m.DYMAXA = m.DYMAX1(L);
     }

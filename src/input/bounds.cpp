@@ -1,6 +1,8 @@
 #include "input/bounds.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "input/errwar.h"
 #include "textio/units.h"
@@ -46,20 +48,36 @@ constexpr FieldBound kBounds[] = {
      212.0, false, false, 32.0, 212.0, Unjudged::blank, false},
 };
 
+// bound_of finds a field's entry at the place its enumerator names: an entry out of that
+// order, or a field without its entry, does not build.
+constexpr bool in_field_order() {
+  for (std::size_t k = 0; k < std::size(kBounds); ++k)
+    if (static_cast<std::size_t>(kBounds[k].field) != k) return false;
+  return std::size(kBounds) == static_cast<std::size_t>(Bounded::WaterTemperature) + 1;
+}
+static_assert(in_field_order(), "kBounds lists one entry per field, in the order of Bounded");
+
 }  // namespace
 
 std::span<const FieldBound> field_bounds() { return kBounds; }
 
 const FieldBound& bound_of(Bounded f) { return kBounds[static_cast<int32_t>(f)]; }
 
+// The readers keep single-precision values: the value and the bounds are compared in that
+// precision, so a value written at a bound (a porosity of 0.85, an alpha of 0.9) lies on it,
+// whichever way the rounding of its float went.
 Judgement judge(const FieldBound& b, double value) {
   if (b.unjudged == Unjudged::not_positive && value <= 0.0) return Judgement::sound;
   if (b.unjudged == Unjudged::blank && value == 0.0) return Judgement::sound;
-  const double v = b.magnitude ? std::fabs(value) : value;
-  const bool above = b.upper_open ? !(v < b.impossible_high) : !(v <= b.impossible_high);
-  const bool below = b.lower_open ? !(v > b.impossible_low) : !(v >= b.impossible_low);
+  const auto single = [](double x) { return static_cast<float>(x); };
+  const float v = single(b.magnitude ? std::fabs(value) : value);
+  const bool above =
+      b.upper_open ? !(v < single(b.impossible_high)) : !(v <= single(b.impossible_high));
+  const bool below =
+      b.lower_open ? !(v > single(b.impossible_low)) : !(v >= single(b.impossible_low));
   if (above || below) return Judgement::impossible;
-  if (v < b.unlikely_low || v > b.unlikely_high) return Judgement::unlikely;
+  if (v < single(b.unlikely_low)) return Judgement::unlikely_low;
+  if (v > single(b.unlikely_high)) return Judgement::unlikely_high;
   return Judgement::sound;
 }
 
@@ -69,7 +87,8 @@ bool check_bound(Model& m, Bounded f, int unit, int64_t record, Columns cols, do
     case Judgement::impossible:
       card_error(m, err::ValueImpossible, unit, record, cols, as_read);
       return false;
-    case Judgement::unlikely:
+    case Judgement::unlikely_low:
+    case Judgement::unlikely_high:
       card_error(m, err::ValueUnlikely, unit, record, cols, as_read);
       return true;
     case Judgement::sound:

@@ -13,6 +13,7 @@
 
 namespace corvala {
 
+// The fields of the table of bounds, in its order (the last, WaterTemperature, closes it).
 enum class Bounded : int32_t {
   SedimentSwitch,
   SpecificGravity,
@@ -54,7 +55,8 @@ struct FieldBound {
 std::span<const FieldBound> field_bounds();
 const FieldBound& bound_of(Bounded f);
 
-enum class Judgement : int32_t { sound, unlikely, impossible };
+// Unlikely below or above the likely range, two kinds of slip.
+enum class Judgement : int32_t { sound, unlikely_low, unlikely_high, impossible };
 Judgement judge(const FieldBound& b, double value);
 
 // Judges `value` (the model's units) of field f at the columns `cols` of record `record` of

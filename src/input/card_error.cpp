@@ -86,6 +86,19 @@ bool reads_as_card(std::string_view line, double& first) {
   return any;
 }
 
+// Whether the cards after a line that reads as a card and a card of another tag after it come
+// back to the line's tag before the cards end: the line is the first card of a group whose
+// cards alternate tags (S1/S2, ND/NL, XS and its point records). A ruler, a year or a date
+// is followed by the group's cards, none of which carries its tag.
+bool group_returns_to_tag(textio::UnitTable& io, int unit, std::string_view tag) {
+  double unused = 0.0;
+  for (int32_t ahead = 2;; ++ahead) {
+    const std::string line = textio::peek_record(io, unit, ahead);
+    if (!reads_as_card(line, unused)) return false;
+    if (line.substr(0, 2) == tag) return true;
+  }
+}
+
 }  // namespace
 
 void skip_comment(Model& m, int unit) {
@@ -93,12 +106,15 @@ void skip_comment(Model& m, int unit) {
   double first = 0.0, unused = 0.0;
   if (!reads_as_card(line, first)) return;
   // A ruler, a year or a date reads as numbers too. The line is a card taken for the comment
-  // where the line after it is a card of the same tag (the group's next card) or is no card
-  // and has a tag of its own (the next group's comment line); a card of another tag after it
-  // is the group's card, and a line of its tag that is no card the group's second comment.
+  // where the line after it is a card of the same tag (the group's next card), is no card
+  // and has a tag of its own (the next group's comment line), or is a card of another tag in
+  // a group that returns to the line's tag; a card of another tag after it is otherwise the
+  // group's card, and a line of its tag that is no card the group's second comment.
   const std::string next = textio::peek_record(*m.io, unit);
-  const bool same_tag = next.substr(0, 2) == line.substr(0, 2);
-  if (reads_as_card(next, unused) == same_tag)
+  const std::string_view tag = std::string_view(line).substr(0, 2);
+  const bool same_tag = next.substr(0, 2) == tag;
+  const bool next_card = reads_as_card(next, unused);
+  if (next_card == same_tag || (next_card && group_returns_to_tag(*m.io, unit, tag)))
     card_error(m, err::CommentReadsAsCard, unit, card_field(1), static_cast<float>(first));
 }
 

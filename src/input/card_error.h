@@ -38,8 +38,9 @@ void note_unread_values(Model& m, int unit, const textio::Reader& r);
 
 // Skips the comment line before a group of cards; one that reads as a card (columns 3-80,
 // cut as the cards are, all numbers and not all blank) is listed as warning 29 where the
-// line after it is a card of the same tag or a line of another tag that is no card: most
-// likely the comment line is missing and the group's first card was taken for it.
+// line after it is a card of the same tag, a line of another tag that is no card, or a card
+// of another tag in a group whose cards come back to the line's tag (S1/S2, ND/NL, XS/XP):
+// most likely the comment line is missing and the group's first card was taken for it.
 void skip_comment(Model& m, int unit);
 
 }  // namespace corvala

@@ -364,9 +364,10 @@ inline constexpr ErrorNumber ThalwegFartherThanDepth{20, Severity::Warning,
 // its columns 3-8 read as; the console names the file.
 inline constexpr ErrorNumber CommentReadsAsCard{29, Severity::Warning,
     "a comment line reads as a card (every field of columns 3-80 a number, one at least not "
-    "blank) and the line after it is a card of the same tag, or no card under another tag (a "
-    "card in place of the comment line before its group?); it is skipped (ID1 its record, "
-    "PARAM the value of its columns 3-8; the console names the file)"};
+    "blank) and the line after it is a card of the same tag, no card under another tag, or a "
+    "card of another tag in a group whose cards come back to the line's tag (S1/S2, ND/NL, "
+    "XS/XP) (a card in place of the comment line before its group?); it is skipped (ID1 its "
+    "record, PARAM the value of its columns 3-8; the console names the file)"};
 // ID1 record of the file list (0: the name of the file list in corv.dat), ID2 0, PARAM the
 // characters of the name on its record (above 20: the name was cut to its first 20).
 inline constexpr ErrorNumber FileNameFillsField{35, Severity::Warning,
@@ -385,7 +386,8 @@ inline constexpr ErrorNumber ValueImpossible{89, Severity::Error,
 inline constexpr ErrorNumber ValueUnlikely{37, Severity::Warning,
     "a value a river may hold but a deck most likely does not: outside the likely range of its "
     "field (docs/decks.md, Physical bounds), a slip of one column? (ID1 the record, ID2 its "
-    "first column, PARAM the value as read; the console names the file; no value is changed)"};
+    "first column, PARAM the value as read; the console names the file; no value is changed; "
+    "boundary records: listed once per series and side of the range)"};
 // ID1 link name, ID2 section, PARAM the stage (deck unit); the console names the highest
 // point of the section's survey.
 inline constexpr ErrorNumber StageAboveSurvey{38, Severity::Warning,
@@ -413,7 +415,8 @@ inline constexpr ErrorNumber StepLongerThanRun{57, Severity::Error,
 // step, PARAM that step.
 inline constexpr ErrorNumber StepsBeyondBound{59, Severity::Error,
     "a time step, on the time card or a time-step change, that makes the run longer than "
-    "16,777,216 steps (a mistyped step: no river run needs that many)"};
+    "16,777,214 steps, counted from the times and steps as read (a mistyped step: no river run "
+    "needs that many)"};
 // Time card, columns 41-48, PARAM stupid.
 inline constexpr ErrorNumber StageLimitNegative{85, Severity::Error,
     "a negative limit of the relative change of depth in a step (time card, stupid)"};
@@ -433,7 +436,9 @@ inline constexpr ErrorNumber MilesNotOneWay{87, Severity::Error,
 inline constexpr ErrorNumber SteadyNotConverged{
     56, Severity::Warning,
     "steady network iteration reached MITHYD with the stage or discharge change above its "
-    "tolerance (PARAM the last largest node stage change, ft) (listed once a run)"};
+    "tolerance (the stage tolerance EPSHYD, or four units of the last place of the highest node "
+    "stage where that is coarser) (PARAM the last largest node stage change, ft) (listed once a "
+    "run)"};
 
 // Warnings of the roughness formulas during the run.
 inline constexpr ErrorNumber RoughnessKept{
@@ -616,17 +621,22 @@ inline constexpr ErrorNumber SuspendedSubStepRemainder{
 // ID1 the link, ID2 the network section of the end, PARAM its gradient; once a run.
 inline constexpr ErrorNumber SuspendedEndClosed{
     26, Severity::Warning,
-    "suspended dispersion: a link end where nothing is given (interior node, boundary without "
-    "a series, outlet option 1) is closed although its gradient is not zero; no dispersive "
-    "flux passes it"};
+    "suspended dispersion: a link end where nothing is given (interior node, boundary without a "
+    "series, outlet option 1) is closed although its gradient is not zero (it changes the "
+    "concentration over the end's reach by more than a ten-thousandth of the link's largest, "
+    "what the concentration file shows); no dispersive flux passes it: a series at an inflow "
+    "node (NINC), or at the outlet ISUSBC 3 or 4 (or 0 or 2 with its series), lets it pass (PARAM "
+    "the gradient; listed once a run)"};
 // ID1 the link, ID2 0, PARAM the largest Courant number of a tube over its reach in the
 // sub-step; listed once per link.
 inline constexpr ErrorNumber SuspendedCourantHigh{
     18, Severity::Warning,
     "suspended advection: a sub-step carries the flow of a stream tube over more than two "
-    "reaches (Courant number, PARAM, above 2); the front is then formed from values at the "
-    "ends of the sub-step only and spreads with the square of the Courant number (shorter "
-    "time steps or longer reaches keep it sharp; listed once per link)"};
+    "reaches (Courant number, PARAM, above 2); the front is then formed from values at the ends "
+    "of the sub-step only and spreads with the square of the Courant number. The sub-step is the "
+    "time step up to one hour (a longer step is cut into hours), so a shorter step of an hour or "
+    "more leaves it: a time step below one hour of at most 2 / PARAM times the sub-step, or "
+    "longer reaches, keep the front sharp (listed once per link)"};
 // Sediment routing and bed evolution during the run (IT the time step).
 // ID1 link, ID2 0, PARAM the code; reported in the first sediment step.
 inline constexpr ErrorNumber TransportCodeNone{

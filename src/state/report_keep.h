@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "state/farray.h"
+#include "state/limits.h"
 
 namespace corvala {
 
@@ -36,6 +37,9 @@ struct ReportKeep {
   // Per deck (main, sediment, suspended-load, lateral-inflow, any other): a record holding
   // values beyond those read has been listed (warning 28).
   FArray<bool, 5> unread_listed;
+  // (j, side): an unlikely value of boundary series j (JNSER + 1: the water temperature)
+  // below (1) or above (2) its likely range already listed (warning 37).
+  FArray<bool, JNSER + 1, 2> unlikely_listed;
 };
 
 }  // namespace corvala

@@ -25,8 +25,9 @@ enum class Failure : int32_t {
   BedAboveStage
 };
 
-// The most steps a run may ask for: as many as the step count, formed in single precision,
-// holds exactly (2^24; a one-minute step for 31 years). Every step writes a line to the main
+// The largest step count ITMAX a run may ask for, the steps of the run and two more: as many
+// as the count, formed in single precision, holds exactly (2^24, so at most 16,777,214 steps; a
+// one-minute step for 31 years). Every step writes a line to the main
 // listing and a row to each point series file: a count beyond it is a mistyped step, which
 // would fill the disk rather than end.
 inline constexpr int32_t kMaxSteps = 16'777'216;
@@ -36,6 +37,8 @@ struct TimeControl {
   float TEND;     // days: end time of the run
   float DELT;     // days: time step, replaced by the time-step changes
   float DTHR;     // input units: step length as read
+  float TBEGIN;   // input units: start time as read
+  float TENDIN;   // input units: end time as read
   int32_t indti;  // input time unit: 0 day, 1 hour, 2 minute, 3 second
   float UPD;      // time units per day: 1, 24, 1440, 86400
   float SPU;      // seconds per time unit: 86400, 3600, 60, 1

@@ -347,15 +347,17 @@ int32_t exact_text(char* out, double v, bool single, int32_t w, int32_t d) {
   const auto nd = static_cast<int32_t>(digits.size());
   const std::string sign = std::signbit(v) ? "-" : "";
   // The digits with zeros to the field's implied point, else with the exponent that places
-  // them (a sign alone marks it).
+  // them (a sign alone marks it; the implied decimals do not apply to a field with an
+  // exponent).
   const int32_t shift = k + d - nd;
+  const int32_t power = k - nd;
   std::string form = sign + digits;
   if (shift >= 0 && static_cast<int32_t>(form.size()) + shift <= w) {
     form.append(static_cast<std::size_t>(shift), '0');
   } else if (n <= w) {
     return n;  // the exponent form with its point fits
   } else {
-    form += (shift < 0 ? "-" : "+") + std::to_string(shift < 0 ? -shift : shift);
+    form += (power < 0 ? "-" : "+") + std::to_string(power < 0 ? -power : power);
   }
   const auto len = static_cast<int32_t>(form.size());
   if (len > w || !reads_back(form, d, v, single)) return n;
@@ -447,9 +449,12 @@ bool real_text(std::string_view field, int32_t d, char* buf, std::size_t cap, st
     why = "not a number";
     return false;
   }
-  // Exponent: a letter E, D or Q with an optional sign, or a sign alone, then digits.
+  // Exponent: a letter E, D or Q with an optional sign, or a sign alone, then digits. The
+  // field's implied decimals belong to a number of digits alone: 1D5 and 1E5 are 100000 in
+  // every field, as they are written.
   int64_t e = 0;
-  if (i < m) {
+  const bool exponent = i < m;
+  if (exponent) {
     const char c = field[i];
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
       ++i;
@@ -480,7 +485,7 @@ bool real_text(std::string_view field, int32_t d, char* buf, std::size_t cap, st
     }
     if (eneg) e = -e;
   }
-  e -= point ? frac : d;
+  e -= point ? frac : exponent ? 0 : d;
   buf[n++] = 'e';
   auto r = std::to_chars(buf + n, buf + cap, e);
   len = static_cast<std::size_t>(r.ptr - buf);

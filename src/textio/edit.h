@@ -24,7 +24,7 @@ int32_t exact_text(char* out, double v, bool single, int32_t w);
 // As exact_text, but the first form that fits w columns under a field of d decimals: the
 // fixed form with its point, the digits alone read with the field's implied decimals
 // ("525600" in F6.0), the exponent form with its point, then the digits with a sign exponent
-// ("5256+4" for 525600 in F6.2). Where none fits, exact_text's form.
+// ("5256+2" for 525600 in F6.2). Where none fits, exact_text's form.
 int32_t exact_text(char* out, double v, bool single, int32_t w, int32_t d);
 // Whether `text`, read as a real field with d decimals, gives v again in its precision.
 bool reads_back(std::string_view text, int32_t d, double v, bool single);
@@ -32,8 +32,9 @@ bool reads_back(std::string_view text, int32_t d, double v, bool single);
 // Input: blanks are ignored, an all-blank field is zero. Return false for a malformed field
 // (`why` then says what is wrong).
 bool parse_int(std::string_view field, int64_t& v, const char*& why);
-// A field without a decimal point takes its last d digits as decimals; an exponent may
-// follow as E+3, D-2, e3 or a bare sign (1.5+3).
+// A field of digits without a decimal point takes its last d digits as decimals; an exponent
+// may follow as E+3, D-2, e3 or a bare sign (1.5+3), and a field with one is read as written
+// (1D5 is 100000 whatever d is).
 bool parse_real(std::string_view field, int32_t d, double& v, const char*& why);
 bool parse_real(std::string_view field, int32_t d, float& v, const char*& why);
 

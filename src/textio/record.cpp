@@ -506,11 +506,13 @@ std::string read_comment(UnitTable& io, int unit) {
   return text;
 }
 
-std::string peek_record(UnitTable& io, int unit) {
+std::string peek_record(UnitTable& io, int unit, int32_t ahead) {
   const detail::Unit& u = io.input_unit(unit);
   std::size_t at = u.in_pos;
   std::string_view line;
-  return detail::next_line(u.in, at, line) ? std::string(line) : std::string();
+  for (int32_t k = 1; k <= ahead; ++k)
+    if (!detail::next_line(u.in, at, line)) return std::string();
+  return std::string(line);
 }
 
 bool at_end(UnitTable& io, int unit) {

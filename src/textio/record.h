@@ -422,8 +422,9 @@ void skip_comment(UnitTable& io, int unit);
 // The same, returning the text of the line.
 std::string read_comment(UnitTable& io, int unit);
 
-// The next record of `unit`, left unread (empty at the end of the file).
-std::string peek_record(UnitTable& io, int unit);
+// The next record of `unit` (the `ahead`-th next), left unread (empty past the end of the
+// file).
+std::string peek_record(UnitTable& io, int unit, int32_t ahead = 1);
 // Whether every record of the input `unit` has been read.
 bool at_end(UnitTable& io, int unit);
 

@@ -156,6 +156,39 @@ TEST_P(PhysicalBounds, UnlikelyValuesAreListedAndTheRunGoesOn) {
   }
 }
 
+// The ends of a likely range lie within it, as written: a porosity of 0.85 or 0.15, an alpha
+// of 0.9 or 3, a Manning n of 0.008 or 0.25 and a theta of 0.5 list no warning 37 (0.85 and 0.9
+// are not floats: their nearest floats lie beyond the ends).
+TEST_P(PhysicalBounds, ValuesAtTheEndsOfTheLikelyRangeAreSound) {
+  const std::string s2 = "S2  0.40 102.112 104.567   300.0   0.030   1.000";
+  const std::vector<testing::DeckEdits> decks = {
+      {{"CN 2.650    0.40   0.700", "CN 2.650    0.85   0.500"},
+       {s2, "S2  0.40 102.112 104.567   300.0   0.250   0.900"}},
+      {{"CN 2.650    0.40", "CN 2.650    0.15"},
+       {s2, "S2  0.40 102.112 104.567   300.0   0.008   3.000"}},
+  };
+  for (const testing::DeckEdits& d : decks) {
+    const testing::CaseRun r = testing::run_edited(kExample, d, GetParam(), kDeck);
+    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(count_lines(r.file("first.out"), "WARNING", 37), 0) << d[0].second;
+    EXPECT_FALSE(has(r.console, "WARNING NO. 37")) << r.console;
+  }
+}
+
+// Slips of two kinds in two boundary records, each in its own series: water at 31 F in every
+// record and an inflow of 2,000,000 cfs in a later one. Each is listed at its first record.
+TEST_P(PhysicalBounds, EachSeriesListsItsOwnSlip) {
+  testing::DeckEdits edits(10, {"    60.0", "    31.0"});
+  edits.push_back({"BD  24.0    31.0  1100.0", "BD  24.0    31.02000000."});
+  const testing::CaseRun r = testing::run_edited(kExample, edits, GetParam(), kDeck);
+  EXPECT_EQ(count_lines(r.file("first.out"), "WARNING", 37), 2) << r.console;
+  EXPECT_EQ(count_lines(r.file("first.out"), "ERROR", 89), 0) << r.console;
+  for (const char* at : {"record 84, columns 9-16: 31", "record 88, columns 17-24: 2e+06"})
+    EXPECT_TRUE(has(r.console, std::string("WARNING NO. 37 in the main deck \"first.hyd\", ") + at))
+        << at << "\n"
+        << r.console;
+}
+
 }  // namespace
 }  // namespace corvala
 
@@ -228,6 +261,26 @@ TEST_P(SoundDecks, ListNoneOfTheSlipMessages) {
   }
 }
 
+// A written exponent is read as written in every field, whatever the field's implied decimals:
+// a rate factor 1d0 (F8.2), a porosity 4d-1 (G8.2) and a theta 7000d-4 (F8.3) give the first
+// case's listing to the byte, and a rate factor 1d5 is 100000 on the echo.
+TEST_P(SoundDecks, WrittenExponentsAreReadAsWritten) {
+  const std::string lk = "LK    -1      10       1       2    1.00";
+  const testing::CaseRun plain = testing::run_edited(kExample, {}, GetParam(), kDeck);
+  const testing::CaseRun written =
+      testing::run_edited(kExample,
+                          {{lk, "LK    -1      10       1       2     1d0"},
+                           {"CN 2.650    0.40   0.700", "CN 2.650    4d-1 7000d-4"}},
+                          GetParam(), kDeck);
+  EXPECT_EQ(written.status, 0) << written.console;
+  EXPECT_TRUE(written.file("first.out") == plain.file("first.out"))
+      << "the listing differs from the first case's";
+  const testing::CaseRun large = testing::run_edited(
+      kExample, {{lk, "LK    -1      10       1       2     1d5"}}, GetParam(), kDeck);
+  EXPECT_TRUE(has(large.file("first_echo.out"), "LK    -1      10       1       2 100000."))
+      << large.file("first_echo.out").substr(0, 2000);
+}
+
 // Every inflow 35.3 times the deck's (a metric deck given cfs makes them so) fills the
 // 8-ft trapezoid far over its banks: warning 38 names each section whose stage stands above
 // its survey by more than the survey is deep, once, with the top of the survey on the console.
@@ -256,24 +309,29 @@ TEST_P(SoundDecks, StageAboveTheSurveyIsNamedOncePerSection) {
       << r.console;
 }
 
-// The step count is bounded by what the single-precision count holds exactly (2^24): one-minute
-// steps over 20 years (10,519,200) are taken, 17,000,000 are not. A negative stage limit (error
-// 85) ends each run after the preparation.
+// The step count is bounded by what the single-precision count holds exactly (2^24, two more
+// than the steps): one-minute steps over 20 years (10,519,200) are taken, and 16,777,214 steps
+// in every time unit, counted from the times as read; 16,777,215 and 17,000,000 are not. A
+// negative stage limit (error 85) ends each run after the preparation.
 TEST_P(SoundDecks, StepCountBoundIsThatOfTheClock) {
   const struct {
+    const char* unit;
     const char* end;
     int errors59;
-  } runs[] = {{"10519200", 0}, {"17000000", 1}};
+  } runs[] = {{"2", "10519200", 0}, {"2", "17000000", 1}, {"0", "16777214", 0},
+              {"1", "16777214", 0}, {"2", "16777214", 0}, {"3", "16777214", 0},
+              {"3", "16777215", 1}};
   for (const auto& c : runs) {
+    const std::string what = std::string("unit ") + c.unit + ", end " + c.end;
     const testing::CaseRun r = testing::run_edited(
         kExample,
-        {{"CT     0       1", "CT     0       2"},
+        {{"CT     0       1", std::string("CT     0       ") + c.unit},
          {"TM    0.     48.      1.      0.      0.      0.",
           std::string("TM    0.") + c.end + "      1.      0.      0.     -1."}},
         GetParam(), kDeck);
-    EXPECT_TRUE(has(r.console, "STOP 1000")) << c.end << "\n" << r.console;
-    EXPECT_EQ(count_lines(r.file("first.out"), "ERROR", 85), 1) << c.end;
-    EXPECT_EQ(count_lines(r.file("first.out"), "ERROR", 59), c.errors59) << c.end;
+    EXPECT_TRUE(has(r.console, "STOP 1000")) << what << "\n" << r.console;
+    EXPECT_EQ(count_lines(r.file("first.out"), "ERROR", 85), 1) << what;
+    EXPECT_EQ(count_lines(r.file("first.out"), "ERROR", 59), c.errors59) << what;
   }
 }
 

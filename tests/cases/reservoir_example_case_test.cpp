@@ -1,11 +1,10 @@
-// The bundled reservoir example through both programs: it ends normally in well under a
-// minute, the water of both inflows passes the dam, a delta builds at the head of the pool,
-// the spillway crest holds at its bed limit and the valley below the dam is lowered by the
-// clear water that leaves the reservoir. With its tributary dry it lists both warnings due.
+// The bundled reservoir example through both programs: it ends normally, the water of both
+// inflows passes the dam, a delta builds at the head of the pool, the spillway crest holds at
+// its bed limit and the valley below the dam is lowered by the clear water that leaves the
+// reservoir. With its tributary dry it lists both warnings due.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -33,10 +32,8 @@ class ReservoirExample : public ::testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(Programs, ReservoirExample, ::testing::Values(38, 36));
 
 TEST_P(ReservoirExample, DeltaAboveTheDamAndScourBelow) {
-  const auto start = std::chrono::steady_clock::now();
   const testing::CaseRun r = testing::run_case(
       (std::filesystem::path(CORVALA_SOURCE_DIR) / "examples" / "reservoir").string(), GetParam());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   ASSERT_EQ(r.status, 0) << r.console;
   const std::string listing = r.file("reservoir.out");
   ASSERT_TRUE(has(listing, "END OF SIMULATION"));

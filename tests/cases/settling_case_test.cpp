@@ -207,5 +207,26 @@ TEST(SettlingCase, CourantNumberAboveTwoIsListedOncePerLink) {
   }
 }
 
+// The sub-step is the time step up to an hour: steps of two hours and of one hour both give
+// hourly sub-steps and the same Courant number (22 over the 528-ft reaches), so a shorter step
+// of an hour or more leaves warning 18 as it is; a step of 2 / 22 of the sub-step (0.08 h)
+// clears it, as its message says.
+TEST(SettlingCase, OnlyAStepBelowAnHourLowersTheCourantNumber) {
+  const auto courant = [](const std::string& step) {
+    const CaseRun r = testing::run_edited("pulse_reach", {{"    0.02   1000.", step + "   1000."}});
+    EXPECT_EQ(r.status, 0) << r.console;
+    for (const std::string& line : testing::lines_of(r.file("main.out")))
+      if (line.find("WARNING NO. 18 ") != std::string::npos)
+        return std::stod(line.substr(line.find("PARAM=") + 6));
+    return 0.0;
+  };
+  const double two_hours = courant("      2."), one_hour = courant("      1.");
+  EXPECT_NEAR(two_hours, 3.29 * 3600.0 / 528.0, 1.0);
+  EXPECT_EQ(one_hour, two_hours);
+  const double cured = 2.0 / one_hour * 3600.0 / 3600.0;  // hours
+  EXPECT_LT(0.08, cured);
+  EXPECT_EQ(courant("    0.08"), 0.0);
+}
+
 }  // namespace
 }  // namespace corvala

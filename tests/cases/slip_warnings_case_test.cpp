@@ -66,19 +66,34 @@ TEST_P(SlipOfOneColumn, ListsItsWarningAndRunsOn) {
   }
 }
 
-// The comment line before the dimension card left out: the dimension card is skipped as the
-// comment line, and the switch card read in its place. The warning names the record before
-// the bad field stops the run.
+// A comment line left out before a group: the group's first card is skipped as the comment
+// line and the next read in its place. The warning names the card before the bad field stops
+// the run, for a group of one tag (the dimension card) and for groups whose cards alternate
+// tags (section cards S1/S2, node cards ND/NL, cross sections XS/XP).
 TEST_P(SlipOfOneColumn, CardInPlaceOfItsCommentLine) {
-  const testing::CaseRun r = testing::run_edited(
-      kExample,
-      {{"C  NODES    KMAX   LINKS    IMAX    MAXG  NGROUP   NSECS  FIXBED BEDROCK  ROCKSW\n", ""}},
-      GetParam(), "first.hyd");
-  EXPECT_NE(r.status, 0);
-  EXPECT_EQ(warnings(r.file("first.out"), 29), std::vector<std::string>{"9 3 2.000000000"});
-  EXPECT_TRUE(
-      has(r.console, "WARNING NO. 29 in the main deck \"first.hyd\", record 9, columns 3-8"))
-      << r.console;
+  const struct {
+    const char* comment;  // the comment line left out
+    const char* listed;   // ID1 ID2 PARAM of warning 29
+  } groups[] = {
+      {"C  NODES    KMAX   LINKS    IMAX    MAXG  NGROUP   NSECS  FIXBED BEDROCK  ROCKSW\n",
+       "9 3 2.000000000"},
+      {"C  SECOND RECORD: NUMBER OF LINKS, LINK NAMES (+ LEAVING, - ENTERING THE NODE)\n",
+       "30 3 1.000000000"},
+      {"C  RIVER MILE, THALWEG, STAGE, DISCHARGE, MANNING N, ALPHA, BETA, ACTIVE LAYER\n",
+       "36 3 1.000000000"},
+      {"C  POINT RECORDS: ELEVATION, STATION (FT), FIVE POINTS PER RECORD\n", "58 3 1.000000000"},
+  };
+  for (const auto& g : groups) {
+    const testing::CaseRun r =
+        testing::run_edited(kExample, {{g.comment, ""}}, GetParam(), "first.hyd");
+    EXPECT_NE(r.status, 0) << g.comment;
+    EXPECT_EQ(warnings(r.file("first.out"), 29), std::vector<std::string>{g.listed}) << g.comment;
+    const std::string record = std::string(g.listed).substr(0, std::string(g.listed).find(' '));
+    EXPECT_TRUE(has(r.console, "WARNING NO. 29 in the main deck \"first.hyd\", record " + record +
+                                   ", columns 3-8"))
+        << g.comment << "\n"
+        << r.console;
+  }
 }
 
 // A file name of more than 20 columns is cut to 20: the console says so before the run stops

@@ -84,6 +84,23 @@ TEST(SuspendedCase, RunsWithEveryProcessBlock) {
   }
 }
 
+// suspended_run starts from 100 ppm everywhere (at most 4.4E-5 in a class): in its first
+// step the advection leaves a gradient of some -4E-13 per ft at the closed outlet (option 0
+// without a concentration series), a change of two hundred-thousandths of the field over the
+// 2,640-ft end reach, below what the concentration file shows. Warning 26 is listed only for a
+// gradient the field shows: at least 1E-12 per ft here.
+TEST(SuspendedCase, ClosedEndIsListedOnlyForAGradientTheFieldShows) {
+  for (int release : {38, 36}) {
+    const CaseRun r = testing::run_case("suspended_run", release);
+    ASSERT_EQ(r.status, 0) << r.console;
+    for (const std::string& line : testing::lines_of(r.file("main.out")))
+      if (has(line, "WARNING NO. 26 "))
+        EXPECT_GE(std::fabs(std::stod(line.substr(line.find("PARAM=") + 6))), 1.0e-12)
+            << release << "\n"
+            << line;
+  }
+}
+
 // The mean section velocity Q/A of the flow, from the last section table of the main listing.
 double flow_velocity(const std::string& listing) {
   const std::vector<testing::PrintTable> tables = testing::print_tables(listing);

@@ -63,8 +63,8 @@ std::string times_record(const char* tag, int first, int count) {
 }
 
 // A print-time card that fails to read ends the run naming the field, and none of its values
-// reaches the echo log, the section files or the listing: a part of it used to stand there
-// without a line end.
+// reaches the echo log, the section files or the listing (not even a part of the card without
+// its line end).
 TEST_F(PrintTimes, CardThatFailsToReadLeavesNothingWritten) {
   const std::string bad = "PT    1.      2.     3.x      4.\n";
   for (const std::string& deck :

@@ -102,7 +102,7 @@ TEST_F(EchoTest, NumbersTheFieldWouldRoundOrOverflowAreWrittenExactly) {
       {"(F8.2)", 0.0625, true, "  0.0625"},
       {"(E16.3)", 1234.5625, true, "       1234.5625"},
       {"(F8.2)", 0.1234567, true, ".1234567"},          // the zero goes when only that makes it fit
-      {"(F6.2)", 1.5e-7, true, "  15-6"},               // the digits under the implied decimals
+      {"(F6.2)", 1.5e-7, true, "  15-8"},               // the digits and a sign exponent
       {"(F6.2)", 1.2345679e-7, true, "1.2345679E-07"},  // nothing fits
       {"(F8.2)", 1.0e10, true, " 1.0E+10"},
       {"(F8.2)", 1.0 / 3.0, false, "0.3333333333333333"},

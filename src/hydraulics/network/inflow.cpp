@@ -154,18 +154,20 @@ float read_main_record(Model& m) {
   note_unread_values(m, kMainDeck, r);
   m.TEMPF = temp;
   if (m.IUNIT != 0) m.TEMPF = 1.8f * m.TEMPF + 32.0f;
-  // An unlikely value is listed at the first record that holds one: the records of a deck
-  // repeat their slips record after record.
-  const auto within = [&](Bounded f, int64_t record, Columns cols, double value, float as_read) {
+  // An unlikely value is listed at the first record that holds one in its series (series j,
+  // or the temperature as series JNSER + 1) on its side of the likely range: the records of a
+  // deck repeat their slips record after record, and a slip of another kind still shows.
+  const auto within = [&](Bounded f, int32_t series, int64_t record, Columns cols, double value,
+                          float as_read) {
     const Judgement j = judge(bound_of(f), value);
-    if (j == Judgement::unlikely) {
-      bool& listed = m.reported_once(err::ValueUnlikely.no, report_series(err::ValueUnlikely));
+    if (j == Judgement::unlikely_low || j == Judgement::unlikely_high) {
+      bool& listed = m.unlikely_listed(series, j == Judgement::unlikely_low ? 1 : 2);
       if (listed) return true;
       listed = true;
     }
     return check_bound(m, f, kMainDeck, record, cols, value, as_read);
   };
-  bool possible = within(Bounded::WaterTemperature, first, card_field(2), m.TEMPF, temp);
+  bool possible = within(Bounded::WaterTemperature, JNSER + 1, first, card_field(2), m.TEMPF, temp);
   std::array<bool, JNSER + 1> converted{};
   for (int32_t N = 1; N <= node_count(m); ++N) {
     const int32_t J = std::abs(m.NINQ(N));
@@ -175,7 +177,7 @@ float read_main_record(Model& m) {
     const bool discharge = m.NINQ(N) > 0;
     m.QTRIB(J) = m.QTRIB(J) / (discharge ? m.QFAC : m.UFAC);
     // Series j stands in field 3 + (j - 1) % 8 of the record's (j - 1) / 8-th continuation.
-    possible = within(discharge ? Bounded::Discharge : Bounded::Stage, first + (J - 1) / 8,
+    possible = within(discharge ? Bounded::Discharge : Bounded::Stage, J, first + (J - 1) / 8,
                       series_columns(J), m.QTRIB(J), as_read) &&
                possible;
   }

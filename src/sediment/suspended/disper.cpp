@@ -94,10 +94,27 @@ DispersionEnd end_rule(const Model& m, int32_t L, bool upstream) {
   return dispersion_end_given(m, L, upstream) ? DispersionEnd::by_gradient : DispersionEnd::closed;
 }
 
+// Change of concentration over a reach, as a share of the link's largest, below which a
+// gradient is taken as zero: below the four digits the concentration file prints.
+constexpr float kGradientNoise = 1.0e-4f;
+
+// Whether gradient g at end E of link L (fraction K, tube M) changes the concentration over
+// the end's reach by more than kGradientNoise of the link's largest concentration: a link
+// without sediment has no gradient.
+bool gradient_not_zero(const Model& m, int32_t L, int32_t E, int32_t K, int32_t M, float g) {
+  const int32_t n = sections(m, L);
+  const float reach = std::fabs(m.REACH(E == 1 ? 1 : std::max(n - 1, 1), L));
+  float largest = 0.0f;
+  for (int32_t I = 1; I <= n; ++I) largest = std::fmax(largest, std::fabs(m.CON(I, L, K, M)));
+  return largest > 0.0f && std::fabs(g) * reach > kGradientNoise * largest;
+}
+
 // Once a run: a closed end whose gradient would have held it.
 void report_closed_end(Model& m, int32_t L, int32_t E, DispersionEnd rule, int32_t K, int32_t M) {
   const float g = m.CONX(E, L, K, M);
-  if (rule != DispersionEnd::closed || g == 0.0f) return;
+  if (rule != DispersionEnd::closed || g == 0.0f || reported_once(m, err::SuspendedEndClosed) ||
+      !gradient_not_zero(m, L, E, K, M, g))
+    return;
   report_once(m, err::SuspendedEndClosed, m.LNKNAM(L), E, g);
 }
 

@@ -27,9 +27,9 @@ class Critcld : public testing::ProfileModel {
   }
 };
 
-// Critical depth of a wide rectangle, (q^2/g)^(1/3), from a trickle to a flood. Depths below
-// the first trial stage of the search (0.05 ft above the bed, here below about 6 cfs) used to
-// end on a stage some 115 ft above the bed.
+// Critical depth of a wide rectangle, (q^2/g)^(1/3), from a trickle to a flood, depths below
+// the first trial stage of the search (0.05 ft above the bed, here below about 6 cfs) among
+// them.
 TEST_F(Critcld, WideRectangleFromTrickleToFlood) {
   constexpr double b = 100;
   for (const double Q : {0.5, 1.0, 2.0, 5.0, 6.0, 10.0, 50.0, 100.0, 500.0, 1000.0, 5000.0}) {

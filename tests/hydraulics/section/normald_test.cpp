@@ -30,9 +30,8 @@ class Normald : public testing::ProfileModel {
 };
 
 // Normal depth of a wide rectangle by Manning, (Q n / (1.486 b S0^(1/2)))^(3/5) (its bed strip
-// has hydraulic radius = depth), from a trickle to a flood. Depths below the first trial stage
-// of the search (0.05 ft above the bed, here below about 1 cfs) used to end on a stage some
-// 115 ft above the bed.
+// has hydraulic radius = depth), from a trickle to a flood, depths below the first trial stage
+// of the search (0.05 ft above the bed, here below about 1 cfs) among them.
 TEST_F(Normald, WideRectangleFromTrickleToFlood) {
   constexpr double b = 100, n = 0.03, S0 = 0.001;
   for (const double Q : {0.5, 1.0, 2.0, 5.0, 6.0, 10.0, 50.0, 100.0, 500.0, 1000.0, 5000.0}) {

@@ -209,8 +209,8 @@ TEST_F(ProfileSweep, ProfileRoutinesByModeFlagAndRelease) {
   }
 }
 
-// A directed cycle (which the topology reader rejects) no longer recurses for ever: the
-// link that closes it is reported and not followed.
+// A directed cycle (which the topology reader rejects) ends the recursion: the link that
+// closes it is reported and not followed.
 TEST_F(ProfileSweep, DirectedCycleEndsWithAWarning) {
   Model& m = model();
   link(1, 3, 100.0f, 50.0f, 1, 2);

@@ -31,8 +31,8 @@ class Laursen : public testing::reference_tubes::TubeFixture {};
 
 TEST_F(Laursen, CapacitiesAgainstIndependentValues) { expect_table(kExpected, 2e-5f); }
 
-// The Madden form on a tube without width or radius used to return at once and leave the
-// previous tube's capacities for the caller; it now leaves zero capacities.
+// The Madden form on a tube without width or radius leaves zero capacities, not those of the
+// tube before.
 TEST_F(Laursen, MaddenDryTubeDoesNotReusePreviousCapacities) {
   Model& m = tube(kReferenceStates[0]);
   run(m, &LAURSEN_MADDEN1993);

@@ -142,9 +142,9 @@ TEST_F(Disper, EquilibriumOfPickUpAndSettling) {
 
 // A closed network in still water keeps its suspended mass under dispersion and
 // transverse exchange (bed exchange without coefficients): one link, and a Y whose junction
-// the dispersion block averages, no boundary value, outlet option 1. Advection, the
-// dispersion of the gradients it forms and the ends they would hold once made a day gain
-// 14 %: an end where nothing is given stays closed (warning 26).
+// the dispersion block averages, no boundary value, outlet option 1. The gradients the
+// advection leaves at the ends do not hold them: an end where nothing is given stays closed
+// (warning 26), so no sediment enters or leaves through it.
 TEST_F(Disper, ClosedNetworkConservesMass) {
   for (const bool y : {false, true}) {
     for (const int32_t iproc : {2, 3, 8, 14}) {
