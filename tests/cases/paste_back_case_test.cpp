@@ -1,8 +1,8 @@
 // A block of "geometry.out" pasted into the main deck in place of its cross sections starts a
 // run from the sections the block holds: every network of the examples (junctions where the
-// ends of three links share one cross section, a split and a loop), its bed held fixed so the
-// block holds the deck's own sections, runs again to the same stages, discharges and beds,
-// table for table.
+// ends of three links share one cross section, a split) and of the network cases (a loop, a
+// Y over rock), its bed held fixed so the block holds the deck's own sections, runs again to
+// the same stages, discharges and beds, table for table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,13 +99,13 @@ TEST_P(PasteBack, ABlockOfGeometryOutRunsAsTheCrossSectionsItHolds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, PasteBack,
-                         ::testing::Values(Example{"examples/reservoir", 38},
-                                           Example{"examples/reservoir", 36},
-                                           Example{"examples/river", 38},
-                                           Example{"examples/river_steady", 38},
-                                           Example{"examples/first_case", 36},
-                                           Example{"network38", 38}, Example{"network36", 36}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PasteBack,
+    ::testing::Values(Example{"examples/reservoir", 38}, Example{"examples/reservoir", 36},
+                      Example{"examples/river", 38}, Example{"examples/river_steady", 38},
+                      Example{"examples/first_case", 36}, Example{"network38", 38},
+                      Example{"network36", 36}, Example{"suspended_loop", 38},
+                      Example{"suspended_y", 36}, Example{"rock_y", 38}));
 
 }  // namespace
 }  // namespace corvala
