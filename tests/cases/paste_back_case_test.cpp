@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Example{"examples/river", 38}, Example{"examples/river_steady", 38},
                       Example{"examples/first_case", 36}, Example{"network38", 38},
                       Example{"network36", 36}, Example{"suspended_loop", 38},
-                      Example{"suspended_y", 36}, Example{"rock_y", 38}));
+                      Example{"suspended_series", 38}, Example{"suspended_y", 36},
+                      Example{"rock_y", 38}));
 
 }  // namespace
 }  // namespace corvala

@@ -1,5 +1,6 @@
 #include "sediment/routing/update.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "hydraulics/section/datatr.h"
@@ -107,7 +108,10 @@ void UPDATE(Model& m) {
   if (due && m.io != nullptr) {
     const bool last_print = at_print_time(m, m.TOUT(m.NITOUT));
     const bool last_link = m.CURLINK == ends.last;
-    for (int32_t J = m.NSECW; J >= 1; --J) {
+    // A link routed one section short (its downstream end is the next link's upstream end,
+    // at the same bed) still writes that end as it holds it: a deck reads every record back.
+    const int32_t cards = std::max(m.NSECW, std::clamp(m.II(m.CURLINK), 0, JIMAX));
+    for (int32_t J = cards; J >= 1; --J) {
       const bool last = last_link && J == 1;
       header_card(m, kGeometryOut, J, last);
       header_card(m, kWsDepthOut, J, last);
