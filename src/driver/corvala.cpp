@@ -8,6 +8,7 @@
 #include "driver/main_deck.h"
 #include "driver/prepare.h"
 #include "driver/startup.h"
+#include "driver/stop_signal.h"
 #include "driver/time_loop.h"
 #include "textio/record.h"
 #include "textio/stop.h"
@@ -51,6 +52,7 @@ int run_model(Model& m) {
 }
 
 int run_program(Release release) {
+  catch_stop_signals();
   ModelPtr m;
   try {
     m = new_model();

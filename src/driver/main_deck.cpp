@@ -80,7 +80,8 @@ void read_output_points(Model& m) {
   for (int k = 1; k <= m.NTEXT; ++k) {
     textio::read_card(io, kMainDeck, kIntCard, tag, m.ITEXL(k), m.ITEXI(k));
     textio::read(io, kFileList, kFileNameRecord, m.FILN(k));
-    io.open(kPointSeries + k, m.FILN(k).trimmed(), Status::unknown, "point series file");
+    io.open(kPointSeries + k, m.FILN(k).trimmed(), Status::unknown, "point series file",
+            static_cast<int>(io.records(kFileList)));
   }
 }
 

@@ -96,34 +96,47 @@ void read_dtchg(Model& m) {
   check_step_count(m, n);
 }
 
-// The print times that no pass falls on: a copy of the clock runs the passes as the time
-// loop will (its steps and time-step changes, its end), and a print time more than half a
-// step before the first pass or after the last is listed once as warning 22. Not judged
-// where a step is not positive (errors 69, 70); steps beyond their bound (error 59) are
-// followed no further than it.
-void unreached_print_times(Model& m) {
+// The print times that no pass falls on, and those that fall on the pass of an earlier one:
+// a copy of the clock runs the passes as the time loop will (its steps and time-step changes,
+// its end) and takes the print times in rising order, each falling on its nearest pass as the
+// loop's test finds it. A print time more than half a step before the first pass or after the
+// last falls on none; one that falls on a pass an earlier print time of the list falls on
+// shares that pass's one print. Each is listed once as warning 22. Not judged where a step is
+// not positive (errors 69, 70); steps beyond their bound (error 59) are followed no further
+// than it.
+void print_times_without_own_pass(Model& m) {
   const int32_t n = std::min(m.NITOUT, JNITOUT);
   if (n < 1 || !(m.DTHR > 0.0f) || !(m.DELT > 0.0f)) return;
   for (int32_t j = 1; 2 * j <= std::min(m.NBDT, JNBDT); ++j)
     if (!(m.DTCHG(2 * j) > 0.0f)) return;
+  std::vector<int32_t> order(static_cast<std::size_t>(n));
+  for (int32_t k = 1; k <= n; ++k) order[static_cast<std::size_t>(k - 1)] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int32_t a, int32_t b) { return m.TOUT(a) < m.TOUT(b); });
+  std::vector<int64_t> pass_of(static_cast<std::size_t>(n) + 1, 0);  // 0: no pass
   TimeControl t = m;
   int32_t change = 1;
   start_clock(t);
-  double before = 0.0, first = 0.0, last = 0.0, after = 0.0;
   int64_t passes = 0;
-  while (passes <= kMaxSteps + 2 && advance_pass(t, change, m.NBDT)) {
-    if (passes++ == 0) {
-      before = previous_pass(t);
-      first = clock_units(t);
+  std::size_t next = 0;  // the first print time, in rising order, not yet placed
+  while (next < order.size() && passes <= kMaxSteps + 2 && advance_pass(t, change, m.NBDT)) {
+    ++passes;
+    while (next < order.size()) {
+      const float tout = m.TOUT(order[next]);
+      if (at_print_time(t, change, m.NBDT, tout)) {
+        pass_of[static_cast<std::size_t>(order[next])] = passes;
+      } else if (!(tout < clock_units(t))) {
+        break;  // a later pass is nearer
+      }
+      ++next;  // placed, or before this pass and nearer to none: before the first
     }
-    last = clock_units(t);
-    after = next_pass(t, change, m.NBDT);
   }
   for (int32_t k = 1; k <= n; ++k) {
-    const double tout = m.TOUT(k);
-    const bool early = tout < first && !(std::fabs(first - tout) < std::fabs(before - tout));
-    const bool late = tout > last && std::fabs(after - tout) < std::fabs(last - tout);
-    if (passes == 0 || early || late) ERRWAR(m, err::PrintTimeUnreached, 0, k, 0, m.TOUT(k));
+    const int64_t pass = pass_of[static_cast<std::size_t>(k)];
+    int32_t earlier = 0;
+    for (int32_t j = 1; pass != 0 && j < k && earlier == 0; ++j)
+      if (pass_of[static_cast<std::size_t>(j)] == pass) earlier = j;
+    if (pass == 0 || earlier != 0) ERRWAR(m, err::PrintTimeUnreached, 0, k, earlier, m.TOUT(k));
   }
 }
 
@@ -132,7 +145,7 @@ void unreached_print_times(Model& m) {
 void read_print_times(Model& m) {
   if (m.NITOUT >= 1) read_tout(m);
   if (m.NBDT >= 1) read_dtchg(m);
-  unreached_print_times(m);
+  print_times_without_own_pass(m);
 }
 
 }  // namespace corvala

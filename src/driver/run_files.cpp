@@ -245,6 +245,14 @@ void check_outputs_replace_their_own(const UnitTable& io, const std::vector<RunF
   }
 }
 
+// Once every check has passed, an output that holds a file of an earlier run is emptied: a
+// run that stops early leaves no earlier run's file (the end-of-run files above all) beside
+// its own outputs, to be taken for this run's.
+void empty_earlier_outputs(UnitTable& io, const std::vector<RunFile>& files) {
+  for (const RunFile& f : files)
+    if (f.output && !f.name.empty()) io.empty_file(f.name);
+}
+
 }  // namespace
 
 void check_run_files(Model& m, const std::string& list) {
@@ -258,6 +266,7 @@ void check_run_files(Model& m, const std::string& list) {
   check_outputs_can_be_created(io, files);
   open_inputs(io, files);
   check_outputs_replace_their_own(io, files, f.titles);
+  empty_earlier_outputs(io, files);
 }
 
 std::string read_file_name(Model& m, int unit, int32_t record) {

@@ -38,6 +38,8 @@ inline constexpr ListedFile kStartFiles[6] = {
 // same file as an input or another output of the run (same name, or
 // same file on disk through a link), when an input is missing or no deck, or when an output
 // would replace a file that is not empty and that the program did not write as that output.
+// When every check has passed, the outputs of an earlier run standing under the outputs'
+// names are emptied.
 void check_run_files(Model& m, const std::string& list);
 
 // The name of the file list, read from the control file (columns 1-20, trailing blanks

@@ -32,7 +32,8 @@ std::string read_name(Model& m, int unit) {
 
 void open_from_list(Model& m, int unit, bool must_exist, const char* role) {
   const std::string name = read_name(m, kFileList);
-  m.io->open(unit, name, must_exist ? Status::old : Status::unknown, role);
+  m.io->open(unit, name, must_exist ? Status::old : Status::unknown, role,
+             static_cast<int>(m.io->records(kFileList)));
 }
 
 void start_up(Model& m) {

@@ -13,6 +13,7 @@
 #include "driver/print_table.h"
 #include "driver/rock_surfaces.h"
 #include "driver/sediment_step.h"
+#include "driver/stop_signal.h"
 #include "driver/water_surface.h"
 #include "hydraulics/network/inflow.h"
 #include "input/card_error.h"
@@ -124,6 +125,7 @@ void run_time_loop(Model& m) {
     m.ISTART = start_flag(m);
     try {
       run_pass(m);
+      stop_if_signalled(m);
     } catch (textio::StopRun& s) {
       // The console also names the simulated time that needed a further boundary record.
       if (s.code == 777 || s.code == 1984) report_repeats(m);

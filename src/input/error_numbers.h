@@ -339,12 +339,24 @@ inline constexpr ErrorNumber TributaryTypeOutside{37, Severity::Error,
 inline constexpr ErrorNumber ThalwegAwayFromSection{38, Severity::Error,
     "the thalweg of a second section card lies 100 or more (deck unit) from the lowest point "
     "of the section's cross section (a blank or mistyped thalweg)"};
-// A print time of the main deck that no pass of the run falls on, listed once at the
-// preparation. ID1 its place in the list, ID2 0, PARAM the print time (input time units).
+// A print time of the main deck that no pass of the run falls on, or that falls on the pass
+// of an earlier print time, listed once at the preparation. ID1 its place in the list, ID2
+// the place of the earlier print time (0: no pass), PARAM the print time (input time units).
 inline constexpr ErrorNumber PrintTimeUnreached{22, Severity::Warning,
     "a print time that no pass of the run comes within half a step of (before the first pass "
     "or after the last, with the steps and time-step changes as the run takes them): nothing is "
-    "printed for it (ID1 its place in the list, PARAM the print time)"};
+    "printed for it; or one whose nearest pass is that of an earlier print time of the list "
+    "(print times less than a step apart): that pass is printed once, under its own time, with "
+    "one time line over its block of `geometry.out` and `ws_depth.out` (ID1 its place in the "
+    "list, ID2 the place of the earlier print time, 0 where no pass comes near; PARAM the print "
+    "time)"};
+// The run stopped from outside at the end of pass IT. ID1 the signal's number (2 SIGINT, 15
+// SIGTERM), ID2 0, PARAM the time of the pass (input time units).
+inline constexpr ErrorNumber RunStoppedBySignal{68, Severity::Warning,
+    "the run was stopped by SIGINT (Ctrl-C) or SIGTERM: the pass IT was finished and every "
+    "output holds the passes up to it in whole rows; no end-of-run files are written and the "
+    "run ends with stop 1015 (ID1 the signal: 2 SIGINT, 15 SIGTERM; PARAM the time of the "
+    "pass, input time units)"};
 // Slips of one column that read as numbers: listed where they happen, no value changed.
 // ID1 link name, ID2 section, PARAM its width at the water surface of its initial stage
 // (deck unit).
@@ -951,6 +963,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::SectionWidthApart,
     err::ThalwegFartherThanDepth,
     err::PrintTimeUnreached,
+    err::RunStoppedBySignal,
     err::CommentReadsAsCard,
     err::FileNameFillsField,
     err::SuspendedCourantHigh,

@@ -217,6 +217,7 @@ void check_card_thalweg(Model& m, int32_t I, int32_t L, int32_t number, float lo
 // Step 9 for section (I,L) with record k.
 void give_geometry(Model& m, XsecTables& t, int32_t I, int32_t L, int32_t k) {
   m.NSEC(I, L) = k;
+  m.xsec_number(I, L) = std::abs(t.NAM(k));
   m.XLF(I, L) = t.XLF(k);
   m.XRT(I, L) = t.XRT(k);
   m.XBT(I, L) = t.XBT(k);
@@ -334,8 +335,8 @@ void write_section_listing(Model& m, int32_t I, int32_t L) {
   textio::write(io, kSectionListing, "(' sect no.=',I6,'and now itime =',I6,'time=',F8.2)", I,
                 textio::full(m.ITM1), textio::full(clock_time(m)));
   const int32_t np = m.NPOS(I, L);
-  textio::write(io, kSectionListing, "(3I8,7F8.2)", L, I, np, m.UFAC * m.CROBRA(I, L, 1),
-                m.UFAC * m.Y(I, L));
+  textio::write(io, kSectionListing, "(3I8,7F8.2)", L, I, np,
+                textio::full(m.UFAC * m.CROBRA(I, L, 1)), m.UFAC * m.Y(I, L));
   textio::Writer w(io, kSectionListing, "(10F8.2)");
   for (int32_t c = 3; c <= np + 2; ++c) {
     w << m.UFAC * m.BOTBRA(I, L, c) << m.UFAC * m.CROBRA(I, L, c);

@@ -93,6 +93,15 @@ inline bool at_print_time(const Model& m, float tout) {
   return at_print_time(m, m.KDTCHG, m.NBDT, tout);
 }
 
+// Some print time of the main deck falls on the current pass (several may: each pass is
+// printed once, under its own time).
+inline bool at_any_print_time(const Model& m) {
+  const int32_t n = m.NITOUT < JNITOUT ? m.NITOUT : JNITOUT;
+  for (int32_t k = 1; k <= n; ++k)
+    if (at_print_time(m, m.TOUT(k))) return true;
+  return false;
+}
+
 struct ModelFree {
   void operator()(Model* m) const noexcept;
 };

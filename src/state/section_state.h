@@ -16,45 +16,46 @@ template <class T>
 using PerReach = FArray<T, JIMAXM1, JLINKS>;  // (I,L), reach I between sections I and I+1
 
 struct SectionState {
-  PerSection<float> Q;         // cfs: discharge
-  PerSection<float> Y;         // ft: water-surface elevation
-  PerSection<float> QP;        // cfs: Q of the previous step
-  PerSection<float> YP;        // ft: Y of the previous step
-  PerSection<float> QP1;       // cfs: scratch copy of Q for the junction-continuity sweep
-  PerSection<float> AREA;      // ft2: flow area at Y
-  PerSection<float> WIDTH;     // ft: top width
-  PerSection<float> D;         // ft: hydraulic depth AREA/WIDTH
-  PerSection<float> DP;        // ft: D of the previous step
-  PerSection<float> RH;        // ft: hydraulic radius
-  PerSection<float> RK;        // conveyance for the current friction law
-  PerSection<float> RPK;       // dK/dY
-  PerSection<float> DADY;      // dA/dY
-  PerSection<float> DRDY;      // dR/dY
-  PerSection<float> DPDY;      // d(wetted perimeter)/dY
-  PerSection<float> AREAP;     // AREA of the previous step
-  PerSection<float> WIDTHP;    // WIDTH of the previous step
-  PerSection<float> RHP;       // RH of the previous step
-  PerSection<float> RKP;       // RK of the previous step
-  PerSection<float> RPKP;      // RPK of the previous step
-  PerSection<float> VEL;       // ft/s: mean velocity Q/AREA
-  PerReach<float> VELP;        // 1/s: velocity gradient along reach I
-  PerSection<float> SF;        // friction slope
-  PerSection<float> FFACT;     // roughness (n, C or f by the friction law)
-  PerSection<float> ALPHA;     // energy coefficient
-  PerSection<float> BETA;      // momentum coefficient
-  PerSection<float> RM;        // miles: river distance
-  PerReach<float> REACH;       // ft: length of reach I
-  PerSection<float> TALWEG;    // ft: thalweg (lowest bed) elevation
-  PerSection<float> AVTALW;    // ft: width-averaged bed elevation
-  PerSection<float> ACF;       // ft: 0 after preparation, then the step's tube-mean bed change
-  FArray<float, JNODES> YN;    // ft: node water-surface elevation
-  FArray<float, JNODES> DYN;   // ft: node stage correction of the current iteration
-  PerSection<int32_t> NSEC;    // cross-section record of the section
-  PerSection<int32_t> INSEC;   // label of the first section using each cross-section record
-  PerSection<int32_t> NSED;    // sediment type of the section
-  PerSection<int32_t> ITYP1;   // control type: 1 natural, 2 lake, 3 weir, 4 gate
-  PerSection<int32_t> ISWIT1;  // 1 = control section with a given stage
-  PerSection<int32_t> NPOS;    // point count NP
+  PerSection<float> Q;              // cfs: discharge
+  PerSection<float> Y;              // ft: water-surface elevation
+  PerSection<float> QP;             // cfs: Q of the previous step
+  PerSection<float> YP;             // ft: Y of the previous step
+  PerSection<float> QP1;            // cfs: scratch copy of Q for the junction-continuity sweep
+  PerSection<float> AREA;           // ft2: flow area at Y
+  PerSection<float> WIDTH;          // ft: top width
+  PerSection<float> D;              // ft: hydraulic depth AREA/WIDTH
+  PerSection<float> DP;             // ft: D of the previous step
+  PerSection<float> RH;             // ft: hydraulic radius
+  PerSection<float> RK;             // conveyance for the current friction law
+  PerSection<float> RPK;            // dK/dY
+  PerSection<float> DADY;           // dA/dY
+  PerSection<float> DRDY;           // dR/dY
+  PerSection<float> DPDY;           // d(wetted perimeter)/dY
+  PerSection<float> AREAP;          // AREA of the previous step
+  PerSection<float> WIDTHP;         // WIDTH of the previous step
+  PerSection<float> RHP;            // RH of the previous step
+  PerSection<float> RKP;            // RK of the previous step
+  PerSection<float> RPKP;           // RPK of the previous step
+  PerSection<float> VEL;            // ft/s: mean velocity Q/AREA
+  PerReach<float> VELP;             // 1/s: velocity gradient along reach I
+  PerSection<float> SF;             // friction slope
+  PerSection<float> FFACT;          // roughness (n, C or f by the friction law)
+  PerSection<float> ALPHA;          // energy coefficient
+  PerSection<float> BETA;           // momentum coefficient
+  PerSection<float> RM;             // miles: river distance
+  PerReach<float> REACH;            // ft: length of reach I
+  PerSection<float> TALWEG;         // ft: thalweg (lowest bed) elevation
+  PerSection<float> AVTALW;         // ft: width-averaged bed elevation
+  PerSection<float> ACF;            // ft: 0 after preparation, then the step's tube-mean bed change
+  FArray<float, JNODES> YN;         // ft: node water-surface elevation
+  FArray<float, JNODES> DYN;        // ft: node stage correction of the current iteration
+  PerSection<int32_t> NSEC;         // cross-section record of the section
+  PerSection<int32_t> INSEC;        // label of the first section using each cross-section record
+  PerSection<int32_t> xsec_number;  // number (positive) of the cross-section record it uses
+  PerSection<int32_t> NSED;         // sediment type of the section
+  PerSection<int32_t> ITYP1;        // control type: 1 natural, 2 lake, 3 weir, 4 gate
+  PerSection<int32_t> ISWIT1;       // 1 = control section with a given stage
+  PerSection<int32_t> NPOS;         // point count NP
   FArray<float, JIMAX, JLINKS, JCELLS> CROBRA;  // ft: point stations, cell 1 = RM * 5280
   FArray<float, JIMAX, JLINKS, JCELLS> BOTBRA;  // ft: point elevations, cell 1 = NP
   PerSection<float> XLF;                        // ft: left bank limit station

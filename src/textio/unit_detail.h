@@ -16,7 +16,8 @@ struct Unit {
   int number = 0;
   std::string name;
   std::string role;
-  std::string key;  // identity of the file (UnitTable::identity)
+  std::string key;      // identity of the file (UnitTable::identity)
+  int list_record = 0;  // the record of the file list that named it (0: a fixed name)
   Status status = Status::unknown;
   Mode mode = Mode::idle;
   std::string* mem = nullptr;  // the in-memory file behind the unit, or null for a disk file
@@ -37,5 +38,9 @@ bool next_line(std::string_view text, std::size_t& at, std::string_view& line);
 void flush_output(Unit& u);
 // "main deck "deck.dat" (unit 5)": the unit for messages.
 std::string describe(const Unit& u);
+// Why a file could not be written or created: "cannot write the main listing "run.out" (file
+// list record 2, unit 4): No space left on device", `what` being "write" or "create" and
+// `error` the errno of the failed call.
+[[noreturn]] void fail_writing(const Unit& u, const char* what, int error);
 
 }  // namespace corvala::textio::detail

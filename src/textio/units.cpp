@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -28,9 +30,11 @@ void flush_output(Unit& u) {
   if (u.mem != nullptr) {
     u.mem->append(u.out);
   } else if (u.fp != nullptr) {
+    errno = 0;
     if (std::fwrite(u.out.data(), 1, u.out.size(), u.fp) != u.out.size()) {
+      const int error = errno;
       u.out.clear();
-      fail("cannot write " + describe(u));
+      fail_writing(u, "write", error);
     }
   }
   u.out.clear();
@@ -50,6 +54,17 @@ bool next_line(std::string_view text, std::size_t& at, std::string_view& line) {
 std::string describe(const Unit& u) {
   return (u.role.empty() ? std::string("file") : u.role) + " \"" + u.name + "\" (unit " +
          std::to_string(u.number) + ")";
+}
+
+void fail_writing(const Unit& u, const char* what, int error) {
+  std::string where = u.list_record > 0
+                          ? "file list record " + std::to_string(u.list_record) + ", unit "
+                          : std::string("unit ");
+  std::string s = std::string("cannot ") + what + " the " +
+                  (u.role.empty() ? std::string("file") : u.role) + " \"" + u.name + "\" (" +
+                  where + std::to_string(u.number) + ")";
+  if (error != 0) s += ": " + std::string(std::strerror(error));
+  fail(s);
 }
 
 }  // namespace detail
@@ -136,8 +151,16 @@ std::string UnitTable::why_not_creatable(std::string_view name) const {
   if (in_memory(name)) return {};
   const std::string n(name);
   struct stat st {};
-  if (::stat(n.c_str(), &st) == 0) {
+  if (::lstat(n.c_str(), &st) == 0) {
+    // A link counts as the file it leads to; one that leads nowhere would be made a file
+    // somewhere else, or fail once the other outputs are emptied.
+    if (S_ISLNK(st.st_mode) && ::stat(n.c_str(), &st) != 0)
+      return "a link that leads to no file stands under that name";
     if (S_ISDIR(st.st_mode)) return "a folder stands under that name";
+    // A pipe would hold the run until something reads it; a device or socket is no listing.
+    if (S_ISFIFO(st.st_mode)) return "a named pipe stands under that name";
+    if (S_ISSOCK(st.st_mode)) return "a socket stands under that name";
+    if (!S_ISREG(st.st_mode)) return "a device stands under that name";
     return ::access(n.c_str(), W_OK) == 0 ? std::string() : "the file may not be written";
   }
   const std::size_t slash = n.find_last_of('/');
@@ -147,6 +170,21 @@ std::string UnitTable::why_not_creatable(std::string_view name) const {
   if (::access(folder.c_str(), W_OK | X_OK) != 0)
     return "its folder \"" + folder + "\" takes no new file";
   return {};
+}
+
+void UnitTable::empty_file(std::string_view name) {
+  if (in_memory(name)) {
+    const auto it = memory_.find(name);
+    if (it != memory_.end()) it->second.clear();
+    return;
+  }
+  const std::string n(name);
+  struct stat st {};
+  if (::stat(n.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
+  if (::truncate(n.c_str(), 0) != 0) {
+    const int error = errno;
+    fail("cannot empty the file \"" + n + "\" of an earlier run: " + std::strerror(error));
+  }
 }
 
 FileHead UnitTable::head(std::string_view name, int count) const {
@@ -198,7 +236,8 @@ void UnitTable::refuse_clash(int unit, const std::string& name, const std::strin
   }
 }
 
-void UnitTable::open(int unit, std::string_view name, Status status, std::string_view role) {
+void UnitTable::open(int unit, std::string_view name, Status status, std::string_view role,
+                     int list_record) {
   if (Unit* old = find(unit)) {
     if (old->name == name) return;
     close(unit);
@@ -207,6 +246,7 @@ void UnitTable::open(int unit, std::string_view name, Status status, std::string
   u->number = unit;
   u->name = std::string(name);
   u->role = std::string(role);
+  u->list_record = list_record;
   u->status = status;
   u->key = identity(name);
   refuse_clash(unit, u->name, u->key, status, role);
@@ -229,8 +269,9 @@ void UnitTable::open(int unit, std::string_view name, Status status, std::string
     u->mode = Unit::Mode::reading;
   } else {
     // Created when missing; an existing file is kept until the first write replaces it.
+    errno = 0;
     std::FILE* f = std::fopen(u->name.c_str(), "ab");
-    if (f == nullptr) fail("cannot create " + detail::describe(*u));
+    if (f == nullptr) detail::fail_writing(*u, "create", errno);
     std::fclose(f);
     u->key = identity(name);
   }
@@ -258,9 +299,11 @@ void UnitTable::release(Unit& u) {
   }
   detail::flush_output(u);
   if (u.fp != nullptr) {
+    errno = 0;
     const bool bad = std::fclose(u.fp) != 0;
+    const int error = errno;
     u.fp = nullptr;
-    if (bad) fail("cannot write " + detail::describe(u));
+    if (bad) detail::fail_writing(u, "write", error);
   }
 }
 
@@ -397,8 +440,9 @@ Unit& UnitTable::output_unit(int unit) {
   if (u.mem != nullptr) {
     *u.mem = keep;
   } else {
+    errno = 0;
     u.fp = std::fopen(u.name.c_str(), "wb");
-    if (u.fp == nullptr) fail("cannot write " + detail::describe(u));
+    if (u.fp == nullptr) detail::fail_writing(u, "write", errno);
     u.out = keep;
   }
   u.mode = Unit::Mode::writing;

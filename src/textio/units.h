@@ -62,7 +62,10 @@ class UnitTable {
   // the first use is a read. Opening a unit that is already open on another file closes that
   // file first. A file open on another unit, or opened as an input before (even if closed
   // since), is never opened as an output: the run stops at the open.
-  void open(int unit, std::string_view name, Status status, std::string_view role = {});
+  // `list_record` is the record of the file list that named the file (0: a fixed name), for
+  // the message of a write that fails.
+  void open(int unit, std::string_view name, Status status, std::string_view role = {},
+            int list_record = 0);
   // Sets an input unit back to its first record (its record count to 0).
   void rewind(int unit);
   // What makes names one file: the device and inode of an existing file (so links count as the
@@ -73,9 +76,13 @@ class UnitTable {
   // first kHeadBytes; the file is not opened on a unit.
   FileHead head(std::string_view name, int count) const;
   // Why an output could not be created under `name` (no name, a missing folder, a folder
-  // that is no folder or takes no new file, a folder standing under the name); empty when it
-  // can. Nothing is created.
+  // that is no folder or takes no new file; under the name a folder, a named pipe, a device,
+  // a socket, a link that leads to no file, or a file that may not be written): an output is
+  // a regular file or a new name. Empty when it can. Nothing is created.
   std::string why_not_creatable(std::string_view name) const;
+  // Empties the regular file (on disk or in memory) standing under `name`, if any: an output
+  // of an earlier run that this run will write again. Nothing is created.
+  void empty_file(std::string_view name);
   // Closes the unit (flushing its output); closing a unit that is not open does nothing.
   void close(int unit);
   bool is_open(int unit) const;

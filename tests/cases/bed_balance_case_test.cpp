@@ -265,13 +265,29 @@ double reach(const Decks& d, int L, int I) {
 }
 
 // Sections of the last print time in geometry.out, one block per link, each block's sections
-// from the link's downstream end.
-std::vector<std::vector<std::pair<int, Shape>>> last_blocks(const std::string& text, double tend) {
+// from the link's downstream end: the print time's block holds the routed links one after
+// the other, each known by the cross sections its sections take.
+std::vector<std::vector<std::pair<int, Shape>>> last_blocks(const Decks& d,
+                                                            const std::string& text) {
   std::vector<std::vector<std::pair<int, Shape>>> blocks;
   for (testing::SectionBlock& b : testing::section_blocks(text)) {
-    if (!(std::fabs(b.time - tend) < 1e-6)) continue;
+    if (!(std::fabs(b.time - d.tend) < 1e-6)) continue;
     for (auto& section : b.sections) section.first = std::abs(section.first);
-    blocks.push_back(std::move(b.sections));
+    for (std::size_t at = 0; at < b.sections.size();) {
+      std::size_t n = 0;
+      for (std::size_t L = 1; L < d.links.size() && n == 0; ++L) {
+        const auto sections = static_cast<std::size_t>(d.links[L].sections);
+        bool same = at + sections <= b.sections.size();
+        for (std::size_t I = 1; same && I <= sections; ++I)
+          same = d.label.at({static_cast<int>(L), static_cast<int>(I)}) ==
+                 b.sections[at + I - 1].first;
+        if (same) n = sections;
+      }
+      if (n == 0) n = b.sections.size() - at;  // no link's: left to the caller to refuse
+      blocks.emplace_back(b.sections.begin() + static_cast<std::ptrdiff_t>(at),
+                          b.sections.begin() + static_cast<std::ptrdiff_t>(at + n));
+      at += n;
+    }
   }
   return blocks;
 }
@@ -281,7 +297,7 @@ double bed_gain(const Decks& d, const std::string& geometry, double& moved) {
   double gain = 0.0;
   moved = 0.0;
   std::vector<bool> seen(d.links.size(), false);
-  for (const auto& block : last_blocks(geometry, d.tend)) {
+  for (const auto& block : last_blocks(d, geometry)) {
     // The block's link: the one whose section labels match it best.
     int best = 0, best_hits = -1;
     for (std::size_t L = 1; L < d.links.size(); ++L) {
@@ -520,7 +536,7 @@ TEST(UniformChannel, FedAtItsCapacityKeepsItsBed) {
       const CaseRun r = testing::run_in(dir, release);
       ASSERT_EQ(r.status, 0) << r.console;
       const Decks d = read_decks(main, sed);
-      const auto blocks = last_blocks(r.file("geometry.out"), d.tend);
+      const auto blocks = last_blocks(d, r.file("geometry.out"));
       ASSERT_EQ(blocks.size(), 1u);
       ASSERT_EQ(blocks[0].size(), 11u);
       for (const auto& [label, now] : blocks[0]) {

@@ -78,18 +78,16 @@ Deck read_deck(const std::string& text) {
   return d;
 }
 
-// The blocks of "geometry.out", one per routed link and print time: the time line (-1 for the
-// first step's block without one) and the sections that follow it, by cross-section number.
+// The blocks of "geometry.out", one per print time: the time line (-1 for the first step's
+// block without one) and the sections that follow it, by cross-section number.
 std::vector<std::pair<double, std::map<int, Shape>>> geometry_blocks(const std::string& text) {
   std::vector<std::pair<double, std::map<int, Shape>>> blocks;
   for (const testing::SectionBlock& b : testing::section_blocks(text)) {
     blocks.push_back({b.time, {}});
-    // A section that shares the cross section of another link's end is written unnumbered.
-    for (const auto& [label, shape] : b.sections) {
-      if (label == 0) continue;
-      Shape& s = blocks.back().second[std::abs(label)];
-      s.insert(s.end(), shape.begin(), shape.end());
-    }
+    // Sections that share the cross section of other links' ends: the first written, as a
+    // deck the block is pasted into takes it.
+    for (const auto& [label, shape] : b.sections)
+      blocks.back().second.emplace(std::abs(label), shape);
   }
   return blocks;
 }

@@ -128,5 +128,38 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(i.param).name) + "_" + std::to_string(std::get<1>(i.param));
     });
 
+// Print times less than a step apart (12.3 and 11.8 hours beside 12, steps of an hour) fall
+// on one pass: warning 22 names the later two with the first, the pass is printed once, and
+// its block of each section file carries one time line, the pass's own.
+TEST(ClosePrintTimes, ShareOnePassPrintedOnceUnderItsOwnTime) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r = testing::run_edited(
+        std::string(CORVALA_SOURCE_DIR) + "/examples/first_case",
+        {{"PT   12.     18.", "PT   12.    12.3"}, {"     24.     48.", "    11.8     48."}},
+        release, "first.hyd");
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::string listing = r.file("first.out");
+    const std::vector<testing::WarningLine> w = testing::warnings(listing, 22);
+    ASSERT_EQ(w.size(), 2u) << listing;
+    EXPECT_EQ(w[0].id1, 2);
+    EXPECT_EQ(w[0].id2, 1);
+    EXPECT_NEAR(w[0].param, 12.3, 1e-6);
+    EXPECT_EQ(w[1].id1, 3);
+    EXPECT_EQ(w[1].id2, 1);
+    EXPECT_NEAR(w[1].param, 11.8, 1e-6);
+
+    std::vector<double> tables;
+    for (const testing::PrintTable& t : testing::print_tables(listing)) tables.push_back(t.time);
+    EXPECT_EQ(tables, (std::vector<double>{12.0, 48.0}));
+    for (const char* file : {"geometry.out", "ws_depth.out"}) {
+      std::vector<double> times;
+      for (const std::string& l : testing::lines_of(r.file(file)))
+        if (l.rfind(" ttime=", 0) == 0) times.push_back(std::stod(l.substr(7)));
+      EXPECT_EQ(times, (std::vector<double>{12.0, 48.0})) << file;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvala

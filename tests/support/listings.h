@@ -144,8 +144,8 @@ inline std::vector<ListingLine> point_series(const std::string& text) {
 // --- Card-image files of sections ("geometry.out", the rock-line files) ------------------
 
 // A block of sections: the time of its time line (" ttime=", -1 for sections before any) and
-// its sections as written, each with its label as written (in "geometry.out" 0 is a section
-// that shares the cross section of another link's end).
+// its sections as written, each with its label as written (in "geometry.out" the number of
+// the cross-section record the section takes, negative on the block's last section).
 struct SectionBlock {
   double time = -1.0;
   std::vector<std::pair<int, Shape>> sections;

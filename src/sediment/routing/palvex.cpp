@@ -33,4 +33,19 @@ void PALVEX(Model& m) {
   }
 }
 
+RoutedEnds routed_ends(const Model& m) {
+  RoutedEnds e;
+  for (int32_t N = 1; N <= std::clamp(m.NODES, 0, JNODES); ++N) {
+    int32_t first_here = 0;
+    for (int32_t j = 1; j <= std::clamp(m.KK(N), 0, JKMAX); ++j) {
+      const int32_t L = m.LL(N, j);
+      if (L < 1 || L > JLINKS || m.DRYBED(L) != 0) continue;
+      if (e.last == 0) e.last = L;
+      first_here = L;
+    }
+    if (first_here != 0) e.first = first_here;
+  }
+  return e;
+}
+
 }  // namespace corvala

@@ -11,4 +11,12 @@ namespace corvala {
 // console first.
 void PALVEX(Model& m);
 
+// The links PALVEX routes first and last in a step (0 when none): the last listed wet link
+// leaving the highest-numbered node that has one, and the first listed leaving the lowest.
+// A block of updated cross sections begins with the first and ends with the last.
+struct RoutedEnds {
+  int32_t first = 0, last = 0;
+};
+RoutedEnds routed_ends(const Model& m);
+
 }  // namespace corvala

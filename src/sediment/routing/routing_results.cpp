@@ -11,13 +11,13 @@ namespace corvala {
 
 bool routing_table_due(const Model& m, float& shown_time) {
   if (m.IPRT < 0 || m.NITOUT <= 0) return false;
-  int32_t last = 0;
-  for (int32_t k = 1; k <= m.NITOUT; ++k) {
-    if (at_print_time(m, m.TOUT(k))) last = k;
+  // A pass that print times fall on shows its own time, however many fall on it.
+  if (at_any_print_time(m)) {
+    shown_time = clock_time(m);
+    return true;
   }
-  if (m.ITM1 == 1) last = 1;
-  if (last > 0) {
-    shown_time = m.TOUT(last);
+  if (m.ITM1 == 1) {
+    shown_time = m.TOUT(1);
     return true;
   }
   // Every step printed: the table shows the time of the step.

@@ -1,8 +1,10 @@
 #include "sediment/routing/update.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "hydraulics/section/datatr.h"
+#include "sediment/routing/palvex.h"
 #include "state/file_units.h"
 #include "textio/record.h"
 
@@ -13,18 +15,24 @@ constexpr std::string_view kTimeLine = "(' ttime= ',F8.2)";
 constexpr std::string_view kHeaderCard = "(A2,I6,I8,2F8.2,8F8.1)";
 constexpr std::string_view kPointCard = "(A2,F6.1,9F8.2)";
 
-// The open limits stand outside every station and elevation of the section and its water
-// surface: +-9999 where
-// all lie within them, else +-99999, the walls no point of a deck may reach.
-void header_card(Model& m, int unit, int32_t J) {
+// The header card of working section J, read back as the cross section the section names:
+// its record's number (negative on the last card of a block, which ends the deck's list),
+// its limits where it has them (a limit of 0 is none), else open limits outside every station
+// and elevation of the section and its water surface: +-9999 where all lie within them, else
+// +-99999, the walls no point of a deck may reach; and its loss coefficient.
+void header_card(Model& m, int unit, int32_t J, bool last) {
   const int32_t n = net_section(m, J);
-  float open = std::fabs(m.WSE(J) * m.UFAC) < 9999.0f ? 9999.0f : 99999.0f;
+  const int32_t L = m.CURLINK;
+  const float u = m.UFAC;
+  float open = std::fabs(m.WSE(J) * u) < 9999.0f ? 9999.0f : 99999.0f;
   for (int32_t p = 3; p <= m.NPOINTS(J) + 2; ++p)
-    if (!(std::fabs(m.BOTTOM(J, p) * m.UFAC) < 9999.0f &&
-          std::fabs(m.CROSLOC(J, p) * m.UFAC) < 9999.0f))
+    if (!(std::fabs(m.BOTTOM(J, p) * u) < 9999.0f && std::fabs(m.CROSLOC(J, p) * u) < 9999.0f))
       open = 99999.0f;
-  textio::write(*m.io, unit, kHeaderCard, "NS", m.INSEC(n, m.CURLINK), m.NPOINTS(J), 0.0f, 1.0f,
-                -open, open, -open, open, 0.0f, 0.0f);
+  const auto limit = [&](float held, float none) { return held != 0.0f ? held * u : none; };
+  const int32_t number = m.xsec_number(n, L);
+  textio::write(*m.io, unit, kHeaderCard, "NS", last ? -number : number, m.NPOINTS(J), 0.0f, 1.0f,
+                limit(m.XLF(n, L), -open), limit(m.XRT(n, L), open), limit(m.XBT(n, L), -open),
+                limit(m.XTP(n, L), open), m.CLOSS1(n, L), 0.0f);
 }
 
 // The point cards of working section J: the bed, and the bed raised to the water surface.
@@ -62,8 +70,8 @@ void history(Model& m, int32_t J) {
   textio::UnitTable& io = *m.io;
   textio::write(io, kSectionListing, "(' sect no.=',I6,'and now itime =',I6,'time=',F8.2)", n,
                 textio::full(m.ITM1), textio::full(clock_time(m)));
-  textio::write(io, kSectionListing, "(3I8,7F8.2)", m.CURLINK, n, m.NPOINTS(J), m.STA(J) * u,
-                m.WSE(J) * u);
+  textio::write(io, kSectionListing, "(3I8,7F8.2)", m.CURLINK, n, m.NPOINTS(J),
+                textio::full(m.STA(J) * u), m.WSE(J) * u);
   const int32_t np = m.NPOINTS(J);
   float pairs[2 * JCELLS];
   for (int32_t i = 1; i <= np; ++i) {
@@ -83,24 +91,31 @@ bool output_section(const Model& m, int32_t n) {
 }  // namespace
 
 void UPDATE(Model& m) {
-  bool due = false;
-  if (m.NITOUT >= 1) {
-    due = m.ITM1 == 1;
-    for (int32_t k = 1; k <= m.NITOUT; ++k) due = due || at_print_time(m, m.TOUT(k));
+  const bool print_pass = m.NITOUT >= 1 && at_any_print_time(m);
+  const bool due = print_pass || (m.NITOUT >= 1 && m.ITM1 == 1);
+  const RoutedEnds ends = routed_ends(m);
+  if (due && m.io != nullptr && m.CURLINK == ends.first) {
+    // One time line over a block of every routed link's sections: the time of the pass it
+    // holds, however many print times fall on it; the first step's block without a print
+    // time is the start (0) where the print times begin at 0.
+    if (print_pass) {
+      textio::write(*m.io, kGeometryOut, kTimeLine, textio::full(clock_time(m)));
+      textio::write(*m.io, kWsDepthOut, kTimeLine, textio::full(clock_time(m)));
+    } else if (m.TOUT(1) == 0.0f) {
+      textio::write(*m.io, kGeometryOut, kTimeLine, textio::full(0.0f));
+    }
   }
   if (due && m.io != nullptr) {
-    if (m.ITM1 == 1 && m.TOUT(1) == 0.0f)
-      textio::write(*m.io, kGeometryOut, kTimeLine, textio::full(0.0f));
-    for (int32_t k = 1; k <= m.NITOUT; ++k) {
-      if (!at_print_time(m, m.TOUT(k))) continue;
-      textio::write(*m.io, kGeometryOut, kTimeLine, textio::full(m.TOUT(k)));
-      textio::write(*m.io, kWsDepthOut, kTimeLine, textio::full(m.TOUT(k)));
-    }
     const bool last_print = at_print_time(m, m.TOUT(m.NITOUT));
-    for (int32_t J = m.NSECW; J >= 1; --J) {
-      header_card(m, kGeometryOut, J);
-      header_card(m, kWsDepthOut, J);
-      if (last_print) header_card(m, kEchoLog, J);
+    const bool last_link = m.CURLINK == ends.last;
+    // A link routed one section short (its downstream end is the next link's upstream end,
+    // at the same bed) still writes that end as it holds it: a deck reads every record back.
+    const int32_t cards = std::max(m.NSECW, std::clamp(m.II(m.CURLINK), 0, JIMAX));
+    for (int32_t J = cards; J >= 1; --J) {
+      const bool last = last_link && J == 1;
+      header_card(m, kGeometryOut, J, last);
+      header_card(m, kWsDepthOut, J, last);
+      if (last_print) header_card(m, kEchoLog, J, last);
       point_cards(m, J, last_print);
     }
   }

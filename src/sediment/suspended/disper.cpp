@@ -303,9 +303,7 @@ bool concentration_print_step(const Model& m) {
   if (n < 1) return false;
   if (m.ITM1 == 1) return true;
   if (m.release != Release::v36 && m.IPRTALL == 1) return true;
-  for (int32_t j = 1; j <= n; ++j)
-    if (at_print_time(m, m.TOUT(j))) return true;
-  return false;
+  return at_any_print_time(m);
 }
 
 void write_concentrations(Model& m) {

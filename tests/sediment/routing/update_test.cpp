@@ -16,15 +16,19 @@ namespace {
 
 class Update : public RoutingLink {
  protected:
-  // Two working sections with the six-point geometry, labels 11 (network section 1, the
-  // downstream end) and 12, the first sediment step, one print time.
+  // Two working sections with the six-point geometry, of cross sections 11 (network section
+  // 1, the downstream end) and 12, the one link leaving the one node (so the last section
+  // written ends the block: -12), the first sediment step, one print time.
   Model& sections() {
     Model& m = link(2);
     set_points(m, 1);
     set_points(m, 2);
     m.BOTTOM(1, 4) = 100.25f;  // a changed point
-    m.INSEC(1, kLink) = 11;
-    m.INSEC(2, kLink) = 12;
+    m.xsec_number(1, kLink) = 11;
+    m.xsec_number(2, kLink) = 12;
+    m.NODES = 1;
+    m.KK(1) = 1;
+    m.LL(1, 1) = kLink;
     m.NITOUT = 1;
     m.TOUT(1) = 0.0f;
     testing::set_clock(m, 1, 1.0f);
@@ -38,7 +42,7 @@ TEST_F(Update, FirstStepCards) {
   const std::string header2 =
       "NS    11       6    0.00    1.00 -9999.0  9999.0 -9999.0  9999.0     0.0     0.0\n";
   const std::string header1 =
-      "NS    12       6    0.00    1.00 -9999.0  9999.0 -9999.0  9999.0     0.0     0.0\n";
+      "NS   -12       6    0.00    1.00 -9999.0  9999.0 -9999.0  9999.0     0.0     0.0\n";
   const std::string geometry = listing(kGeometryOut);
   EXPECT_EQ(geometry,
             " ttime=     0.00\n" + header2 +
@@ -128,7 +132,7 @@ TEST_F(Update, CardsReadBackGiveTheChangedSection) {
     float v[6] = {};
     textio::read_card(units_.io, kMainDeck, kSectionHeaderCard, tag, label, np, v[0], v[1], v[2],
                       v[3], v[4], v[5]);
-    EXPECT_EQ(label, 10 + n);
+    EXPECT_EQ(label, n == 2 ? -12 : 11) << "the last card of the block ends the list";
     ASSERT_EQ(np, 6);
     float elev[6];
     float sta[6];
