@@ -225,8 +225,14 @@ void react_link(Model& m, int32_t L, int32_t K, int32_t M) {
   react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1, false);
 }
 
-void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M) {
-  react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1, true);
+void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_held) {
+  const int32_t n = std::clamp(m.II(L), 0, JIMAX);
+  const int32_t from = inflow_held ? n - 1 : n;
+  if (inflow_held && n >= 1) {
+    m.CONP(n, L, K, M) = m.CON(n, L, K, M);
+    m.CONXP(n, L, K, M) = m.CONX(n, L, K, M);
+  }
+  react_sections(m, L, K, M, from, 1, true);
 }
 
 }  // namespace corvala

@@ -22,7 +22,8 @@ void REACT(Model& m, int32_t I, int32_t L, int32_t K, int32_t M);
 // REACT at every section of link L, from the upstream end down.
 void react_link(Model& m, int32_t L, int32_t K, int32_t M);
 
-// save_field of link L, then react_link: each section saved as the exchange reads it.
-void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M);
+// save_field of link L, then react_link: each section saved as the exchange reads it, the
+// upstream end left out where the inflow holds it (`inflow_held`).
+void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_held);
 
 }  // namespace corvala
