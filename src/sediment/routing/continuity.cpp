@@ -11,6 +11,7 @@
 #include "sediment/routing/raise.h"
 #include "sediment/routing/sedlod.h"
 #include "sediment/routing/timestp.h"
+#include "sediment/suspended/disper.h"
 #include "state/lanes.h"
 #include "textio/stop.h"
 
@@ -35,7 +36,7 @@ struct StorageTerms {
   int32_t L;
   int32_t N;
   int32_t Nu;
-  bool exchange;  // the exchange is billed for what it moved (bill_exchange), not here
+  bool exchange;  // no flux storage: the exchange billed for what it moved, or no exchange
   float step;     // DTSED in seconds
   float q, qu;    // Q1 of the section and of the one upstream
 };
@@ -46,7 +47,9 @@ StorageTerms storage_terms(const Model& m, int32_t j) {
   s.L = m.CURLINK;
   s.N = net_section(m, j);
   s.Nu = net_section(m, ju);
-  s.exchange = continuity_reads_exchange(m);
+  // Without bed exchange the water keeps what it carries: nothing of it is the bed's.
+  s.exchange =
+      continuity_reads_exchange(m) || !process_includes(m.IPROC, ProcessBlock::bed_exchange);
   s.step = m.DTSED * 86400.0f;
   s.q = m.Q1(j);
   s.qu = m.Q1(ju);

@@ -140,6 +140,7 @@ TEST_F(Continuity, SuspendedStorage) {
   }
   {
     Model& m = section(0.0f, 0.0f);
+    m.IPROC = 7;                    // with bed exchange: the rise of the flux is the bed's
     m.CON(2, kLink, 2, 1) = 2e-5f;  // section 2
     m.CON(3, kLink, 2, 1) = 1e-5f;  // its upstream neighbour
     run(m);
