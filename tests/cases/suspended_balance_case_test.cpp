@@ -154,9 +154,9 @@ TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
     const CaseRun r = run(c.iso, c.iproc, GetParam());
     ASSERT_EQ(r.status, 0) << r.console;
     const Terms t = balance(r);
-    // Measured: switch-off -0.5 %, advection alone -1.3 % (the advection's own error; the bed
-    // is billed nothing without bed exchange), bed exchange -0.8 % to +0.3 %.
-    EXPECT_LT(std::fabs(t.residual()), 0.013) << t;
+    // Measured: switch-off -0.5 % (what the geometry's decimals resolve), advection alone
+    // +0.3 %, bed exchange -0.4 % to +0.3 %: a 1 % loss takes every switch-on run out.
+    EXPECT_LT(std::fabs(t.residual()), 0.0055) << t;
   }
 }
 
