@@ -9,6 +9,7 @@
 #include "hydraulics/network/suspended_inflow.h"
 #include "hydraulics/section/fallvel.h"
 #include "input/errwar.h"
+#include "sediment/suspended/node_rules.h"
 #include "state/physics.h"
 
 namespace corvala {
@@ -17,20 +18,24 @@ namespace {
 
 int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
 
-// The classes of each link leaving an inflow node that stay in suspension there: those below
-// the first class whose Rouse number reaches 5 (all with SUSALL), and their inflow share.
+// The shear velocity of every link for the step, at its upstream section: it decides which
+// classes the link carries in suspension (suspended_class) for the inflow, the bed-material
+// routing and the suspended step alike. Per link leaving an inflow node, the first class not
+// carried in suspension (all with SUSALL) and the inflow share of those before it.
 void rouse_split(Model& m) {
   const int32_t nfrac = class_count(m);
+  for (int32_t L = 1; L <= std::clamp(m.LINKS, 0, JLINKS); ++L) {
+    const int32_t I = m.II(L);
+    m.USTAR(L) = std::sqrt(std::fabs(physics::kGravityHydraulics * m.RH(I, L) * m.SF(I, L)));
+  }
   for (int32_t N = 1; N <= loop_nodes(m); ++N) {
     if (m.NINQ(N) < 1) continue;
     for (int32_t j = 1; j <= std::clamp(m.KK(N), 0, JKMAX); ++j) {
       const int32_t L = m.LL(N, j);
       if (L < 1 || L > JLINKS) continue;
-      const int32_t I = m.II(L);
-      m.USTAR(L) = std::sqrt(std::fabs(physics::kGravityHydraulics * m.RH(I, L) * m.SF(I, L)));
       m.KZ(L) = nfrac;
       for (int32_t k = 1; k <= nfrac; ++k)
-        if (m.FV(k) / 0.4f / m.USTAR(L) >= 5.0f) {
+        if (!suspended_class(m, L, k)) {
           m.KZ(L) = k;
           break;
         }
@@ -78,7 +83,7 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
     const float q = m.IUNIT != 0 ? Q * m.QFAC : Q;
     const float G = m.TEST(L) != 0.0f ? m.TEST(L) * q * q + m.BC(L) * q + m.AC(L)
                                       : m.AC(L) * std::pow(q, m.BC(L));
-    return divided(m, G * 32.04f, {0.9072f, m.SGRAV, 86400.0f, Q}, L, I) * f;
+    return divided(m, G * 32.04f * m.RATEP(L), {0.9072f, m.SGRAV, 86400.0f, Q}, L, I) * f;
   }
   if (m.ITRIB == 0) {
     if (k == 1) textio::list_line(io, kEchoLog, kFromLoad, kComputeConcentration);
@@ -102,11 +107,6 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
   return m.CON(I, L, k, 1);
 }
 
-// A link leaving an interior node without an inflow series of its own carries what the
-// junction mixes there: only ends on the edge of the network, or at a node with its own
-// series, take a boundary concentration.
-bool takes_boundary_value(const Model& m, int32_t N) { return m.NUSDS(N) != 1 || m.NINQ(N) >= 1; }
-
 }  // namespace
 
 void boundary_concentrations(Model& m) {
@@ -115,7 +115,9 @@ void boundary_concentrations(Model& m) {
   const int32_t nfrac = class_count(m);
   const int32_t tubes = std::clamp(m.nstube, 0, JNTUBE);
   for (int32_t N = loop_nodes(m); N >= 1; --N) {
-    if (!takes_boundary_value(m, N)) continue;
+    // A link leaving an interior node without an inflow series of its own carries what the
+    // junction mixes there.
+    if (!inflow_node(m, N)) continue;
     for (int32_t j = 1; j <= std::clamp(m.KK(N), 0, JKMAX); ++j) {
       const int32_t L = m.LL(N, j);
       if (L < 1 || L > JLINKS) continue;

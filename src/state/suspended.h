@@ -18,6 +18,13 @@ struct Suspended {
   PerSectionClassTube<float> ACOF;   // bed-exchange source term
   PerSectionClassTube<float> BCOF;   // bed-exchange sink coefficient
 
+  // The bed's side of the exchange, solids in ft3: what the exchange took from the bed of a
+  // tube (picked up less deposited) that the routing has not yet billed to it, and what that
+  // bed holds of the class for the exchange to pick up (set by the routing, kept by the
+  // exchange).
+  PerSectionClassTube<double> exchange_taken;
+  PerSectionClassTube<float> exchange_room;
+
   // Also shared: new concentration and gradient of the current class and tube at (I,L),
   // passed from the node rules to the advection operator.
   FArray<float, JIMAX, JLINKS> CONTE;

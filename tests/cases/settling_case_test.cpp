@@ -49,10 +49,11 @@ std::vector<double> block_times(const std::string& conc) {
 
 // Silt (0.008-0.016 mm) at 1000 ppm down a mile-spaced uniform reach, 2.1 ft/s over a gravel
 // bed: its concentration falls along the reach at the rate reach_check.py gives from van
-// Rijn's deposition coefficient (0.0948 per mile, the sub-steps' implicit settling) whether the
-// bed holds 30 % silt or none, measured between sections 10 and 2 once the flow is steady.
+// Rijn's deposition coefficient, never below 1 (0.1706 per mile, the sub-steps' implicit
+// settling) whether the bed holds 30 % silt or none, measured between sections 10 and 2 once
+// the flow is steady.
 TEST(SettlingCase, SiltSettlesAlongTheReachWhateverTheBedHolds) {
-  constexpr double kDecayPerMile = 0.094845;
+  constexpr double kDecayPerMile = 0.170572;
   const testing::DeckEdits no_silt = {{"BM     1    0.00    0.30", "BM     1    0.00    0.00"},
                                       {"BM    -2    0.00    0.30", "BM    -2    0.00    0.00"}};
   for (int release : {38, 36}) {

@@ -76,6 +76,20 @@ def sus_deck(sections, records, fx=0.0):
     return s
 
 
+def loads_on_records(main):
+    # A movable bed, times in days, and the upstream node's load given on the boundary records.
+    out = []
+    for line in main.splitlines():
+        if line.startswith("DM"):
+            line = sd.field(line, 7, 8, "0")  # a movable bed
+        elif line.startswith("CT"):
+            line = sd.field(sd.field(line, 0, 8, "0"), 1, 8, "0")  # given loads, days
+        elif line.startswith("ND     1"):
+            line = sd.field(line, 4, 8, "1")  # the node's load on the records
+        out.append(line)
+    return "\n".join(out) + "\n"
+
+
 def write(name, main, link, sed, sus):
     fd.folder(name, main, 1)
     d = os.path.join(HERE, name)
@@ -159,17 +173,7 @@ def load_reservoir():
     main = fd.main_deck("A LOAD INTO A RESERVOIR", [(1, 1)], [link], nodes, 2, recs, days,
                         tm=(0, 40, 1), slopeds=S, epshyd=0.001, epsq=0.1)
     main = tall_walls(main, link, 100.0)
-    main = sd.suspended(main, 1, {}, "40.", "1.")
-    out = []
-    for line in main.splitlines():
-        if line.startswith("DM"):
-            line = sd.field(line, 7, 8, "0")  # a movable bed
-        elif line.startswith("CT"):
-            line = sd.field(sd.field(line, 0, 8, "0"), 1, 8, "0")  # given loads, days
-        elif line.startswith("ND     1"):
-            line = sd.field(line, 4, 8, "1")  # the node's load on the records
-        out.append(line)
-    main = "\n".join(out) + "\n"
+    main = loads_on_records(sd.suspended(main, 1, {}, "40.", "1."))
     sed = sed_deck(0.07).replace("SC 16.00   32.00", "SC  2.00    4.00").replace(
         "DF  9.00   50.00", "DF  1.00   50.00")
     sed = sed.replace("TR     1       2    0.00    1.00    1.00\nTR    -2       2    0.00    1.00    1.00",

@@ -22,7 +22,7 @@ namespace {
 
 using testing::CaseRun;
 
-constexpr double kTonsPerDay = 3000.0, kSiltShare = 0.47, kQ = 2000.0, kDays = 40.0;
+constexpr double kTonsPerDay = 3000.0, kSiltShare = 0.47, kQ = 2000.0;
 constexpr double kFt3PerTon = 32.04 / 2.65 / 0.9072;  // solids
 constexpr double kPoros = 0.40, kMile = 5280.0;
 constexpr int kSections = 21;
@@ -56,25 +56,43 @@ std::ostream& operator<<(std::ostream& o, const Terms& t) {
            << 100.0 * t.residual() << " %";
 }
 
-// The reservoir with the suspended switch ISO and the process option IPROC.
-CaseRun run(int iso, int iproc, int release) {
-  const std::string p = std::to_string(iproc);
-  return testing::run_edited("load_reservoir",
-                             {{"SW    40       1       0       1       1",
-                               "SW    40       1       0       " + std::to_string(iso) +
-                                   std::string(8 - p.size(), ' ') + p}},
-                             release);
-}
+// A case of settling_decks.py or exchange_decks.py: its folder, its days and its load.
+struct Case {
+  const char* folder;
+  int days;
+  double tons;  // per day
+};
+constexpr Case kLoadReservoir{"load_reservoir", 40, kTonsPerDay};
+constexpr Case kExchangeReservoir{"exchange_reservoir", 60, kTonsPerDay};
+constexpr Case kExchangeRiver{"exchange_river", 10, 1200.0};
 
-Terms balance(const CaseRun& r) {
+// A case with the suspended switch ISO, the process option IPROC, the storage form ICONFRM
+// and, when given, the step `delt` (days, as its TM card's field).
+CaseRun run(const Case& c, int iso, int iproc, int release, int iconfrm = 0,
+            const std::string& delt = "") {
+  const std::string p = std::to_string(iproc);
+  const std::string days = std::to_string(c.days);
+  testing::DeckEdits edits = {{"SW    " + days + "       1       0       1       1",
+                               "SW    " + days + "       1       0       " + std::to_string(iso) +
+                                   std::string(8 - p.size(), ' ') + p}};
+  if (iconfrm != 0)
+    edits.push_back({"BC     0       0       0       0", "BC     0       0       0       1"});
+  if (!delt.empty()) {
+    const std::string tm = "TM    0.     " + days + ".";
+    edits.push_back({tm + "      1.", tm + std::string(8 - delt.size(), ' ') + delt});
+  }
+  return testing::run_edited(c.folder, edits, release);
+}
+CaseRun run(int iso, int iproc, int release) { return run(kLoadReservoir, iso, iproc, release); }
+
+Terms balance(const CaseRun& r, const Case& c = kLoadReservoir) {
   Terms t;
-  t.in = kTonsPerDay * kDays * kFt3PerTon;
+  t.in = c.tons * c.days * kFt3PerTon;
   // The bed: the sections of the last block against the deck's.
   std::map<int, testing::Shape> deck;
   {
     testing::Shape* cur = nullptr;
-    for (const std::string& l :
-         testing::lines_of(testing::case_file("load_reservoir", "main.dat"))) {
+    for (const std::string& l : testing::lines_of(testing::case_file(c.folder, "main.dat"))) {
       if (l.rfind("XS", 0) == 0) cur = &deck[std::abs(testing::int_field(l, 2, 6)) % 100];
       if (l.rfind("XP", 0) == 0 && cur != nullptr) testing::add_points(l, *cur);
     }
@@ -106,12 +124,14 @@ Terms balance(const CaseRun& r) {
   const std::vector<testing::ConcentrationBlock> conc =
       testing::concentration_blocks(r.file("conc.out"));
   if (conc.empty()) return t;  // no suspended sediment
+  // The tubes carry equal discharges: the section's mean over its tubes.
   const auto total = [](const testing::ConcentrationBlock& b, int key) {
     double c = 0.0;
     const auto it = b.find(key);
-    if (it != b.end())
-      for (double v : it->second.front()) c += v;
-    return c;
+    if (it == b.end() || it->second.empty()) return c;
+    for (const auto& tube : it->second)
+      for (double v : tube) c += v;
+    return c / static_cast<double>(it->second.size());
   };
   for (std::size_t k = 1; k < conc.size(); ++k)
     t.suspended_out += 0.5 * (total(conc[k - 1], 1) + total(conc[k], 1)) * kQ * 86400.0;
@@ -134,13 +154,9 @@ TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
     const CaseRun r = run(c.iso, c.iproc, GetParam());
     ASSERT_EQ(r.status, 0) << r.console;
     const Terms t = balance(r);
-    // The storage form of the continuity (ICONFRM 0) bills the bed for the change of the
-    // suspended flux, not for what the water holds, and the last step's outflow is billed in
-    // no step: both leave the residual below zero. Release 3.6's bed exchange, which has no
-    // change limiter, picks gravel up into the whole pool and makes both terms about seven
-    // times larger than release 3.8's.
-    const bool pool_full_of_gravel = GetParam() == 36 && c.iproc != 1;
-    EXPECT_LT(std::fabs(t.residual()), pool_full_of_gravel ? 0.06 : 0.05) << t;
+    // Measured: switch-off -0.5 % (what the geometry's decimals resolve), advection alone
+    // +0.3 %, bed exchange -0.4 % to +0.3 %: a 1 % loss takes every switch-on run out.
+    EXPECT_LT(std::fabs(t.residual()), 0.0055) << t;
   }
 }
 
@@ -165,6 +181,98 @@ TEST_P(SuspendedBalance, TheInflowGradationEntersAndThePoolTrapsUnderBedExchange
       EXPECT_LT(dam[0], 0.2 * silt_inflow());
     }
   }
+}
+
+// The least SED LOAD of the print tables after the start (tons/day): the flow runs downstream
+// everywhere in these cases, so no load may be negative.
+double least_load(const CaseRun& r) {
+  double least = 0.0;
+  for (const testing::PrintTable& p : testing::print_tables(r.file("main.out")))
+    for (const testing::PrintRow& row : p.rows)
+      if (p.time > 0.0) least = std::min(least, row[kSedLoad]);
+  return least;
+}
+
+// Silt and fine sand into a pool (exchange_reservoir): under bed exchange with advection (IPROC
+// 7) and with all four operators (15) the pool traps them as it does with the switch off: the
+// bed gains at least half and at most all of what entered, less leaves than entered, no load
+// is printed negative, and the whole balance closes.
+TEST_P(SuspendedBalance, TheReservoirTrapsItsSiltAndSand) {
+  for (int iproc : {7, 15}) {
+    SCOPED_TRACE(iproc);
+    const CaseRun r = run(kExchangeReservoir, 1, iproc, GetParam());
+    ASSERT_EQ(r.status, 0) << r.console;
+    const Terms t = balance(r, kExchangeReservoir);
+    EXPECT_GE(t.bed, 0.5 * t.in) << t;
+    EXPECT_LE(t.bed, 1.01 * t.in) << t;
+    EXPECT_LT(t.bed_out + t.suspended_out, t.in) << t;
+    EXPECT_GE(least_load(r), 0.0);
+    EXPECT_LT(std::fabs(t.residual()), 0.008) << t;
+  }
+}
+
+// Case c with the switch off and under the exchange form (ICONFRM 1, IPROC 7; release 3.8,
+// the only one with the switch): the balance of each and the least load printed with it on.
+struct OffAndOn {
+  Terms off, on;
+  double least = 0.0;
+};
+OffAndOn off_and_exchange_form(const Case& c) {
+  OffAndOn o;
+  const CaseRun off = run(c, 0, 1, 38);
+  const CaseRun on = run(c, 1, 7, 38, 1);
+  EXPECT_EQ(off.status, 0) << off.console;
+  EXPECT_EQ(on.status, 0) << on.console;
+  o.off = balance(off, c);
+  o.on = balance(on, c);
+  o.least = least_load(on);
+  return o;
+}
+
+// The storage form that bills the exchange (ICONFRM 1, release 3.8 only): the pool's bed
+// changes by what the exchange moved, of the order of the switch-off run's change, and no load
+// is negative.
+TEST(SuspendedExchangeForm, BillsThePoolWhatTheExchangeMoved) {
+  const OffAndOn r = off_and_exchange_form(kExchangeReservoir);
+  EXPECT_GT(r.on.bed, 0.8 * r.off.bed) << r.on;
+  EXPECT_LT(r.on.bed, 1.1 * r.off.bed) << r.on;
+  EXPECT_GE(r.least, 0.0);
+}
+
+// The inflow's silt enters whole whatever the step: at daily and 6-hour steps the inflow
+// section holds the record's silt concentration (1500 tons a day in 2000 cfs) at the end of
+// every step, and the pool takes the same in 60 days.
+TEST_P(SuspendedBalance, TheInflowSiltEntersWholeAtEveryStepLength) {
+  const double silt = 0.5 * kTonsPerDay * kFt3PerTon / 86400.0 / kQ;
+  double bed[2] = {0.0, 0.0};
+  int n = 0;
+  for (const char* delt : {"1.", "0.25"}) {
+    SCOPED_TRACE(delt);
+    const CaseRun r = run(kExchangeReservoir, 1, 7, GetParam(), 0, delt);
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<testing::ConcentrationBlock> conc =
+        testing::concentration_blocks(r.file("conc.out"));
+    ASSERT_GE(conc.size(), 60u);
+    for (std::size_t k = 1; k < conc.size(); ++k)
+      for (const auto& tube : conc[k].at(kSections))
+        ASSERT_NEAR(tube[0], silt, 0.01 * silt) << "block " << k;
+    bed[n++] = balance(r, kExchangeReservoir).bed;
+  }
+  EXPECT_NEAR(bed[1], bed[0], 0.02 * bed[0]);
+}
+
+// What the specified pick-up still does to a sand-bed river (exchange_river, fine sand that the
+// Rouse test keeps in suspension): van Rijn's reference concentration taken as the pick-up,
+// against a deposition coefficient near 3, holds the water at some 20,000 mg/l of sand, far
+// above what the flow carries (Yang: about 2,800 tons a day), so the bed is dug at the rate
+// its active layer allows. The bookkeeping stays sound (the exchange form prints no negative
+// load), but the bed loses many times what entered where the switch-off run loses about as
+// much as entered.
+TEST(SuspendedExchangeForm, TheSpecifiedPickUpStillDigsAFineSandRiver) {
+  const OffAndOn r = off_and_exchange_form(kExchangeRiver);
+  EXPECT_GT(r.off.bed, -2.0 * r.off.in) << r.off;
+  EXPECT_LT(r.on.bed, -10.0 * r.on.in) << r.on;
+  EXPECT_GE(r.least, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SuspendedBalance, ::testing::Values(38, 36));

@@ -329,10 +329,10 @@ TEST(SuspendedCase, CompoundChannelKeepsItsMassAcrossTubes) {
 // Silt at 20000 ppm settling in slow deep flow (suspended_settle, bed exchange alone): with
 // steps of a day, an hour or ten minutes the concentration follows, within 2 %, the implicit
 // closed form C -> (C + dt rA) / (1 + dt rB) of its sub-steps, with the rates per second of
-// settle_check.py (rA = 6.17708e-8 /s, rB = 1.60455e-5 /s): the bed exchanges the same
-// amount per day whatever the step.
+// settle_check.py (rA = 0: the flow is below the threshold of motion; rB = 2.21725e-5 /s): the
+// bed exchanges the same amount per day whatever the step.
 TEST(SuspendedCase, SiltSettlesAtTheSameRateWithEveryStepLength) {
-  const double rA = 6.17708e-8, rB = 1.60455e-5, c0 = 20000e-6, cstar = rA / rB;
+  const double rA = 0.0, rB = 2.21725e-5, c0 = 20000e-6, cstar = rA / rB;
   const struct {
     const char* delt;  // hours
     double dt;         // sub-step, s

@@ -18,8 +18,8 @@ namespace corvala {
 
 struct InflowPass {
   float rouse = 0.0f;  // Rouse number of the latest scan step of the call
-  // per node: the tributary load of the record has a suspended share that the inflow
-  // concentrations carry (split), and that share in ft3 of sediment per second
+  // per node: the tributary load of the record may be carried by the inflow concentrations
+  // (split), and the whole load in ft3 of sediment per second
   std::array<bool, JNODES + 1> split{};
   std::array<float, JNODES + 1> suspended_rate{};
   // per node: the record's whole tributary load, ft3 of sediment per sediment step, and in

@@ -32,20 +32,12 @@ void given_concentration(Model& m, const InflowPass&, int32_t N, int32_t P, int3
   }
 }
 
-// The tributary load's suspended share (ft3/s) carried by the record's discharge, class by
-// class in proportion to the inflow fractions of the suspended classes, so that the classes
-// together carry the whole share.
-void load_concentration(Model& m, const InflowPass& pass, int32_t N, int32_t P, int32_t L,
-                        int32_t J) {
+// The tributary load (ft3/s) carried by the record's discharge, class by class by the inflow
+// fractions; the suspended step takes the classes the link carries in suspension at the step.
+void load_concentration(Model& m, const InflowPass& pass, int32_t N, int32_t P, int32_t J) {
   const auto n = static_cast<std::size_t>(N);
-  float fraction = 0.0f;
   for (int32_t k = 1; k <= class_count(m); ++k)
-    if (suspended_class(m, L, k)) fraction = fraction + m.PTRIB(k, N);
-  for (int32_t k = 1; k <= class_count(m); ++k) {
-    m.QTRIN(P, k) = 0.0f;
-    if (pass.split[n] && suspended_class(m, L, k))
-      m.QTRIN(P, k) = pass.suspended_rate[n] / m.QTRIB(J) * m.PTRIB(k, N) / fraction;
-  }
+    m.QTRIN(P, k) = pass.split[n] ? pass.suspended_rate[n] / m.QTRIB(J) * m.PTRIB(k, N) : 0.0f;
 }
 
 void read_record(Model& m, float tdat, float& tsus) {
@@ -73,7 +65,7 @@ float suspended_inflow(Model& m, const InflowPass& pass, float tdat) {
     const int32_t L = first_leaving_link(m, N);
     if (m.ITRIB == 0 && m.NINC(N) < 0) {
       textio::list_line(io, kEchoLog, kFromLoad, kComputeConcentration);
-      if (L > 0 && J + 1 <= JNSER) load_concentration(m, pass, N, P, L, J);
+      if (L > 0 && J + 1 <= JNSER) load_concentration(m, pass, N, P, J);
     } else if (m.ITRIB < 0 && m.NINC(N) < 0) {
       textio::list_line(io, kEchoLog, kFromConcentration, kComputeConcentration);
       if (L > 0) given_concentration(m, pass, N, P, L);
@@ -91,7 +83,7 @@ float suspended_inflow(Model& m, const InflowPass& pass, float tdat) {
       if (J <= 0 || !valid_point(P) || L == 0) continue;
       // A point without discharge keeps the concentrations of its previous record.
       if (m.QTRIB(J) != 0.0f && m.NINC(N) < 0) {
-        if (m.QTRIB(J) > 0.0f) load_concentration(m, pass, N, P, L, J);
+        if (m.QTRIB(J) > 0.0f) load_concentration(m, pass, N, P, J);
       } else if (m.NINC(N) > 0) {
         given_concentration(m, pass, N, P, L);
       }

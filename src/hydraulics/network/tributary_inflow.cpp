@@ -21,6 +21,9 @@ float rouse_number(const Model& m, int32_t L, int32_t k) {
   return m.FV(k) == 0.0f ? 0.0f : m.FV(k) / 0.4f / m.USTAR(L);
 }
 
+// A class that settles out of suspension at link L: Rouse number 5 or more.
+bool settles(const Model& m, int32_t L, int32_t k) { return rouse_number(m, L, k) >= 5.0f; }
+
 int32_t node_count(const Model& m) { return std::clamp(m.NODES, 0, JNODES); }
 int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
 
@@ -33,7 +36,7 @@ void rouse_split(Model& m, InflowPass& pass, int32_t N, int32_t L) {
   m.KZ(L) = nf;
   for (int32_t k = 1; k <= nf; ++k) {
     pass.rouse = rouse_number(m, L, k);
-    if (pass.rouse > 5.0f) {
+    if (settles(m, L, k)) {
       m.KZ(L) = k;
       break;
     }
@@ -46,23 +49,14 @@ void rouse_split(Model& m, InflowPass& pass, int32_t N, int32_t L) {
   m.RATE(L) = sum <= 0.0f ? 0.01f : (sum >= 1.0f ? 0.99f : sum);
 }
 
-// Inflow fraction of the classes link L carries in suspension.
-float suspended_fraction(const Model& m, int32_t N, int32_t L) {
-  float sum = 0.0f;
-  for (int32_t k = 1; k <= class_count(m); ++k)
-    if (suspended_class(m, L, k)) sum = sum + m.PTRIB(k, N);
-  return sum;
-}
-
 // Whether the suspended transport takes a share of node N's load: from the record's own
-// concentration (a given concentration stands for it), or as the suspended classes' shares
-// of the load, which needs water to carry them and a class to hold them.
+// concentration (a given concentration stands for it), or as the classes' shares of the load,
+// which needs water to carry them; which classes the water carries is decided at each step.
 enum class Share { none, given, split };
-Share suspended_share(const Model& m, int32_t N, int32_t L, int32_t J) {
+Share suspended_share(const Model& m, int32_t N, int32_t J) {
   if (m.iso != 1 || m.NINC(N) == 0) return Share::none;
   if (m.NINC(N) > 0 || m.ITRIB < 0) return Share::given;
-  if (m.QTRIB(J) > 0.0f && m.DTSED > 0.0f && suspended_fraction(m, N, L) > 0.0f)
-    return Share::split;
+  if (m.QTRIB(J) > 0.0f && m.DTSED > 0.0f) return Share::split;
   return Share::none;
 }
 
@@ -71,7 +65,7 @@ Share suspended_share(const Model& m, int32_t N, int32_t L, int32_t J) {
 bool suspended_class(const Model& m, int32_t L, int32_t k) {
   if (m.SUSALL != 0.0f) return true;
   for (int32_t j = 1; j <= std::min(k, class_count(m)); ++j) {
-    if (rouse_number(m, L, j) >= 5.0f) return false;
+    if (settles(m, L, j)) return false;
   }
   return true;
 }
@@ -132,14 +126,13 @@ void tributary_inflow(Model& m, InflowPass& pass) {
       load = m.QTRIB(J + 1) * 32.04f / m.SGRAV * m.DTSED * m.RATEP(L) / 0.9072f;
     }
     pass.load[static_cast<std::size_t>(N)] = load;
-    const Share share = suspended_share(m, N, L, J);
+    const Share share = suspended_share(m, N, J);
     // The whole load stays in the series: the bed-material routing takes the shares of the
     // classes that are not suspended from it, the concentrations those of the others.
     m.QTRIB(J + 1) = load;
     if (share == Share::split) {
       pass.split[static_cast<std::size_t>(N)] = true;
-      pass.suspended_rate[static_cast<std::size_t>(N)] =
-          load * suspended_fraction(m, N, L) / (m.DTSED * 86400.0f);
+      pass.suspended_rate[static_cast<std::size_t>(N)] = load / (m.DTSED * 86400.0f);
     }
   }
 

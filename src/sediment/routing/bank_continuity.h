@@ -13,7 +13,8 @@ namespace corvala {
 
 // What the bank path takes from the section's continuity: the downstream and upstream reach
 // lengths dx1, dx2 (ft) and, per size class k = 1..NFRAC, the imbalance I(k) - S(k) (ft3
-// over the step: inflow minus outflow plus lateral inflow, less the suspended storage).
+// over the step: inflow minus outflow plus lateral inflow, less the suspended storage of the
+// flux form).
 struct BankTerms {
   float dx1 = 0.0f;
   float dx2 = 0.0f;

@@ -11,6 +11,7 @@
 #include "sediment/routing/raise.h"
 #include "sediment/routing/sedlod.h"
 #include "sediment/routing/timestp.h"
+#include "sediment/suspended/disper.h"
 #include "state/lanes.h"
 #include "textio/stop.h"
 
@@ -30,42 +31,36 @@ float wetted_perimeter(Model& m, int32_t j, int32_t T, bool report) {
 
 // What the suspended storage of working section j takes from the section and the step, the
 // same for every class: its own network section and the one upstream (itself for the first)
-// with their discharges, the step in seconds and the reach.
+// with their discharges and the step in seconds.
 struct StorageTerms {
   int32_t L;
   int32_t N;
   int32_t Nu;
-  bool exchange;  // the storage from the bed exchange rather than from the flux
+  bool exchange;  // no flux storage: the exchange billed for what it moved, or no exchange
   float step;     // DTSED in seconds
-  float quarter;  // a quarter of it, for the mean of the two sections over half the reach
   float q, qu;    // Q1 of the section and of the one upstream
-  float reach;    // dx1 + dx2
 };
 
-StorageTerms storage_terms(const Model& m, int32_t j, float dx1, float dx2) {
+StorageTerms storage_terms(const Model& m, int32_t j) {
   const int32_t ju = std::max(j - 1, 1);
   StorageTerms s;
   s.L = m.CURLINK;
   s.N = net_section(m, j);
   s.Nu = net_section(m, ju);
-  s.exchange = continuity_reads_exchange(m);
+  // Without bed exchange the water keeps what it carries: nothing of it is the bed's.
+  s.exchange =
+      continuity_reads_exchange(m) || !process_includes(m.IPROC, ProcessBlock::bed_exchange);
   s.step = m.DTSED * 86400.0f;
-  s.quarter = s.step * 0.5f * 0.5f;
   s.q = m.Q1(j);
   s.qu = m.Q1(ju);
-  s.reach = dx1 + dx2;
   return s;
 }
 
-// Suspended storage of fraction k over the reach during the step (ft3).
+// Suspended storage of fraction k over the reach during the step (ft3): the rise of the
+// suspended flux across the section under the flux form.
 float suspended_storage(const Model& m, const StorageTerms& s, int32_t T, int32_t k) {
-  const int32_t L = s.L;
-  const int32_t N = s.N;
-  const int32_t Nu = s.Nu;
-  if (!s.exchange) return s.step * (s.q * m.CON(N, L, k, T) - s.qu * m.CON(Nu, L, k, T));
-  const float here = m.ACOF(N, L, k, T) - m.BCOF(N, L, k, T) * m.CON(N, L, k, T);
-  const float up = m.ACOF(Nu, L, k, T) - m.BCOF(Nu, L, k, T) * m.CON(Nu, L, k, T);
-  return s.quarter * (here + up) * s.reach;
+  if (s.exchange) return 0.0f;
+  return s.step * (s.q * m.CON(s.N, s.L, k, T) - s.qu * m.CON(s.Nu, s.L, k, T));
 }
 
 // The active-layer thickness of section j: its own, or the link's where it has none.
@@ -244,9 +239,8 @@ using ClassNet = std::array<float, JNFRAC + 1>;
 // The imbalance of a class is what enters (the link's inflow at the first section, else the
 // load of the section above) less what leaves, with the lateral inflow. `supply`, when
 // given, takes what enters with the lateral inflow, less the suspended storage.
-void class_net(const Model& m, int32_t j, int32_t T, float dx1, float dx2, ClassNet& net,
-               ClassNet* supply = nullptr) {
-  const StorageTerms s = storage_terms(m, j, dx1, dx2);
+void class_net(const Model& m, int32_t j, int32_t T, ClassNet& net, ClassNet* supply = nullptr) {
+  const StorageTerms s = storage_terms(m, j);
   const int32_t n = m.NFRAC;
   for (int32_t k = 1; k <= n; ++k) {
     const float in = j == 1 ? m.SEDIN(T, k, s.L) : m.QBN(j - 1, k);
@@ -257,19 +251,50 @@ void class_net(const Model& m, int32_t j, int32_t T, float dx1, float dx2, Class
   }
 }
 
+// Under the exchange form of the continuity (ICONFRM not 0) the bed of tube T at section j
+// pays for what the suspended exchange took from it since the last bill (exchange_taken) and
+// takes what it gave, over the bed area A: a deposit always, a
+// pick-up as far as the active layer and the room above the lower bed limit reach. What the
+// bed cannot pay yet stays on the bill for the next step; none of it goes on with the load.
+// Returns the bed change; the class's change is added to `dbe`.
+float bill_exchange(Model& m, int32_t j, int32_t T, float A, SectionLayers& s, float& ti,
+                    float& room, ClassNet& dbe) {
+  const int32_t N = net_section(m, j), L = m.CURLINK;
+  const bool moves = m.FIXBED == 0;
+  float be = 0.0f;
+  for (int32_t k = 1; k <= m.NFRAC; ++k) {
+    dbe[k] = 0.0f;
+    double& taken = m.exchange_taken(N, L, k, T);
+    if (taken == 0.0 || A == 0.0f) continue;
+    float d = static_cast<float>(-taken / A);
+    if (d >= 0.0f) {
+      ti = ti + d;
+      if (moves) deposit(s, k, d);
+    } else {
+      d = std::min(std::max({d, -s.tka[k - 1], -room}), 0.0f);
+      if (d < 0.0f) scour(s, moves, k, d, ti);
+    }
+    room = std::max(room + d, 0.0f);
+    taken = taken + static_cast<double>(d) * A;
+    dbe[k] = d;
+    be = be + d;
+  }
+  return be;
+}
+
 // Vertical path: bed change of every fraction with the layer rules over the tube's bed
 // area A, a scour of at most `room` (tube_bed). What the scour limit or the deposition cap
 // held back travels on with the load; a tube without wetted bed passes the whole imbalance on.
-void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx2, float A,
-                   float room) {
+void vertical_path(Model& m, int32_t j, int32_t T, float ti, float A, float room) {
   ClassNet net;
   ClassNet supply;
-  class_net(m, j, T, dx1, dx2, net, &supply);
+  class_net(m, j, T, net, &supply);
   const bool moves = m.FIXBED == 0;
   const bool capped = m.IDEPCAP == 0 && m.iso == 1;
   SectionLayers s;
   load_layers(m, j, s);
-  float be = m.BE(j);
+  ClassNet billed;
+  float be = m.BE(j) + bill_exchange(m, j, T, A, s, ti, room, billed);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     if (A == 0.0f) {
       m.DBE(k) = 0.0f;
@@ -292,7 +317,7 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx
       scour(s, moves, k, dbe, ti);
     }
     room = std::max(room + dbe, 0.0f);
-    m.DBE(k) = dbe;
+    m.DBE(k) = billed[k] + dbe;
     be = be + dbe;
     // The load that leaves is what the section was given less what its bed took: formed
     // from the supply, not as the capacity less the part held back, which is lost in
@@ -301,6 +326,9 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float dx1, float dx
   }
   m.BE(j) = be;
   store_layers(m, j, s);
+  // What the bed now holds of each class, for the suspended exchange to pick up.
+  const int32_t N = net_section(m, j);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) m.exchange_room(N, m.CURLINK, k, T) = s.tka[k - 1] * A;
 }
 
 // Bank path of a width-flagged section: the same imbalance moves the tube's bank; the layers
@@ -309,7 +337,7 @@ void bank_path(Model& m, int32_t j, int32_t T, float dx1, float dx2) {
   BankTerms b;
   b.dx1 = dx1;
   b.dx2 = dx2;
-  class_net(m, j, T, dx1, dx2, b.net);
+  class_net(m, j, T, b.net);
   bank_continuity(m, j, T, b);
 }
 
@@ -331,7 +359,7 @@ ContinuityPath sediment_continuity(Model& m, int32_t j, int32_t T, float ti) {
   path.cells = tube_cells(m, j, T);
   const TubeBed bed = tube_bed(m, path.cells, j, T);
   path.A = path.solids * bed.width;
-  vertical_path(m, j, T, ti, dx1, dx2, path.A, bed.room);
+  vertical_path(m, j, T, ti, path.A, bed.room);
   return path;
 }
 

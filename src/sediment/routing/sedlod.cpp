@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hydraulics/network/tributary_inflow.h"
 #include "hydraulics/section/fallvel.h"
 #include "input/errwar.h"
 #include "sediment/formulas/transport.h"
@@ -38,6 +39,11 @@ float sedlod_capacity(Model& m, int32_t j, int32_t T) {
   }
   m.QBT(j) = 0.0f;
   const float q = m.Q1(j);
+  // A class the link carries in suspension leaves and joins the bed by the suspended transport
+  // alone: the bed-material load carries none of it.
+  if (m.iso == 1)
+    for (int32_t k = 1; k <= nfrac; ++k)
+      if (suspended_class(m, m.CURLINK, k)) m.QTI(k) = 0.0f;
   for (int32_t k = 1; k <= nfrac; ++k) {
     // A capacity points in the direction of the section's discharge.
     float& qti = m.QTI(k);

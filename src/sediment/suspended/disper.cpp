@@ -169,10 +169,14 @@ void transverse_block(Model& m, float* WORK1) {
     for (int32_t M = 1; M <= tubes; ++M) junction_averaging(m, K, M);
 }
 
+// The inflow's concentration at a link's upstream end is carried in by the advection at its
+// value: the exchange leaves it alone there. Without advection the load enters through the
+// exchange of that end.
 void bed_exchange_block(Model& m, int32_t K, int32_t M) {
+  const bool held = process_includes(m.IPROC, ProcessBlock::advection);
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
-    bed_exchange_link(m, L, K, M);
+    bed_exchange_link(m, L, K, M, held && inflow_node(m, m.MU(L)));
   }
   junction_averaging(m, K, M);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "hydraulics/network/tributary_inflow.h"
 #include "input/errwar.h"
 #include "state/limits.h"
 
@@ -64,6 +65,7 @@ void upstream_advection(Model& m, int32_t N, int32_t L, int32_t K, int32_t M) {
   float q = 0.0f;
   if (m.NINC(N) == 0 || !boundary_value(m, N, K, q)) return;
   if (m.NINC(N) < 0) {
+    if (!suspended_class(m, L, K)) q = 0.0f;  // the bed-material routing carries the class
     m.CON(E, L, K, M) = q;
     m.CONTE(E, L) = m.CON(E, L, K, M);
     m.CONX(E, L, K, M) = carried_gradient(m, E, L, K, M);
@@ -337,6 +339,10 @@ void junction_flux_balance(Model& m, int32_t K, int32_t M) {
       if (ok) m.CONX(e.E, e.L, K, M) = d + m.CONX(e.E, e.L, K, M);
     }
   }
+}
+
+bool inflow_node(const Model& m, int32_t N) {
+  return N >= 1 && N <= JNODES && (m.NUSDS(N) != 1 || m.NINQ(N) >= 1);
 }
 
 }  // namespace corvala

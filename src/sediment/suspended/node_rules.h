@@ -52,6 +52,11 @@ void junction_averaging(Model& m, int32_t K, int32_t M, bool upward = false);
 // node add up to zero. An end without FX or area carries no flux and is left alone.
 void junction_flux_balance(Model& m, int32_t K, int32_t M);
 
+// True where the inflow sets the concentration of the links leaving node N at the start of
+// every step: a boundary node, or a node with an inflow series of its own. The bed exchange
+// leaves those ends at the inflow's value.
+bool inflow_node(const Model& m, int32_t N);
+
 // Reports warning `e` (23, 24 or 25 of the suspended step) at most once per time step.
 void suspended_warning(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM);
 

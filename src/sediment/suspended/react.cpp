@@ -225,8 +225,38 @@ void react_link(Model& m, int32_t L, int32_t K, int32_t M) {
   react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1, false);
 }
 
-void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M) {
-  react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1, true);
+void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_held) {
+  const int32_t n = std::clamp(m.II(L), 0, JIMAX);
+  const int32_t from = inflow_held ? n - 1 : n;
+  if (inflow_held && n >= 1) {
+    m.CONP(n, L, K, M) = m.CON(n, L, K, M);
+    m.CONXP(n, L, K, M) = m.CONX(n, L, K, M);
+  }
+  react_sections(m, L, K, M, from, 1, true);
+  // The bed pays for the exchange itself under the exchange form of the continuity.
+  if (m.ISEDI == 0 || m.ICONFRM == 0) return;
+  // The bed pays for what the exchange took and takes what it gave: a pick-up beyond what
+  // the tube's bed holds of the class is cut to it.
+  for (int32_t I = from; I >= 1; --I) {
+    const double water = static_cast<double>(m.AREA4(I, L, M)) * exchange_reach(m, I, L);
+    if (!(water > 0.0)) continue;
+    float& con = m.CON(I, L, K, M);
+    double taken = (static_cast<double>(con) - m.CONP(I, L, K, M)) * water;
+    float& room = m.exchange_room(I, L, K, M);
+    if (taken > 0.0 && taken > room) {
+      taken = std::max(static_cast<double>(room), 0.0);
+      con = static_cast<float>(m.CONP(I, L, K, M) + taken / water);
+    }
+    room = static_cast<float>(room - taken);
+    m.exchange_taken(I, L, K, M) += taken;
+  }
+}
+
+float exchange_reach(const Model& m, int32_t I, int32_t L) {
+  const int32_t n = std::clamp(m.II(L), 0, JIMAX);
+  if (n < 2 || I <= 1) return std::fabs(m.REACH(1, L));
+  if (I >= n) return std::fabs(m.REACH(n - 1, L));
+  return 0.5f * (std::fabs(m.REACH(I - 1, L)) + std::fabs(m.REACH(I, L)));
 }
 
 }  // namespace corvala

@@ -22,7 +22,15 @@ void REACT(Model& m, int32_t I, int32_t L, int32_t K, int32_t M);
 // REACT at every section of link L, from the upstream end down.
 void react_link(Model& m, int32_t L, int32_t K, int32_t M);
 
-// save_field of link L, then react_link: each section saved as the exchange reads it.
-void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M);
+// save_field of link L, then react_link: each section saved as the exchange reads it, the
+// upstream end left out where the inflow holds it (`inflow_held`). With the sediment routing
+// on, the solids each section's exchange took from the tube's bed (ft3, negative for a
+// deposit) are added to exchange_taken for the routing to bill, and a pick-up is cut to what
+// that bed holds of the class (exchange_room, which the exchange keeps).
+void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_held);
+
+// Length of link L the water and bed of network section I stand for: half the reach to each
+// neighbour, the whole reach at an end.
+float exchange_reach(const Model& m, int32_t I, int32_t L);
 
 }  // namespace corvala

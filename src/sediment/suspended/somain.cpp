@@ -158,7 +158,8 @@ struct TubeStage {
   const float chezy = 18.0f * std::log10(4.0f * s.R / g.d90);
   const float ustar_grain = 3.132092f * std::fabs(V) / chezy;
   const float T = (sq(ustar_grain) - g.ucr2) / g.ucr2;
-  s.T15 = std::pow(std::fabs(T), 1.5f);
+  // Below the threshold of motion the bed gives nothing up.
+  s.T15 = T > 0.0f ? std::pow(T, 1.5f) : 0.0f;
   return s;
 }
 
@@ -197,10 +198,12 @@ void tube_coefficients(Model& m, const SectionGrains& g, const LogSlot* slot) {
   }
   // Deposition is what the water carries settling out, whatever the bed holds: unlike the
   // pick-up it is not scaled by the class's share of the bed (a class absent from the bed
-  // would otherwise never settle).
+  // would otherwise never settle). The concentration near the bed is never below the depth
+  // mean, so the coefficient is at least 1.
+  const Vec one = lanes::splat(1.0f);
   for (int32_t k = 0; k < n; k += lanes::kWidth) {
     const Vec v = lanes::splat(3.25f) + lanes::splat(0.55f) * lanes::load(&logs[k]);
-    lanes::store(&cd[k], v < 0.0f ? zero : v);
+    lanes::store(&cd[k], v < 1.0f ? one : v);
   }
   std::copy_n(cd, n, m.CD.data());
 }

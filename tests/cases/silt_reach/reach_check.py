@@ -2,7 +2,7 @@
 # coefficient, Rubey's fall velocity, Manning's formula) and the deck, sharing nothing with the
 # program: in steady uniform flow the silt that enters settles along the reach; each hourly
 # sub-step carries it u T downstream and keeps 1 / (1 + T rB) of it, rB = CD FV / R per second
-# with CD = 3.25 + 0.55 ln(FV / (0.4 u*)) whatever share of the bed the silt holds (the bed's
+# with CD = max(1, 3.25 + 0.55 ln(FV / (0.4 u*))) whatever share of the bed the silt holds (the bed's
 # pick-up of silt, under 0.1 ppm here, is left out).
 import math
 
@@ -35,7 +35,7 @@ def decay_per_mile():
     nu = 1.41e-5 * math.exp(0.02666 * (10 - Tc))                  # ft2/s, 10 < Tc <= 25
     fv = (math.sqrt(35.387 * dd ** 3 + 36 * nu ** 2) - 6 * nu) / dd
     ustar = math.sqrt(Sf * 9.81 * 0.3048 * R)                     # m/s
-    CD = 3.25 + 0.55 * math.log(0.3048 * fv / (0.4 * ustar))
+    CD = max(1.0, 3.25 + 0.55 * math.log(0.3048 * fv / (0.4 * ustar)))  # never below the mean
     rB = CD * fv / R
     per_mile = (5280.0 / (u * T)) * math.log(1.0 + T * rB)
     return u, CD, rB, per_mile

@@ -40,8 +40,8 @@ def rates():
     ucr2 = delta * th * d50
     C = 18 * math.log10(4 * R / d90)
     T = ((math.sqrt(9.81) * V / C) ** 2 - ucr2) / ucr2
-    CE = 0.015 * (0.3048 * dd) * abs(T) ** 1.5 * pn / (3 * d50 * Ds**0.3)
-    CD = 3.25 + 0.55 * math.log(0.3048 * fv / (0.4 * ustar))
+    CE = 0.015 * (0.3048 * dd) * max(T, 0.0) ** 1.5  # none below the threshold of motion * pn / (3 * d50 * Ds**0.3)
+    CD = max(1.0, 3.25 + 0.55 * math.log(0.3048 * fv / (0.4 * ustar)))  # never below the mean
     return CE * fv / R_ft, CD * fv / R_ft
 
 

@@ -121,7 +121,10 @@ TEST_F(SuspendedInflow, TributaryLoadIsConserved) {
     const double load = tpd * 32.04 / 2.65 * 0.5 * c.ratep / 0.9072;
     run(m, 0.0f);
     double suspended = 0.0;
-    for (int k = 1; k <= c.nfrac; ++k) suspended += m.QTRIN(1, k) * c.q * 0.5 * 86400.0;
+    // The record gives every class its share; the step takes those the link carries in
+    // suspension.
+    for (int k = 1; k <= c.nfrac; ++k)
+      if (suspended_class(m, 1, k)) suspended += m.QTRIN(1, k) * c.q * 0.5 * 86400.0;
     // The series keeps the whole load; the bed-material routing takes from it the shares of
     // the classes that are not suspended (a class above the limit: class 3 of 0.2).
     EXPECT_NEAR(m.QTRIB(2), load, 1e-5 * (load + 1)) << c.what;

@@ -118,16 +118,29 @@ TEST_F(Continuity, CappedDepositTravelsOn) {
 
 // The suspended storage of both forms (hand numbers), none at the upstream section.
 TEST_F(Continuity, SuspendedStorage) {
-  {
+  // The exchange form: the bed pays what the exchange took (0.864 ft3 picked up, 0.5 ft3
+  // deposited), whatever the coefficients, and the bill is settled; a pick-up beyond the
+  // class's active layer takes the layer and leaves the rest on the bill, none of it on the load.
+  const struct {
+    double taken;  // ft3, or -1 for ten times what the active layer holds
+  } bills[] = {{0.864}, {-0.5}, {-1.0}};
+  for (const auto& b : bills) {
     Model& m = section(0.0f, 0.0f);
     m.ICONFRM = 1;
     for (int32_t N : {2, 3}) m.ACOF(N, kLink, 1, 1) = 1e-6f;
+    const double held = static_cast<double>(m.TKA(2, 1)) * 24000.0;
+    const double taken = b.taken == -1.0 ? 10.0 * held : b.taken;
+    m.exchange_taken(2, kLink, 1, 1) = taken;
     run(m);
-    // 0.01 d x 86400 x 0.25 x 2e-6 x 2000 ft = 0.864 ft3 taken up by the suspension.
-    EXPECT_NEAR(m.BE(2), -0.864f / 24000.0f, 1e-9);
+    const double paid = std::min(taken, held);
+    EXPECT_NEAR(m.BE(2), -paid / 24000.0, 1e-8) << taken;
+    EXPECT_NEAR(m.exchange_taken(2, kLink, 1, 1), taken - paid, 1e-3 * held) << taken;
+    EXPECT_GE(m.QBN(2, 1), 0.0f) << taken;
+    EXPECT_NEAR(m.exchange_room(2, kLink, 1, 1), m.TKA(2, 1) * 24000.0, 1e-3 * held) << taken;
   }
   {
     Model& m = section(0.0f, 0.0f);
+    m.IPROC = 7;                    // with bed exchange: the rise of the flux is the bed's
     m.CON(2, kLink, 2, 1) = 2e-5f;  // section 2
     m.CON(3, kLink, 2, 1) = 1e-5f;  // its upstream neighbour
     run(m);

@@ -148,6 +148,7 @@ TEST_F(SedimentBalance, EveryFractionIsConservedOverManySubSteps) {
   m.IDEPCAP = 0;
   m.DTSED = 0.2f;
   const float v[n] = {3.0f, 2.2f, 3.6f, 2.8f, 3.1f, 5.0f};
+  m.IPROC = 7;  // bed exchange: the suspended storage is the bed's
   for (int32_t j = 1; j <= n; ++j) {
     set_tube(m, j, 600.0f, v[j - 1], 5.0f - 0.3f * j, 40.0f + 2.0f * j, 200.0f, 1e-3f);
     m.STA(j) = static_cast<float>(n - j) * kDx + (j % 2) * 150.0f;
