@@ -145,8 +145,9 @@ Decks read_decks(const std::string& main, const std::string& sed, const std::str
   return d;
 }
 
-// Cubic feet of solids per ton.
-double ft3_per_ton(const Decks& d) { return 32.04 / d.sgrav / 0.9072; }
+// Cubic feet of solids per short ton, the ton of the loads: 2000 lb over 62.4 lb/ft3 of
+// water, over the specific gravity.
+double ft3_per_ton(const Decks& d) { return 2000.0 / 62.4 / d.sgrav; }
 
 // Load of a boundary series column at time t, tons per day, linear between the records.
 double series_at(const Decks& d, std::size_t column, double t) {
