@@ -96,7 +96,7 @@ TEST(PierRockCase, PierHoleReachesTheMethodDepthAndKeepsItAtTheSameFlow) {
   EXPECT_EQ(count(echo,
                   " \nThe number of bridge=    1\n1.Numsec=  103 ,Tube no.=    2\n"
                   "2.calling bridge scouring...No. of formula=    2\n"
-                  "3.Bridge scouring-depth  ys(m)= 0.17659E+01\n \n"),
+                  "3.Bridge scouring-depth  ys(m)= 0.23766E+01\n \n"),
             8)
       << echo;
   // The ramp lines (the label follows the sign of the bed change of the call).
@@ -104,8 +104,8 @@ TEST(PierRockCase, PierHoleReachesTheMethodDepthAndKeepsItAtTheSameFlow) {
     int p;
     const char* side;
     const char* depth;
-  } ramps[] = {{9, "L", "0.00000E+00"},  {10, "L", "0.88294E+00"}, {11, "L", "0.17659E+01"},
-               {14, "R", "0.17659E+01"}, {15, "R", "0.88294E+00"}, {16, "R", "0.00000E+00"}};
+  } ramps[] = {{9, "L", "0.00000E+00"},  {10, "L", "0.11883E+01"}, {11, "L", "0.23766E+01"},
+               {14, "R", "0.23766E+01"}, {15, "R", "0.11883E+01"}, {16, "R", "0.00000E+00"}};
   for (const auto& c : ramps) {
     char head[40];
     std::snprintf(head, sizeof head, "Numsec=   103 ,point=%6d", c.p);
@@ -117,7 +117,7 @@ TEST(PierRockCase, PierHoleReachesTheMethodDepthAndKeepsItAtTheSameFlow) {
 
   // geometry.out at every print time: the hole at the faces (49, 51) is the hand depth below
   // the bed at the ramp ends (45, 55), half of it at 47 and 53, nothing beyond the ramps.
-  const float ys = 1.76588f, tol = 0.011f;
+  const float ys = 2.37661f, tol = 0.011f;
   const std::vector<Sections> geo = card_blocks(r.file("geometry.out"), "NS");
   ASSERT_EQ(geo.size(), 3u);
   for (const Sections& s : geo) {
@@ -320,8 +320,8 @@ TEST(PierRockCase, BridgeRockExampleShowsTheHolesAndTheRockErosion) {
 }
 
 // A pier on rock: the rock line of section 103 carries the section's points as the pier leaves
-// them, 1 ft under the bed. The hole (1.77 ft, hand_depth.py) stops on the rock at the pier faces
-// and erodes it there; the ramp points above the rock keep their depth.
+// them, 1 ft under the bed. The hole (2.38 ft, hand_depth.py) stops on the rock at the pier faces
+// and erodes it there; the ramp points halfway (1.19 ft) stop on it too, eroding it less.
 TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
   const CaseRun r = testing::run_case("pier_rock", 38);
   ASSERT_EQ(r.status, 0) << r.console;
@@ -344,7 +344,7 @@ TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
   for (const Sections& s : geo) {
     const auto& pts = s.at(103);
     const float bed = ground_at(pts, 45.0f);
-    for (float x : {47.0f, 53.0f}) EXPECT_NEAR(bed - ground_at(pts, x), 0.5f * 1.76588f, 0.011f);
+    for (float x : {47.0f, 53.0f}) EXPECT_NEAR(bed - ground_at(pts, x), 1.0f, 0.02f) << x;
     for (float x : {49.0f, 51.0f}) {
       EXPECT_NEAR(ground_at(pts, x), ground_at(after, x), 0.006f) << x;
       EXPECT_LT(bed - ground_at(pts, x), 1.1f) << x;
@@ -375,7 +375,7 @@ TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
   const auto pts = card_blocks(moved.file("geometry.out"), "NS").back().at(103);
   const float bed = ground_at(pts, 45.0f);
   EXPECT_NEAR(bed - ground_at(pts, 49.0f), 1.0f, 0.1f);        // on the rock
-  EXPECT_NEAR(bed - ground_at(pts, 51.0f), 1.76588f, 0.011f);  // no rock known under it
+  EXPECT_NEAR(bed - ground_at(pts, 51.0f), 2.37661f, 0.011f);  // no rock known under it
   for (float x : {60.0f, 90.0f}) EXPECT_NEAR(ground_at(pts, x), bed, 0.011f) << x;
 }
 
