@@ -344,9 +344,12 @@ TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
   for (const Sections& s : geo) {
     const auto& pts = s.at(103);
     const float bed = ground_at(pts, 45.0f);
-    for (float x : {47.0f, 53.0f}) EXPECT_NEAR(bed - ground_at(pts, x), 1.0f, 0.02f) << x;
+    // The holes' material, billed to the tube's bed, raises its wetted points with the holes
+    // (0.21 ft): the faces stand that much above the rock they reached.
+    for (float x : {47.0f, 53.0f}) EXPECT_NEAR(bed - ground_at(pts, x), 1.0f, 0.03f) << x;
     for (float x : {49.0f, 51.0f}) {
-      EXPECT_NEAR(ground_at(pts, x), ground_at(after, x), 0.006f) << x;
+      EXPECT_GE(ground_at(pts, x), ground_at(after, x)) << x;
+      EXPECT_LT(ground_at(pts, x), ground_at(after, x) + 0.25f) << x;
       EXPECT_LT(bed - ground_at(pts, x), 1.1f) << x;
     }
   }
@@ -376,7 +379,32 @@ TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
   const float bed = ground_at(pts, 45.0f);
   EXPECT_NEAR(bed - ground_at(pts, 49.0f), 1.0f, 0.1f);        // on the rock
   EXPECT_NEAR(bed - ground_at(pts, 51.0f), 2.37661f, 0.011f);  // no rock known under it
-  for (float x : {60.0f, 90.0f}) EXPECT_NEAR(ground_at(pts, x), bed, 0.011f) << x;
+  // Beyond the tube of the holes (90) the bed stays; the tube holds the holes' material.
+  EXPECT_NEAR(ground_at(pts, 90.0f), 101.0f, 0.011f);
+  EXPECT_GT(bed, 101.0f);
+}
+
+// Three piers 2 ft wide, Shen's holes cut whole (pier_clear, units_decks.py), clear water: the
+// first step's routing table. The holes stay in the bridge section's bed (network section 4):
+// the load leaving it is about what enters (2500 t/d against 2200), not the holes' material on
+// top (6500 t/d), and the section below it does not rise (0.89 ft: a dam that then backs the
+// water up).
+TEST(PierRockCase, HolesStayInTheirSectionInTheFirstStep) {
+  const CaseRun r = testing::run_case("pier_clear", 38);
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string sed = r.file("sed.out");
+  const std::size_t table = sed.find("SEDIMENT ROUTING RESULTS FOR STREAM");
+  ASSERT_NE(table, std::string::npos);
+  std::map<int, std::pair<double, double>> rows;  // section -> load (t/d), change (ft)
+  for (const std::string& l : lines_of(sed.substr(table))) {
+    if (l.find("DEPTH") == std::string::npos && l.find("HEIGHT") == std::string::npos) continue;
+    const int sec = std::stoi(l.substr(5, 5));
+    if (rows.count(sec)) break;
+    rows[sec] = {field(l, 10, 10), field(l, 20, 9)};
+  }
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_LT(rows[4].first, 1.5 * rows[5].first) << "load leaving the bridge section";
+  EXPECT_LT(rows[3].second, 0.1) << "rise of the section below the bridge";
 }
 
 }  // namespace

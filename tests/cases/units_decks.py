@@ -4,7 +4,7 @@ metric units: every length of the metric deck is the English one times 0.3048, t
 times 0.028316847, the river stations in metres, the temperature 20 C against 68 F.
 
 The river: one link of six sections 0.1 mile (160.9344 m) apart on a slope of 0.001, a
-rectangular channel 100 ft (30.48 m) wide with 10-ft walls, 1000 cfs, Manning's n 0.03,
+channel 200 ft (60.96 m) wide with 10-ft walls, 1000 cfs, Manning's n 0.03,
 clear water from upstream, seven size classes from 1/16 to 8 mm. Network section 4 carries a
 bridge of three piers 2 ft (0.6096 m) wide at 30, 50 and 70 ft from the left wall, method 5;
 the decks leave the bridge switch and the pier switch off (the tests set them)."""
@@ -16,15 +16,15 @@ CFS = 0.028316847
 SECTIONS = 6
 DROP = 0.528  # ft of bed per 0.1 mile
 BASE = 100.0
-DEPTH = 3.04  # ft: normal depth of 1000 cfs
+DEPTH = 2.0  # ft: about the normal depth of 1000 cfs
 
 
-def main_deck(metric):
+def main_deck(metric, bridge=False, days=4):
     u = FT if metric else 1.0
     q = 1000.0 * (CFS if metric else 1.0)
     lines = [
         "T1ONE SAND AND GRAVEL RIVER, %s UNITS\n" % ("METRIC" if metric else "ENGLISH"),
-        "T2RECTANGULAR CHANNEL 100 FT WIDE, SIX SECTIONS\n",
+        "T2CHANNEL 200 FT WIDE, SIX SECTIONS\n",
         "T3UNIT INVARIANCE CASE\n",
         "C  OUTPUT POINTS: NUMBER OF POINTS\n",
         "OP     1\n",
@@ -36,13 +36,13 @@ def main_deck(metric):
         "C NITOUT    NBDT   IUNIT     ISO   IPROC   IDISP  ILATIN  IBEDLV FRICLAW\n",
         "SW     3       1%8d       0       1       0       0       0       0\n" % (1 if metric else 0),
         "C   TBEG    TEND    DELT  CONMAX CONXMAX  STUPID  SUSALL  RATMAX\n",
-        "TM    0.      4.      1.      0.      0.      0.      0.      0.\n",
+        "TM    0.%7.0f.      1.      0.      0.      0.      0.      0.\n" % days,
         "C IPLINK  IPNODE  IPOINT  IPSECT  ISEDPR  ICONPR   IXSPR  ITUBPR  NOCLIP IPRTALL\n",
         "PR     0       0       0       0       1       0       0       0       0       0\n",
         "C  ITRIB   INDTI   IUNST   ICARD   START   IPIER  NSCDIV\n",
-        "CT     0       0       4       0       1       0       1\n",
+        "CT     0       0       4       0       1%8d       1\n" % bridge,
         "C  IDSBC  ISUSBC  ISPLIT ICONFRM IDEPCAP   IBRSW\n",
-        "BC     0       0       0       0       0       0\n",
+        "BC     0       0       0       0       0%8d\n" % bridge,
         "C MITHYD  IFFACT   ISEDI  MITUNS  MITDYT  NDTSTP  NDTSTG   (N/U)   MITWS\n",
         "IT    20       0       1      10       5       2       5       0      20\n",
         "C EPSHYD    EPSQ    DRYQ  DYNTOL  DYTOL0     DT0     DSA     DSB\n",
@@ -70,22 +70,25 @@ def main_deck(metric):
                      % (station, bed * u, (bed + DEPTH) * u, q))
     lines += ["C  CROSS SECTIONS: NUMBER, POINTS, SHIFT, FACTOR, LIMITS, LOSS\n",
               "C  POINTS: ELEVATION, STATION, FIVE PER RECORD\n"]
-    stations = [0.0, 0.5, 10.0, 20.0, 40.0, 60.0, 80.0, 90.0, 99.5, 100.0]
+    # (height above the bed, station): walls 10 ft high, a bed 190 ft wide falling 0.1 ft to
+    # its middle.
+    shape = [(10.0, 0.0), (0.10, 5.0), (0.05, 55.0), (0.0, 100.0), (0.04, 145.0), (0.10, 195.0),
+             (10.0, 200.0)]
     for I in range(1, SECTIONS + 1):
         bed = BASE + DROP * (I - 1)
         n = 100 + I
         # Point elevations above the bed, shifted by the bed's elevation.
         lines.append("XS%6d%8d%8.4f    1.00     0.0     0.0     0.0     0.0     0.0\n"
-                     % (-n if I == SECTIONS else n, len(stations), bed * u))
+                     % (-n if I == SECTIONS else n, len(shape), bed * u))
         v = []
-        for x in stations:
-            v += [(10.0 if x in (0.0, 100.0) else 0.0) * u, x * u]
+        for z, x in shape:
+            v += [z * u, x * u]
         for r in range(0, len(v), 10):
             chunk = v[r:r + 10]
             lines.append("XP" + "%6.3f" % chunk[0] + "".join("%8.4f" % a for a in chunk[1:]) + "\n")
     lines += [
         "C  PRINT TIMES\n",
-        "PT    1.      2.      4.\n",
+        "PT%5.0f.%7.0f.%7.0f.\n" % (days / 4, days / 2, days),
         "C  TIME-STEP CHANGE: TIME, NEW STEP\n",
         "DT  999.      1.\n",
         "C  BOUNDARY RECORDS: TIME, TEMPERATURE, INFLOW, OUTLET STAGE\n",
@@ -135,14 +138,14 @@ FILES = ["main.dat", "main.out", "sed.dat", "sed.out", "echo.out", "xsec.out", "
          "sus.dat", "conc.out", "lat.dat", "grad0.out", "grad1.out", "envel.out"]
 
 
-def folder(name, metric):
+def folder(name, metric, bridge=False, days=4):
     u = FT if metric else 1.0
     d = os.path.join(HERE, name)
     os.makedirs(d, exist_ok=True)
     files = {
         "corv.dat": "files.lst\n",
         "files.lst": "".join(f + "\n" for f in FILES),
-        "main.dat": main_deck(metric),
+        "main.dat": main_deck(metric, bridge, days),
         # Active layer 100 diameters of the coarsest class (1.86 ft).
         "sed.dat": SED % 100.0,
         "bridge.dat": BRIDGE % (30.0 * u, 2.0 * u, 20.0 * u),
@@ -156,3 +159,6 @@ def folder(name, metric):
 if __name__ == "__main__":
     folder("units_ft", False)
     folder("units_m", True)
+    # The English river 2 days below a dam, with its bridge and the pier holes cut.
+    folder("pier_clear", False, True, 2)
+    folder("river_clear", False, False, 2)
