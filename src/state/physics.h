@@ -21,6 +21,7 @@ inline constexpr float kGravitySI = 9.81f;
 // kCubicFeetPerTonOfWater / SGRAV ft3 (2000 lb over 62.4 lb/ft3, as the model rounds it).
 inline constexpr float kCubicFeetPerTonOfWater = 32.04f;
 inline constexpr float kKilogramsPerTon = 907.18474f;
+inline constexpr float kTonsPerTonne = 1.1023113f;
 
 // Length units.
 inline constexpr float kMetrePerFoot = 0.3048f;
