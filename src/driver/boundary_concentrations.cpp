@@ -83,7 +83,9 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
     const float q = m.IUNIT != 0 ? Q * m.QFAC : Q;
     const float G = m.TEST(L) != 0.0f ? m.TEST(L) * q * q + m.BC(L) * q + m.AC(L)
                                       : m.AC(L) * std::pow(q, m.BC(L));
-    return divided(m, G * 32.04f * m.RATEP(L), {0.9072f, m.SGRAV, 86400.0f, Q}, L, I) * f;
+    return divided(m, G * physics::kCubicFeetPerTonOfWater * m.RATEP(L), {m.SGRAV, 86400.0f, Q}, L,
+                   I) *
+           f;
   }
   if (m.ITRIB == 0) {
     if (k == 1) textio::list_line(io, kEchoLog, kFromLoad, kComputeConcentration);

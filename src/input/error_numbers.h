@@ -92,6 +92,13 @@ inline constexpr ErrorNumber ReachTooCoarse{34, Severity::Warning,
     "section over that of its downstream section, PARAM, outside 0.7..1.4, or the flow "
     "subcritical at one end and supercritical at the other, PARAM then negative); sections "
     "wanted between sections ID2 and ID2 + 1 of link ID1"};
+// Warning 34 where section ID2 or ID2 + 1 of link ID1 carries pier holes: the holes, not the
+// spacing of the sections, change the conveyance there. PARAM as warning 34.
+inline constexpr ErrorNumber ReachTooCoarseAtPiers{65, Severity::Warning,
+    "steady profile: the conveyance changes too much over a reach (PARAM as warning 34) where "
+    "section ID2 or ID2 + 1 of link ID1 carries pier holes: the holes cut the bridge section "
+    "away from its neighbours; a larger scour divisor NSCDIV (control card) cuts them in "
+    "smaller steps, narrower ramps (COEF_BW of bridge.dat) make them smaller"};
 
 // ---- Errors of the system's own series -------------------------------------------------
 // Network solvers' node step (IT the time step). ID1 node group, ID2 0, PARAM solver status.
@@ -946,6 +953,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::ThalwegAwayFromSection,
     err::WarningRepeated,
     err::ReachTooCoarse,
+    err::ReachTooCoarseAtPiers,
     err::OutletWithoutDepth,
     err::WaterAboveFortyDegrees,
     err::SwitchOutside,

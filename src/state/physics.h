@@ -17,6 +17,12 @@ inline constexpr float kSqrtGravityTransport = 5.672301f;
 // m/s2: gravity of the relations worked in SI units (van Rijn's, the pier-scour methods).
 inline constexpr float kGravitySI = 9.81f;
 
+// Loads are read, computed and printed in short tons (2000 lb): a ton of solids fills
+// kCubicFeetPerTonOfWater / SGRAV ft3 (2000 lb over 62.4 lb/ft3, as the model rounds it).
+inline constexpr float kCubicFeetPerTonOfWater = 32.04f;
+inline constexpr float kKilogramsPerTon = 907.18474f;
+inline constexpr float kTonsPerTonne = 1.1023113f;
+
 // Length units.
 inline constexpr float kMetrePerFoot = 0.3048f;
 inline constexpr float kSquareMetrePerSquareFoot = 0.092903f;

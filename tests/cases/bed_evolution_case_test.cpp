@@ -27,7 +27,7 @@ using testing::CaseRun;
 using testing::has;
 
 // Short tons per day as cubic feet of solids per day (2000 lb over 62.4 lb/ft3 x 2.65).
-constexpr double kFt3PerTon = 32.04 / 2.65 / 0.9072;
+constexpr double kFt3PerTon = 32.04 / 2.65;
 constexpr double kPoros = 0.40;
 constexpr double kReach = 528.0;  // 0.1 mile between sections
 constexpr double kStep = 0.1;     // days
@@ -359,7 +359,7 @@ TEST(BedEvolutionCase, ClearWaterArmoursAGradedBed) {
 }
 
 // The same reach run a hundred times longer: the sand leaves the wetted bed of the upstream
-// sections (8 to 11) and their surface is pure gravel (4 to 8 mm: median sqrt(32) = 5.657 mm). The
+// sections (9 to 11) and their surface is pure gravel (4 to 8 mm: median sqrt(32) = 5.657 mm). The
 // end gradation averages the wetted points only, so it shows no sand, though the dry bank points
 // keep the starting half and half.
 TEST(BedEvolutionCase, AnArmouredSurfaceEndsAsPureGravel) {
@@ -370,7 +370,7 @@ TEST(BedEvolutionCase, AnArmouredSurfaceEndsAsPureGravel) {
     f.edit_main_deck("BD   40.    60.0", "BD  400.    60.0");
     const CaseRun r = testing::run_in(f.dir, release);
     expect_end(r);
-    for (int I = 8; I <= 11; ++I) {
+    for (int I = 9; I <= 11; ++I) {
       const std::vector<double> end = gradation(r.file("grad1.out"), I);
       EXPECT_NEAR(end[0], std::sqrt(32.0), 1e-4) << I;
       EXPECT_EQ(end[1], 0.0) << I;

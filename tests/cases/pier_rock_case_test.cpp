@@ -96,7 +96,7 @@ TEST(PierRockCase, PierHoleReachesTheMethodDepthAndKeepsItAtTheSameFlow) {
   EXPECT_EQ(count(echo,
                   " \nThe number of bridge=    1\n1.Numsec=  103 ,Tube no.=    2\n"
                   "2.calling bridge scouring...No. of formula=    2\n"
-                  "3.Bridge scouring-depth  ys(m)= 0.17659E+01\n \n"),
+                  "3.Bridge scouring-depth  ys(m)= 0.23766E+01\n \n"),
             8)
       << echo;
   // The ramp lines (the label follows the sign of the bed change of the call).
@@ -104,8 +104,8 @@ TEST(PierRockCase, PierHoleReachesTheMethodDepthAndKeepsItAtTheSameFlow) {
     int p;
     const char* side;
     const char* depth;
-  } ramps[] = {{9, "L", "0.00000E+00"},  {10, "L", "0.88294E+00"}, {11, "L", "0.17659E+01"},
-               {14, "R", "0.17659E+01"}, {15, "R", "0.88294E+00"}, {16, "R", "0.00000E+00"}};
+  } ramps[] = {{9, "L", "0.00000E+00"},  {10, "L", "0.11883E+01"}, {11, "L", "0.23766E+01"},
+               {14, "R", "0.23766E+01"}, {15, "R", "0.11883E+01"}, {16, "R", "0.00000E+00"}};
   for (const auto& c : ramps) {
     char head[40];
     std::snprintf(head, sizeof head, "Numsec=   103 ,point=%6d", c.p);
@@ -117,7 +117,7 @@ TEST(PierRockCase, PierHoleReachesTheMethodDepthAndKeepsItAtTheSameFlow) {
 
   // geometry.out at every print time: the hole at the faces (49, 51) is the hand depth below
   // the bed at the ramp ends (45, 55), half of it at 47 and 53, nothing beyond the ramps.
-  const float ys = 1.76588f, tol = 0.011f;
+  const float ys = 2.37661f, tol = 0.011f;
   const std::vector<Sections> geo = card_blocks(r.file("geometry.out"), "NS");
   ASSERT_EQ(geo.size(), 3u);
   for (const Sections& s : geo) {
@@ -320,8 +320,8 @@ TEST(PierRockCase, BridgeRockExampleShowsTheHolesAndTheRockErosion) {
 }
 
 // A pier on rock: the rock line of section 103 carries the section's points as the pier leaves
-// them, 1 ft under the bed. The hole (1.77 ft, hand_depth.py) stops on the rock at the pier faces
-// and erodes it there; the ramp points above the rock keep their depth.
+// them, 1 ft under the bed. The hole (2.38 ft, hand_depth.py) stops on the rock at the pier faces
+// and erodes it there; the ramp points halfway (1.19 ft) stop on it too, eroding it less.
 TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
   const CaseRun r = testing::run_case("pier_rock", 38);
   ASSERT_EQ(r.status, 0) << r.console;
@@ -344,9 +344,12 @@ TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
   for (const Sections& s : geo) {
     const auto& pts = s.at(103);
     const float bed = ground_at(pts, 45.0f);
-    for (float x : {47.0f, 53.0f}) EXPECT_NEAR(bed - ground_at(pts, x), 0.5f * 1.76588f, 0.011f);
+    // The holes' material, billed to the tube's bed, raises its wetted points with the holes
+    // (0.21 ft): the faces stand that much above the rock they reached.
+    for (float x : {47.0f, 53.0f}) EXPECT_NEAR(bed - ground_at(pts, x), 1.0f, 0.03f) << x;
     for (float x : {49.0f, 51.0f}) {
-      EXPECT_NEAR(ground_at(pts, x), ground_at(after, x), 0.006f) << x;
+      EXPECT_GE(ground_at(pts, x), ground_at(after, x)) << x;
+      EXPECT_LT(ground_at(pts, x), ground_at(after, x) + 0.25f) << x;
       EXPECT_LT(bed - ground_at(pts, x), 1.1f) << x;
     }
   }
@@ -375,8 +378,33 @@ TEST(PierRockCase, PierHoleStopsOnTheRockUnderIt) {
   const auto pts = card_blocks(moved.file("geometry.out"), "NS").back().at(103);
   const float bed = ground_at(pts, 45.0f);
   EXPECT_NEAR(bed - ground_at(pts, 49.0f), 1.0f, 0.1f);        // on the rock
-  EXPECT_NEAR(bed - ground_at(pts, 51.0f), 1.76588f, 0.011f);  // no rock known under it
-  for (float x : {60.0f, 90.0f}) EXPECT_NEAR(ground_at(pts, x), bed, 0.011f) << x;
+  EXPECT_NEAR(bed - ground_at(pts, 51.0f), 2.37661f, 0.011f);  // no rock known under it
+  // Beyond the tube of the holes (90) the bed stays; the tube holds the holes' material.
+  EXPECT_NEAR(ground_at(pts, 90.0f), 101.0f, 0.011f);
+  EXPECT_GT(bed, 101.0f);
+}
+
+// Three piers 2 ft wide, Shen's holes cut whole (pier_clear, units_decks.py), clear water: the
+// first step's routing table. The holes stay in the bridge section's bed (network section 4):
+// the load leaving it is about what enters (2500 t/d against 2200), not the holes' material on
+// top (6500 t/d), and the section below it does not rise (0.89 ft: a dam that then backs the
+// water up).
+TEST(PierRockCase, HolesStayInTheirSectionInTheFirstStep) {
+  const CaseRun r = testing::run_case("pier_clear", 38);
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string sed = r.file("sed.out");
+  const std::size_t table = sed.find("SEDIMENT ROUTING RESULTS FOR STREAM");
+  ASSERT_NE(table, std::string::npos);
+  std::map<int, std::pair<double, double>> rows;  // section -> load (t/d), change (ft)
+  for (const std::string& l : lines_of(sed.substr(table))) {
+    if (l.find("DEPTH") == std::string::npos && l.find("HEIGHT") == std::string::npos) continue;
+    const int sec = std::stoi(l.substr(5, 5));
+    if (rows.count(sec)) break;
+    rows[sec] = {field(l, 10, 10), field(l, 20, 9)};
+  }
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_LT(rows[4].first, 1.5 * rows[5].first) << "load leaving the bridge section";
+  EXPECT_LT(rows[3].second, 0.1) << "rise of the section below the bridge";
 }
 
 }  // namespace

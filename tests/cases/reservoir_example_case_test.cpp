@@ -44,16 +44,16 @@ TEST_P(ReservoirExample, DeltaAboveTheDamAndScourBelow) {
     EXPECT_GE(row[testing::series_column::kDischarge], 4000.0 - 0.05) << row.line;
   EXPECT_EQ(rows.size(), 121u);
   const std::vector<double> deg = lowering(listing);
-  // The delta at the head of the pool: 6.3 ft at its front, 7.1 ft at section 18, thinning
+  // The delta at the head of the pool: 4.9 ft at its front, 6.9 ft at section 18, thinning
   // upstream.
-  EXPECT_NEAR(deg[17], -6.3, 0.2);
-  EXPECT_NEAR(deg[18], -7.1, 0.2);
+  EXPECT_NEAR(deg[17], -4.9, 0.2);
+  EXPECT_NEAR(deg[18], -6.9, 0.2);
   for (int I = 19; I <= 24; ++I) EXPECT_GT(deg[I], deg[I - 1]) << I;
   for (int I = 11; I <= 16; ++I) EXPECT_NEAR(deg[I], 0.0, 0.1) << I;  // the deep pool
   EXPECT_NEAR(deg[10], 0.0, 0.05);                                    // the crest at its limit
-  // The valley below the dam: lowered by 1.1 ft at the outlet to 11.9 ft next to the toe.
-  EXPECT_NEAR(deg[1], 1.1, 0.2);
-  EXPECT_NEAR(deg[8], 11.9, 0.3);
+  // The valley below the dam: lowered by 1.0 ft at the outlet to 11.3 ft next to the toe.
+  EXPECT_NEAR(deg[1], 1.0, 0.2);
+  EXPECT_NEAR(deg[8], 11.3, 0.3);
   for (int I = 2; I <= 8; ++I) EXPECT_GT(deg[I], deg[I - 1]) << I;
 }
 

@@ -23,7 +23,7 @@ namespace {
 using testing::CaseRun;
 
 constexpr double kTonsPerDay = 3000.0, kSiltShare = 0.47, kQ = 2000.0;
-constexpr double kFt3PerTon = 32.04 / 2.65 / 0.9072;  // solids
+constexpr double kFt3PerTon = 32.04 / 2.65;  // solids
 constexpr double kPoros = 0.40, kMile = 5280.0;
 constexpr int kSections = 21;
 constexpr testing::Column kSedLoad{72, 10};  // tons per day

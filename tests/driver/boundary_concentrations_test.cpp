@@ -57,9 +57,9 @@ TEST_F(BoundaryConcentrations, SuspendedClassesAndConcentrationByMethod) {
   // own share of the inflow (PTRIB 0.5), so that together they carry the whole load once.
   // Node load: 1000 ft3 over one day at 200 cfs: c = 1000 / 86400 / 200 x 0.5.
   const float by_load = 1000.0f / 86400.0f / 200.0f * 0.5f;
-  // Rating 0.01 q^1.5 t/d: G = 28.2843 t/d; c = G 32.04 / 0.9072 / 2.65 / 86400 / 200 x 0.5.
+  // Rating 0.01 q^1.5 t/d: G = 28.2843 t/d; c = G 32.04 / 2.65 / 86400 / 200 x 0.5.
   const float G = 0.01f * std::pow(200.0f, 1.5f);
-  const float by_rating = G * 32.04f / 0.9072f / 2.65f / 86400.0f / 200.0f * 0.5f;
+  const float by_rating = G * 32.04f / 2.65f / 86400.0f / 200.0f * 0.5f;
   // Given concentration: the end keeps what it holds (the suspended step's boundary rule
   // sets it from the node's series), reported once (warning 27).
   const float given = 7.0e-5f;

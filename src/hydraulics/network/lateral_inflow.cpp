@@ -9,6 +9,7 @@
 #include "state/file_units.h"
 #include "state/fmath.h"
 #include "state/limits.h"
+#include "state/physics.h"
 #include "state/text.h"
 #include "textio/record.h"
 
@@ -42,12 +43,14 @@ float lateral_inflow(Model& m, float tdat) {
     m.RILI1(i) = m.RILI(2 * i - 1) / m.REACH(m.LATI(i), m.LATL(i)) / cube(m.UFAC);
   for (int32_t i = 1; i <= n; ++i) {
     if (m.AC1(i) == 0.0f && m.BC1(i) == 0.0f) {
-      m.RILI2(i) = m.RILI(2 * i) * 32.04f / m.SGRAV * m.DTSED * m.RATELAT(i) / 0.9072f;
+      m.RILI2(i) =
+          m.RILI(2 * i) * physics::kCubicFeetPerTonOfWater / m.SGRAV * m.DTSED * m.RATELAT(i);
     } else {
       // No discharge, no rating load.
       const float q = m.RILI(2 * i - 1);
       const float qb = q > 0.0f ? fpow(q, m.BC1(i)) : 0.0f;
-      m.RILI2(i) = m.AC1(i) * 32.04f * m.RATELAT(i) * qb / m.SGRAV * m.DTSED / 0.9072f;
+      m.RILI2(i) =
+          m.AC1(i) * physics::kCubicFeetPerTonOfWater * m.RATELAT(i) * qb / m.SGRAV * m.DTSED;
     }
   }
   return tlat;

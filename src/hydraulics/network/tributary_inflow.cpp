@@ -120,10 +120,10 @@ void tributary_inflow(Model& m, InflowPass& pass) {
     if (rating) {
       const float q = m.IUNIT != 0 ? m.QFAC * m.QTRIB(J) : m.QTRIB(J);
       tons = tributary_rating_load(m, L, q);
-      load = tons * 32.04f * m.RATEP(L) / m.SGRAV * m.DTSED / 0.9072f;
+      load = tons * physics::kCubicFeetPerTonOfWater * m.RATEP(L) / m.SGRAV * m.DTSED;
     } else {
       tons = m.QTRIB(J + 1);
-      load = m.QTRIB(J + 1) * 32.04f / m.SGRAV * m.DTSED * m.RATEP(L) / 0.9072f;
+      load = m.QTRIB(J + 1) * physics::kCubicFeetPerTonOfWater / m.SGRAV * m.DTSED * m.RATEP(L);
     }
     pass.load[static_cast<std::size_t>(N)] = load;
     const Share share = suspended_share(m, N, J);

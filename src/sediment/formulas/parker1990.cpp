@@ -12,8 +12,13 @@ using namespace transport;
 
 namespace {
 
-// Stress (lb/ft2) to a Shields-type number of a class diameter in mm.
+// Stress (lb/ft2) to a Shields-type number of a class diameter in mm, as the Parker members
+// have it.
 constexpr float kShieldsPerMm = 102.96f;
+// lb/ft3: submerged unit weight of the grains, 1.65 x 62.4.
+constexpr float kSubmergedUnitWeight = 102.96f;
+// A volume rate of grains (ft3/s) in short tons per day: 86400 x 2.65 x 62.4 / 2000.
+constexpr float kTonsPerDayOfGrains = 7143.552f;
 
 // The values every member takes from the tube once per call.
 struct Shear {
@@ -137,18 +142,20 @@ void WILCOCKCROWE2003(Model& m, int32_t I) {
   CapacityTail tail(m, I);
   float F = 0.0f;  // fraction of the classes up to and including k
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    const float d = m.DX(k);
+    // The class diameter in feet, like the median, the stress and the intensity E.
+    const float d = m.DX(k) * physics::kFootPerMm;
     F = F + m.FB(k);
     const float trm = 0.021f + 0.015f * std::exp(-20.0f * F);
     float e = s.E / d;
     const float ratio = d / m.D50(I);
     const float c = 1.0f - 0.67f / (1.0f + std::exp(1.5f - ratio));
     const float hiding = std::pow(ratio, -c);
-    const float phi = s.tau0 / (kShieldsPerMm * d) / (hiding * trm);
+    const float phi = s.tau0 / (kSubmergedUnitWeight * d) / (hiding * trm);
     const float w = GG_WILCOCK(phi);
     if (F < 0.5f) e = w * std::fmax(14.0f, e);
     const float qW = e * s.us3 / kSubmerged / kGravityTransport * m.WTUBE;
-    m.QTI(k) = m.FB(k) * 39225.6f * qW;
+    // ft3/s of grains to short tons per day: 86400 s x 2.65 x 62.4 lb/ft3 / 2000 lb.
+    m.QTI(k) = m.FB(k) * kTonsPerDayOfGrains * qW;
     tail(k);
   }
   print_table(m, Heading::B, "WilcockCrowe 2003 BED LOAD =    ");

@@ -31,7 +31,7 @@ void HANCU1971(Model& m, int32_t I, int32_t J) {
   if (!usable(m, I, {depth(t.y), velocity(t.V), width(width_of(t)), velocity(Vc)}))
     return no_scour(m, I);
   const float excess = 2.0f * t.V / Vc - 1.0f;
-  const float vc2g = Vc * Vc / kGravitySI;
+  const float vc2g = Vc * Vc / gravity(m);
   const double p = std::pow(widen(vc2g) / t.b, widen(1.0f / 3.0f));
   const double ys = 2.0 * t.b * widen(2.42f) * widen(excess) * p;
   store_and_report(m, I, scaled_double(m, ys));
@@ -71,7 +71,7 @@ void JAIN1980(Model& m, int32_t I, int32_t J) {
   const float Vc = critical_velocity(m, I, J, true);
   if (!usable(m, I, {velocity(Vc)})) return no_scour(m, I);
 
-  const float root = std::sqrt(kGravitySI * y);
+  const float root = std::sqrt(gravity(m) * y);
   const float Fr = t.V / root;
   const float Frc = Vc / root;
   const float d = Fr - Frc;
@@ -90,7 +90,7 @@ void JAIN1981(Model& m, int32_t I, int32_t J) {
   grain_sizes(m, I);
   const float Vc = critical_velocity(m, I, J, true);
   if (!usable(m, I, {depth(t.y), width(width_of(t)), velocity(Vc)})) return no_scour(m, I);
-  const float Frc = Vc / std::sqrt(kGravitySI * t.y);
+  const float Frc = Vc / std::sqrt(gravity(m) * t.y);
   // Frc as a factor and 0.25 as a further factor, as the method has always had it.
   const double ys = 2.0 * t.b * widen(1.84f) * std::pow(widen(t.y) / t.b, widen(0.3f)) *
                     widen(Frc) * widen(0.25f);

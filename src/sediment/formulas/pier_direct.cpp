@@ -26,7 +26,8 @@ float width_of(const Tube& t) { return static_cast<float>(t.b); }
 void LARRAS1963(Model& m, int32_t I, int32_t J) {
   const Tube t = tube(m, I, J);
   if (!usable(m, I, {width(width_of(t))})) return no_scour(m, I);
-  const double ys = widen(2.1f) * std::pow(t.b, widen(0.75f));
+  const double u = metres_per_unit(m);
+  const double ys = widen(2.1f) * std::pow(t.b * u, widen(0.75f)) / u;
   store_and_report(m, I, scaled_double(m, ys));
 }
 
@@ -53,17 +54,21 @@ void SHEN1969(Model& m, int32_t I, int32_t J) {
   const float Dp = projected_width(t);
   if (!usable(m, I, {velocity(t.V), width(width_of(t)), width(Dp)})) return no_scour(m, I);
   report_dp(m, Dp);
-  const float ys = 0.000223f * fpow(t.V * Dp / kNu, 0.619f);
+  // Shen's relation gives metres.
+  const float ys = 0.000223f * fpow(t.V * Dp / viscosity(m), 0.619f) / metres_per_unit(m);
   store_and_report(m, I, scaled(m, ys));
 }
 
 void COLEMAN1971(Model& m, int32_t I, int32_t J) {
   const Tube t = tube(m, I, J);
   if (!usable(m, I, {velocity(t.V), width(width_of(t))})) return no_scour(m, I);
-  const float v6 = t.V / 0.6f;
-  const double X = widen(v6) / std::pow(widen(t.V) / t.b, widen(0.9f));
+  // The relation is not homogeneous in its units: it takes m and m/s and gives metres.
+  const float u = metres_per_unit(m);
+  const float V = t.V * u;
+  const float v6 = V / 0.6f;
+  const double X = widen(v6) / std::pow(widen(V) / (t.b * widen(u)), widen(0.9f));
   // X^2 / g, as the method has always computed it (the published form has 2g).
-  const double ys = X * X * 2.0 * 0.5 / widen(kGravitySI);
+  const double ys = X * X * 2.0 * 0.5 / widen(kGravitySI) / widen(u);
   store_and_report(m, I, scaled_double(m, ys));
 }
 
@@ -106,13 +111,16 @@ void ANSAR1994(Model& m, int32_t I, int32_t J) {
   const float Dp = projected_width(t);
   if (!usable(m, I, {width(width_of(t)), width(Dp)})) return no_scour(m, I);
   report_dp(m, Dp);
+  // The relation takes and gives metres.
+  const float u = metres_per_unit(m);
+  const float D = Dp * u;
   float ys;
-  if (Dp < 2.2f) {
-    ys = Dp * Dp * Dp * 1.72f;
+  if (D < 2.2f) {
+    ys = D * D * D * 1.72f;
   } else {
-    ys = 7.2f * fpow(Dp, 0.4f);
+    ys = 7.2f * fpow(D, 0.4f);
   }
-  store_and_report(m, I, scaled(m, ys));
+  store_and_report(m, I, scaled(m, ys / u));
 }
 
 }  // namespace corvala

@@ -23,7 +23,7 @@ float capped(float ys, float Dp, float Fr) {
   return std::fmin(3.0f * Dp, ys);
 }
 
-// Armouring factor from the d50 and d95 (m with metric decks) of a coarse bed; 1 otherwise.
+// Armouring factor from the d50 and d95 of a coarse bed; 1 otherwise. All lengths in m.
 float armouring_factor(float y, float V, float Dp, float D50m, float D95m) {
   if (!(D50m >= 0.002f && D95m >= 0.02f)) return 1.0f;
   const float c = 6.19f * fpow(y, 1.0f / 6.0f);
@@ -46,11 +46,12 @@ void FROEHLICH1988(Model& m, int32_t I, int32_t J) {
   if (!usable(m, I, {depth(t.y), velocity(t.V), width(width_of(t)), width(Dp), grain(D50)}))
     return no_scour(m, I);
   report_dp(m, Dp);
-  const float Fr = t.V / std::sqrt(kGravitySI * t.y);
-  // The shape factor as the exponent of 0.32, and d50 in feet, as the method has them.
+  const float Fr = t.V / std::sqrt(gravity(m) * t.y);
+  // The shape factor as the exponent of 0.32, as the method has it; d50 in the deck's unit,
+  // like the depth and the widths.
   const double ys = std::pow(widen(0.32f), t.K1) * widen(fpow(Dp, 0.62f)) *
                         widen(fpow(t.y, 0.47f)) * widen(fpow(Fr, 0.22f)) *
-                        widen(fpow(D50, -0.09f)) +
+                        widen(fpow(D50 * m.UFAC, -0.09f)) +
                     t.b;
   store_and_report(m, I, scaled(m, capped(static_cast<float>(ys), Dp, Fr)));
 }
@@ -63,9 +64,11 @@ void MODCSU1995(Model& m, int32_t I, int32_t J) {
     return no_scour(m, I);
   report_dp(m, Dp);
   const float Kt = angle_factor(t, Dp);
-  const float Fr1 = t.V / std::sqrt(kGravitySI * y);
+  const float Fr1 = t.V / std::sqrt(gravity(m) * y);
   grain_sizes(m, I);
-  const float K4 = armouring_factor(y, t.V, Dp, m.D50(I) * m.UFAC, m.D95(I) * m.UFAC);
+  const float u = metres_per_unit(m);
+  const float K4 = armouring_factor(y * u, t.V * u, Dp * u, m.D50(I) * physics::kMetrePerFoot,
+                                    m.D95(I) * physics::kMetrePerFoot);
   textio::list_line(*m.io, kEchoLog, "ak4=", K4, "fr1=", Fr1);
   const float base = (y + y) * Kt;
   const double ys = widen(base) * t.K1 * widen(1.1f) * widen(K4) * widen(fpow(Dp / y, 0.65f)) *

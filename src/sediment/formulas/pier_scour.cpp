@@ -65,6 +65,19 @@ Tube tube(const Model& m, int32_t I, int32_t J) {
   return t;
 }
 
+float metres_per_unit(const Model& m) { return physics::kMetrePerFoot / m.UFAC; }
+
+float gravity(const Model& m) { return kGravitySI / metres_per_unit(m); }
+
+float viscosity(const Model& m) {
+  float nu = m.VISCW;  // ft2/s
+  if (!(nu > 0.0f)) {
+    nu = 1.41e-5f;  // 10 C; replaced by the fit where the temperature has one
+    physics::water_viscosity_fit(physics::celsius(m.TEMPF), physics::TenDegrees::first_fit, nu);
+  }
+  return nu * m.UFAC * m.UFAC;
+}
+
 float projected_width(const Tube& t) {
   const double a = t.a;
   return static_cast<float>(t.b * std::cos(a) + t.L * std::sin(a));

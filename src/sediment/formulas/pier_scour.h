@@ -31,10 +31,18 @@ void LAURSEN1962(Model& m, int32_t I, int32_t J);
 
 namespace pier {
 
-// SI constants of the formulas, applied unchanged to English decks.
 using physics::kGravitySI;
-inline constexpr float kNu = 1e-6f;  // m2/s, kinematic viscosity
 inline constexpr float kPi = 3.1415925f;
+
+// Metres in one length unit of the deck: 1 with metric decks, 0.3048 with English ones. A
+// method published with dimensional constants takes its lengths in metres through it and
+// gives its depth back in the deck's unit, so that both decks of one pier get one hole.
+float metres_per_unit(const Model& m);
+// Gravity (9.81 m/s2) in the deck's length unit.
+float gravity(const Model& m);
+// Kinematic viscosity of the water at its temperature now, in the deck's length unit squared
+// per second.
+float viscosity(const Model& m);
 
 // The tube and pier values of a call: y, V in the deck's length unit (m with metric decks),
 // the slope, and b, L, K1 and the angle of attack of bridge record IBCUR.

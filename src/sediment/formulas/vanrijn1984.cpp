@@ -97,11 +97,12 @@ Flow flow_of(Model& m, int32_t I) {
   return f;
 }
 
-// Bed load of class k, tons per day.
+// Bed load of class k, short tons per day (m3 of grains times SGRAV are tonnes).
 float bed_load(const Model& m, const Flow& f, int32_t I, int32_t k) {
   if (!f.moves || m.PN(I, k) == 0.0f) return 0.0f;
   return f.W * 86400.0f * m.SGRAV *
-         (m.PN(I, k) * 0.053f * f.root_Dg * f.D50_15 * f.T_21 / f.Dstar_03);
+         (m.PN(I, k) * 0.053f * f.root_Dg * f.D50_15 * f.T_21 / f.Dstar_03) *
+         physics::kTonsPerTonne;
 }
 
 // Fall velocity (m/s) of the suspended size Ds.
@@ -114,7 +115,7 @@ float suspended_fall_velocity(const Flow& f, float Ds) {
   return 1.1f * std::sqrt(f.Dg * Ds);
 }
 
-// Suspended load per unit active-layer fraction, tons per day: zero without shear velocity
+// Suspended load per unit active-layer fraction, short tons per day: zero without shear velocity
 // (nothing is held in suspension) or with the reference level at the surface.
 float suspended_load(const Model& m, const Flow& f) {
   if (!f.moves || !(f.ustar > 0.0f)) return 0.0f;
@@ -128,7 +129,8 @@ float suspended_load(const Model& m, const Flow& f) {
   const float b = r <= 0.1f ? 1.0f : (r < 1.0f ? 1.0f + 2.0f * (r * r) : 3.0f);
   const float Z = ws / (0.4f * f.ustar * b) + 2.5f * std::pow(r, 0.8f) * std::pow(ca / 0.65f, 0.4f);
   const float F = vanrijn_shape_factor(a / h, Z);
-  const float load = std::fabs(f.V) * 86400.0f * f.R * f.W * m.SGRAV * ca * F;
+  const float load =
+      std::fabs(f.V) * 86400.0f * f.R * f.W * m.SGRAV * ca * F * physics::kTonsPerTonne;
   // A suspension number so large that the factor overflows: the grains stay at the bed.
   return std::isfinite(load) ? load : 0.0f;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "hydraulics/section/datatr.h"
+#include "sediment/routing/point_floor.h"
 #include "sediment/routing/raise.h"
 
 namespace corvala {
@@ -36,6 +38,33 @@ void hand_to_load(Model& m, int32_t j, float booked, float extra, float be_booke
   }
   if (extra == 0.0f) return;
   for (int32_t k = 1; k <= m.NFRAC; ++k) m.QBN(j, k) = m.QBN(j, k) - extra * class_share(m, j, k);
+}
+
+// The network section of working section j when its points carry pier holes (release 3.8
+// with pier scour and a bridge record there), else 0.
+int32_t pier_section(const Model& m, int32_t j) {
+  if (m.release != Release::v38 || m.IPIER == 0) return 0;
+  const int32_t I = net_section(m, j);
+  if (I < 1 || I > JIMAX || bridge_record_at(m, I, m.CURLINK) == 0) return 0;
+  return I;
+}
+
+// The pier holes cut into the tube's points by the move just made (the points whose kept cut
+// in pier_cut grew past `cut_before`, as far as they went below `planned`, where the plain
+// shift would have left them) are billed to the section's own bed: the tube's wetted points,
+// the holes with them, rise by the holes' area over their width. The scoured grains settle in
+// the section instead of leaving it all in one step, where they would dam the sections below.
+void bill_pier_holes(Model& m, const TubeCells& c, int32_t j, int32_t T, int32_t I,
+                     const std::array<float, JCELLS>& cut_before,
+                     const std::array<float, JCELLS>& planned) {
+  float area = 0.0f;
+  for (int32_t p = 3; p <= c.last; ++p) {
+    if (!(m.pier_cut(I, m.CURLINK, p) > cut_before[p])) continue;
+    const float deeper = planned[p] - m.BOTTOM(j, p);
+    if (deeper > 0.0f) area = area + deeper * point_width(m, j, p, c.last);
+  }
+  const float width = tube_bed(m, c, j, T).width;
+  if (area > 0.0f && width > 0.0f) RAISE(m, c, j, T, area / width);
 }
 
 }  // namespace
@@ -76,12 +105,22 @@ void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, 
   }
   const float dz = std::fabs(m.BE(j));
   const float shift = m.BE(j) >= 0.0f ? dz : -dz;
+  const int32_t piers = pier_section(m, j);
+  std::array<float, JCELLS> cut_before;
+  std::array<float, JCELLS> planned;
+  if (piers != 0) {
+    for (int32_t p = 3; p <= c.last; ++p) {
+      cut_before[p] = m.pier_cut(piers, m.CURLINK, p);
+      planned[p] = wet[p] ? before_z[p] + shift : before_z[p];
+    }
+  }
   if (m.FIXBED == 0) {
     if (m.BE(j) >= 0.0f) {
       RAISE(m, c, j, T, dz);
     } else {
       DEEPEN(m, c, j, T, dz);
     }
+    if (piers != 0) bill_pier_holes(m, c, j, T, piers, cut_before, planned);
   }
   // What the points did beside the plain shift of the wetted ones: stopped short, cut
   // deeper, or not moved at all.

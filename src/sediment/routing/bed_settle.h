@@ -1,6 +1,7 @@
 // The bed change of one section and stream tube carried out on the section points, and the
 // load made to match it: whatever the points do not realise of the change the continuity
-// booked, or realise beyond it (pier holes, eroded rock), travels on with the load.
+// booked, or realise beyond it (eroded rock), travels on with the load. What pier holes cut is
+// billed to the tube's own bed, which rises by it.
 #pragma once
 
 #include <cstdint>

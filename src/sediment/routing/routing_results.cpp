@@ -49,16 +49,16 @@ void routing_results(Model& m, int32_t T) {
   textio::write(io, u, "(5X,'  NO.   (T/DAY)   (m)FT.  OF CHANGE',10I9)",
                 textio::seq(numbers, m.NFRAC));
   textio::write(io, u, "(5X,84('*'),/,/)");
-  const float C = (32.04f / m.SGRAV) * m.DTSED;
   float loads[JNFRAC];
   for (int32_t j = m.NSECW; j >= 1; --j) {
     float total = 0.0f;
     for (int32_t k = 1; k <= m.NFRAC; ++k) {
       total = total + m.QBN(j, k);
-      loads[k - 1] = m.QBN(j, k) / C * 0.9072f;
+      loads[k - 1] = sediment_rate(m, m.QBN(j, k));
     }
     textio::write(io, u, "(5X,I5,E10.2,F9.2,5X,A5,(T40,10E9.2))", net_section(m, j),
-                  total / C * 0.9072f, m.UFAC * m.BE(j), m.ICHANGE(j), textio::seq(loads, m.NFRAC));
+                  sediment_rate(m, total), m.UFAC * m.BE(j), m.ICHANGE(j),
+                  textio::seq(loads, m.NFRAC));
   }
 }
 

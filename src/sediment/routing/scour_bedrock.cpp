@@ -89,7 +89,7 @@ RockErosion rock_erosion(Model& m, int32_t J, int32_t T) {
   const float Ls = 8.0f * m.D50P(I, L) * kMetrePerFoot * fpow(X, 0.88f) / lift;
 
   const float c = m.QBT(J) / m.Q1(J) / m.SGRAV;
-  const float qs = m.QBT(J - 1) / 0.9072f * 1000.0f / 86400.0f / m.WIDST(J, T) /
+  const float qs = m.QBT(J - 1) * physics::kKilogramsPerTon / 86400.0f / m.WIDST(J, T) /
                    static_cast<float>(m.nstube) / kMetrePerFoot;
   // The bed is exposed where the section carries more than its supply; a supply above the
   // load covers it (no abrasion) rather than building rock up.

@@ -6,16 +6,17 @@
 #include <cstdint>
 
 #include "state/model.h"
+#include "state/physics.h"
 
 namespace corvala {
 
-// Rate (tons per day) to volume of solids over the sediment step (ft3), and back.
+// Rate (short tons per day) to volume of solids over the sediment step (ft3), and back.
 inline float sediment_volume(const Model& m, float tons_per_day) {
-  return tons_per_day * 32.04f / m.SGRAV * m.DTSED / 0.9072f;
+  return tons_per_day * physics::kCubicFeetPerTonOfWater / m.SGRAV * m.DTSED;
 }
 inline float sediment_rate(const Model& m, float volume) {
-  const float C = (32.04f / m.SGRAV) * m.DTSED;
-  return volume / C * 0.9072f;
+  const float C = (physics::kCubicFeetPerTonOfWater / m.SGRAV) * m.DTSED;
+  return volume / C;
 }
 
 // Routes tube T of link CURLINK through working sections 1..NSECW, upstream to downstream.

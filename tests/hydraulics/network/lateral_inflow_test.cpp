@@ -36,7 +36,7 @@ class LateralInflow : public testing::InflowFixture {
 
 TEST_F(LateralInflow, RatesPerLateral) {
   // Five laterals: ten values, the tenth on a continuation record.
-  const double c = 32.04 / 2.65 / 0.9072;
+  const double c = 32.04 / 2.65;
   Model& m = model(5);
   m.AC1(3) = 0.02f;  // rating 0.02 q^1.5
   m.BC1(3) = 1.5f;
@@ -73,7 +73,7 @@ TEST_F(LateralInflow, MetricDeck) {
   deck(kLateralDeck, rec9("LR", 0.0f, {1.0f, 0.0f}), "latm.dat", "lateral-inflow deck");
   lateral_inflow(m, 0.0f);
   EXPECT_NEAR(m.RILI1(1), 1.0 / 500.0 / std::pow(0.3048, 3), 1e-6);  // m3/s to cfs per ft
-  EXPECT_NEAR(m.RILI2(1), 0.02 * 32.04 / 2.65 / 0.9072, 1e-5);       // rating on the m3/s read
+  EXPECT_NEAR(m.RILI2(1), 0.02 * 32.04 / 2.65, 1e-5);                // rating on the m3/s read
 }
 
 TEST_F(LateralInflow, LateralsOutsideTheNetworkStop) {
@@ -127,7 +127,7 @@ TEST_F(LateralInflow, VolumesOverAPeriod) {
     sed3 += m.QLTR(3, 1);
     trib += m.QTR(2);
   }
-  const double c = 32.04 / 2.65 * 0.5 / 0.9072;  // ft3 per half-day step of 1 ton/day
+  const double c = 32.04 / 2.65 * 0.5;  // ft3 per half-day step of 1 ton/day
   EXPECT_NEAR(water3, 20.0 * 10 * 86400, 1e-5 * water3);
   EXPECT_NEAR(water1, 2 * 20.0 * 10 * 86400, 1e-5 * water1);
   EXPECT_NEAR(sed3, 200.0 * 20 * c, 1e-5 * sed3);

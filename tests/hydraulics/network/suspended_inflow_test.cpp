@@ -84,7 +84,7 @@ TEST_F(SuspendedInflow, GivenConcentration) {
 }
 
 // Bed share plus the suspended classes' flux over one sediment step give the tributary load
-// (tons per day x 32.04 / SGRAV x DTSED x RATEP / 0.9072 ft3), whatever the split.
+// (tons per day x 32.04 / SGRAV x DTSED x RATEP ft3), whatever the split.
 TEST_F(SuspendedInflow, TributaryLoadIsConserved) {
   struct Case {
     const char* what;
@@ -118,7 +118,7 @@ TEST_F(SuspendedInflow, TributaryLoadIsConserved) {
     m.QTRIB(1) = c.q;
     m.QTRIB(2) = 100.0f;  // tons per day when given
     const double tpd = c.itrib > 0 ? 0.5 * c.q : 100.0;
-    const double load = tpd * 32.04 / 2.65 * 0.5 * c.ratep / 0.9072;
+    const double load = tpd * 32.04 / 2.65 * 0.5 * c.ratep;
     run(m, 0.0f);
     double suspended = 0.0;
     // The record gives every class its share; the step takes those the link carries in

@@ -167,7 +167,7 @@ TEST_F(TributaryInflow, EveryLeavingLinkSplitsTheFirstCarriesTheSeries) {
   EXPECT_EQ(m.KZ(1), 2);  // 0.6 / 0.4 / 0.25377 = 5.9
   EXPECT_EQ(m.KZ(2), 3);  // no class above 5 on the steeper link
   EXPECT_NEAR(m.USTAR(2), 0.507543, 1e-6);
-  EXPECT_NEAR(m.QTRIB(2), 100.0 * 32.04 / 2.65 / 0.9072, 1e-3);  // RATEP of link 1
+  EXPECT_NEAR(m.QTRIB(2), 100.0 * 32.04 / 2.65, 1e-3);  // RATEP of link 1
 }
 
 // The sediment series as ft3 of sediment per sediment step (iso = 0: all to the bed).
@@ -178,7 +178,7 @@ TEST_F(TributaryInflow, SedimentSeriesByMethod) {
     float test, ac, bc, q, s, ratep, dtsed;
     double want;
   };
-  const double c = 32.04 / 2.65 / 0.9072;  // ft3 per day of one ton per day
+  const double c = 32.04 / 2.65;  // ft3 per day of one ton per day
   const float qf = 0.028316848f;
   const Case cases[] = {
       {"rating AC q^BC", 1, -1, 0, 0, 2, 1, 100, 7, 1, 1, 200 * c},

@@ -43,18 +43,14 @@ constexpr Reference kReference[] = {
       5.200206e-09f}},
     {21,
      0,
-     {511.0634f, 701.7394f, 459.0902f, 110.1782f, 9.083305f, 3.40624f, 1.362496f, 0.4541653f}},
+     {1244.719f, 1283.288f, 1313.934f, 1283.252f, 504.2008f, 189.0753f, 75.63012f, 25.21004f}},
     {21,
      1,
-     {0.0003134756f, 8.524544e-05f, 5.036701e-06f, 1.566554e-07f, 0.02332093f, 0.008745347f,
-      0.003498139f, 0.001166046f}},
+     {2.341906f, 5.014945f, 7.024343f, 5.48407f, 1.29451f, 0.4854412f, 0.1941765f, 0.0647255f}},
     {21,
      2,
-     {38866.56f, 70102.99f, 85589.06f, 63915.01f, 581.6596f, 218.1224f, 87.24894f, 29.08298f}},
-    {21,
-     3,
-     {0.5379213f, 0.1462252f, 0.008639673f, 0.0002687178f, 0.3318626f, 0.1244485f, 0.04977939f,
-      0.01659313f}},
+     {101090.5f, 102582.1f, 76547.28f, 37933.21f, 32287.06f, 12107.65f, 4843.059f, 1614.353f}},
+    {21, 3, {28.68863f, 58.50428f, 85.47245f, 79.25799f, 18.4212f, 6.907951f, 2.76318f, 0.92106f}},
 };
 
 class Parker : public BedLoadTube {};
@@ -119,9 +115,9 @@ TEST_F(Parker, IntensityBranchesOnTwoClasses) {
       {13, 5.0f, 0.3f, 0.7f, {595.7562f, 679.9984f}},
       {13, 200.0f, 0.3f, 0.7f, {1880.817f, 679.9984f}},
       {13, 5.0f, 0.5f, 0.5f, {992.927f, 485.7132f}},
-      {21, 5.0f, 0.3f, 0.7f, {494.3872f, 22.48003f}},
-      {21, 200.0f, 0.3f, 0.7f, {1330.352f, 35968.05f}},
-      {21, 5.0f, 0.5f, 0.5f, {64.22867f, 16.05717f}},  // F = 0.5 at the first class
+      {21, 5.0f, 0.3f, 0.7f, {2600.001f, 1247.833f}},
+      {21, 200.0f, 0.3f, 0.7f, {2132495.0f, 1996533.0f}},
+      {21, 5.0f, 0.5f, 0.5f, {3565.238f, 891.3095f}},  // F = 0.5 at the first class
   };
   for (const Case& c : cases) {
     Model& m = tube(kTubes[0]);
@@ -145,8 +141,40 @@ TEST_F(Parker, IntensityBranchesOnTwoClasses) {
   const double tau0 = 62.4 * 4.0 * double(4e-3f);
   const double us3 = std::pow(tau0 / 1.94, 1.5);
   const double E = 0.05 * 25.0 / 53.088753;
-  const double want = 39225.6 * 20.0 * E / m.DX(1) * us3 / (1.65 * 32.175);
+  const double d = m.DX(1) * 0.0032808396;  // ft
+  const double want = 86400 * 2.65 * 62.4 / 2000 * 20.0 * E / d * us3 / (1.65 * 32.175);
   EXPECT_NEAR(m.QTI(1), want, 1e-5 * want);
+}
+
+// Wilcock and Crowe (2003) as published, worked here by hand: the reference stress
+// tau*rm = 0.021 + 0.015 exp(-20 Fs), tau_ri = tau*rm (s - 1) rho g Dsm (Di / Dsm)^b with
+// b = 0.67 / (1 + exp(1.5 - Di / Dsm)), W* = 0.002 phi^7.5 below phi = 1.35 and
+// 14 (1 - 0.894 / sqrt(phi))^4.5 above, q = Fi W* u*^3 / ((s - 1) g) in ft3/s per ft, times
+// 2.65 x 62.4 lb/ft3 in short tons per day. With the method's stand-ins: the median for the
+// surface mean Dsm, and the fraction of the classes up to the class for the sand fraction
+// Fs. One tube, 4 ft deep on a slope of 0.004, 20 ft wide, at 5 ft/s (E / d below 14); a bed
+// of 1 mm (30 %) and 4 mm (70 %) with its median at 2.5 mm.
+TEST_F(Parker, WilcockCroweAgainstThePublishedRelation) {
+  Model& m = tube(kTubes[0]);
+  m.NFRAC = 2;
+  m.DX(1) = 1.0f;
+  m.DX(2) = 4.0f;
+  m.FB(1) = 0.3f;
+  m.FB(2) = 0.7f;
+  m.D50(kSection) = 2.5f * 0.0032808396f;
+  run(m, 21);
+  const double R = m.RTUBE, S = m.SFTUBE, W = m.WTUBE;
+  const double tau = 62.4 * R * S, us = std::sqrt(tau / 1.94);
+  const double Di = 1.0 / 304.8, Dsm = 2.5 / 304.8, Fs = 0.3;
+  const double tau_rm = 0.021 + 0.015 * std::exp(-20.0 * Fs);
+  const double b = 0.67 / (1.0 + std::exp(1.5 - Di / Dsm));
+  const double tau_ri = tau_rm * 1.65 * 62.4 * Dsm * std::pow(Di / Dsm, b);
+  const double phi = tau / tau_ri;
+  const double Wstar =
+      phi < 1.35 ? 0.002 * std::pow(phi, 7.5) : 14.0 * std::pow(1.0 - 0.894 / std::sqrt(phi), 4.5);
+  const double q = 0.3 * Wstar * us * us * us / (1.65 * 32.175) * W;  // ft3/s of grains
+  const double published = q * 86400.0 * 2.65 * 62.4 / 2000.0;
+  EXPECT_NEAR(m.QTI(1), published, 1e-3 * published);
 }
 
 TEST(ParkerFunctions, PiecesBoundsAndJoins) {

@@ -16,14 +16,14 @@ namespace {
 using namespace pier_test;
 
 constexpr Row kRows[] = {
-    {11, 0, 0, 0, 0, 8.22933017f},   {11, 0, 1, 1, 1, 10.1563839f},
-    {11, 0, 2, 2, 0, 4.72644649f},   {11, 0, 3, 3, 1, 11.5962615f},
-    {11, 1, 0, 3, 1, 0.0875080258f}, {11, 1, 1, 2, 0, 0.0696727122f},
-    {11, 1, 2, 1, 1, 0.0586895556f}, {11, 1, 3, 0, 0, 0.0683651409f},
+    {11, 0, 0, 0, 0, 8.60266308f},   {11, 0, 1, 1, 1, 10.5620649f},
+    {11, 0, 2, 2, 0, 4.88959069f},   {11, 0, 3, 3, 1, 11.7941803f},
+    {11, 1, 0, 3, 1, 0.0844442659f}, {11, 1, 1, 2, 0, 0.0636893478f},
+    {11, 1, 2, 1, 1, 0.0566040633f}, {11, 1, 3, 0, 0, 0.0638181254f},
     {17, 0, 0, 0, 0, 13.3059414f},   {17, 0, 1, 1, 1, 9.32703995f},
     {17, 0, 2, 2, 0, 3.46204571f},   {17, 0, 3, 3, 1, 12.7864128f},
-    {17, 1, 0, 3, 1, 0.0978332978f}, {17, 1, 1, 2, 0, 0.0843059868f},
-    {17, 1, 2, 1, 1, 0.0297854541f}, {17, 1, 3, 0, 0, 0.157443792f},
+    {17, 1, 0, 3, 1, 0.0627100034f}, {17, 1, 1, 2, 0, 0.0674447921f},
+    {17, 1, 2, 1, 1, 0.0261461352f}, {17, 1, 3, 0, 0, 0.157443792f},
 };
 
 class PierFroude : public PierCall {
@@ -75,7 +75,7 @@ TEST_F(PierFroude, CapByFroudeNumber) {
     m.WBRI(kRecord) = 1.0;
     m.ANG11(kRecord) = 0.0;
     m.HYDRAST(kI, kJ) = 20.0f;
-    const float root = std::sqrt(9.81f * 20.0f);
+    const float root = std::sqrt(9.81f / 0.3048f * 20.0f);  // gravity in ft/s2
     float V = 0.8f * root;
     while (V / root > 0.8f) V = std::nextafter(V, 0.0f);
     while (V / root < 0.8f) V = std::nextafter(V, 100.0f);
@@ -125,19 +125,19 @@ TEST_F(PierFroude, ModifiedCsuAgainstThePublishedRelation) {
 
 TEST_F(PierFroude, FroehlichAgainstThePublishedRelation) {
   // Published: 0.32 phi a'^0.62 y^0.47 Fr^0.22 d50^-0.09 + a, homogeneous in its units.
-  // The kept form raises 0.32 to the power K1 and takes d50 in feet: with phi = K1 = 1 on
-  // an English deck it is the published relation; on a metric deck its first term is
-  // 0.3048^0.09 (0.90) of it; with K1 = 1.3 the coefficient is 0.32^1.3 instead of 0.416.
+  // The kept form raises 0.32 to the power K1: with phi = K1 = 1 it is the published
+  // relation on both decks (d50 and gravity in the deck's unit); with K1 = 1.3 the
+  // coefficient is 0.32^1.3 instead of 0.416.
   struct Case {
     float K1;
     int32_t metric;
     float published, modelled;
   };
   const Case cases[] = {
-      {1.0f, 1, 3.509617f, 3.356526f},
-      {1.0f, 0, 12.20598f, 12.20598f},
-      {1.3f, 1, 3.962502f, 2.963769f},
-      {1.3f, 0, 13.89927f, 10.57178f},
+      {1.0f, 1, 3.509617f, 3.509617f},
+      {1.0f, 0, 11.51449f, 11.51449f},
+      {1.3f, 1, 3.962502f, 3.072536f},
+      {1.3f, 0, 13.00034f, 10.0805f},
   };
   for (const Case& c : cases) {
     Model& m = call(c.metric ? 0 : 1, 0, 0, 0);
@@ -152,7 +152,7 @@ TEST_F(PierFroude, FroehlichAgainstThePublishedRelation) {
     run(m, 11);
     const float ys = m.UFAC * m.YSE(kI);
     EXPECT_NEAR(ys, c.modelled, 2e-5f * c.modelled) << c.K1 << " " << c.metric;
-    if (c.K1 == 1.0f && !c.metric) {
+    if (c.K1 == 1.0f) {
       EXPECT_NEAR(ys, c.published, 2e-5f * c.published);
     }
   }

@@ -19,33 +19,32 @@ using namespace bed_load_tubes;
 // The mountain torrent's bed-form stage is far past 25: the unbounded forms make the roughness
 // exceed twelve depths, and the tube carries nothing.
 constexpr Reference kReference[] = {
-    {6,
-     0,
-     {21.93972f, 43.87944f, 65.81916f, 65.81916f, 87.75888f, 65.81916f, 52.65533f, 35.10355f}},
+    {6, 0, {24.1844f, 48.3688f, 72.55321f, 72.55321f, 96.73761f, 72.55321f, 58.04256f, 38.69504f}},
     {6,
      1,
-     {0.330912f, 0.6618241f, 0.9927362f, 0.9927362f, 1.323648f, 0.9927362f, 0.7941889f,
-      0.5294593f}},
+     {0.3647681f, 0.7295362f, 1.094304f, 1.094304f, 1.459072f, 1.094304f, 0.8754434f, 0.5836289f}},
     {6, 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
     {6,
      3,
-     {13.53926f, 27.07852f, 40.61778f, 40.61778f, 54.15703f, 40.61778f, 32.49422f, 21.66281f}},
+     {14.92448f, 29.84895f, 44.77343f, 44.77343f, 59.69791f, 44.77343f, 35.81874f, 23.87916f}},
     {5,
      0,
-     {44.99717f, 89.99434f, 134.9915f, 134.9915f, 179.9887f, 134.9915f, 107.9932f, 71.99547f}},
-    {5, 1, {0.4869301f, 0.9738602f, 1.46079f, 1.46079f, 1.94772f, 1.46079f, 1.168632f, 0.7790881f}},
+     {49.60089f, 99.20178f, 148.8027f, 148.8027f, 198.4036f, 148.8027f, 119.0421f, 79.36142f}},
+    {5,
+     1,
+     {0.5367486f, 1.073497f, 1.610246f, 1.610246f, 2.146994f, 1.610246f, 1.288196f, 0.8587977f}},
     {5, 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {5, 3, {20.8349f, 41.66979f, 62.50469f, 62.50469f, 83.33959f, 62.50469f, 50.00375f, 33.33583f}},
+    {5, 3, {22.96654f, 45.93308f, 68.89963f, 68.89963f, 91.86617f, 68.89963f, 55.1197f, 36.74647f}},
 };
 
 // A sand bed in the three finest classes (median 0.375 mm): D* between 10 and 20, suspended
 // grains between 0.1 and 1 mm, classes absent from the bed carry nothing.
 constexpr float kSand[kClasses] = {0.3f, 0.4f, 0.3f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 constexpr Reference kSandReference[] = {
-    {6, 1, {19.45214f, 25.93619f, 19.45214f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {6, 3, {1429.977f, 1906.636f, 1429.977f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {5, 1, {51.04029f, 68.05372f, 51.04029f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {5, 3, {1732.597f, 2310.129f, 1732.597f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    {6, 1, {21.44232f, 28.58976f, 21.44232f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    {6, 3, {1576.279f, 2101.706f, 1576.279f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    {5, 1, {56.26229f, 75.01638f, 56.26229f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    {5, 3, {1909.861f, 2546.481f, 1909.861f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
 };
 
 class VanRijn : public BedLoadTube {
@@ -140,7 +139,7 @@ TEST_F(VanRijn, StillWaterAndNoShearVelocity) {
   const double Dstar = D50 * std::cbrt(Dg / nu / nu);
   const double unit = 0.053 * std::sqrt(Dg) * std::pow(D50, 1.5) / std::pow(Dstar, 0.3);
   for (int32_t k = 1; k <= kClasses; ++k) {
-    const double want = 20.0 * 0.3048 * 86400.0 * 2.65 * kFractions[k - 1] * unit;
+    const double want = 20.0 * 0.3048 * 86400.0 * 2.65 * kFractions[k - 1] * unit * 1.1023113;
     EXPECT_NEAR(m.QTI(k), want, 1e-4 * want) << k;
   }
   float bed[kClasses];

@@ -62,8 +62,8 @@ class PierStep : public PierCall {
 TEST_F(PierStep, MethodDepthOfTheSectionsRecord) {
   const Row rows[] = {{1, 0, 0, 0, 0, 3.41845963f},
                       {1, 1, 1, 2, 0, 0.0534687436f},
-                      {11, 0, 1, 1, 1, 10.1563839f},
-                      {11, 1, 3, 0, 0, 0.0683651409f}};
+                      {11, 0, 1, 1, 1, 10.5620649f},
+                      {11, 1, 3, 0, 0, 0.0638181254f}};
   for (const Row& r : rows) {
     Model& m = bridge(r.code, r.deck, r.tube, r.pier, r.bed);
     pier_scour_step(m, kJ);

@@ -126,7 +126,7 @@ class RoutingLink : public SharedModel {
 // Capacities of the reference tube (tons/day) and their volumes over DTSED = 0.01 day (ft3),
 // from data/exner_reference.py.
 inline constexpr double kCapacity[2] = {3208.495908152177, 288.3309768211911};
-inline constexpr double kCapacityVolume[2] = {427.60727137697467, 38.4268597440641};
+inline constexpr double kCapacityVolume[2] = {387.92531659319144, 34.86084715981495};
 inline constexpr double kBedArea = 24000.0;  // ft2, (1 - 0.4) x 1000 ft x 40 ft
 
 }  // namespace routing_link

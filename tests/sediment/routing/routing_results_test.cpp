@@ -23,7 +23,7 @@ class RoutingResults : public RoutingLink {
     m.DTSED = 1.0f;
     for (int32_t j = 1; j <= sections; ++j) {
       m.ICHANGE(j).assign("DEPTH");
-      m.QBN(j, 1) = 1332.7344f * static_cast<float>(j);  // j x 100 tons/day
+      m.QBN(j, 1) = 1209.0566f * static_cast<float>(j);  // j x 100 tons/day
       m.QBN(j, 2) = 0.0f;
       m.BE(j) = 0.01f * static_cast<float>(j);
     }

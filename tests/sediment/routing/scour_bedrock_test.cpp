@@ -45,23 +45,23 @@ Inputs with(void (*f)(Inputs&)) {
 }
 
 const Case kCases[] = {
-    {"base", Inputs{}, 0.00166223348f, 0.00218467228f, 0.00166829222f, 0.0109269216f},
-    {"abrasion by supply", with([](Inputs& i) { i.abrsw = 1; }), 0.00166223348f, 0.00218467228f,
-     0.00166829222f, 0.0126210819f},
+    {"base", Inputs{}, 0.00166223348f, 0.00179798091f, 0.00166829222f, 0.0109269216f},
+    {"abrasion by supply", with([](Inputs& i) { i.abrsw = 1; }), 0.00166223348f, 0.00179798091f,
+     0.00166829222f, 0.0113524094f},
     {"stress below critical", with([](Inputs& i) { i.par[2] = 60.0f, i.S = 0.0004f; }),
-     2.1067776e-05f, 0.00630384403f, 2.09946456e-05f, 0.000138000071f},
+     2.1067776e-05f, 0.005188051f, 2.09946456e-05f, 0.000138000071f},
     {"strength exactly 10", with([](Inputs& i) { i.par[2] = 10.0f; }), 0.000512530988f,
-     0.00402802062f, 0.000883786368f, 0.00458109369f},
+     0.0033150529f, 0.000883786368f, 0.00458109369f},
     {"index at most 0.1",
      with([](Inputs& i) { i.par[2] = 0.5f, i.d50p = 0.002f, i.par[5] = 0.1f; }), 0.03048f,
-     0.000848593163f, 0.0236923426f, 0.1f},
+     0.000698390473f, 0.0236923426f, 0.1f},
     {"supply above the load", with([](Inputs& i) { i.abrsw = 1, i.qbt_up = 700.0f; }),
      0.00166223348f, 0.0f, 0.00166829222f, 0.00545352193f},
     {"shear velocity cut", with([](Inputs& i) { i.S = 0.02f, i.d50 = 0.001f; }), 0.03048f,
-     1.84446507e-07f, 1.09497087e-06f, 0.1f},
+     1.51799106e-07f, 1.09497087e-06f, 0.1f},
     {"hydraulic erosion capped", with([](Inputs& i) { i.par[6] = 1.0e-3f; }), 0.03048f,
-     0.00218467228f, 0.00166829222f, 0.1f},
-    {"cold water", with([](Inputs& i) { i.tempf = 40.0f; }), 0.00166223348f, 0.00217926097f,
+     0.00179798091f, 0.00166829222f, 0.1f},
+    {"cold water", with([](Inputs& i) { i.tempf = 40.0f; }), 0.00166223348f, 0.00179352741f,
      0.00166415995f, 0.0109133643f},
 };
 
@@ -150,7 +150,7 @@ TEST_F(RockPoint, LinesOnConsoleAndRockFile) {
   Model& m = point(Inputs{}, 0.3048f);
   SCOUR_BEDROCK(m, kRecord, kJ, kT, kP);
   const std::vector<std::string> e1 = {"    lk=     2 sec=    12 npt=     3 hy E1=  0.1662E-02m"};
-  const std::string e2 = "    lk=     2 sec=    12 npt=     3 qs E2=  0.2185E-02m";
+  const std::string e2 = "    lk=     2 sec=    12 npt=     3 qs E2=  0.1798E-02m";
   const std::string e3 = "    lk=     2 sec=    12 npt=     3 ab E3=  0.1668E-02m";
   EXPECT_EQ(lines(0), (std::vector<std::string>{e1[0], e2, e3}));
   EXPECT_EQ(lines(kRockLine), (std::vector<std::string>{"", "ttime=      2.", e1[0], e2, e3}));

@@ -20,7 +20,7 @@ class Sedlod : public RoutingLink {};
 TEST_F(Sedlod, HundredTonsPerDayOverOneDayIsItsVolume) {
   Model& m = link(1);
   m.DTSED = 1.0f;
-  EXPECT_NEAR(sediment_volume(m, 100.0f), 1332.7343516f, 1e-3);
+  EXPECT_NEAR(sediment_volume(m, 100.0f), 1209.0566038f, 1e-3);
   EXPECT_NEAR(sediment_rate(m, sediment_volume(m, 100.0f)), 100.0f, 1e-4);
 }
 
@@ -89,8 +89,8 @@ TEST_F(Sedlod, FirstSectionAggradesAndDegradesByExner) {
     float load_factor;  // inflow in units of the capacity
     double dz[2];       // ft, data/exner_reference.py
   };
-  for (const Case c : {Case{2.0f, {0.017816969640707277, 0.0016011191560026709}},
-                       Case{0.0f, {-0.017816969640707277, -0.0016011191560026709}}}) {
+  for (const Case c : {Case{2.0f, {0.016163554858049642, 0.001452535298325623}},
+                       Case{0.0f, {-0.016163554858049642, -0.001452535298325623}}}) {
     Model& m = link(4);
     for (int32_t k = 1; k <= 2; ++k) {
       m.SEDIN(1, k, kLink) = c.load_factor * static_cast<float>(kCapacityVolume[k - 1]);

@@ -32,7 +32,7 @@ TEST_F(Tubelod, DepositRaisesTheWettedPointsAndTakesTheirComposition) {
   Model& m = overloaded();
   TUBELOD(m, 1);
   const float be = m.BE(1);
-  EXPECT_NEAR(be, 0.0194181f, 2e-6);  // data/exner_reference.py
+  EXPECT_NEAR(be, 0.0176161f, 2e-6);  // data/exner_reference.py
   const float before[6] = {105.0f, 100.0f, 98.0f, 98.5f, 100.0f, 106.0f};
   for (int32_t i = 0; i < 6; ++i) {
     const bool wet = before[i] < 103.0f;
@@ -50,7 +50,8 @@ TEST_F(Tubelod, FixedBedKeepsPointsAndCompositionButRoutes) {
   Model& m = overloaded();
   m.FIXBED = 1;
   TUBELOD(m, 1);
-  EXPECT_GT(m.BE(1), 0.0f);
+  // The fixed bed books no change beyond single-precision noise: the load passes on.
+  EXPECT_NEAR(m.BE(1), 0.0f, 1e-5f);
   EXPECT_FLOAT_EQ(m.BOTTOM(1, 4), 100.0f);
   EXPECT_EQ(m.PNN(1, 4, 1), 0.5f);
   EXPECT_GT(m.SEDOUT(1, 1, kLink), 0.0f);

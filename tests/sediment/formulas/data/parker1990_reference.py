@@ -8,6 +8,8 @@ against D50 in ft) as the model uses them. Prints the rows of parker1990_test.cp
 """
 import math
 
+FT_PER_MM = 0.0032808396
+
 from bed_load_tubes import CLASSES_MM, FRACTIONS, f32, print_rows, state
 
 
@@ -61,14 +63,15 @@ def wilcock_crowe(t, classes=CLASSES_MM, fractions=FRACTIONS):
     tau0, us, E = shear(t)
     out = []
     F = 0.0
-    for d, fb in zip(classes, fractions):
+    for d_mm, fb in zip(classes, fractions):
+        d = d_mm * FT_PER_MM  # every group in feet
         F += fb
         tau_r = 0.021 + 0.015 * math.exp(-20 * F)
         b = 1 - 0.67 / (1 + math.exp(1.5 - d / t["D50"]))
         phi = tau0 / (102.96 * d) / ((d / t["D50"]) ** -b * tau_r)
         e = wilcock_w(phi) * max(14, E / d) if F < 0.5 else E / d
         qw = e * us ** 3 / (1.65 * 32.175) * t["W"]  # ft3/s per tube
-        out.append(fb * 86400 * 0.454 * qw)
+        out.append(fb * 86400 * 2.65 * 62.4 / 2000 * qw)  # ft3/s of grains to short tons/day
     return out
 
 

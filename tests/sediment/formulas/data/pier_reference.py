@@ -81,6 +81,20 @@ class Call:
         self.a = f32(ang / 180.0 * PI)
         self.d16, self.d50, self.d84, self.d95 = bed_sizes(bed)
 
+    # Metres in the deck's length unit, gravity in it, and the water's viscosity in it (ft2/s
+    # from VISCW, or from the fit at the temperature, 0 F here, when VISCW is 0).
+    def u(self):
+        return f32(f32(0.3048) / self.ufac)
+
+    def g(self):
+        return f32(f32(9.81) / self.u())
+
+    def nu(self):
+        visc = self.visc
+        if not visc > 0.0:
+            visc = f32(f32(1.93e-5) * math.exp(-0.03 * ((0.0 - 32.0) / 1.8)))
+        return f32(visc * self.ufac * self.ufac)
+
     def Dp(self):
         return f32(self.b * math.cos(self.a) + self.L * math.sin(self.a))
 
@@ -127,7 +141,8 @@ def laursen1962(c):
 
 
 def larras1963(c):
-    return c.out(f32(2.1) * c.b ** 0.75)
+    u = c.u()
+    return c.out(f32(2.1) * (c.b * u) ** 0.75 / u)
 
 
 def neil1964(c):
@@ -140,17 +155,19 @@ def aronchelam1965(c):
 
 
 def shen1969(c):
-    return c.out(f32(0.000223) * (c.V * c.Dp() / f32(1e-6)) ** f32(0.619))
+    return c.out(f32(0.000223) * (c.V * c.Dp() / c.nu()) ** f32(0.619) / c.u())
 
 
 def coleman1971(c):
-    X = (c.V / f32(0.6)) / (c.V / c.b) ** f32(0.9)
-    return c.out(X * X / f32(9.81))
+    u = c.u()
+    V = c.V * u
+    X = (V / f32(0.6)) / (V / (c.b * u)) ** f32(0.9)
+    return c.out(X * X / f32(9.81) / u)
 
 
 def hancu1971(c):
     vc = c.Vc(False)
-    return c.out(2 * c.b * f32(2.42) * (2 * c.V / vc - 1) * ((vc * vc / f32(9.81)) / c.b) ** f32(1 / 3))
+    return c.out(2 * c.b * f32(2.42) * (2 * c.V / vc - 1) * ((vc * vc / c.g()) / c.b) ** f32(1 / 3))
 
 
 def breusers1977(c):
@@ -162,8 +179,8 @@ def breusers1977(c):
 
 def jain1980(c):
     vc, y, Dp = c.Vc(True), c.y, c.Dp()
-    fr = c.V / math.sqrt(f32(9.81) * y)
-    frc = vc / math.sqrt(f32(9.81) * y)
+    fr = c.V / math.sqrt(c.g() * y)
+    frc = vc / math.sqrt(c.g() * y)
     d = fr - frc
     clear = f32(1.84) * Dp * (y / Dp) ** f32(0.3) * frc ** 0.25
     live = 2 * Dp * (y / Dp) ** 0.5 * d ** 0.25 if d > 0 else 0.0
@@ -178,15 +195,15 @@ def jain1980(c):
 
 
 def jain1981(c):
-    frc = c.Vc(True) / math.sqrt(f32(9.81) * c.y)
+    frc = c.Vc(True) / math.sqrt(c.g() * c.y)
     return c.out(2 * c.b * f32(1.84) * (c.y / c.b) ** f32(0.3) * frc * 0.25)
 
 
 def froehlich1988(c):
     Dp = c.Dp()
-    fr = c.V / math.sqrt(f32(9.81) * c.y)
+    fr = c.V / math.sqrt(c.g() * c.y)
     ys = (f32(0.32) ** c.K1 * Dp ** f32(0.62) * c.y ** f32(0.47) * fr ** f32(0.22)
-          * c.d50 ** f32(-0.09) + c.b)
+          * (c.d50 * c.ufac) ** f32(-0.09) + c.b)
     ys = min((f32(2.4) if fr <= f32(0.8) else 3.0) * Dp, ys)
     return c.out(ys)
 
@@ -217,25 +234,27 @@ def lin1993(c):
 
 
 def ansar1994(c):
-    Dp = c.Dp()
-    return c.out(Dp ** 3 * f32(1.72) if Dp < f32(2.2) else f32(7.2) * Dp ** f32(0.4))
+    u = c.u()
+    D = c.Dp() * u
+    return c.out((D ** 3 * f32(1.72) if D < f32(2.2) else f32(7.2) * D ** f32(0.4)) / u)
 
 
 def armouring(c):
-    d50, d95, Dp = c.d50 * c.ufac, c.d95 * c.ufac, c.Dp()
+    u = c.u()
+    d50, d95, Dp = c.d50 * f32(0.3048), c.d95 * f32(0.3048), c.Dp() * u
     if not (d50 >= f32(0.002) and d95 >= f32(0.02)):
         return 1.0
-    k = f32(6.19) * c.y ** f32(1 / 6)
+    k = f32(6.19) * (c.y * u) ** f32(1 / 6)
     vc95, vc50 = k * d95 ** (1 / 3), k * d50 ** (1 / 3)
     vi95 = f32(0.645) * (d95 / Dp) ** f32(0.053) * vc95
     vi50 = f32(0.645) * (d50 / Dp) ** f32(0.053) * vc50
-    vr = abs((c.V - vi50) / (vc50 - vi95))
+    vr = abs((c.V * u - vi50) / (vc50 - vi95))
     return min(1.0, max(0.4, 0.4 * vr ** 0.15))
 
 
 def modcsu1995(c):
     Dp = c.Dp()
-    fr = c.V / math.sqrt(f32(9.81) * c.y)
+    fr = c.V / math.sqrt(c.g() * c.y)
     ys = 2 * c.y * c.Kt() * c.K1 * f32(1.1) * armouring(c) * (Dp / c.y) ** f32(0.65) * fr ** f32(0.43)
     ys = min((f32(2.4) if fr <= f32(0.8) else 3.0) * Dp, ys)
     return c.out(ys)
@@ -354,12 +373,12 @@ def csu_published(y, V, a, L, theta_deg, K1, K3):
     return 2 * y * K1 * K2 * K3 * (a / y) ** 0.65 * fr ** 0.43
 
 
-def froehlich_published(y, V, a, L, theta_deg, phi, d50):
+def froehlich_published(y, V, a, L, theta_deg, phi, d50, g=9.81):
     """Froehlich's relation as published: ys = 0.32 phi a'^0.62 y^0.47 Fr^0.22 d50^-0.09 + a,
     with a' the projected width and phi the shape factor as a factor."""
     t = math.radians(theta_deg)
     ap = a * math.cos(t) + L * math.sin(t)
-    fr = V / math.sqrt(9.81 * y)
+    fr = V / math.sqrt(g * y)
     return 0.32 * phi * ap ** 0.62 * y ** 0.47 * fr ** 0.22 * d50 ** -0.09 + a
 
 
@@ -420,7 +439,7 @@ def main():
             c = example(0.0, K1, metric)
             u = 1.0 if metric else 0.3048
             pub = froehlich_published(4.0 / u, 2.5 / u, 2.0 / u, 8.0 / u, 0.0, K1,
-                                      d50 * (0.3048 if metric else 1.0))
+                                      d50 * 0.3048 / u, 9.81 / u)
             model = froehlich1988(c) * c.ufac
             print(f"    {{{K1}f, {int(metric)}, {pub:.7g}f, {model:.7g}f}},  "
                   f"// Froehlich: published, as modelled (deck unit)")

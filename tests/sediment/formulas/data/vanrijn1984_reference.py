@@ -15,6 +15,7 @@ from bed_load_tubes import FRACTIONS, f32, percentile_ft, print_rows, state, vis
 
 G = 9.81
 SG = 2.65
+TONS_PER_TONNE = 2204.6226 / 2000  # m3 of grains x SG are tonnes; the loads are short tons
 FT = 0.3048
 
 
@@ -60,7 +61,7 @@ def bed(t, fr=FRACTIONS):
     if s is None:
         return [0.0] * len(fr)
     unit = 0.053 * math.sqrt(s["dg"]) * s["d50"] ** 1.5 * s["T"] ** 2.1 / s["dstar"] ** 0.3
-    return [s["W"] * 86400 * SG * p * unit for p in fr]
+    return [s["W"] * 86400 * SG * p * unit * TONS_PER_TONNE for p in fr]
 
 
 def total(t, fr=FRACTIONS):
@@ -83,7 +84,7 @@ def total(t, fr=FRACTIONS):
     z = ws / (0.4 * s["us"] * b) + 2.5 * r ** 0.8 * (ca / 0.65) ** 0.4
     x = a / h
     shape = (x ** z - x ** 1.2) / (abs(1 - x) ** z * (1.2 - z))
-    suspended = s["V"] * 86400 * h * s["W"] * SG * ca * shape
+    suspended = s["V"] * 86400 * h * s["W"] * SG * ca * shape * TONS_PER_TONNE
     return [max(q, 0.0) + suspended * p for q, p in zip(bed(t, fr), fr)]
 
 

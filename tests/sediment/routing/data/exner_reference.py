@@ -22,7 +22,7 @@ def eh_capacity(d_ft, fb):
 
 def volume(tons_per_day):
     # Short tons per day over DTSED days as ft3 of solids: 2000 lb / (62.4 SGRAV lb/ft3).
-    return tons_per_day * 32.04 / SGRAV * DTSED / 0.9072
+    return tons_per_day * 32.04 / SGRAV * DTSED
 
 
 cap = [eh_capacity(d * FT_PER_MM, f) for d, f in zip(d_mm, frac)]
@@ -36,4 +36,4 @@ print("bed area ft2", area)
 print("aggradation dz by fraction", [v / area for v in vol], "total", sum(vol) / area)
 # Clear water: the capacity is taken from the first section's bed.
 print("degradation dz by fraction", [-v / area for v in vol], "total", -sum(vol) / area)
-print("100 t/d over a day", 100.0 * 32.04 / SGRAV / 0.9072)
+print("100 t/d over a day", 100.0 * 32.04 / SGRAV)

@@ -50,7 +50,7 @@ def erosion(c):
     wi = 0.8 * ustar * x**0.18 * math.sqrt(1 - r * r)
     ls = 8 * c["d50p"] * FT * x**0.88 / math.sqrt(1 - r * r)
     conc = c["qbt"] / c["q1"] / c["sgrav"]
-    qs = c["qbt_up"] / 0.9072 * 1000 / 86400 / c["W"] / c["nstube"] / FT
+    qs = c["qbt_up"] * 907.18474 / 86400 / c["W"] / c["nstube"] / FT
     exposed = max(0.0, 1 - c["qbt_up"] / c["qbt"])
     p = c["par"]
     strength = p[10] * p[8] ** 2

@@ -1,0 +1,130 @@
+// One river in English and in metric units (units_ft, units_m: units_decks.py) gives the same
+// answers: the same pier hole for every pier-scour method, and the same capacity and bed
+// change for every transport formula. The metric figures are converted to feet here; what
+// stays between them is the rounding of the decks' values and of the printed digits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/card_fields.h"
+#include "support/case_folder.h"
+#include "support/case_run.h"
+#include "support/listings.h"
+
+namespace corvala {
+namespace {
+
+using testing::CaseRun;
+using testing::Folder;
+using testing::lines_of;
+
+constexpr double kFoot = 0.3048;  // m
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The first pier-scour depth of the echo log (deck unit), with the bridge and pier switches
+// on and the bridge record's method `code`.
+double pier_depth(const std::string& folder, int code) {
+  Folder f(folder);
+  f.edit_main_deck("\nCT     0       0       4       0       1       0",
+                   "\nCT     0       0       4       0       1       1");
+  f.edit_main_deck("\nBC     0       0       0       0       0       0",
+                   "\nBC     0       0       0       0       0       1");
+  char method[32];
+  std::snprintf(method, sizeof method, "    2.00%8d", code);
+  f.write_input("bridge.dat", replaced(f.read("bridge.dat"), "    2.00       5", method));
+  const CaseRun r = testing::run_in(f.dir, 38);
+  EXPECT_EQ(r.status, 0) << r.console;
+  for (const std::string& l : lines_of(r.file("echo.out")))
+    if (l.rfind("3.Bridge scouring-depth  ys(m)=", 0) == 0) return testing::field(l, 31, 12);
+  ADD_FAILURE() << "no pier-scour depth";
+  return 0.0;
+}
+
+class PierMethod : public ::testing::TestWithParam<int> {};
+
+// Three piers 2 ft wide in a 3-ft flow at 3.3 ft/s (clear water over sand): the depth each
+// method gives in feet, from both decks.
+TEST_P(PierMethod, SameHoleInFeetAndMetres) {
+  const double ft = pier_depth("units_ft", GetParam());
+  const double m = pier_depth("units_m", GetParam());
+  EXPECT_GT(ft, 0.0);
+  EXPECT_NEAR(m / kFoot, ft, 0.005 * ft) << "English " << ft << " ft, metric " << m << " m";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, PierMethod, ::testing::Range(1, 20));
+
+struct UnitRun {
+  std::vector<double> totals;  // the formula tables' totals, t/d, in the order of the calls
+  std::vector<testing::ListingLine> series;  // the point series of network section 6
+};
+
+UnitRun transport_run(const std::string& folder, int code, int release) {
+  Folder f(folder);
+  char card[32];
+  std::snprintf(card, sizeof card, "\nDF%6.2f", static_cast<double>(code));
+  f.write_input("sed.dat", replaced(f.read("sed.dat"), "\nDF  3.00", card));
+  const CaseRun r = testing::run_in(f.dir, release);
+  EXPECT_EQ(r.status, 0) << r.console;
+  return {testing::capacities(r.file("sed.out")), testing::point_series(r.file("point1.out"))};
+}
+
+struct FormulaCase {
+  int code;
+  double tolerance;  // of the capacities of the first step
+};
+
+class TransportFormula : public ::testing::TestWithParam<FormulaCase> {};
+
+// Four days of clear water, 24 formula calls (six sections a step): the first step's
+// capacities of every section, and the bed change of every step at the upstream section 6, fed
+// clear water (printed to 0.001 ft and 0.001 m).
+TEST_P(TransportFormula, SameCapacityAndBedInFeetAndMetres) {
+  const FormulaCase c = GetParam();
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const UnitRun ft = transport_run("units_ft", c.code, release);
+    const UnitRun m = transport_run("units_m", c.code, release);
+    ASSERT_EQ(ft.totals.size(), 24u);
+    ASSERT_EQ(m.totals.size(), 24u);
+    for (std::size_t i = 0; i < 6; ++i) {
+      EXPECT_GT(ft.totals[i], 0.0) << i;
+      EXPECT_NEAR(m.totals[i], ft.totals[i], c.tolerance * ft.totals[i]) << "call " << i + 1;
+    }
+    ASSERT_EQ(ft.series.size(), m.series.size());
+    double bed_ft = 0.0, bed_m = 0.0;
+    for (std::size_t i = 0; i < ft.series.size(); ++i) {
+      bed_ft += ft.series[i][testing::series_column::kBedChange];
+      bed_m += m.series[i][testing::series_column::kBedChange] / kFoot;
+    }
+    EXPECT_NEAR(bed_m, bed_ft, 0.01 * std::fabs(bed_ft) + 0.01);
+  }
+}
+
+// The deck's values in metres are rounded to 0.1 mm and 0.01 m of river station: within
+// 0.2 % for most formulas; 0.5 % for those with the steepest powers of the stage (van Rijn's
+// bed load, Parker's) and 1 % for Parker's near its threshold at the upstream section.
+INSTANTIATE_TEST_SUITE_P(
+    Formulas, TransportFormula,
+    ::testing::Values(FormulaCase{1, 0.002}, FormulaCase{2, 0.002}, FormulaCase{3, 0.002},
+                      FormulaCase{4, 0.002}, FormulaCase{5, 0.002}, FormulaCase{6, 0.005},
+                      FormulaCase{7, 0.002}, FormulaCase{8, 0.002}, FormulaCase{9, 0.002},
+                      FormulaCase{10, 0.002}, FormulaCase{11, 0.005}, FormulaCase{12, 0.002},
+                      FormulaCase{13, 0.01}, FormulaCase{14, 0.002}, FormulaCase{15, 0.002},
+                      FormulaCase{16, 0.002}, FormulaCase{17, 0.002}, FormulaCase{18, 0.002},
+                      FormulaCase{19, 0.002}, FormulaCase{20, 0.002}, FormulaCase{21, 0.002},
+                      FormulaCase{22, 0.002}, FormulaCase{23, 0.002}, FormulaCase{24, 0.002},
+                      FormulaCase{25, 0.002}, FormulaCase{26, 0.002}),
+    [](const ::testing::TestParamInfo<FormulaCase>& i) {
+      return "code" + std::to_string(i.param.code);
+    });
+
+}  // namespace
+}  // namespace corvala

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Writes the two decks of one sand-and-gravel river, units_ft in English units and units_m in
+metric units: every length of the metric deck is the English one times 0.3048, the discharge
+times 0.028316847, the river stations in metres, the temperature 20 C against 68 F.
+
+The river: one link of six sections 0.1 mile (160.9344 m) apart on a slope of 0.001, a
+channel 200 ft (60.96 m) wide with 10-ft walls, 1000 cfs, Manning's n 0.03,
+clear water from upstream, seven size classes from 1/16 to 8 mm. Network section 4 carries a
+bridge of three piers 2 ft (0.6096 m) wide at 30, 50 and 70 ft from the left wall, method 5;
+the decks leave the bridge switch and the pier switch off (the tests set them)."""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FT = 0.3048
+CFS = 0.028316847
+SECTIONS = 6
+DROP = 0.528  # ft of bed per 0.1 mile
+BASE = 100.0
+DEPTH = 2.0  # ft: about the normal depth of 1000 cfs
+
+
+def main_deck(metric, bridge=False, days=4):
+    u = FT if metric else 1.0
+    q = 1000.0 * (CFS if metric else 1.0)
+    lines = [
+        "T1ONE SAND AND GRAVEL RIVER, %s UNITS\n" % ("METRIC" if metric else "ENGLISH"),
+        "T2CHANNEL 200 FT WIDE, SIX SECTIONS\n",
+        "T3UNIT INVARIANCE CASE\n",
+        "C  OUTPUT POINTS: NUMBER OF POINTS\n",
+        "OP     1\n",
+        "C  OUTPUT POINTS: LINK INDEX, NETWORK SECTION\n",
+        "OP     1       6\n",
+        "C  NODES    KMAX   LINKS    IMAX    MAXG  NGROUP   NSECS  FIXBED BEDROCK  ROCKSW\n",
+        "DM     2       1       1%8d       2       1%8d       0       0       0\n"
+        % (SECTIONS, SECTIONS),
+        "C NITOUT    NBDT   IUNIT     ISO   IPROC   IDISP  ILATIN  IBEDLV FRICLAW\n",
+        "SW     3       1%8d       0       1       0       0       0       0\n" % (1 if metric else 0),
+        "C   TBEG    TEND    DELT  CONMAX CONXMAX  STUPID  SUSALL  RATMAX\n",
+        "TM    0.%7.0f.      1.      0.      0.      0.      0.      0.\n" % days,
+        "C IPLINK  IPNODE  IPOINT  IPSECT  ISEDPR  ICONPR   IXSPR  ITUBPR  NOCLIP IPRTALL\n",
+        "PR     0       0       0       0       1       0       0       0       0       0\n",
+        "C  ITRIB   INDTI   IUNST   ICARD   START   IPIER  NSCDIV\n",
+        "CT     0       0       4       0       1%8d       1\n" % bridge,
+        "C  IDSBC  ISUSBC  ISPLIT ICONFRM IDEPCAP   IBRSW\n",
+        "BC     0       0       0       0       0%8d\n" % bridge,
+        "C MITHYD  IFFACT   ISEDI  MITUNS  MITDYT  NDTSTP  NDTSTG   (N/U)   MITWS\n",
+        "IT    20       0       1      10       5       2       5       0      20\n",
+        "C EPSHYD    EPSQ    DRYQ  DYNTOL  DYTOL0     DT0     DSA     DSB\n",
+        "TL%6.4f%8.4f%8.3f   0.010   0.050   0.250\n" % (0.001 * u, 0.1 * q / 1000.0, 50.0 * q / 1000.0),
+        "C  SGRAV   POROS   THETA     PSI SLOPEDS   EPSWS   CFRIC   EFRIC\n",
+        "CN 2.650    0.40   0.700   0.500  0.0010%8.4f   1.000   1.000\n" % (0.001 * u),
+        "C  LINKS: NAME, SECTIONS, UPSTREAM NODE, DOWNSTREAM NODE, RATE, LAYER, FORMULA\n",
+        "LK    -1%8d       1       2    1.00    0.00    0.00\n" % SECTIONS,
+        "C  NODES: NAME, KIND, Q SERIES, CONC, SED SERIES, GROUP, POSITION\n",
+        "C  SECOND RECORD: NUMBER OF LINKS, SIGNED LINK NAMES\n",
+        "ND     1       0       1       0       0       1       1\n",
+        "NL     1       1\n",
+        "ND    -2       2      -2       0       0       1       2\n",
+        "NL     1      -1\n",
+        "C  SECTION PROPERTIES: LINK, SECTION, XSEC, SEDIMENT TYPE, CONTROL, SWITCH\n",
+        "C  RIVER MILE, THALWEG, STAGE, DISCHARGE, ROUGHNESS, ALPHA, BETA, LAYER\n",
+    ]
+    for I in range(1, SECTIONS + 1):
+        bed = BASE + DROP * (I - 1)
+        mile = 0.1 * (I - 1)
+        lines.append("S1%6d%8d%8d       1       1%8d\n"
+                     % (-1 if I == SECTIONS else 1, I, 100 + I, 1 if I == 1 else 0))
+        station = ("%6.2f" % (mile * 1609.344)) if metric else ("%6.2f" % mile)
+        lines.append("S2%s%8.4f%8.4f%8.3f   0.030   1.000   1.000   0.000\n"
+                     % (station, bed * u, (bed + DEPTH) * u, q))
+    lines += ["C  CROSS SECTIONS: NUMBER, POINTS, SHIFT, FACTOR, LIMITS, LOSS\n",
+              "C  POINTS: ELEVATION, STATION, FIVE PER RECORD\n"]
+    # (height above the bed, station): walls 10 ft high, a bed 190 ft wide falling 0.1 ft to
+    # its middle.
+    shape = [(10.0, 0.0), (0.10, 5.0), (0.05, 55.0), (0.0, 100.0), (0.04, 145.0), (0.10, 195.0),
+             (10.0, 200.0)]
+    for I in range(1, SECTIONS + 1):
+        bed = BASE + DROP * (I - 1)
+        n = 100 + I
+        # Point elevations above the bed, shifted by the bed's elevation.
+        lines.append("XS%6d%8d%8.4f    1.00     0.0     0.0     0.0     0.0     0.0\n"
+                     % (-n if I == SECTIONS else n, len(shape), bed * u))
+        v = []
+        for z, x in shape:
+            v += [z * u, x * u]
+        for r in range(0, len(v), 10):
+            chunk = v[r:r + 10]
+            lines.append("XP" + "%6.3f" % chunk[0] + "".join("%8.4f" % a for a in chunk[1:]) + "\n")
+    lines += [
+        "C  PRINT TIMES\n",
+        "PT%5.0f.%7.0f.%7.0f.\n" % (days / 4, days / 2, days),
+        "C  TIME-STEP CHANGE: TIME, NEW STEP\n",
+        "DT  999.      1.\n",
+        "C  BOUNDARY RECORDS: TIME, TEMPERATURE, INFLOW, OUTLET STAGE\n",
+    ]
+    temp = 20.0 if metric else 68.0
+    for t in (0.0, 100.0):
+        lines.append("BD%5.0f.%8.1f%8.2f%8.4f\n" % (t, temp, q, (BASE + DEPTH - 0.01) * u))
+    return "".join(lines)
+
+
+SED = """S1ONE SAND AND GRAVEL RIVER
+S2SEVEN CLASSES, 1/16 TO 8 MM
+S3
+C  PRINT LEVEL
+PL  2.00
+C  NUMBER OF STREAM TUBES
+NT  1.00
+C  SEDIMENT SUB-STEPS
+NS  1.00
+C  TRANSPORT FORMULA, ACTIVE LAYER
+DF  3.00%8.2f
+C  NUMBER OF SIZE CLASSES
+NF  7.00
+C  SIZE CLASSES: LOWER AND UPPER BOUND (MM)
+SC0.0625   0.125
+SC 0.125    0.25
+SC  0.25    0.50
+SC  0.50    1.00
+SC  1.00    2.00
+SC  2.00    4.00
+SC  4.00    8.00
+C  BED MATERIAL: TYPE, CUMULATIVE FRACTIONS AT THE CLASS BOUNDS
+BM    -1    0.00    0.05    0.20    0.45    0.70    0.85    0.95    1.00
+C  TRIBUTARY INFLOW: NODE, TYPE, CUMULATIVE FRACTIONS
+TR    -1       1    0.00    0.05    0.20    0.45    0.70    0.85    0.95    1.00
+C  RATING COEFFICIENTS PER LINK: (LINK), AC, BC, TEST
+RC 1.000  1.E+09   1.000   0.000
+"""
+
+BRIDGE = """C  BRIDGE SECTIONS
+NB     1
+C  SECTION  BEGIN  PIERS   WIDTH SPACING     KS1    WBRI   ANGLE COEF_BW  IBRINO
+BR   104%8.4f       3%8.4f%8.4f    1.00    0.00    0.00    2.00       5
+"""
+
+FILES = ["main.dat", "main.out", "sed.dat", "sed.out", "echo.out", "xsec.out", "point1.out",
+         "sus.dat", "conc.out", "lat.dat", "grad0.out", "grad1.out", "envel.out"]
+
+
+def folder(name, metric, bridge=False, days=4):
+    u = FT if metric else 1.0
+    d = os.path.join(HERE, name)
+    os.makedirs(d, exist_ok=True)
+    files = {
+        "corv.dat": "files.lst\n",
+        "files.lst": "".join(f + "\n" for f in FILES),
+        "main.dat": main_deck(metric, bridge, days),
+        # Active layer 100 diameters of the coarsest class (1.86 ft).
+        "sed.dat": SED % 100.0,
+        "bridge.dat": BRIDGE % (30.0 * u, 2.0 * u, 20.0 * u),
+        "sus.dat": "S1SUSPENDED LOAD DECK\nS2NOT READ: ISO = 0\nS3\n",
+        "lat.dat": "L1LATERAL INFLOW DECK\nL2NOT READ: ILATIN = 0\nL3\n",
+    }
+    for f, text in files.items():
+        open(os.path.join(d, f), "w").write(text)
+
+
+if __name__ == "__main__":
+    folder("units_ft", False)
+    folder("units_m", True)
+    # The English river 2 days below a dam, with its bridge and the pier holes cut.
+    folder("pier_clear", False, True, 2)
+    folder("river_clear", False, False, 2)
