@@ -2,7 +2,7 @@
 // flood raised by 8,900 ft (to 9,000 ft, where a stage's last place is 0.001 ft), routed by the
 // steady network mode on 10-second steps with a stage tolerance of 0.0005 ft, converges as it
 // does at 100 ft: no warning 56, and the depths at both output points are those of the river
-// at 100 ft to the printed hundredth.
+// at 100 ft within what the printed hundredths of stage and thalweg resolve.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,7 +103,9 @@ TEST_P(StageResolution, SteadyIterationAtNineThousandFeetConvergesAsAtOneHundred
     ASSERT_EQ(b.size(), a.size()) << point;
     double worst = 0.0;
     for (std::size_t k = 0; k < a.size(); ++k) worst = std::max(worst, std::fabs(a[k] - b[k]));
-    EXPECT_LE(worst, 0.0101) << point;
+    // Stage and thalweg are each printed to the hundredth: two runs that agree may print
+    // depths two hundredths apart.
+    EXPECT_LE(worst, 0.0201) << point;
   }
 }
 
