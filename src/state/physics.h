@@ -17,6 +17,10 @@ inline constexpr float kSqrtGravityTransport = 5.672301f;
 // m/s2: gravity of the relations worked in SI units (van Rijn's, the pier-scour methods).
 inline constexpr float kGravitySI = 9.81f;
 
+// Degrees: the angle of repose of submerged bed material, the steepest slope a bed step may
+// leave between two neighbouring points under water.
+inline constexpr float kReposeAngle = 32.0f;
+
 // Length units.
 inline constexpr float kMetrePerFoot = 0.3048f;
 inline constexpr float kSquareMetrePerSquareFoot = 0.092903f;
