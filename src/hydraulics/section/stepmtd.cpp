@@ -482,7 +482,11 @@ std::vector<int32_t> critical_where_filled(Model& m, int32_t L) {
   m.GRAV = physics::kGravityHydraulics;
   load_link(m, L);
   reset_search_limits(m);
+  // The search's own warnings stand; its table of critical stages belongs to the profile.
+  const int32_t print_level = m.IPRT;
+  m.IPRT = std::min(print_level, 0);
   CRITCLD(m);
+  m.IPRT = print_level;
   for (const int32_t I : filled) {
     const int32_t J = work_section(m, I);
     m.WSE(J) = m.WSEDC(J);
