@@ -9,6 +9,7 @@
 #include "driver/loop_common.h"
 #include "hydraulics/network/roughness.h"
 #include "input/errwar.h"
+#include "sediment/routing/bed_repose.h"
 #include "sediment/routing/palvex.h"
 #include "sediment/suspended/disper.h"
 
@@ -65,15 +66,6 @@ void keep_start_points(Model& m) {
   }
 }
 
-// Whether point cell p of section (I,L) moves by a rule of its own: a pier's scour hole
-// (release 3.8 cuts it point by point; release 3.6 lowers the pier's whole tube) or the rock.
-bool point_not_judged(const Model& m, int32_t I, int32_t L, int32_t p) {
-  if (m.pier_cut(I, L, p) > 0.0f) return true;
-  if (m.release == Release::v36 && m.IBRID(I, L) == 1) return true;
-  const int32_t rock_points = static_cast<int32_t>(m.ROCKBOTTOM(I, L, 1));
-  return p <= rock_points + 2 && m.BOTBRA(I, L, p) <= m.ROCKBOTTOM(I, L, p);
-}
-
 // The deepest slot of section (I,L) after this step's bed change, kept in BEDSLOT.
 void check_bed_slot(Model& m, int32_t I, int32_t L) {
   const int32_t np = std::clamp(static_cast<int32_t>(m.BOTBRA(I, L, 1)), 0, JCELLS - 3);
@@ -82,7 +74,7 @@ void check_bed_slot(Model& m, int32_t I, int32_t L) {
     const float lowered = m.BEDSTART(I, L, p) - m.BOTBRA(I, L, p);
     const float beside = std::max(m.BEDSTART(I, L, p - 1) - m.BOTBRA(I, L, p - 1),
                                   m.BEDSTART(I, L, p + 1) - m.BOTBRA(I, L, p + 1));
-    if (!(lowered - beside > least) || point_not_judged(m, I, L, p)) continue;
+    if (!(lowered - beside > least) || point_on_own_rule(m, I, L, p, m.BOTBRA(I, L, p))) continue;
     const float depth = std::min(m.BOTBRA(I, L, p - 1), m.BOTBRA(I, L, p + 1)) - m.BOTBRA(I, L, p);
     m.BEDSLOT(I, L) = std::max(m.BEDSLOT(I, L), depth);
   }

@@ -101,6 +101,7 @@ void run_pass(Model& m) {
     if (m.ISEDI >= 1) {
       note_beds_before_sediment(m);
       sediment_step(m);
+      if (water_surface_mode) depth_over_filled_sections(m);
       if (!bed_sound(m)) solved = Solution::Failed;
     }
   }

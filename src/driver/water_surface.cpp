@@ -13,6 +13,7 @@
 #include "hydraulics/section/search1.h"
 #include "hydraulics/section/search2.h"
 #include "hydraulics/section/stepmtd.h"
+#include "input/errwar.h"
 #include "state/fmath.h"
 
 namespace corvala {
@@ -274,6 +275,13 @@ void water_surface(Model& m) {
   node_stages(m);
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= m.II(L); ++I) m.QP1(I, L) = m.Q(I, L);
+}
+
+void depth_over_filled_sections(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (const int32_t I : critical_where_filled(m, L))
+      report_per_place(m, err::BedStepFilledSection, m.LNKNAM(L), I,
+                       (m.Y(I, L) - m.TALWEG(I, L)) * m.UFAC);
 }
 
 void mean_bed_levels(Model& m) {

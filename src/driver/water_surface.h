@@ -20,6 +20,11 @@ void water_surface(Model& m);
 // discharges before the lateral gains (copy_after_laterals false).
 void distribute_discharges(Model& m, bool copy_after_laterals = true);
 
+// After the bed step of a water-surface mode: a section carrying flow that the step's deposit
+// filled to its stage is taken at its critical depth over the filled bed (warning 44, once per
+// section), so that the pass's outputs and the next profile see a section with water in it.
+void depth_over_filled_sections(Model& m);
+
 // AVTALW of every section from its points (bed-level option 3).
 void mean_bed_levels(Model& m);
 

@@ -687,12 +687,22 @@ inline constexpr ErrorNumber BedSlotCut{
     "a stream tube has cut a point of a section into a slot: the run has lowered one point by "
     "more than 2 ft (0.61 m) and more than a tenth of the section's mean depth beyond the "
     "lowering of both points beside it (a point in a pier's scour hole or on rock is not "
-    "judged); each tube moves its own points by its own bed change, and a point that deepens "
-    "draws its tube's flow onto itself and deepens further, so the slot's depth depends on the "
-    "step and the beds do not settle as the step shrinks: rerun with one stream tube (NT 1), "
-    "whose beds settle, or check the spacing of the section's points (PARAM, deck unit, the "
-    "deepest the point stood below the lower of its two neighbours; listed once per section at "
-    "the end of the run)"};
+    "judged); each tube moves its own points by its own bed change and a point that deepens "
+    "draws its tube's flow onto itself, while the bed step holds the slope to each neighbour "
+    "within the angle of repose (32 degrees) only: between points far apart that slope still "
+    "allows a slot this deep, whose depth then depends on the step; give the section points "
+    "closer together across its channel (spaced about its flow depth apart), so that the slope "
+    "limit holds the bed together (PARAM, deck unit, the deepest the point stood below the lower "
+    "of its two neighbours; listed once per section at the end of the run)"};
+// ID1 link name, ID2 the section (network numbering), PARAM the critical depth the section
+// was given (deck unit); listed once per section.
+inline constexpr ErrorNumber BedStepFilledSection{
+    44, Severity::Warning,
+    "bed step too long for the load: the deposit of the step filled a section carrying flow to "
+    "its water surface (no depth left at the stage of the step); the water-surface modes take "
+    "the section at its critical depth over the filled bed for the outputs of the pass and the "
+    "next profile; shorten the time step until this warning is gone (PARAM, deck unit, that "
+    "critical depth; listed once per section)"};
 // ID1 network section, ID2 link, PARAM the tube.
 inline constexpr ErrorNumber TubeWithoutDepth{
     17, Severity::Warning,
@@ -968,6 +978,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::RatingCapHeld,
     err::BedStepTooLong,
     err::BedSlotCut,
+    err::BedStepFilledSection,
     err::SectionWidthApart,
     err::ThalwegFartherThanDepth,
     err::PrintTimeUnreached,

@@ -23,6 +23,10 @@ inline constexpr float kCubicFeetPerTonOfWater = 32.04f;
 inline constexpr float kKilogramsPerTon = 907.18474f;
 inline constexpr float kTonsPerTonne = 1.1023113f;
 
+// Degrees: the angle of repose of submerged bed material, the steepest slope a bed step may
+// leave between two neighbouring points under water.
+inline constexpr float kReposeAngle = 32.0f;
+
 // Length units.
 inline constexpr float kMetrePerFoot = 0.3048f;
 inline constexpr float kSquareMetrePerSquareFoot = 0.092903f;

@@ -486,6 +486,9 @@ INSTANTIATE_TEST_SUITE_P(
         BalanceCase{
             "y_network_three_tubes", {"bed_y", "main.dat", "sed.dat", "sed.out", 3}, {38, 36}},
         BalanceCase{"irregular_reservoir_quarter_day", {"reservoir_step_a"}, {38, 36}},
+        BalanceCase{"river_one_tube_a_year",
+                    {"tube_river_day", "main.dat", "sed.dat", "sed.out", 1},
+                    {38, 36}},
         BalanceCase{"irregular_reservoir_three_tubes",
                     {"reservoir_step_a", "main.dat", "sed.dat", "sed.out", 3},
                     {38}}),

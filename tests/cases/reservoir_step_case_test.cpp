@@ -2,9 +2,11 @@
 // reservoir_step_decks.py: 41 valley sections of their own shapes, the pool held at 120 ft,
 // 18,000 t/d of silt and sand, 60 days). With one stream tube the beds settle as the step
 // shrinks. With three tubes of equal discharge they do not, and the reason is the stream-tube
-// bed change itself: each tube moves its own points by its own change with nothing that holds
-// neighbouring points together, so a point that deepens draws its tube's flow onto itself and
-// deepens further, a slot one point wide whose depth depends on the step.
+// bed change itself: each tube moves its own points by its own change, so a point that deepens
+// draws its tube's flow onto itself and deepens further, a slot one point wide whose depth
+// depends on the step. The bed step holds the slope between neighbouring points within the
+// angle of repose, but the channel points of these sections stand 100 ft and more apart, where
+// that slope allows slots far deeper than these: they stay, and are listed (warning 36).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,13 +83,15 @@ TEST(IrregularReservoir, OneTubeBedSettlesAsTheStepShrinks) {
 }
 
 // The method, shown: the same decks on three stream tubes cut single-point slots several feet
-// deep, and their beds differ by more between 0.05 and 0.02 day than the one-tube beds between
-// 0.25 and 0.05 day.
+// deep, within the repose slope over the 100 ft and more to the points beside them, and their
+// beds differ by more between 0.05 and 0.02 day than the one-tube beds between 0.25 and 0.05
+// day.
 TEST(IrregularReservoir, ThreeTubesCutSlotsThatDependOnTheStep) {
   const testing::DeckEdits three = {{"NT  1.00", "NT  3.00"}};
   const EndBed b = end_bed(testing::run_edited(kSteps[1], three, 38, "sed.dat"));
   const EndBed c = end_bed(testing::run_edited(kSteps[2], three, 38, "sed.dat"));
   EXPECT_GT(std::max(b.notch, c.notch), 5.0);
+  EXPECT_LT(std::max(b.notch, c.notch), 0.625 * 100.0);  // tan 32 degrees over 100 ft
   EXPECT_GT(largest_gap(b, c), 3.0);
 }
 

@@ -30,11 +30,15 @@ constexpr std::string_view kUpstream = "UPSTREAM        ";
 // The mixed-regime sweep over the working sections of the loaded link, upstream end first.
 class Sweep {
  public:
-  explicit Sweep(Model& m) : m_(m) {}
+  explicit Sweep(Model& m) : m_(m), set_(static_cast<std::size_t>(m.NSECW) + 2, false) {
+    // A control section holds a given stage (or the critical one the upstream end took).
+    for (int32_t J = 1; J <= m_.NSECW; ++J) set_[J] = m_.ISWITCH(J) == 1;
+  }
 
   void run() {
     march_down();
     resolve_walks();
+    least_depth();
   }
 
  private:
@@ -103,6 +107,7 @@ class Sweep {
   }
 
   void jump_marked(int32_t J) {
+    set_[J] = true;
     m_.WSE(J) = m_.WSEDC(J);
     m_.FROUDEN(J) = 1.0f;
     evaluate(J, m_.WSE(J));
@@ -117,6 +122,7 @@ class Sweep {
   }
 
   void critical_control(int32_t J) {
+    set_[J] = true;
     m_.WSE(J) = m_.WSEDC(J);
     m_.FROUDEN(J) = 1.0f;
     evaluate(J, m_.WSE(J));
@@ -190,7 +196,9 @@ class Sweep {
     for (int32_t I2 = J; I2 >= 2; --I2) {
       const int32_t I1 = I2 - 1;
       const float WSO = m_.WSE(I1);
+      const bool was_set = set_[I1];
       const WalkEnd e = step_up(I2, subcritical);
+      set_[I1] = e == WalkEnd::restore ? was_set : true;
       if (e == WalkEnd::restore) restore(I1, WSO);
       if (e == WalkEnd::jump) m_.WSE(I1) = m_.SEQELEV(I1);  // the jump stands at I1
       if (e != WalkEnd::on) return;
@@ -226,6 +234,7 @@ class Sweep {
     if (walks_.empty()) return;
     std::vector<Final> fin(static_cast<std::size_t>(m_.NSECW) + 1);
     for (int32_t J = 1; J <= m_.NSECW; ++J) fin[J] = {m_.WSE(J), m_.FROUDEN(J), false};
+    std::vector<bool> walked(static_cast<std::size_t>(m_.NSECW) + 1, false);
     int32_t open = m_.NSECW;
     for (auto w = walks_.rbegin(); w != walks_.rend() && open >= 1; ++w) {
       m_.WSE(w->J) = w->WS;
@@ -234,7 +243,10 @@ class Sweep {
       for (int32_t I2 = w->J; I2 >= 2 && e == WalkEnd::on; --I2) {
         low = I2 - 1;
         e = step_up(I2, w->subcritical);
-        if (low <= open) settle(fin[low], e, low);
+        if (low <= open) {
+          settle(fin[low], e, low);
+          walked[low] = walked[low] || e != WalkEnd::restore;
+        }
       }
       // The walk settled the open sections from `low` (after it where it took a stage back) to
       // its start; earlier walks start upstream of its start and reach no section beyond.
@@ -244,6 +256,7 @@ class Sweep {
       const Final& f = fin[J];
       m_.WSE(J) = f.WS;
       m_.FROUDEN(J) = f.restored ? froude_at(J, f.WS) : f.FR;
+      if (walked[J]) set_[J] = true;
     }
   }
 
@@ -274,6 +287,7 @@ class Sweep {
       m_.WSE(J) = m_.WSEDC(J);  // a natural control at the break to a steep reach
       m_.FROUDEN(J) = 1.0f;
       m_.ISWITCH(J) = 1;
+      set_[J] = true;
     }
     evaluate(J, m_.WSE(J));
     upstream_walk({J, m_.WSE(J), true});
@@ -288,6 +302,7 @@ class Sweep {
   }
 
   void downstream_step(int32_t J) {
+    set_[J + 1] = true;
     m_.DXR = std::fabs(m_.STA(J + 1) - m_.STA(J));
     BACKWTR(m_, kDownstream, J + 1, J, kMaxIt);
     SEQUENT(m_, J + 1, J);
@@ -295,9 +310,21 @@ class Sweep {
     evaluate(J, m_.WSE(J));
   }
 
+  // A section carrying flow whose stage the sweep did not set (the stage of an earlier pass,
+  // over a bed that may have risen since) has at least its critical depth: below it the
+  // profile found no subcritical stage, and no supercritical profile reached it.
+  void least_depth() {
+    for (int32_t J = 1; J <= m_.NSECW; ++J) {
+      if (set_[J] || !(m_.QTEM(J) > 0.0f) || !(m_.WSE(J) < m_.WSEDC(J))) continue;
+      m_.WSE(J) = m_.WSEDC(J);
+      m_.FROUDEN(J) = 1.0f;
+    }
+  }
+
   Model& m_;
-  bool mild_ = false;  // the downstream march has met subcritical flow
-  bool jump_ = false;  // the supercritical profile has run down to critical: a jump is at hand
+  std::vector<bool> set_;  // per section: its stage was set by this sweep
+  bool mild_ = false;      // the downstream march has met subcritical flow
+  bool jump_ = false;      // the supercritical profile has run down to critical: a jump is at hand
   float saved_ = 0.0f;
   int32_t saved_for_ = 0;     // the control section whose stage saved_ holds (0: none)
   int32_t defer_walks_ = -1;  // walks are noted (1) or run when due (0); -1 before the first
@@ -381,27 +408,31 @@ void list_controls(Model& m) {
   }
 }
 
-// The profile of every working section back into link L, with its energy grade line.
+// The stage of working section J back into link L, with the section's properties at it and
+// its energy grade line.
+void store_section(Model& m, int32_t L, int32_t J) {
+  const int32_t I = net_section(m, J);
+  m.Y(I, L) = m.WSE(J);
+  float A, R, D, W, K;
+  GEOMTRY(m, J, A, R, D, W, K, m.WSE(J));
+  m.XSAREA(J) = A;
+  m.HYDRAD(J) = R;
+  m.XWIDTH(J) = W;
+  m.CONVY(J) = K;
+  const float V = m.QTEM(J) / A;
+  m.VEL(I, L) = V;
+  m.AREA(I, L) = A;
+  m.RH(I, L) = R;
+  m.D(I, L) = D;
+  m.WIDTH(I, L) = W;
+  m.RK(I, L) = K;
+  if (m.IBEDLV == 2 || m.IBEDLV == 1) m.AVTALW(I, L) = m.TALW(J);
+  m.EGL(J) = m.ALPHA1(J) * (V * V) / (2.0f * m.GRAV) + m.WSE(J);
+}
+
+// The profile of every working section back into link L.
 void store_profile(Model& m, int32_t L) {
-  for (int32_t J = 1; J <= m.NSECW; ++J) {
-    const int32_t I = net_section(m, J);
-    m.Y(I, L) = m.WSE(J);
-    float A, R, D, W, K;
-    GEOMTRY(m, J, A, R, D, W, K, m.WSE(J));
-    m.XSAREA(J) = A;
-    m.HYDRAD(J) = R;
-    m.XWIDTH(J) = W;
-    m.CONVY(J) = K;
-    const float V = m.QTEM(J) / A;
-    m.VEL(I, L) = V;
-    m.AREA(I, L) = A;
-    m.RH(I, L) = R;
-    m.D(I, L) = D;
-    m.WIDTH(I, L) = W;
-    m.RK(I, L) = K;
-    if (m.IBEDLV == 2 || m.IBEDLV == 1) m.AVTALW(I, L) = m.TALW(J);
-    m.EGL(J) = m.ALPHA1(J) * (V * V) / (2.0f * m.GRAV) + m.WSE(J);
-  }
+  for (int32_t J = 1; J <= m.NSECW; ++J) store_section(m, L, J);
 }
 
 // Reaches too long for the profile just stored: its conveyances and its Froude numbers at the
@@ -440,6 +471,29 @@ void list_profile(Model& m, int32_t L, bool dry) {
 }
 
 }  // namespace
+
+std::vector<int32_t> critical_where_filled(Model& m, int32_t L) {
+  std::vector<int32_t> filled;
+  for (int32_t I = 1; I <= std::min(m.II(L), JIMAX); ++I)
+    if (m.Q(I, L) > 0.0f && !(m.Y(I, L) - m.TALWEG(I, L) > 0.0f)) filled.push_back(I);
+  if (filled.empty()) return filled;
+  m.CURLINK = L;
+  m.TOLWS = 0.01f;
+  m.GRAV = physics::kGravityHydraulics;
+  load_link(m, L);
+  reset_search_limits(m);
+  // The search's own warnings stand; its table of critical stages belongs to the profile.
+  const int32_t print_level = m.IPRT;
+  m.IPRT = std::min(print_level, 0);
+  CRITCLD(m);
+  m.IPRT = print_level;
+  for (const int32_t I : filled) {
+    const int32_t J = work_section(m, I);
+    m.WSE(J) = m.WSEDC(J);
+    store_section(m, L, J);
+  }
+  return filled;
+}
 
 void STEPMTD(Model& m, int32_t ITER) {
   const int32_t L = m.CURLINK;

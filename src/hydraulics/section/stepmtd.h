@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "state/model.h"
 
@@ -16,6 +17,12 @@ namespace corvala {
 // A link without discharge is a level pool: the stage carried up from its downstream end, at
 // the bed where the bed stands higher.
 void STEPMTD(Model& m, int32_t ITER);
+
+// The sections of link L that carry flow and whose bed stands at their stage (a deposit has
+// filled them to the water surface) taken at their critical stage over that bed, with the
+// section properties at it (Y, VEL, AREA, RH, D, WIDTH, RK); returns their network numbers.
+// The link is loaded into the working arrays and not stored back.
+std::vector<int32_t> critical_where_filled(Model& m, int32_t L);
 
 // The new page of the sediment listing before a listed profile.
 inline constexpr const char* kProfilePage = "('1',/,/)";

@@ -49,11 +49,13 @@ SectionValues section_values(Model& m, int32_t j, int32_t i, KeptWalk& walk) {
   return v;
 }
 
-// Tube boundaries 2..n+1 from the strip discharges left by the strip evaluation: boundary
+// Tube boundaries 2..n from the strip discharges left by the strip evaluation: boundary
 // t+1 lies where the running sum of the strips reaches t/n of the total, interpolated within
 // its strip. Reversed flow is divided on its magnitude; a section without discharge is
 // divided at equal conveyance (equal widths when the strips have none). A boundary that no
-// strip reaches stays at the right water edge.
+// strip reaches stays at the right water edge. The last boundary is the right water edge
+// itself: interpolated, it may fall a rounding short of it and leave a point standing at the
+// edge (the corner of a vertical wall) in no tube.
 void tube_boundaries(Model& m, int32_t j, int32_t n, const SectionValues& v, float delta) {
   float share[kStrips + 1];
   float total = 0.0f;
@@ -69,8 +71,8 @@ void tube_boundaries(Model& m, int32_t j, int32_t n, const SectionValues& v, flo
     total = static_cast<float>(kStrips);
   }
   const float unit = total / static_cast<float>(n);
-  for (int32_t t = 1; t <= n; ++t) {
-    if (t < n) m.YLOC(j, t + 1) = v.E;
+  for (int32_t t = 1; t < n; ++t) {
+    m.YLOC(j, t + 1) = v.E;
     const float target = static_cast<float>(t) * unit;
     float sum = 0.0f;
     for (int32_t s = 1; s <= kStrips; ++s) {

@@ -7,6 +7,7 @@
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/readdat.h"
 #include "input/errwar.h"
+#include "sediment/routing/bed_repose.h"
 #include "sediment/routing/inflow_share.h"
 #include "sediment/routing/tubelod.h"
 
@@ -160,6 +161,7 @@ void TIMESTP(Model& m) {
   const int32_t nfrac = class_count(m);
   const bool first = m.ITM1 <= 1;
   share_inflow_by_capacity(m);
+  const BedLevels before = bed_levels(m);
   for (int32_t t = 1; t <= ntube; ++t) {
     // In the first step every tube starts from the sections' bed; the points are created
     // from it once, before the first tube, so that each tube's result written back to its
@@ -172,6 +174,7 @@ void TIMESTP(Model& m) {
       for (int32_t J = 1; J <= nsec; ++J) tube_composition(m, J, t);
     TUBELOD(m, t);
   }
+  hold_repose(m, before);
   const int32_t L = m.CURLINK;
   for (int32_t J = 1; J <= nsec; ++J) {
     const int32_t I = net_section(m, J);

@@ -171,6 +171,33 @@ TEST_F(Stubee, RectangleBoundariesFollowTheStripConveyances) {
   }
 }
 
+// Every wetted point lies in a tube: the last boundary is the right water edge, so the corner
+// of a vertical right wall, which stands at the edge, belongs to the last tube. Rectangles of
+// several widths, places and depths (the interpolated last boundary fell a rounding short of
+// the edge in some of them) with 2 to 9 tubes.
+TEST_F(Stubee, CornerAtTheRightWaterEdgeLiesInTheLastTube) {
+  int32_t divided = 0;
+  for (float x0 : {0.0f, 37.5f, 500.0f, 1234.5f}) {
+    for (float b : {120.0f, 390.0f, 777.7f}) {
+      for (float y : {0.8f, 2.5f, 4.1f}) {
+        const std::vector<Pt> box{{x0, 20}, {x0, 0}, {x0 + b, 0}, {x0 + b, 20}};
+        for (int32_t n = 2; n <= 9; ++n) {
+          SCOPED_TRACE(::testing::Message()
+                       << "x0 " << x0 << " b " << b << " y " << y << " n " << n);
+          Model& m = link(box, 0.03f, y, 100.0f * b * y, n);
+          STUBEE(m);
+          EXPECT_EQ(m.YLOC(1, n + 1), m.END1(1));
+          EXPECT_LE(m.YLOC(1, 1), x0);
+          EXPECT_GE(m.YLOC(1, n + 1), x0 + b);
+          for (int32_t t = 1; t <= n; ++t) EXPECT_LE(m.YLOC(1, t), m.YLOC(1, t + 1));
+          ++divided;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(divided, 4 * 3 * 3 * 8);
+}
+
 // Sections the division must survive without a division by zero, each with the boundaries
 // and tube fields that follow (trapezoid, three tubes, edges at 10 and 70 ft at stage 105).
 TEST_F(Stubee, EdgeCases) {

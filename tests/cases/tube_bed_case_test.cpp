@@ -1,0 +1,170 @@
+// Beds a river can have, read from what the programs write (decks from tube_bed_decks.py):
+// no point left below its neighbours past the slope submerged sand stands at, every wetted
+// point of a section moving with a tube, and no section run dry under its flow in the
+// water-surface modes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/case_run.h"
+#include "support/listings.h"
+
+namespace corvala {
+namespace {
+
+using testing::CaseRun;
+
+// The slope of the angle of repose (32 degrees), and what geometry.out's two decimals may add.
+const double kRepose = std::tan(32.0 * 3.14159265358979 / 180.0);
+constexpr double kPrinted = 0.011;  // ft
+
+// The deepest a point of any section of any print stands below both its neighbours beyond
+// what the repose slope over the run to each allows (0 when none does), with its place.
+struct Excess {
+  double depth = 0.0;
+  double time = 0.0;
+  int section = 0;
+};
+Excess past_repose(const std::string& geometry) {
+  Excess worst;
+  const auto blocks = testing::section_blocks(geometry);
+  for (std::size_t b = 1; b < blocks.size(); ++b) {
+    for (const auto& [n, s] : blocks[b].sections) {
+      for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+        const double left = s[i].second - s[i - 1].second, right = s[i + 1].second - s[i].second;
+        if (!(left > 0.0 && right > 0.0)) continue;  // a wall
+        const double below = std::min(s[i - 1].first - s[i].first - kRepose * left,
+                                      s[i + 1].first - s[i].first - kRepose * right);
+        if (below > worst.depth) worst = {below, blocks[b].time, n};
+      }
+    }
+  }
+  return worst;
+}
+
+// Three tubes on a river of irregular sections over a year: at daily and at 6-hourly steps no
+// wetted point ends a step below both its neighbours past the repose slope (the 6-hourly run
+// cut one 1.9 ft past it before the bed step held the slopes).
+TEST(ThreeTubeRiver, NoPointStandsBelowItsNeighboursPastTheReposeSlope) {
+  for (int release : {38, 36}) {
+    for (const char* folder : {"tube_river_day", "tube_river_6h"}) {
+      SCOPED_TRACE(std::string(folder) + " " + std::to_string(release));
+      const CaseRun r = testing::run_case(folder, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      const auto blocks = testing::section_blocks(r.file("geometry.out"));
+      ASSERT_EQ(blocks.size(), 5u);  // the deck and four prints
+      const Excess e = past_repose(r.file("geometry.out"));
+      EXPECT_LE(e.depth, kPrinted) << "section " << e.section << " at " << e.time;
+    }
+  }
+}
+
+// Sand settling in a shallow pool of 390 ft between vertical walls (too slow to carry it, so
+// every tube takes an equal share): one, three and five tubes lay the same layer on every
+// wetted point of the section it settles in, the corners at the walls included.
+TEST(WideRectangle, OneThreeAndFiveTubesDepositTheSameDepthAtEveryPoint) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    std::vector<std::vector<double>> deposits;
+    for (const char* tubes : {"NT  1.00", "NT  3.00", "NT  5.00"}) {
+      const CaseRun r = testing::run_edited("tube_box", {{"NT  1.00", tubes}}, release, "sed.dat");
+      ASSERT_EQ(r.status, 0) << r.console;
+      const auto blocks = testing::section_blocks(r.file("geometry.out"));
+      ASSERT_EQ(blocks.size(), 2u);
+      // The top section (its label negative, the link's last).
+      const auto& start = blocks.front().sections.back().second;
+      const auto& end = blocks.back().sections.back().second;
+      ASSERT_EQ(start.size(), end.size());
+      std::vector<double> d;
+      for (std::size_t i = 1; i + 1 < start.size(); ++i) d.push_back(end[i].first - start[i].first);
+      deposits.push_back(d);
+    }
+    const double layer = deposits[0][1];
+    EXPECT_GT(layer, 0.1);
+    for (std::size_t t = 0; t < deposits.size(); ++t) {
+      SCOPED_TRACE(t);
+      ASSERT_EQ(deposits[t].size(), 17u);  // the two corners and fifteen points between
+      for (std::size_t i = 0; i < deposits[t].size(); ++i)
+        EXPECT_NEAR(deposits[t][i], layer, 0.015) << "point " << i + 1;
+    }
+  }
+}
+
+// The rows of a point series that no river shows: no depth under a positive discharge, a
+// velocity (of the section or of a tube) beyond 50 ft/s, or a field of asterisks.
+std::vector<std::string> impossible_rows(const std::string& series) {
+  std::vector<std::string> bad;
+  const auto lines = testing::lines_of(series);
+  if (lines.size() < 3) return {"no point series"};
+  int tubes = 0;
+  {
+    std::istringstream head(lines[1]);
+    int link = 0, section = 0;
+    head >> link >> section >> tubes;
+  }
+  for (std::size_t k = 3; k < lines.size(); ++k) {
+    const std::string& l = lines[k];
+    if (l.find('*') != std::string::npos) {
+      bad.push_back(l);
+      continue;
+    }
+    std::istringstream in(l);
+    std::vector<double> v;
+    for (double x; in >> x;) v.push_back(x);
+    if (v.size() < 8u + static_cast<std::size_t>(tubes)) continue;
+    const double y = v[1], q = v[2], vel = v[4], bed = v[5];
+    bool fast = std::fabs(vel) > 50.0;
+    for (int t = 0; t < tubes; ++t) fast = fast || std::fabs(v[8 + t]) > 50.0;
+    if ((q > 0.0 && !(y - bed > 0.0)) || fast) bad.push_back(l);
+  }
+  return bad;
+}
+
+std::string joined(const std::vector<std::string>& rows) {
+  std::string s;
+  for (const std::string& r : rows) s += r + "\n";
+  return s;
+}
+
+// The first case at thirty times its boundary loads under both water-surface modes, and a
+// rectangle fed fifty times its capacity on hourly steps (mode 4): the deposit fills the top
+// sections to their water surface, and the profile keeps at least the critical depth over
+// them (release 3.8 printed the first case's top section with stage on the bed, 1,400 cfs
+// passing and velocities of thousands of ft/s; the rectangle, 45 such rows). The rectangle's
+// fills are named (warning 44).
+TEST(WaterSurfaceModes, NoSectionRunsDryUnderItsFlow) {
+  const std::string first = std::string(CORVALA_SOURCE_DIR) + "/examples/first_case";
+  testing::DeckEdits loads;
+  for (const std::string& l : testing::lines_of(testing::read_text(first + "/first.hyd"))) {
+    if (l.rfind("BD", 0) != 0) continue;
+    char field[16];
+    std::snprintf(field, sizeof field, "%8.1f", std::stod(l.substr(24, 8)) * 30.0);
+    loads.push_back({l, l.substr(0, 24) + field + l.substr(32)});
+  }
+  for (const char* mode : {"4", "3"}) {
+    testing::DeckEdits edits = loads;
+    edits.push_back({"CT     0       1       4", std::string("CT     0       1       ") + mode});
+    for (int release : {38, 36}) {
+      SCOPED_TRACE(std::string("first case, mode ") + mode + ", release " +
+                   std::to_string(release));
+      const CaseRun r = testing::run_edited(first, edits, release, "first.hyd");
+      ASSERT_EQ(r.status, 0) << r.console;
+      for (const char* f : {"point_top.out", "point_outlet.out"})
+        EXPECT_EQ(joined(impossible_rows(r.file(f))), "") << f;
+    }
+  }
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(std::string("overloaded reach, release ") + std::to_string(release));
+    const CaseRun r = testing::run_case("overload_reach", release);
+    ASSERT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(joined(impossible_rows(r.file("point1.out"))), "");
+    EXPECT_FALSE(testing::warnings(r.file("main.out"), 44).empty());
+  }
+}
+
+}  // namespace
+}  // namespace corvala
