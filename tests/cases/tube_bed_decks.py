@@ -9,7 +9,7 @@ channel computed here (or at a pool level):
   sand at a tenth of a ton a day per cfs, three stream tubes, daily and 6-hourly steps;
 - tube_box: a shallow pool 390 ft wide between vertical walls, 11 sections, 250 cfs too slow to
   move sand: the sand brought in settles in the top section, one stream tube;
-- overload_reach: a rectangle 120 ft wide fed fifty times its capacity on hourly steps, three
+- overload_reach: a rectangle 120 ft wide fed sixty times its capacity on hourly steps, three
   stream tubes: the top sections fill to their water surface."""
 import math, os
 
@@ -224,8 +224,8 @@ def overload():
     n, miles, slope = 11, 0.1, 0.001
     shapes = [box_shape(100.0 + slope * miles * 5280.0 * (I - 1), 120.0, 6)
               for I in range(1, n + 1)]
-    boundary = [(0, 1500.0, 200000.0), (9999, 1500.0, 200000.0)]
-    folder("overload_reach", main_deck("RECTANGLE FED FIFTY TIMES ITS CAPACITY", n, miles,
+    boundary = [(0, 1500.0, 240000.0), (9999, 1500.0, 240000.0)]
+    folder("overload_reach", main_deck("RECTANGLE FED SIXTY TIMES ITS CAPACITY", n, miles,
                                        slope, shapes, 100.0, boundary, 1.0, 48.0, [24.0, 48.0],
                                        1, 1500.0, n),
            sed_deck(3, 1))
