@@ -12,9 +12,6 @@ using namespace transport;
 
 namespace {
 
-// Stress (lb/ft2) to a Shields-type number of a class diameter in mm, as the Parker members
-// have it.
-constexpr float kShieldsPerMm = 102.96f;
 // lb/ft3: submerged unit weight of the grains, 1.65 x 62.4.
 constexpr float kSubmergedUnitWeight = 102.96f;
 // A volume rate of grains (ft3/s) in short tons per day: 86400 x 2.65 x 62.4 / 2000.
@@ -40,14 +37,18 @@ Shear tube_shear(const Model& m) {
   return s;
 }
 
-// The Parker members carry a load per unit width as a concentration of the tube discharge:
-// a tube without discharge has no concentration, and carries nothing.
+// The Parker members carry a load per unit width as a concentration of the tube discharge, in
+// ppm by weight (the grains weigh 2.65 times their volume of water): a tube without discharge
+// has no concentration, and carries nothing.
 float parker_load(const Model& m, int32_t I, int32_t k, float q) {
   const float Q = std::fabs(m.Q1(I));
   if (!(Q > 0.0f)) return 0.0f;
-  const float C = m.WTUBE * q / Q * 1e6f;
+  const float C = (1.0f + kSubmerged) * m.WTUBE * q / Q * 1e6f;
   return concentration_load(m, I, k, C);
 }
+
+// The class diameter DX(k) (mm) in feet, the unit of the median D50 and of the stresses.
+float class_feet(const Model& m, int32_t k) { return m.DX(k) * physics::kFootPerMm; }
 
 // (d / D50)^-0.905 of every class at working section I. It depends on the class sizes and the
 // section's median size only, which stay while the tubes of the section are taken in turn, so
@@ -56,7 +57,7 @@ const float* hiding_factors(Model& m, int32_t I, float* own) {
   const int32_t n = std::clamp(m.NFRAC, 0, JNFRAC);
   const float D50 = m.D50(I);
   if (I < 1 || I > JIMAX) {
-    for (int32_t k = 1; k <= n; ++k) own[k - 1] = std::pow(m.DX(k) / D50, -0.905f);
+    for (int32_t k = 1; k <= n; ++k) own[k - 1] = std::pow(class_feet(m, k) / D50, -0.905f);
     return own;
   }
   bool same = m.parker_classes == n;
@@ -68,14 +69,14 @@ const float* hiding_factors(Model& m, int32_t I, float* own) {
   }
   float* h = m.parker_h[I - 1];
   if (m.parker_taken[I - 1] != m.parker_gen || !(m.parker_d50[I - 1] == D50)) {
-    for (int32_t k = 1; k <= n; ++k) h[k - 1] = std::pow(m.DX(k) / D50, -0.905f);
+    for (int32_t k = 1; k <= n; ++k) h[k - 1] = std::pow(class_feet(m, k) / D50, -0.905f);
     m.parker_taken[I - 1] = m.parker_gen;
     m.parker_d50[I - 1] = D50;
   }
   return h;
 }
 
-// The class loop of the forms on Parker's G-function: class k of d mm with hiding factor
+// The class loop of the forms on Parker's G-function: class k of d ft with hiding factor
 // hiding(k, d) and unit load load(d, G) (before parker_load). G is taken for every class
 // before the loads, so that the divisions of one class need not wait for the class before.
 template <class Hiding, class Load>
@@ -84,13 +85,13 @@ void parker_classes(Model& m, int32_t I, const Shear& s, Hiding hiding, Load loa
   const int32_t n = std::clamp(m.NFRAC, 0, JNFRAC);
   float g[JNFRAC];
   for (int32_t k = 1; k <= n; ++k) {
-    const float d = m.DX(k);
-    const float phi = s.tau0 / (kShieldsPerMm * d) / (0.0386f * hiding(k, d));
+    const float d = class_feet(m, k);
+    const float phi = s.tau0 / (kSubmergedUnitWeight * d) / (0.0386f * hiding(k, d));
     g[k - 1] = GG_PARKER(phi);
   }
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= n; ++k) {
-    m.QTI(k) = parker_load(m, I, k, load(m.DX(k), g[k - 1]));
+    m.QTI(k) = parker_load(m, I, k, load(class_feet(m, k), g[k - 1]));
     tail(k);
   }
   print_table(m, Heading::B, label);
@@ -142,8 +143,7 @@ void WILCOCKCROWE2003(Model& m, int32_t I) {
   CapacityTail tail(m, I);
   float F = 0.0f;  // fraction of the classes up to and including k
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    // The class diameter in feet, like the median, the stress and the intensity E.
-    const float d = m.DX(k) * physics::kFootPerMm;
+    const float d = class_feet(m, k);
     F = F + m.FB(k);
     const float trm = 0.021f + 0.015f * std::exp(-20.0f * F);
     float e = s.E / d;

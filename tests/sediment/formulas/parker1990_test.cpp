@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -15,32 +16,27 @@ namespace {
 
 using namespace bed_load_tubes;
 
-// Parker 1990 over the range G > 1.59 (its hiding makes phi nearly the same for every class);
-// with the -0.6 hiding all three pieces appear; Wilcock-Crowe on both sides of 1.35 and of half
-// the bed.
+// The Parker forms over the range phi > 1.59 (the lower pieces of G are held below against the
+// published relation); Wilcock-Crowe on both sides of 1.35 and of half the bed.
 constexpr Reference kReference[] = {
+    {11, 0, {548.1663f, 1090.349f, 1625.98f, 1615.834f, 2140.069f, 1593.598f, 1265.148f, 836.546f}},
     {11,
-     0,
-     {195.1254f, 386.5416f, 573.9154f, 567.6686f, 748.0735f, 554.0579f, 437.3276f, 287.3828f}},
-    {11, 1, {1.17552f, 2.237371f, 3.1811f, 3.002156f, 3.759711f, 2.634637f, 1.957982f, 1.204893f}},
-    {11,
-     2,
-     {4263.273f, 8504.569f, 12721.72f, 12684.27f, 16859.17f, 12601.87f, 10045.28f, 6671.135f}},
-    {11,
-     3,
-     {13.88203f, 26.79243f, 38.67615f, 37.10998f, 47.32288f, 33.82536f, 25.69042f, 16.19168f}},
-    {13, 0, {151.922f, 266.3865f, 333.8551f, 260.3531f, 244.4598f, 110.2141f, 40.6658f, 7.066507f}},
-    {13,
      1,
-     {0.06717612f, 0.008817167f, 0.0002867151f, 5.592426e-06f, 1.454416e-07f, 2.127647e-09f,
-      3.320008e-11f, 4.317153e-13f}},
+     {4.178754f, 8.135725f, 11.85589f, 11.4931f, 14.82027f, 10.72233f, 8.251793f, 5.276172f}},
+    {11,
+     2,
+     {11478.31f, 22922.35f, 34328.71f, 34270.24f, 45610.49f, 34141.35f, 27256.33f, 18130.55f}},
+    {11,
+     3,
+     {45.53801f, 89.2997f, 131.1485f, 128.2074f, 166.8307f, 121.8928f, 94.81174f, 61.32668f}},
+    {13,
+     0,
+     {1944.838f, 1921.277f, 1667.081f, 1631.821f, 2114.915f, 1527.497f, 1162.124f, 724.4277f}},
+    {13, 1, {4.723168f, 8.678555f, 11.6111f, 9.93909f, 10.70177f, 5.954769f, 3.108514f, 1.099909f}},
     {13,
      2,
-     {4113.899f, 8034.35f, 11676.79f, 11196.26f, 14114.54f, 9820.483f, 7101.732f, 4129.076f}},
-    {13,
-     3,
-     {3.758542f, 3.482804f, 1.383f, 0.06450223f, 0.00175191f, 2.562846e-05f, 3.999099e-07f,
-      5.200206e-09f}},
+     {128398.8f, 128094.4f, 95770.22f, 47687.35f, 45894.94f, 34173.46f, 27078.95f, 17826.04f}},
+    {13, 3, {63.32378f, 98.35828f, 137.9898f, 126.1349f, 148.9623f, 94.701f, 60.32567f, 29.22033f}},
     {21,
      0,
      {1244.719f, 1283.288f, 1313.934f, 1283.252f, 504.2008f, 189.0753f, 75.63012f, 25.21004f}},
@@ -53,7 +49,21 @@ constexpr Reference kReference[] = {
     {21, 3, {28.68863f, 58.50428f, 85.47245f, 79.25799f, 18.4212f, 6.907951f, 2.76318f, 0.92106f}},
 };
 
-class Parker : public BedLoadTube {};
+class Parker : public BedLoadTube {
+ protected:
+  // The tube of the published-relation checks: a bed of 1 mm (30 %) and 4 mm (70 %) with its
+  // median at 2.5 mm.
+  Model& two_class_tube() {
+    Model& m = tube(kTubes[0]);
+    m.NFRAC = 2;
+    m.DX(1) = 1.0f;
+    m.DX(2) = 4.0f;
+    m.FB(1) = 0.3f;
+    m.FB(2) = 0.7f;
+    m.D50(kSection) = 2.5f * 0.0032808396f;
+    return m;
+  }
+};
 
 TEST_F(Parker, CapacitiesAgainstIndependentValues) {
   // Within single-precision rounding: 11.93 against 11.933 would be 2.5e-4 apart.
@@ -112,9 +122,9 @@ TEST_F(Parker, IntensityBranchesOnTwoClasses) {
     float qti[2];
   };
   const Case cases[] = {
-      {13, 5.0f, 0.3f, 0.7f, {595.7562f, 679.9984f}},
-      {13, 200.0f, 0.3f, 0.7f, {1880.817f, 679.9984f}},
-      {13, 5.0f, 0.5f, 0.5f, {992.927f, 485.7132f}},
+      {13, 5.0f, 0.3f, 0.7f, {3301.196f, 7273.737f}},
+      {13, 200.0f, 0.3f, 0.7f, {3176612.0f, 1749808.0f}},
+      {13, 5.0f, 0.5f, 0.5f, {5501.993f, 5195.526f}},
       {21, 5.0f, 0.3f, 0.7f, {2600.001f, 1247.833f}},
       {21, 200.0f, 0.3f, 0.7f, {2132495.0f, 1996533.0f}},
       {21, 5.0f, 0.5f, 0.5f, {3565.238f, 891.3095f}},  // F = 0.5 at the first class
@@ -155,13 +165,7 @@ TEST_F(Parker, IntensityBranchesOnTwoClasses) {
 // Fs. One tube, 4 ft deep on a slope of 0.004, 20 ft wide, at 5 ft/s (E / d below 14); a bed
 // of 1 mm (30 %) and 4 mm (70 %) with its median at 2.5 mm.
 TEST_F(Parker, WilcockCroweAgainstThePublishedRelation) {
-  Model& m = tube(kTubes[0]);
-  m.NFRAC = 2;
-  m.DX(1) = 1.0f;
-  m.DX(2) = 4.0f;
-  m.FB(1) = 0.3f;
-  m.FB(2) = 0.7f;
-  m.D50(kSection) = 2.5f * 0.0032808396f;
+  Model& m = two_class_tube();
   run(m, 21);
   const double R = m.RTUBE, S = m.SFTUBE, W = m.WTUBE;
   const double tau = 62.4 * R * S, us = std::sqrt(tau / 1.94);
@@ -175,6 +179,47 @@ TEST_F(Parker, WilcockCroweAgainstThePublishedRelation) {
   const double q = 0.3 * Wstar * us * us * us / (1.65 * 32.175) * W;  // ft3/s of grains
   const double published = q * 86400.0 * 2.65 * 62.4 / 2000.0;
   EXPECT_NEAR(m.QTI(1), published, 1e-3 * published);
+}
+
+// Parker (1990) as published, worked here by hand on the same tube and bed: the Shields number
+// of the median tau*sg = tau / ((s - 1) rho g Dsg), phi_i = (tau*sg / 0.0386) (Di / Dsg)^-0.0951
+// (omega = 1, the median for Dsg), G = 5474 (1 - 0.853 / phi)^4.5 above phi = 1.59,
+// exp(14.2 (phi - 1) - 9.28 (phi - 1)^2) down to 1 and phi^14.2 below, W* = 0.00218 G and
+// q = Fi W* u*^3 / ((s - 1) g), in short tons per day by the grains' weight. The form with the
+// Engelund-Hansen-type intensity keeps its hiding exponent -0.6 on tau*i / 0.0386 and takes
+// the larger of 11.933 and 0.05 V^2 / ((s - 1) g Di) in place of 5474 x 0.00218; at 8 ft/s the
+// 1 mm class takes the latter (18.4).
+TEST_F(Parker, ParkerFormsAgainstThePublishedRelation) {
+  // Slopes that put phi of the 1 mm class in each piece of G: 33.4, 1.25, 0.84 and 0.50 in
+  // code 11; 44.2, 1.66, 1.10 and 0.66 in code 13.
+  for (const float slope : {4e-3f, 1.5e-4f, 1e-4f, 6e-5f}) {
+    for (const int32_t code : {11, 13}) {
+      Model& m = two_class_tube();
+      m.SFTUBE = slope;
+      if (code == 13) m.VTUBE = 8.0f;
+      run(m, code);
+      const double R = m.RTUBE, S = m.SFTUBE, W = m.WTUBE, V = m.VTUBE;
+      const double tau = 62.4 * R * S, us = std::sqrt(tau / 1.94);
+      const double Di = 1.0 / 304.8, Dsg = 2.5 / 304.8;
+      double phi, intensity;
+      if (code == 11) {
+        phi = tau / (1.65 * 62.4 * Dsg) / 0.0386 * std::pow(Di / Dsg, -0.0951);
+        intensity = 0.00218 * 5474;
+      } else {
+        phi = tau / (1.65 * 62.4 * Di) / (0.0386 * std::pow(Di / Dsg, -0.6));
+        intensity = std::max(11.933, 0.05 * V * V / (1.65 * 32.175 * Di));
+      }
+      const double x = phi - 1.0;
+      const double G = phi > 1.59   ? std::pow(1.0 - 0.853 / phi, 4.5)
+                       : phi >= 1.0 ? std::exp(x * (14.2 - 9.28 * x)) / 5474
+                                    : std::pow(phi, 14.2) / 5474;                 // over 5474
+      const double q = 0.3 * intensity * G * us * us * us / (1.65 * 32.175) * W;  // ft3/s
+      const double published = q * 86400.0 * 2.65 * 62.4 / 2000.0;
+      // The form's 0.0027 for 62.4 x 86400 / 2000 / 1e6 puts it 0.16 % above, its hiding
+      // exponent -0.095 for -0.0951 up to 0.13 % below where G goes as phi^14.2.
+      EXPECT_NEAR(m.QTI(1), published, 3e-3 * published) << "code " << code << " S " << slope;
+    }
+  }
 }
 
 TEST(ParkerFunctions, PiecesBoundsAndJoins) {

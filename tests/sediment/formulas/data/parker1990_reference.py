@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Reference capacities (tons/day) of Parker 1990 (code 11), Parker with the Engelund-Hansen
 intensity (code 13) and Wilcock-Crowe 2003 (code 21) for the tubes of bed_load_tubes.py,
-worked out from the relations with their constants and mixed units (class diameters in mm
-against D50 in ft) as the model uses them. Prints the rows of parker1990_test.cpp.
+worked out from the relations with their constants, every diameter in feet, and the volume
+rates of grains in tons by their weight (2.65 times their volume of water). Prints the rows of parker1990_test.cpp.
 
     python3 tests/sediment/formulas/data/parker1990_reference.py
 """
@@ -42,20 +42,23 @@ def shear(t):
 def parker1990(t, classes=CLASSES_MM, fractions=FRACTIONS):
     tau0, us, _ = shear(t)
     out = []
-    for d, fb in zip(classes, fractions):
+    for d_mm, fb in zip(classes, fractions):
+        d = d_mm * FT_PER_MM
         phi = tau0 / (102.96 * d) / (0.0386 * (d / t["D50"]) ** -0.905)
-        q = 11.93 * us ** 3 * parker_g(phi) / (1.65 * 32.175)  # ft2/s
-        out.append(2700 * t["W"] * fb * q)  # concentration of |Q1| times |Q1| again
+        q = 11.93 * us ** 3 * parker_g(phi) / (1.65 * 32.175)  # ft2/s of grains
+        # ppm by weight of |Q1| times 62.4 x 86400 / 2000 / 1e6 (rounded to 0.0027) x |Q1|
+        out.append(0.0027e6 * 2.65 * t["W"] * fb * q)
     return out
 
 
 def parker_enghans(t, classes=CLASSES_MM, fractions=FRACTIONS):
     tau0, us, E = shear(t)
     out = []
-    for d, fb in zip(classes, fractions):
+    for d_mm, fb in zip(classes, fractions):
+        d = d_mm * FT_PER_MM
         phi = tau0 / (102.96 * d) / (0.0386 * (d / t["D50"]) ** -0.6)
         q = max(11.933, E / d) * us ** 3 * parker_g(phi) / (1.65 * 32.175)
-        out.append(2700 * t["W"] * fb * q)
+        out.append(0.0027e6 * 2.65 * t["W"] * fb * q)
     return out
 
 
