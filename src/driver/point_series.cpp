@@ -33,9 +33,9 @@ void write_row(Model& m, int unit, int32_t I, int32_t L, int32_t tubes) {
     S = S + con0[t - 1];
   }
   textio::Writer w(*m.io, unit, "(F8.2,F8.2,F8.1,F8.3,F8.3,F8.2,G11.2,F8.3,40F12.6)");
-  w << textio::full(clock_time(m)) << m.Y(I, L) * u << m.Q(I, L) * m.QFAC << m.FFACT(I, L)
-    << m.VEL(I, L) * u << (mean_bed ? m.AVTALW(I, L) : m.TALWEG(I, L)) * u << m.QSTOT(I, L)
-    << m.ACF(I, L) * u;
+  w << textio::full(clock_time(m)) << m.Y(I, L) * u << m.Q(I, L) * m.QFAC
+    << m.FFACT(I, L) * roughness_deck_factor(m) << m.VEL(I, L) * u
+    << (mean_bed ? m.AVTALW(I, L) : m.TALWEG(I, L)) * u << m.QSTOT(I, L) << m.ACF(I, L) * u;
   for (int32_t t = 1; t <= tubes; ++t) w << m.VEL4(I, L, t) * u;
   for (int32_t t = 1; t <= tubes; ++t) w << m.WID4(I, L, t) * u;
   w << m.WIDTH(I, L) * u;

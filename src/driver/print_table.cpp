@@ -45,11 +45,12 @@ void page_header(Model& m) {
 void section_row(Model& m, int32_t I, int32_t L, const char* status, float DEG) {
   const bool mean_bed = m.IBEDLV >= 1 && m.IBEDLV <= 3;
   const float u = m.UFAC;
-  textio::write(
-      *m.io, kMainListing, kRow, m.LNKNAM(L), I, status, textio::full(m.RM(I, L) * m.DFAC),
-      m.Y(I, L) * u, m.Q(I, L) * m.QFAC, m.VEL(I, L) * u, m.RH(I, L) * u, m.WIDTH(I, L) * u,
-      (mean_bed ? m.AVTALW(I, L) : m.TALWEG(I, L)) * u, m.QSTOT(I, L), m.FFACT(I, L), DEG * u,
-      m.ACF(I, L) * u, m.D50PP(I, L) / kFootPerMm, m.SF(I, L), m.FR2, m.CONCEN(I, L));
+  textio::write(*m.io, kMainListing, kRow, m.LNKNAM(L), I, status,
+                textio::full(m.RM(I, L) * m.DFAC), m.Y(I, L) * u, m.Q(I, L) * m.QFAC,
+                m.VEL(I, L) * u, m.RH(I, L) * u, m.WIDTH(I, L) * u,
+                (mean_bed ? m.AVTALW(I, L) : m.TALWEG(I, L)) * u, m.QSTOT(I, L),
+                m.FFACT(I, L) * roughness_deck_factor(m), DEG * u, m.ACF(I, L) * u,
+                m.D50PP(I, L) / kFootPerMm, m.SF(I, L), m.FR2, m.CONCEN(I, L));
 }
 
 // Squared Froude number of section I of link L (which carries a discharge).

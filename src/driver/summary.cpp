@@ -59,9 +59,10 @@ void write_physical_data_table(Model& m, const PhysicalRanges& r) {
       "T70,G10.3,/,T50,'D50:',T60,G10.3,T70,G10.3,/,T50,'ARM. FACT.:',T60,G10.3,T70,G10.3,/,"
       "T50,'REACH:',T60,G10.3,T70,G10.3,/,T50,'CR. ELEV.:',T60,G10.3,T70,G10.3,/,T50,"
       "'CR. WIDTH:',T60,G10.3,T70,G10.3,/,/,/,/)",
-      r.talweg_min * u, r.talweg_max * u, r.friction_min, r.friction_max, r.d50_min * u,
-      r.d50_max * u, r.acf_min * u, r.acf_max * u, r.reach_min * u, r.reach_max * u, 9999.0f * u,
-      -9999.0f * u, 99999.0f * u, -99999.0f * u);
+      r.talweg_min * u, r.talweg_max * u, r.friction_min * roughness_deck_factor(m),
+      r.friction_max * roughness_deck_factor(m), r.d50_min * u, r.d50_max * u, r.acf_min * u,
+      r.acf_max * u, r.reach_min * u, r.reach_max * u, 9999.0f * u, -9999.0f * u, 99999.0f * u,
+      -99999.0f * u);
 }
 
 void finish_preparation(Model& m) {

@@ -114,6 +114,8 @@ void store_section(Model& m, const SectionCards& c, int32_t I, int32_t L,
   if (m.FX(I, L) <= 0.0f) m.FX(I, L) = m.FXIMP;
   if (m.FZ(I, L) <= 0.0f) m.FZ(I, L) = m.FZIMP;
   take_implied_if_not_positive(m, m.FFACT(I, L), m.FFIMP, err::RoughnessNotPositive, I, link);
+  const float rough = m.FFACT(I, L);
+  m.FFACT(I, L) = rough / roughness_deck_factor(m);
   take_implied_if_not_positive(m, m.ALPHA(I, L), m.ALIMP, err::EnergyCoefficientNotPositive, I,
                                link);
   take_implied_if_not_positive(m, m.BETA(I, L), m.BEIMP, err::MomentumCoefficientNotPositive, I,
@@ -125,8 +127,7 @@ void store_section(Model& m, const SectionCards& c, int32_t I, int32_t L,
   if (m.IPOINT != 0)
     textio::Writer(*m.io, kMainListing, "(4I5,2F10.3,3F5.2,2F10.3)", textio::Fit::grow)
         << c.name << I << c.nsec << c.nsed << m.RM(I, L) * m.DFAC << m.TALWEG(I, L) * m.UFAC
-        << m.FFACT(I, L) << m.ALPHA(I, L) << m.BETA(I, L) << m.Y(I, L) * m.UFAC
-        << m.Q(I, L) * m.QFAC;
+        << rough << m.ALPHA(I, L) << m.BETA(I, L) << m.Y(I, L) * m.UFAC << m.Q(I, L) * m.QFAC;
   m.NSEC(I, L) = -m.NSEC(I, L);
   if (m.release == Release::v36)
     textio::list_line(*m.io, kEchoLog, "nsec(", I, L, ")=", m.NSEC(I, L));

@@ -4,6 +4,7 @@
 // them (reset_model), and is never value-initialised, cleared by writing or copied.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -87,6 +88,13 @@ static_assert(std::is_trivially_default_constructible_v<Model>);
 static_assert(std::is_trivially_destructible_v<Model>);
 static_assert(!std::is_copy_constructible_v<Model> && !std::is_copy_assignable_v<Model>);
 static_assert(!std::is_move_constructible_v<Model> && !std::is_move_assignable_v<Model>);
+
+// The roughness FFACT as the deck gives it, from the value kept: a Chezy C is kept in
+// ft^(1/2)/s and given in m^(1/2)/s on a metric deck; Manning's n and the Darcy f are the
+// same in both units.
+inline float roughness_deck_factor(const Model& m) {
+  return m.IFRLAW == 2 ? std::sqrt(m.UFAC) : 1.0f;
+}
 
 // Print time `tout` (input units) falls on the current pass of the time loop.
 inline bool at_print_time(const Model& m, float tout) {

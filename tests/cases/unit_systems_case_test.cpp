@@ -1,9 +1,11 @@
 // One river in English and in metric units (units_ft, units_m: units_decks.py) gives the same
 // answers: the same pier hole for every pier-scour method, and the same capacity and bed
-// change for every transport formula. The metric figures are converted to feet here; what
-// stays between them is the rounding of the decks' values and of the printed digits.
+// change for every transport formula, and the same normal flow under Chezy's law. The metric
+// figures are converted to feet here; what stays between them is the rounding of the decks' values
+// and of the printed digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -125,6 +127,73 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FormulaCase>& i) {
       return "code" + std::to_string(i.param.code);
     });
+
+// The section of both decks in feet (height above the bed, station), its slope and discharge.
+constexpr double kShape[][2] = {{10.0, 0.0},   {0.10, 5.0},   {0.05, 55.0}, {0.0, 100.0},
+                                {0.04, 145.0}, {0.10, 195.0}, {10.0, 200.0}};
+constexpr double kSlope = 0.001, kCfs = 1000.0;
+
+// Area and wetted perimeter (ft2, ft) of the section at depth y (ft) above its lowest point.
+void area_perimeter(double y, double& A, double& P) {
+  A = P = 0.0;
+  for (std::size_t k = 0; k + 1 < std::size(kShape); ++k) {
+    const double d0 = y - kShape[k][0], d1 = y - kShape[k + 1][0];
+    if (d0 <= 0.0 && d1 <= 0.0) continue;
+    const double wet = d0 > 0.0 && d1 > 0.0 ? 1.0 : std::max(d0, d1) / std::fabs(d1 - d0);
+    const double dx = kShape[k + 1][1] - kShape[k][1], dz = kShape[k + 1][0] - kShape[k][0];
+    A += dx * wet * (std::max(d0, 0.0) + std::max(d1, 0.0)) / 2.0;
+    P += std::hypot(dx, dz) * wet;
+  }
+}
+
+// Normal depth (ft) and velocity (ft/s) of the whole section from Q = A C (R S)^(1/2).
+void chezy_normal_flow(double C, double& y, double& V) {
+  double lo = 0.1, hi = 9.0, A = 0.0, P = 0.0;
+  for (int k = 0; k < 60; ++k) {
+    y = 0.5 * (lo + hi);
+    area_perimeter(y, A, P);
+    (A * C * std::sqrt(A / P * kSlope) > kCfs ? hi : lo) = y;
+  }
+  V = C * std::sqrt(A / P * kSlope);
+}
+
+struct ChezyCase {
+  const char* folder;
+  const char* typed;  // the roughness field of the section cards: C in the deck's unit
+  double u;           // the deck's length unit in ft
+};
+
+// Both decks under Chezy's law with C = 62 ft^(1/2)/s (34.229 m^(1/2)/s): the outlet stage
+// lies within 0.01 ft of the normal depth, so the upstream section 6 flows at it. Its depth
+// and velocity at the start, printed to 0.01 and 0.001 of the deck's unit, against the
+// closed form (whose whole-section radius the strip-wise conveyance differs from by 0.3 %).
+TEST(ChezyLaw, SameNormalFlowInFeetAndMetres) {
+  const ChezyCase cases[] = {{"units_ft", "  62.000", 1.0}, {"units_m", "  34.229", kFoot}};
+  double y_n = 0.0, V_n = 0.0;
+  chezy_normal_flow(62.0, y_n, V_n);
+  const testing::Column kRoughness{25, 8}, kVelocity{33, 8};
+  for (int release : {38, 36})
+    for (const ChezyCase& c : cases) {
+      SCOPED_TRACE(std::string(c.folder) + " " + std::to_string(release));
+      Folder f(c.folder);
+      f.edit_main_deck("       0       0       0       0\nC   TBEG",
+                       "       0       0       0       1\nC   TBEG");
+      std::string deck = f.read("main.dat");
+      for (std::size_t at; (at = deck.find("   0.030   1.000")) != std::string::npos;)
+        deck.replace(at, 8, c.typed);
+      f.write_input("main.dat", deck);
+      const CaseRun r = testing::run_in(f.dir, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      const auto rows = testing::point_series(r.file("point1.out"));
+      ASSERT_FALSE(rows.empty());
+      const testing::ListingLine& row = rows.front();
+      EXPECT_EQ(row.text(kRoughness), c.typed);  // the deck's C, in the deck's unit
+      const double depth =
+          (row[testing::series_column::kStage] - row[testing::series_column::kThalweg]) / c.u;
+      EXPECT_NEAR(depth, y_n, 0.01 / c.u + 0.01) << "normal depth " << y_n << " ft";
+      EXPECT_NEAR(row[kVelocity] / c.u, V_n, 0.005 * V_n) << "C (R S)^(1/2) " << V_n << " ft/s";
+    }
+}
 
 }  // namespace
 }  // namespace corvala

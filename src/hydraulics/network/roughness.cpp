@@ -61,7 +61,8 @@ void store(Model& m, int32_t I, int32_t L, float value) {
   m.roughness_warned(I, L) = 1;
   // A value that is not a finite number is reported by the roughness kept: no listing line
   // may show one.
-  ERRWAR(m, err::RoughnessKept, m.IT, m.LNKNAM(L), I, std::isfinite(value) ? value : m.FFACT(I, L));
+  ERRWAR(m, err::RoughnessKept, m.IT, m.LNKNAM(L), I,
+         (std::isfinite(value) ? value : m.FFACT(I, L)) * roughness_deck_factor(m));
 }
 
 }  // namespace roughness
