@@ -132,8 +132,9 @@ void add_to_class(SectionLayers& s, int32_t k, float dbe) {
   s.pn_due = true;
 }
 
-// Deposit of thickness dbe of fraction k.
-void deposit(SectionLayers& s, int32_t k, float dbe) {
+// Deposit of thickness dbe of fraction k. Inlined into each of its callers, the per-class
+// steps of the continuity, which are the inner loop of the bed step.
+[[gnu::always_inline]] inline void deposit(SectionLayers& s, int32_t k, float dbe) {
   const float alt = s.alt;
   if (dbe >= alt) {
     // Thicker than the active layer: the layer becomes pure fraction k, the old layer and
@@ -165,7 +166,8 @@ void deposit(SectionLayers& s, int32_t k, float dbe) {
 
 // Scour of thickness -dbe of fraction k, the active layer refilled from the inactive layer
 // and, beyond it, from the bed below. Updates the running inactive total.
-void scour(SectionLayers& s, bool moves, int32_t k, float dbe, float& ti) {
+[[gnu::always_inline]] inline void scour(SectionLayers& s, bool moves, int32_t k, float dbe,
+                                         float& ti) {
   if (ti > 0.0f && -dbe > ti) {
     if (moves) {
       for (int32_t i = 0; i < JNFRAC; ++i) {
