@@ -482,6 +482,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"pier_clear", "main.dat", "sed.dat", "sed.out", 3},
                     {38},
                     0.02},
+        // The same bridge as release 3.6 takes it (a pier card and the faces in the main
+        // deck), ten days: a scour of the bridge section past the factor method's depth is
+        // refused there and goes on with the load.
+        BalanceCase{"three_piers_clear_water_36", {"pier_clear36"}, {36}},
         BalanceCase{"rock_under_a_tributary", {"rock_y"}, {38, 36}},
         BalanceCase{
             "y_network_three_tubes", {"bed_y", "main.dat", "sed.dat", "sed.out", 3}, {38, 36}},

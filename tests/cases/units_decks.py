@@ -19,7 +19,7 @@ BASE = 100.0
 DEPTH = 2.0  # ft: about the normal depth of 1000 cfs
 
 
-def main_deck(metric, bridge=False, days=4):
+def main_deck(metric, bridge=False, days=4, faces=None):
     u = FT if metric else 1.0
     q = 1000.0 * (CFS if metric else 1.0)
     lines = [
@@ -80,6 +80,10 @@ def main_deck(metric, bridge=False, days=4):
         # Point elevations above the bed, shifted by the bed's elevation.
         lines.append("XS%6d%8d%8.4f    1.00     0.0     0.0     0.0     0.0     0.0\n"
                      % (-n if I == SECTIONS else n, len(shape), bed * u))
+        if faces is not None and n == 104:
+            # Release 3.6: the pier faces follow the header of the bridge section.
+            lines.append("PF" + "%6.2f" % (faces[0] * u)
+                         + "".join("%8.2f" % (f * u) for f in faces[1:]) + "\n")
         v = []
         for z, x in shape:
             v += [z * u, x * u]
@@ -134,24 +138,34 @@ C  SECTION  BEGIN  PIERS   WIDTH SPACING     KS1    WBRI   ANGLE COEF_BW  IBRINO
 BR   104%8.4f       3%8.4f%8.4f    1.00    0.00    0.00    2.00       5
 """
 
+# Release 3.6's pier card for the same bridge: link 1, section 4, three piers. The card gives
+# the factor method a pier of 0.1 ft, whose depth (about 0.2 ft) the clear water's scour passes:
+# the method refuses that scour at the bridge section and it goes on with the load.
+PIER_CARD = """C  LINK SECTION    IDIA     IKS     DIA     ANG      XX
+PC     1       4       3       1%8.4f    0.00    1.00
+"""
+FACES = [29.0, 31.0, 49.0, 51.0, 69.0, 71.0]
+
 FILES = ["main.dat", "main.out", "sed.dat", "sed.out", "echo.out", "xsec.out", "point1.out",
          "sus.dat", "conc.out", "lat.dat", "grad0.out", "grad1.out", "envel.out"]
 
 
-def folder(name, metric, bridge=False, days=4):
+def folder(name, metric, bridge=False, days=4, v36=False):
     u = FT if metric else 1.0
     d = os.path.join(HERE, name)
     os.makedirs(d, exist_ok=True)
     files = {
         "corv.dat": "files.lst\n",
         "files.lst": "".join(f + "\n" for f in FILES),
-        "main.dat": main_deck(metric, bridge, days),
+        "main.dat": main_deck(metric, bridge, days, FACES if v36 else None),
         # Active layer 100 diameters of the coarsest class (1.86 ft).
         "sed.dat": SED % 100.0,
         "bridge.dat": BRIDGE % (30.0 * u, 2.0 * u, 20.0 * u),
         "sus.dat": "S1SUSPENDED LOAD DECK\nS2NOT READ: ISO = 0\nS3\n",
         "lat.dat": "L1LATERAL INFLOW DECK\nL2NOT READ: ILATIN = 0\nL3\n",
     }
+    if v36:
+        files["scour.bri"] = PIER_CARD % (0.1 * u)
     for f, text in files.items():
         open(os.path.join(d, f), "w").write(text)
 
@@ -162,3 +176,5 @@ if __name__ == "__main__":
     # The English river 2 days below a dam, with its bridge and the pier holes cut.
     folder("pier_clear", False, True, 2)
     folder("river_clear", False, False, 2)
+    # The same bridge as release 3.6 takes it: a pier card and the faces in the main deck.
+    folder("pier_clear36", False, True, 10, True)
