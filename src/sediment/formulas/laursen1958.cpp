@@ -29,6 +29,19 @@ float laursen_madden_f(float G) {
   return std::exp((0.094f * G + 1.17f) * G + 1.69f);
 }
 
+namespace {
+
+// Shields' critical number of the fits, 0.039.
+constexpr float kCriticalShields = 0.039f;
+// Laursen's concentration is in per cent by weight; the concentration form takes parts per
+// million: 0.01 of the fit's value by weight, in millionths.
+constexpr float kPercentToPpm = 0.01f * 1e6f;
+
+// Critical stress (lb/ft2) of a class diameter d (ft): theta_c (s - 1) gamma d.
+float critical_stress(float d) { return kCriticalShields * kSubmerged * kUnitWeight * d; }
+
+}  // namespace
+
 void LAURSEN1958(Model& m, int32_t I) {
   table_fall_velocities(m);
   const float R = m.RTUBE;
@@ -47,16 +60,15 @@ void LAURSEN1958(Model& m, int32_t I) {
   float ratio[JNFRAC];
   for (int32_t k = 1; !dry && k <= n; ++k) {
     fit[k - 1] = laursen1958_f(ustar / m.FV(k));
-    ratio[k - 1] = std::pow(m.DX(k) / R, 1.166667f);
+    ratio[k - 1] = std::pow(m.DD(k) / R, 1.166667f);
   }
   for (int32_t k = 1; k <= n; ++k) {
     if (dry) {
       m.QTI(k) = 0.0f;
     } else {
-      const float d = m.DX(k);  // mm, set against RTUBE in ft as the fit was made
-      const float tau_c = 2.0704613e-6f * d;
+      const float tau_c = critical_stress(m.DD(k));
       const float C =
-          ratio[k - 1] * 0.01f * fit[k - 1] * std::fmax(tau_grain / tau_c - 1.0f, 0.0f) / 2.65f;
+          ratio[k - 1] * kPercentToPpm * fit[k - 1] * std::fmax(tau_grain / tau_c - 1.0f, 0.0f);
       m.QTI(k) = concentration_load(m, I, k, C);
     }
     tail(k);
@@ -87,13 +99,13 @@ void LAURSEN_MADDEN1993(Model& m, int32_t I) {
   const float tau_grain = std::fmin(kDensity * (V * V) / 58.0f * std::pow(D50 / R, 0.33333f), tau0);
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    const float d = m.DX(k);  // mm, set against RTUBE and D50 in ft as the fit was made
+    const float d = m.DD(k);  // ft, as RTUBE and D50
     const float f = laursen_madden_f(ustar / m.FV(k));
-    const float tau_c = 4.0154405e-6f * d;
+    const float tau_c = critical_stress(d);
     const float excess = std::fmax(tau_grain / tau_c - 1.0f, 0.0f);
     // Without excess shear the class carries nothing: the hiding factor has no value on a bed
     // without a median size in a tube without slope (0/0), and 0 x NaN would pass it on.
-    const float C = excess > 0.0f ? f * (0.01f * p) * excess * std::pow(d / R, 1.16667f) / 2.65f *
+    const float C = excess > 0.0f ? f * (kPercentToPpm * p) * excess * std::pow(d / R, 1.16667f) *
                                         std::pow(d / D50, e)
                                   : 0.0f;
     m.QTI(k) = concentration_load(m, I, k, C);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -13,23 +14,61 @@ namespace corvala {
 namespace {
 
 using testing::reference_tubes::kReferenceStates;
+using testing::reference_tubes::SizeClass;
+using testing::reference_tubes::Tube;
 
-// Laursen: all five pieces of the fit (G from 0.02 to 400), classes below the critical
-// stress (sluggish). Madden: both sides of f (G = 2).
+// Both forms on the four tubes: the coarse classes of every tube and every class of the
+// sluggish one lie below their critical stress.
 constexpr testing::Reference kExpected[] = {
-    {9, 0, {5105.006f, 6405.087f, 174.0669f, 27.8208f, 13.52372f, 8.497842f}},
-    {9, 1, {134979.6f, 394931.7f, 57756.96f, 2153.078f, 684.1246f, 271.6864f}},
-    {9, 2, {0.0001161318f, 4.399356e-05f, 3.023967e-05f, 1.398408e-05f, 1.076446e-06f, 0.0f}},
-    {9, 3, {1914.049f, 869.0562f, 35.24902f, 12.97976f, 7.431549f, 5.194399f}},
-    {26, 0, {4429.824f, 7219.162f, 289.9384f, 10.04222f, 4.257979f, 2.485862f}},
-    {26, 1, {80443.04f, 248373.8f, 72258.59f, 2353.257f, 353.0473f, 69.03228f}},
-    {26, 2, {0.003526139f, 0.0007907129f, 0.0004924733f, 9.838344e-05f, 0.0f, 0.0f}},
-    {26, 3, {2502.116f, 1951.79f, 29.34941f, 5.19271f, 2.793075f, 1.972147f}},
+    {9, 0, {2667.216f, 3210.513f, 73.20929f, 2.841536f, 0.0f, 0.0f}},
+    {9, 1, {71024.68f, 206765.9f, 29659.24f, 1020.393f, 288.1043f, 0.0f}},
+    {9, 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    {9, 3, {995.6549f, 423.6783f, 12.80859f, 0.0f, 0.0f, 0.0f}},
+    {26, 0, {4488.566f, 7017.761f, 236.4996f, 1.989644f, 0.0f, 0.0f}},
+    {26, 1, {82089.6f, 252186.4f, 71962.38f, 2162.934f, 288.3509f, 0.0f}},
+    {26, 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    {26, 3, {2524.145f, 1845.343f, 20.68371f, 0.0f, 0.0f, 0.0f}},
 };
 
 class Laursen : public testing::reference_tubes::TubeFixture {};
 
 TEST_F(Laursen, CapacitiesAgainstIndependentValues) { expect_table(kExpected, 2e-5f); }
+
+// Laursen's relation as published, worked here by hand: the concentration in per cent by weight
+// c = (d / R)^(7/6) (tau' / tau_c - 1) f(u* / w), with tau' = rho V^2 / 58 (D50 / R)^(1/3),
+// tau_c = 0.039 (s - 1) gamma d and u* = sqrt(g R S), every length in feet; the load
+// c / 100 x gamma Q x 86400 s / 2000 lb a day. Madden's form multiplies c by
+// p = min(0.1616 / Fr^0.904, 2), limits tau' to gamma R S, takes its own f and the hiding
+// factor (d / D50)^e, e = 0.9 / (1 + (R S / ((s - 1) D50) / 0.04)^5). The tube: R 4 ft, V 5
+// ft/s, 20 ft wide, slope 0.0005, 68 F; a bed of 1 mm (30 %) and 4 mm (70 %) with its median at
+// 2.5 mm; the 1 mm class (G 0.61, on the second piece of Laursen's fit and below 2 in Madden's).
+TEST_F(Laursen, FormsAgainstThePublishedRelation) {
+  constexpr SizeClass kTwo[] = {{1.0f, 0.3f}, {4.0f, 0.7f}};
+  const Tube t{400.0f, 5.0f, 4.0f, 20.0f, 80.0f, 5e-4f, 68.0f, 1.08e-5f, float(2.5 / 304.8)};
+  for (const int32_t code : {9, 26}) {
+    Model& m = tube(t, kTwo);
+    run(m, code == 9 ? &LAURSEN1958 : &LAURSEN_MADDEN1993);
+    const double R = 4.0, V = 5.0, S = double(5e-4f), d = 1.0 / 304.8, D50 = 2.5 / 304.8;
+    const double us = std::sqrt(32.175 * R * S), G = us / m.FV(1);
+    ASSERT_GT(G, 0.3);
+    ASSERT_LT(G, 2.0);
+    const double L = std::log10(G);
+    double tau = 1.94 * V * V / 58.0 * std::cbrt(D50 / R);
+    const double tau_c = 0.039 * 1.65 * 62.4 * d;
+    double f = std::pow(10.0, (0.62 * L + 0.855) * L + 1.2), p = 1.0, hiding = 1.0;
+    if (code == 26) {
+      tau = std::min(tau, 62.4 * R * S);
+      f = std::exp((0.094 * G + 1.17) * G + 1.69);
+      p = std::min(0.1616 / std::pow(V / std::sqrt(32.175 * 80.0 / 20.0), 0.904), 2.0);
+      const double x = R * S / (1.65 * D50) / 0.04;
+      hiding = std::pow(d / D50, 0.9 / (1.0 + std::pow(x, 5.0)));
+    }
+    const double percent = p * std::pow(d / R, 7.0 / 6.0) * (tau / tau_c - 1.0) * f * hiding;
+    const double published = percent / 100.0 * 62.4 * 400.0 * 86400.0 / 2000.0 * 0.3;
+    // The form's 0.0027 for 62.4 x 86400 / 2000 / 1e6 puts it 0.16 % above.
+    EXPECT_NEAR(m.QTI(1), published, 3e-3 * published) << "code " << code;
+  }
+}
 
 // The Madden form on a tube without width or radius leaves zero capacities, not those of the
 // tube before.

@@ -72,9 +72,11 @@ def laursen1958(st):
             f = 10 ** ((3.764 - 0.803 * lg) * lg + 0.147)
         else:
             f = 9680.5 * g ** 0.2531
-        tauc = 0.039 * 1.65 * 32.175e-6 * d
+        dft = d / 304.8
+        tauc = 0.039 * 1.65 * 62.4 * dft
         taup = 1.94 * v * v / 58 * (d50 / r) ** 0.3333333
-        c = (d / r) ** 1.166667 * 0.01 * f * max(taup / tauc - 1, 0) / 2.65
+        # per cent by weight, in parts per million
+        c = (dft / r) ** 1.166667 * 0.01 * f * max(taup / tauc - 1, 0) * 1e6
         out.append(0.0027 * abs(q) * fb * c)
     return out
 
@@ -95,9 +97,10 @@ def laursen_madden(st):
             f = math.exp(9.64 * math.erf(0.307 * math.log(g)) + 2.12)
         else:
             f = math.exp((0.094 * g + 1.17) * g + 1.69)
-        tauc = 0.039 * 1.65 * 62.4e-6 * d
+        dft = d / 304.8
+        tauc = 0.039 * 1.65 * 62.4 * dft
         taup = min(1.94 * v * v / 58 * (d50 / r) ** 0.33333, tau0)
-        c = f * 0.01 * p * max(taup / tauc - 1, 0) * (d / r) ** 1.16667 / 2.65 * (d / d50) ** e
+        c = f * 0.01 * p * max(taup / tauc - 1, 0) * (dft / r) ** 1.16667 * (dft / d50) ** e * 1e6
         out.append(0.0027 * abs(q) * fb * c)
     return out
 
