@@ -195,5 +195,49 @@ TEST(ChezyLaw, SameNormalFlowInFeetAndMetres) {
     }
 }
 
+// Both decks under Chezy's law with the roughness recomputed from the flow and the bed
+// (IFFACT 1) and scaled as 1.5 C^0.9 in feet: the metric deck's coefficient is the same law's
+// in its own unit, 1.5 x 0.3048^0.05 = 1.413. Depth, velocity and the printed C at the
+// upstream section, every step of the four days, agree within the printed rounding.
+TEST(ChezyLaw, RoughnessScalingGivesTheSameRiverInFeetAndMetres) {
+  const ChezyCase cases[] = {{"units_ft", "  62.000", 1.0}, {"units_m", "  34.229", kFoot}};
+  const char* cfric[] = {"   1.500", "   1.413"};
+  const testing::Column kRoughness{25, 8}, kVelocity{33, 8};
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    std::vector<testing::ListingLine> rows[2];
+    for (int u = 0; u < 2; ++u) {
+      Folder f(cases[u].folder);
+      f.edit_main_deck("       0       0       0       0\nC   TBEG",
+                       "       0       0       0       1\nC   TBEG");
+      f.edit_main_deck("\nIT    20       0", "\nIT    20       1");
+      f.edit_main_deck("   1.000   1.000\n", std::string(cfric[u]) + "   0.900\n");
+      std::string deck = f.read("main.dat");
+      for (std::size_t at; (at = deck.find("   0.030   1.000")) != std::string::npos;)
+        deck.replace(at, 8, cases[u].typed);
+      f.write_input("main.dat", deck);
+      const CaseRun r = testing::run_in(f.dir, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      rows[u] = testing::point_series(r.file("point1.out"));
+    }
+    ASSERT_EQ(rows[0].size(), rows[1].size());
+    ASSERT_GE(rows[0].size(), 4u);
+    for (std::size_t k = 0; k < rows[0].size(); ++k) {
+      const testing::ListingLine &ft = rows[0][k], &m = rows[1][k];
+      auto depth = [](const testing::ListingLine& row) {
+        return row[testing::series_column::kStage] - row[testing::series_column::kThalweg];
+      };
+      EXPECT_NEAR(depth(m) / kFoot, depth(ft), 0.01 / kFoot + 0.01) << k << "\n"
+                                                                    << ft.line << "\n"
+                                                                    << m.line;
+      EXPECT_NEAR(m[kVelocity] / kFoot, ft[kVelocity], 0.003 * ft[kVelocity]) << k;
+      EXPECT_NEAR(m[kRoughness] / std::sqrt(kFoot), ft[kRoughness], 0.002 * ft[kRoughness])
+          << k << "\n"
+          << ft.line << "\n"
+          << m.line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvala

@@ -5,8 +5,8 @@
 // Every formula runs in one frame: links 1..LINKS, a link passed over while its downstream
 // discharge |Q(1,L)| is below DRYQ; sections 1..II(L), a section passed over by the formula's
 // own test (a governing value equal to 0); the value n of the section stored as
-// FFACT = CFRIC x n^EFRIC. Lengths are in ft throughout; a formula stated in mm or m converts
-// its own values.
+// FFACT = CFRIC x n^EFRIC, n in the deck's unit. Lengths are in ft throughout; a formula stated
+// in mm or m converts its own values.
 //
 // The conveyance of a section divides by FFACT. Where a formula gives no positive finite
 // roughness (a logarithmic denominator at small relative depth, a zero slope or discharge,
@@ -42,10 +42,13 @@ inline constexpr float kCmsPerCfs = 0.028316846f;
 inline constexpr float kSixth = 0.16666667f;
 inline constexpr float kTwoThirds = 0.6666667f;
 
-// CFRIC x n^EFRIC; NaN when n is not a positive finite number, so that it is never stored.
+// CFRIC x n^EFRIC, taken on the value in the deck's unit (a Chezy C in m^(1/2)/s on a metric
+// deck) and kept in feet; NaN when n is not a positive finite number, so that it is never
+// stored.
 inline float scaled(const Model& m, float n) {
   if (!(n > 0.0f) || !std::isfinite(n)) return NAN;
-  return m.CFRIC * powf(n, m.EFRIC);
+  const float unit = roughness_deck_factor(m);
+  return m.CFRIC * powf(n * unit, m.EFRIC) / unit;
 }
 
 // Stores `value` as FFACT(I,L) when it is a positive finite roughness; otherwise the section
