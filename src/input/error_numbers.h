@@ -724,6 +724,13 @@ inline constexpr ErrorNumber BoundaryConcentrationUndefined{
     10, Severity::Warning,
     "entering concentration with no discharge at the link's upstream end, or no rate factor "
     "or sediment step: concentration 0"};
+// Tributary inflow, at the first boundary record: ID1 node name, ID2 its NINQS, PARAM ITRIB.
+inline constexpr ErrorNumber RatingLoadInGivenLoadRun{
+    69, Severity::Warning,
+    "inflow node asks for its sediment load from the rating curve of its link (NINQS negative) "
+    "in a run whose ITRIB (control card) is 0 or less and takes loads from the boundary "
+    "records only: the node brings no sediment (ID1 the node, ID2 its NINQS, PARAM ITRIB; "
+    "listed once a run)"};
 // Boundary concentrations (ITRIB < 0). ID1 node name, ID2 link name, PARAM the value the
 // node's number would have read.
 inline constexpr ErrorNumber InflowConcentrationKept{
@@ -934,6 +941,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BoundaryConcentrationUndefined,
     err::BoundaryLoadWithoutSeries,
     err::InflowConcentrationKept,
+    err::RatingLoadInGivenLoadRun,
     err::BedExchangeNotFinite,
     err::ActiveLayerWithoutThickness,
     err::GroupOverMaxg,

@@ -486,6 +486,10 @@ INSTANTIATE_TEST_SUITE_P(
         // deck), ten days: a scour of the bridge section past the factor method's depth is
         // refused there and goes on with the load.
         BalanceCase{"three_piers_clear_water_36", {"pier_clear36"}, {36}},
+        // A load given on the records, in tons/day, in a run that takes rating curves where a
+        // node asks for them. Its deposit at the upstream end is a wedge that the half reach
+        // of the end section takes 1.4 % short, as with ITRIB 0.
+        BalanceCase{"given_load_in_a_rating_run", {"river_fed_rating_run"}, {38, 36}, 0.02},
         BalanceCase{"rock_under_a_tributary", {"rock_y"}, {38, 36}},
         BalanceCase{
             "y_network_three_tubes", {"bed_y", "main.dat", "sed.dat", "sed.out", 3}, {38, 36}},

@@ -207,5 +207,30 @@ TEST_P(BoundarySeries, TheLastPassAfterTheLastRecordTakesItsValues) {
   EXPECT_NEAR(up.back()[testing::series_column::kDischarge], 3000.0, 0.5);
 }
 
+// tests/cases/river_fed_rating_run (3000 tons/day given in node 1's series 2) with the node
+// asking for a rating-curve load (NINQS -1) in a run that takes loads from the records (ITRIB
+// 0): warning 69 names the node once, and the river runs as without any inflow load (NINQS
+// 0), not fed the series' 3000 as cubic feet.
+TEST_P(BoundarySeries, ARatingLoadInAGivenLoadRunBringsNothing) {
+  std::string geometry[2];
+  for (const int ninqs : {-1, 0}) {
+    Folder f("river_fed_rating_run");
+    f.edit_main_deck("\nCT     1", "\nCT     0");
+    f.edit_main_deck(
+        "\nND     1       0       1       0       1",
+        "\nND     1       0       1       0" + std::string(ninqs < 0 ? "      -1" : "       0"));
+    const CaseRun r = testing::run_in(f.dir, GetParam());
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<testing::WarningLine> w69 = testing::warnings(r.file("main.out"), 69);
+    ASSERT_EQ(w69.size(), ninqs < 0 ? 1u : 0u);
+    if (ninqs < 0) {
+      EXPECT_EQ(w69[0].id1, 1);
+      EXPECT_EQ(w69[0].id2, -1);
+    }
+    geometry[ninqs + 1] = r.file("geometry.out");
+  }
+  EXPECT_EQ(geometry[0], geometry[1]);
+}
+
 }  // namespace
 }  // namespace corvala

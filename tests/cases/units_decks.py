@@ -19,7 +19,7 @@ BASE = 100.0
 DEPTH = 2.0  # ft: about the normal depth of 1000 cfs
 
 
-def main_deck(metric, bridge=False, days=4, faces=None):
+def main_deck(metric, bridge=False, days=4, faces=None, load=None):
     u = FT if metric else 1.0
     q = 1000.0 * (CFS if metric else 1.0)
     lines = [
@@ -40,7 +40,7 @@ def main_deck(metric, bridge=False, days=4, faces=None):
         "C IPLINK  IPNODE  IPOINT  IPSECT  ISEDPR  ICONPR   IXSPR  ITUBPR  NOCLIP IPRTALL\n",
         "PR     0       0       0       0       1       0       0       0       0       0\n",
         "C  ITRIB   INDTI   IUNST   ICARD   START   IPIER  NSCDIV\n",
-        "CT     0       0       4       0       1%8d       1\n" % bridge,
+        "CT%6d       0       4       0       1%8d       1\n" % (load is not None, bridge),
         "C  IDSBC  ISUSBC  ISPLIT ICONFRM IDEPCAP   IBRSW\n",
         "BC     0       0       0       0       0%8d\n" % bridge,
         "C MITHYD  IFFACT   ISEDI  MITUNS  MITDYT  NDTSTP  NDTSTG   (N/U)   MITWS\n",
@@ -53,9 +53,9 @@ def main_deck(metric, bridge=False, days=4, faces=None):
         "LK    -1%8d       1       2    1.00    0.00    0.00\n" % SECTIONS,
         "C  NODES: NAME, KIND, Q SERIES, CONC, SED SERIES, GROUP, POSITION\n",
         "C  SECOND RECORD: NUMBER OF LINKS, SIGNED LINK NAMES\n",
-        "ND     1       0       1       0       0       1       1\n",
+        "ND     1       0       1       0%8d       1       1\n" % (load is not None),
         "NL     1       1\n",
-        "ND    -2       2      -2       0       0       1       2\n",
+        "ND    -2       2%8d       0       0       1       2\n" % (-2 if load is None else -3),
         "NL     1      -1\n",
         "C  SECTION PROPERTIES: LINK, SECTION, XSEC, SEDIMENT TYPE, CONTROL, SWITCH\n",
         "C  RIVER MILE, THALWEG, STAGE, DISCHARGE, ROUGHNESS, ALPHA, BETA, LAYER\n",
@@ -99,7 +99,8 @@ def main_deck(metric, bridge=False, days=4, faces=None):
     ]
     temp = 20.0 if metric else 68.0
     for t in (0.0, 100.0):
-        lines.append("BD%5.0f.%8.1f%8.2f%8.4f\n" % (t, temp, q, (BASE + DEPTH - 0.01) * u))
+        given = "" if load is None else "%8.1f" % load
+        lines.append("BD%5.0f.%8.1f%8.2f%s%8.4f\n" % (t, temp, q, given, (BASE + DEPTH - 0.01) * u))
     return "".join(lines)
 
 
@@ -150,14 +151,14 @@ FILES = ["main.dat", "main.out", "sed.dat", "sed.out", "echo.out", "xsec.out", "
          "sus.dat", "conc.out", "lat.dat", "grad0.out", "grad1.out", "envel.out"]
 
 
-def folder(name, metric, bridge=False, days=4, v36=False):
+def folder(name, metric, bridge=False, days=4, v36=False, load=None):
     u = FT if metric else 1.0
     d = os.path.join(HERE, name)
     os.makedirs(d, exist_ok=True)
     files = {
         "corv.dat": "files.lst\n",
         "files.lst": "".join(f + "\n" for f in FILES),
-        "main.dat": main_deck(metric, bridge, days, FACES if v36 else None),
+        "main.dat": main_deck(metric, bridge, days, FACES if v36 else None, load),
         # Active layer 100 diameters of the coarsest class (1.86 ft).
         "sed.dat": SED % 100.0,
         "bridge.dat": BRIDGE % (30.0 * u, 2.0 * u, 20.0 * u),
@@ -178,3 +179,6 @@ if __name__ == "__main__":
     folder("river_clear", False, False, 2)
     # The same bridge as release 3.6 takes it: a pier card and the faces in the main deck.
     folder("pier_clear36", False, True, 10, True)
+    # The river fed 3000 tons/day given on its boundary records (node 1's series 2, NINQS 1)
+    # in a run whose ITRIB 1 takes rating curves for the nodes that ask for them.
+    folder("river_fed_rating_run", False, False, 2, load=3000.0)

@@ -276,7 +276,7 @@ void check_inflow_loads(Model& m, const InflowPass& pass, float tdat, int64_t re
         << " \"" << io.name(kMainDeck) << "\": node " << m.NODNAM(N)
         << " brings a sediment load of " << pass.tons[static_cast<std::size_t>(N)]
         << " tons per day ";
-    if (m.ITRIB > 0)
+    if (rated_load(m, N))
       msg << "(the rating curve of link " << m.LNKNAM(first_leaving_link(m, N)) << ")";
     else
       msg << "(series " << J + 1 << ")";

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/fmath.h"
 #include "state/limits.h"
@@ -79,12 +80,13 @@ int32_t first_leaving_link(const Model& m, int32_t N) {
   return 0;
 }
 
+bool rated_load(const Model& m, int32_t N) { return m.ITRIB > 0 && m.NINQS(N) < 0; }
+
 int32_t load_series(const Model& m, int32_t N) {
   const int32_t J = m.NINQ(N);
   if (J <= 0 || J + 1 > JNSER || first_leaving_link(m, N) == 0) return 0;
-  const bool rating = m.ITRIB > 0 && m.NINQS(N) < 0;
-  const bool given = m.ITRIB <= 0 && m.NINQS(N) > 0;
-  return rating || given ? J + 1 : 0;
+  // A load given on the records (NINQS positive) is tons/day in any run.
+  return rated_load(m, N) || m.NINQS(N) > 0 ? J + 1 : 0;
 }
 
 float tributary_rating_load(const Model& m, int32_t L, float q) {
@@ -112,8 +114,11 @@ void tributary_inflow(Model& m, InflowPass& pass) {
   for (int32_t N = 1; N <= nodes; ++N) {
     const int32_t J = m.NINQ(N);
     pass.split[static_cast<std::size_t>(N)] = false;
+    if (J > 0 && m.NINQS(N) < 0 && m.ITRIB <= 0)
+      report_once(m, err::RatingLoadInGivenLoadRun, m.NODNAM(N), m.NINQS(N),
+                  static_cast<float>(m.ITRIB));
     if (load_series(m, N) == 0) continue;
-    const bool rating = m.ITRIB > 0;
+    const bool rating = rated_load(m, N);
     const int32_t L = first_leaving_link(m, N);
     float load = 0.0f;  // ft3 of sediment per sediment step
     float& tons = pass.tons[static_cast<std::size_t>(N)];

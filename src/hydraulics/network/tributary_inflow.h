@@ -19,6 +19,10 @@ namespace corvala {
 // - QTR3(J) = the record's discharge of every node series.
 void tributary_inflow(Model& m, InflowPass& pass);
 
+// Whether node N's load comes from the rating curve of its first leaving link (ITRIB > 0 and
+// NINQS negative); a load given on the records (NINQS positive) is read as tons/day.
+bool rated_load(const Model& m, int32_t N);
+
 // The series J+1 into which tributary_inflow puts node N's load (ft3 per sediment step), or 0
 // when the node's load is not converted there.
 int32_t load_series(const Model& m, int32_t N);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "hydraulics/network/inflow_pass.h"
+#include "hydraulics/network/tributary_inflow.h"
 #include "input/errwar.h"
 
 namespace corvala {
@@ -42,14 +43,15 @@ void DATAND(Model& m) {
     }
   }
 
-  // The node's own load by the inflow's fractions; with suspended sediment the classes it
-  // carries in suspension enter as concentrations instead.
-  const int32_t series = m.NINQ(N);
+  // The node's own load (the series the inflow turned into ft3 per step) by the inflow's
+  // fractions; with suspended sediment the classes it carries in suspension enter as
+  // concentrations instead.
+  const int32_t series = load_series(m, N);
   const int32_t first = first_leaving_link(m, N);
-  if (m.NINQS(N) != 0 && series >= 1 && series + 1 <= JNSER)
+  if (series != 0)
     for (int32_t k = 1; k <= nfrac; ++k)
       if (m.iso != 1 || first == 0 || !suspended_class(m, first, k))
-        m.QSIN(k) = m.QSIN(k) + m.QTR(series + 1) * m.PTRIB(k, N);
+        m.QSIN(k) = m.QSIN(k) + m.QTR(series) * m.PTRIB(k, N);
 
   // Links without discharge (or without a rating) at the node share its sediment equally
   // instead of dividing by a zero sum.

@@ -190,7 +190,7 @@ TEST_F(TributaryInflow, SedimentSeriesByMethod) {
       {"given load, rate and half-day step", 0, 1, 0, 0, 0, 0, 50, 100, 0.5f, 0.5f, 25 * c},
       {"given load with record concentrations", -1, 1, 0, 0, 0, 0, 50, 100, 1, 1, 100 * c},
       {"given-load run, rating node: as read", 0, -1, 0, 0, 2, 1, 50, 7, 1, 1, 7},
-      {"rating run, given-load node: as read", 1, 1, 0, 0, 2, 1, 50, 7, 1, 1, 7},
+      {"rating run, given-load node: tons/day as given", 1, 1, 0, 0, 2, 1, 50, 7, 1, 1, 7 * c},
       {"no sediment inflow: as read", 0, 0, 0, 0, 2, 1, 50, 7, 1, 1, 7},
   };
   for (const Case& k : cases) {

@@ -21,6 +21,7 @@ class Datand : public testing::SharedModel {
     m.io = &units_.io;
     units_.io.open_memory(kMainListing);
     m.NODES = 1;
+    m.LINKS = 5;
     m.NFRAC = 2;
     m.nstube = 2;
     m.QFAC = 1.0f;
