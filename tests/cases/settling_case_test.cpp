@@ -4,6 +4,7 @@
 // upstream node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -136,6 +137,31 @@ TEST(SettlingCase, PulseKeepsItsMassOverItsTravel) {
     for (std::size_t k = 1; k < b.size(); ++k)
       entered += 0.5 * dt * q * (con(b[k - 1], n) + con(b[k], n));
     EXPECT_NEAR(entered, given, 0.005 * given);
+  }
+}
+
+// A fixed bed neither gives nor takes: where the flow runs downstream throughout, no SED
+// LOAD of the print tables is negative, also where no bed material enters (a gravel bed under
+// a silt inflow, whose whole booked scour goes back to the load).
+TEST(SettlingCase, AFixedBedPrintsNoNegativeLoad) {
+  for (const char* folder : {"pulse_reach", "silt_reach", "suspended_y", "suspended_compound"}) {
+    for (int release : {38, 36}) {
+      SCOPED_TRACE(std::string(folder) + " " + std::to_string(release));
+      const CaseRun r = testing::run_case(folder, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      int rows = 0, negative = 0;
+      double least = 0.0;
+      for (const testing::PrintTable& p : testing::print_tables(r.file("main.out")))
+        for (const testing::PrintRow& row : p.rows) {
+          const double load = row[testing::print_column::kSedLoad];
+          ++rows;
+          if (load < 0.0 ||
+              row.text(testing::print_column::kSedLoad).find('-') != std::string::npos)
+            ++negative, least = std::min(least, load);
+        }
+      EXPECT_GT(rows, 0);
+      EXPECT_EQ(negative, 0) << "least " << least << " of " << rows << " rows";
+    }
   }
 }
 

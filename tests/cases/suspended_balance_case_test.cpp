@@ -231,13 +231,16 @@ OffAndOn off_and_exchange_form(const Case& c) {
 }
 
 // The storage form that bills the exchange (ICONFRM 1, release 3.8 only): the pool's bed
-// changes by what the exchange moved, of the order of the switch-off run's change, and no load
-// is negative.
+// changes by what the exchange moved, of the order of the switch-off run's change, no load is
+// negative, and the whole balance closes.
 TEST(SuspendedExchangeForm, BillsThePoolWhatTheExchangeMoved) {
   const OffAndOn r = off_and_exchange_form(kExchangeReservoir);
   EXPECT_GT(r.on.bed, 0.8 * r.off.bed) << r.on;
   EXPECT_LT(r.on.bed, 1.1 * r.off.bed) << r.on;
   EXPECT_GE(r.least, 0.0);
+  // The advection carries what the exchange leaves without losing it: measured +2.7 %, of
+  // which some 1.7 % is the exchange of the last step, which no routing step bills.
+  EXPECT_LT(std::fabs(r.on.residual()), 0.03) << r.on;
 }
 
 // The inflow's silt enters whole whatever the step: at daily and 6-hour steps the inflow

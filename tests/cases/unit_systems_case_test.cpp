@@ -239,5 +239,49 @@ TEST(ChezyLaw, RoughnessScalingGivesTheSameRiverInFeetAndMetres) {
   }
 }
 
+// The suspended concentrations of the river with the bed exchange on (ISO 1, IPROC 7) and no
+// sediment in the water at the start or at the inflow: what the water holds at the end is the
+// pick-up the bed gives against the deposition, a ratio of volumes, the same from both decks.
+std::vector<double> exchange_concentrations(const std::string& folder, int release) {
+  Folder f(folder);
+  const std::string iunit = folder == "units_m" ? "1" : "0";
+  f.edit_main_deck("\nSW     3       1       " + iunit + "       0       1",
+                   "\nSW     3       1       " + iunit + "       1       7");
+  std::string sus = "S1SUSPENDED LOAD DECK\nS2BED EXCHANGE\nS3CLEAR WATER\nC  SECTIONS\n";
+  for (int I = 1; I <= 6; ++I) {
+    char card[32];
+    std::snprintf(card, sizeof card, "SS%6d%8d\n", I < 6 ? 1 : -1, I);
+    sus += card;
+  }
+  f.write_input("sus.dat", sus + "C  RECORDS\nSR  0.00    0.00\nSR100.00    0.00\n");
+  const CaseRun r = testing::run_in(f.dir, release);
+  EXPECT_EQ(r.status, 0) << r.console;
+  const std::vector<testing::ConcentrationBlock> blocks =
+      testing::concentration_blocks(r.file("conc.out"));
+  std::vector<double> out;
+  if (blocks.empty()) return out;
+  for (const auto& [section, tubes] : blocks.back())
+    for (const auto& tube : tubes) out.insert(out.end(), tube.begin(), tube.end());
+  return out;
+}
+
+// Measured: within 0.06 % (the file's fourth digit) in release 3.8 and 0.25 % in 3.6, whose
+// exchange near the threshold of motion takes the deck's rounding in metres to a power of 1.5.
+TEST(SuspendedExchange, SamePickUpInFeetAndMetres) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const std::vector<double> ft = exchange_concentrations("units_ft", release);
+    const std::vector<double> m = exchange_concentrations("units_m", release);
+    ASSERT_EQ(ft.size(), 42u);  // six sections of seven classes
+    ASSERT_EQ(m.size(), ft.size());
+    double most = 0.0;
+    for (std::size_t i = 0; i < ft.size(); ++i) {
+      most = std::max(most, ft[i]);
+      EXPECT_NEAR(m[i], ft[i], 0.005 * ft[i]) << i;
+    }
+    EXPECT_GT(most, 0.0);
+  }
+}
+
 }  // namespace
 }  // namespace corvala

@@ -56,6 +56,7 @@ inline constexpr Column kVelocity{42, 7};
 inline constexpr Column kHydraulicRadius{49, 6};
 inline constexpr Column kWidth{55, 8};
 inline constexpr Column kThalweg{63, 9};
+inline constexpr Column kSedLoad{72, 10};   // SED LOAD, tons/day
 inline constexpr Column kRoughness{82, 6};  // FFACT, F6.3
 inline constexpr Column kLowering{88, 6};   // DEG: thalweg lowering, negative for a deposit
 inline constexpr Column kFriction{109, 10};

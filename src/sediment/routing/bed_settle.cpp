@@ -26,14 +26,21 @@ float class_share(const Model& m, int32_t j, int32_t k) {
   return 1.0f / static_cast<float>(m.NFRAC);
 }
 
+// Relative size, against the terms, of a sum that their float rounding cannot tell from zero.
+constexpr float kCancel = 32.0f * std::numeric_limits<float>::epsilon();
+
 // The load leaving section j takes `extra` (ft3 of solids) less than the booking left it:
 // the part that undoes the booking goes back class by class as booked, the rest in the
 // composition of the bed.
 void hand_to_load(Model& m, int32_t j, float booked, float extra, float be_booked) {
   if (booked != 0.0f && extra * booked < 0.0f) {
     const float undone = std::fabs(extra) <= std::fabs(booked) ? -extra : booked;
-    for (int32_t k = 1; k <= m.NFRAC; ++k)
-      m.QBN(j, k) = m.QBN(j, k) + undone * (m.DBE(k) / be_booked);
+    for (int32_t k = 1; k <= m.NFRAC; ++k) {
+      const float load = m.QBN(j, k), back = undone * (m.DBE(k) / be_booked);
+      // A load whose booking is undone to within the rounding of the two is none.
+      const bool cancels = std::fabs(load + back) <= kCancel * (std::fabs(load) + std::fabs(back));
+      m.QBN(j, k) = cancels ? 0.0f : load + back;
+    }
     extra = extra + undone;
   }
   if (extra == 0.0f) return;
@@ -127,16 +134,12 @@ void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, 
   // Elevations with their remainders, so that a point held where its shift would have left it
   // departs by nothing.
   float departure = 0.0f;
-  // A fixed bed moves no point and keeps its remainders: its elevations alone are compared.
+  // A fixed bed moves no point: the whole booking goes back to the load, taken from the
+  // booking itself (elevations rounded to a float's last place would leave part of a small
+  // shift booked, which a load of nothing would then print as negative).
   const bool fixed = m.FIXBED != 0;
-  for (int32_t p = 3; p <= c.last; ++p) {
+  for (int32_t p = 3; !fixed && p <= c.last; ++p) {
     const PointLevel now = point_level(m, at, j, p);
-    if (fixed) {
-      const float planned = wet[p] ? before_z[p] + shift : before_z[p];
-      if (now.z != planned)
-        departure = departure + (now.z - planned) * point_width(m, j, p, c.last);
-      continue;
-    }
     PointLevel planned;
     planned.z = before_z[p];
     planned.rest = before_rest[p];
@@ -147,7 +150,7 @@ void settle_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path, 
     }
   }
   const float booked = be_booked * A;
-  const float extra = (m.BE(j) - be_booked) * A + departure * path.solids;
+  const float extra = fixed ? -booked : (m.BE(j) - be_booked) * A + departure * path.solids;
   if (extra == 0.0f) return;
   hand_to_load(m, j, booked, extra, be_booked);
   if (A > 0.0f) m.BE(j) = extra == -booked ? 0.0f : be_booked + extra / A;

@@ -215,6 +215,25 @@ void react_sections(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, int
   }
 }
 
+// The gradient the exchange leaves is that of the field it leaves: each section's gradient
+// changes by the along-stream difference of the concentration change actually made (after the
+// limiter and the cut to what the bed holds) over the reach upstream of it, the upstream end
+// over the reach below it. A gradient taken from the coefficients alone disagrees with the
+// values beside it wherever the change was cut or a neighbour held, and the advection's cubic
+// then gains or loses sediment.
+void follow_change(Model& m, int32_t L, int32_t K, int32_t M, int32_t from) {
+  const int32_t n = std::clamp(m.II(L), 0, JIMAX);
+  const auto change = [&](int32_t I) { return m.CON(I, L, K, M) - m.CONP(I, L, K, M); };
+  const auto slope = [&](int32_t I) {  // of the change over reach I
+    const float reach = std::fabs(m.REACH(I, L));
+    return reach != 0.0f ? (change(I) - change(I + 1)) / reach : 0.0f;
+  };
+  if (n < 2) return;
+  for (int32_t I = std::min(from, n - 1); I >= 1; --I)
+    m.CONX(I, L, K, M) = m.CONXP(I, L, K, M) + slope(I);
+  if (from == n) m.CONX(n, L, K, M) = m.CONXP(n, L, K, M) + slope(n - 1);
+}
+
 }  // namespace
 
 void REACT(Model& m, int32_t I, int32_t L, int32_t K, int32_t M) {
@@ -250,6 +269,7 @@ void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_he
     room = static_cast<float>(room - taken);
     m.exchange_taken(I, L, K, M) += taken;
   }
+  follow_change(m, L, K, M, from);
 }
 
 float exchange_reach(const Model& m, int32_t I, int32_t L) {

@@ -194,5 +194,33 @@ TEST_F(React, Release36) {
   EXPECT_NEAR(m.CONX(2, 1, 1, 1), (5.0 / 500.0 - 0.001 * 3.0) / 1.5, 1e-7);
 }
 
+// Under the exchange form the gradient the exchange leaves is that of the concentrations it
+// leaves: each section's gradient changes by the change made at it less the change made at
+// the section upstream, over their reach (the upstream end by the reach below it), whatever
+// cut the change: the limiter, the room of the bed, an inflow end held.
+TEST_F(React, ExchangeFormGradientFollowsTheChangeMade) {
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held);
+    Model& m = section();
+    m.ISEDI = 1;
+    m.ICONFRM = 1;
+    const float conp[] = {1.0f, 1.0f, 1.0f}, conxp[] = {0.01f, -0.02f, 0.03f};
+    for (int32_t I = 1; I <= 3; ++I) {
+      m.CON(I, 1, 1, 1) = conp[I - 1];
+      m.CONX(I, 1, 1, 1) = conxp[I - 1];
+      m.ACOF(I, 1, 1, 1) = 0.4f * static_cast<float>(I);  // 1.4, 1.8, 2.2 before the cuts
+      m.exchange_room(I, 1, 1, 1) = 1e9f;
+    }
+    m.exchange_room(2, 1, 1, 1) = 0.1f * 500.0f;  // 0.1 of concentration over its reach
+    bed_exchange_link(m, 1, 1, 1, held);
+    const double change[] = {0.4, 0.1, held ? 0.0 : 1.0};  // the limiter keeps 2 at most
+    for (int32_t I = 1; I <= 3; ++I)
+      EXPECT_NEAR(m.CON(I, 1, 1, 1), conp[I - 1] + change[I - 1], 1e-6) << I;
+    EXPECT_NEAR(m.CONX(1, 1, 1, 1), 0.01 + (0.4 - 0.1) / 500.0, 1e-8);
+    EXPECT_NEAR(m.CONX(2, 1, 1, 1), -0.02 + (0.1 - change[2]) / 500.0, 1e-8);
+    EXPECT_NEAR(m.CONX(3, 1, 1, 1), held ? 0.03 : 0.03 + (0.1 - 1.0) / 500.0, 1e-8);
+  }
+}
+
 }  // namespace
 }  // namespace corvala
