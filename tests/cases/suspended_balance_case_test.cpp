@@ -181,15 +181,14 @@ class SuspendedBalance : public ::testing::TestWithParam<int> {};
 
 // The inflow is booked once, to what the outputs resolve (geometry.out's last printed place of
 // every bed point that moved and the outlet's flux between two blocks of the concentration
-// file) and half a percent more. The switch-off run's -1.1 % is the rounding of the thirteen
-// sections the deposit moved to 0.01 ft (2.8 % of the inflow at most); with ten times the load
-// the outputs resolve the switch-off run to 0.3 %, so a 1 % loss fails it there. (With the
-// switch on the outlet's silt changes too much between daily blocks to resolve 1 %.) Under bed
-// exchange (IPROC 7, 15) the bed pays for the exchange made, so nothing is created; the advection
-// loses up to 3.5 % of the inflow where the exchange steepens the profile, which this balance does
-// not separate. Without advection (IPROC 4) nothing carries the inflow's silt into the link:
-// the bed gains the bed-material share (53 %) and the little the inflow section's exchange
-// takes from the water held at the inflow's concentration.
+// file) and half a percent more. The switch-off run's -1.1 % is the rounding to 0.01 ft of the
+// thirteen sections the deposit moved (2.8 % of the inflow at most); with ten times the load
+// the outputs resolve the switch-off run to 0.3 %, so a 1 % loss fails it there. Measured with
+// the switch on: advection alone +0.2 % (resolved to 1.5 %), with bed exchange (IPROC 7, 15)
+// +3.5 % in release 3.8 and +2.1 % in 3.6 (resolved to 4.6 %: the silt moves every section of
+// the pool). Without advection (IPROC 4) nothing carries the inflow's silt into the link,
+// which warning 40 says: the bed gains the bed-material share (53 %) and the little the inflow
+// section's exchange takes from the water held at the inflow's concentration.
 TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
   const struct {
     const Case& c;
@@ -205,11 +204,11 @@ TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
     const double within = t.resolved() + 0.005;
     if (c.iproc == 4) {
       EXPECT_NEAR(t.bed, (1.0 - kSiltShare) * t.in, t.resolution + 0.02 * kSiltShare * t.in) << t;
+      EXPECT_EQ(testing::warnings(r.file("main.out"), 40).size(), 1u);
       continue;
     }
     if (c.c.tons != kTonsPerDay) EXPECT_LT(within, 0.01) << t;
-    EXPECT_GT(t.residual(), -within) << t;
-    EXPECT_LT(t.residual(), c.iproc >= 7 ? 0.04 : within) << t;
+    EXPECT_LT(std::fabs(t.residual()), within) << t;
   }
 }
 
@@ -260,8 +259,10 @@ TEST_P(SuspendedBalance, TheReservoirTrapsItsSiltAndSand) {
     EXPECT_LE(t.bed, 1.01 * t.in) << t;
     EXPECT_LT(t.bed_out + t.suspended_out, t.in) << t;
     EXPECT_GE(least_load(r), 0.0);
-    // The bills create nothing; the advection loses 6 % to 18 % of the inflow here where the
-    // exchange steepens the profile (the sand's), which this balance does not separate.
+    // The bills create nothing. Lost beyond what the outputs resolve (2.8 %): 6.5 % (IPROC 7)
+    // to 18 % (IPROC 15, release 3.6) of the inflow, the sand the advection loses where the
+    // exchange steepens its profile and the last step's exchange, which no routing follows to
+    // bill it (a deposit of 34,400 ft3 with IPROC 7 in release 3.8).
     EXPECT_GT(t.residual(), -(t.resolved() + 0.005)) << t;
     EXPECT_LT(t.residual(), 0.2) << t;
   }
