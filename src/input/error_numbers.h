@@ -719,6 +719,15 @@ inline constexpr ErrorNumber NodeSplitWithoutWeight{
     9, Severity::Warning,
     "node sediment split: the wet leaving links weigh nothing together (no discharge or no "
     "rating); they share the node's sediment equally"};
+// DATAND. ID1 node name, ID2 the class, PARAM its share of the node's load.
+inline constexpr ErrorNumber SuspendedInflowNotCarried{
+    40, Severity::Warning,
+    "a class of a node's load that the leaving link carries in suspension has no operator to "
+    "carry it along the link (IPROC without advection and dispersion: 3, 4, 10): it does not "
+    "enter the bed-material routing either, and enters only through the bed exchange at the "
+    "link's upstream section; choose an IPROC with advection (7 or 15) to bring the inflow's "
+    "suspended load in (ID1 the node, ID2 the class, PARAM its share of the node's load; listed "
+    "once a run)"};
 // Boundary concentrations. ID1 link name, ID2 section, PARAM the zero divisor.
 inline constexpr ErrorNumber BoundaryConcentrationUndefined{
     10, Severity::Warning,
@@ -938,6 +947,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::TubeWithoutDepth,
     err::ActiveLayerNotPositive,
     err::NodeSplitWithoutWeight,
+    err::SuspendedInflowNotCarried,
     err::BoundaryConcentrationUndefined,
     err::BoundaryLoadWithoutSeries,
     err::InflowConcentrationKept,

@@ -11,7 +11,6 @@
 #include "sediment/routing/raise.h"
 #include "sediment/routing/sedlod.h"
 #include "sediment/routing/timestp.h"
-#include "sediment/suspended/disper.h"
 #include "state/lanes.h"
 #include "textio/stop.h"
 
@@ -27,40 +26,6 @@ float wetted_perimeter(Model& m, int32_t j, int32_t T, bool report) {
     report_per_place(m, err::TubeWithoutDepth, net_section(m, j), m.CURLINK, static_cast<float>(T));
   }
   return 0.0f;
-}
-
-// What the suspended storage of working section j takes from the section and the step, the
-// same for every class: its own network section and the one upstream (itself for the first)
-// with their discharges and the step in seconds.
-struct StorageTerms {
-  int32_t L;
-  int32_t N;
-  int32_t Nu;
-  bool exchange;  // no flux storage: the exchange billed for what it moved, or no exchange
-  float step;     // DTSED in seconds
-  float q, qu;    // Q1 of the section and of the one upstream
-};
-
-StorageTerms storage_terms(const Model& m, int32_t j) {
-  const int32_t ju = std::max(j - 1, 1);
-  StorageTerms s;
-  s.L = m.CURLINK;
-  s.N = net_section(m, j);
-  s.Nu = net_section(m, ju);
-  // Without bed exchange the water keeps what it carries: nothing of it is the bed's.
-  s.exchange =
-      continuity_reads_exchange(m) || !process_includes(m.IPROC, ProcessBlock::bed_exchange);
-  s.step = m.DTSED * 86400.0f;
-  s.q = m.Q1(j);
-  s.qu = m.Q1(ju);
-  return s;
-}
-
-// Suspended storage of fraction k over the reach during the step (ft3): the rise of the
-// suspended flux across the section under the flux form.
-float suspended_storage(const Model& m, const StorageTerms& s, int32_t T, int32_t k) {
-  if (s.exchange) return 0.0f;
-  return s.step * (s.q * m.CON(s.N, s.L, k, T) - s.qu * m.CON(s.Nu, s.L, k, T));
 }
 
 // The active-layer thickness of section j: its own, or the link's where it has none.
@@ -235,27 +200,25 @@ float section_capacity(const Model& m, int32_t j) {
   return sediment_rate(m, total);
 }
 
-// The imbalance less the suspended storage of every class, net[k] for k = 1..NFRAC (ft3).
+// The imbalance of every class, net[k] for k = 1..NFRAC (ft3).
 using ClassNet = std::array<float, JNFRAC + 1>;
 
 // The imbalance of a class is what enters (the link's inflow at the first section, else the
 // load of the section above) less what leaves, with the lateral inflow. `supply`, when
-// given, takes what enters with the lateral inflow, less the suspended storage.
+// given, takes what enters with the lateral inflow. The suspended load enters no imbalance:
+// the bed pays for its exchange with the water through the bill (bill_exchange).
 void class_net(const Model& m, int32_t j, int32_t T, ClassNet& net, ClassNet* supply = nullptr) {
-  const StorageTerms s = storage_terms(m, j);
+  const int32_t L = m.CURLINK;
   const int32_t n = m.NFRAC;
   for (int32_t k = 1; k <= n; ++k) {
-    const float in = j == 1 ? m.SEDIN(T, k, s.L) : m.QBN(j - 1, k);
-    const float imbalance = in - m.QBN(j, k) + m.QLT(j, T, k);
-    const float storage = suspended_storage(m, s, T, k);
-    net[k] = imbalance - storage;
-    if (supply != nullptr) (*supply)[k] = in + m.QLT(j, T, k) - storage;
+    const float in = j == 1 ? m.SEDIN(T, k, L) : m.QBN(j - 1, k);
+    net[k] = in - m.QBN(j, k) + m.QLT(j, T, k);
+    if (supply != nullptr) (*supply)[k] = in + m.QLT(j, T, k);
   }
 }
 
-// Under the exchange form of the continuity (ICONFRM not 0) the bed of tube T at section j
-// pays for what the suspended exchange took from it since the last bill (exchange_taken) and
-// takes what it gave, over the bed area A: a deposit always, a
+// The bed of tube T at section j pays for what the suspended exchange took from it since the
+// last bill (exchange_taken) and takes what it gave, over the bed area A: a deposit always, a
 // pick-up as far as the active layer and the room above the lower bed limit reach. What the
 // bed cannot pay yet stays on the bill for the next step; none of it goes on with the load.
 // Returns the bed change; the class's change is added to `dbe`.
@@ -271,6 +234,9 @@ float bill_exchange(Model& m, int32_t j, int32_t T, float A, SectionLayers& s, f
     float d = static_cast<float>(-taken / A);
     if (d >= 0.0f) {
       ti = ti + d;
+      // The deposit passes down the mixture the layer holds: the fractions of a layer never
+      // formed (a section first routed after the first step) would pass down what it lacks.
+      s.pn_due = true;
       if (moves) deposit(s, k, d);
     } else {
       d = std::min(std::max({d, -s.tka[k - 1], -room}), 0.0f);

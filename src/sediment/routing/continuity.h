@@ -21,10 +21,6 @@ float continuity_bed_area(Model& m, int32_t j, int32_t T);
 // widening flag when the arriving load exceeds it. Unflagged sections always do.
 bool vertical_path_due(const Model& m, int32_t j, int32_t T, float capacity);
 
-// Whether the continuity bills the bed for what the suspended exchange took from it and gave
-// to it (ICONFRM not 0) rather than for the rise of the suspended flux across a section.
-inline bool continuity_reads_exchange(const Model& m) { return m.ICONFRM != 0; }
-
 // Which path the continuity of a section took, with the bed area of the vertical one.
 struct ContinuityPath {
   bool vertical = true;

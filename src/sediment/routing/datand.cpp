@@ -7,8 +7,20 @@
 #include "hydraulics/network/inflow_pass.h"
 #include "hydraulics/network/tributary_inflow.h"
 #include "input/errwar.h"
+#include "sediment/suspended/disper.h"
 
 namespace corvala {
+
+namespace {
+
+// Whether the suspended step carries a concentration along a link: by advection, or by
+// dispersion and its boundary rules.
+bool carried_along_links(int32_t IPROC) {
+  return process_includes(IPROC, ProcessBlock::advection) ||
+         process_includes(IPROC, ProcessBlock::dispersion);
+}
+
+}  // namespace
 
 float link_weight(const Model& m, int32_t g) {
   const float q = m.Q(m.II(g), g);
@@ -49,9 +61,13 @@ void DATAND(Model& m) {
   const int32_t series = load_series(m, N);
   const int32_t first = first_leaving_link(m, N);
   if (series != 0)
-    for (int32_t k = 1; k <= nfrac; ++k)
-      if (m.iso != 1 || first == 0 || !suspended_class(m, first, k))
+    for (int32_t k = 1; k <= nfrac; ++k) {
+      if (m.iso != 1 || first == 0 || !suspended_class(m, first, k)) {
         m.QSIN(k) = m.QSIN(k) + m.QTR(series) * m.PTRIB(k, N);
+      } else if (!carried_along_links(m.IPROC) && m.QTR(series) * m.PTRIB(k, N) > 0.0f) {
+        report_once(m, err::SuspendedInflowNotCarried, m.NODNAM(N), k, m.PTRIB(k, N));
+      }
+    }
 
   // Links without discharge (or without a rating) at the node share its sediment equally
   // instead of dividing by a zero sum.

@@ -22,10 +22,10 @@ void PALVEX(Model& m) {
       DATATR(m, +1);
       DATAND(m);
       SEDROUT(m);
-      // The coefficients SEDROUT has just used are taken afresh before anything reads them
-      // again: by the suspended step, or by this link's routing at the next step. What SOMAIN
-      // leaves besides them (grain sizes, fall velocities, console lines, warning 12) comes
-      // from the fractions the routing has left, not those SEDROUT's own call saw.
+      // The exchange coefficients are taken afresh by the suspended step before anything
+      // reads them. What SOMAIN leaves besides them (grain sizes, fall velocities, console lines,
+      // warning 12) comes from the fractions the routing has left, not those SEDROUT's own call
+      // saw.
       somain_without_coefficients(m, std::clamp(m.NSECW, 0, JIMAX), L);
       DATAND(m);
       DATATR(m, -1);

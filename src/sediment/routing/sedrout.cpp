@@ -7,7 +7,6 @@
 #include "hydraulics/section/fallvel.h"
 #include "hydraulics/section/readdat.h"
 #include "hydraulics/section/stubee.h"
-#include "sediment/routing/continuity.h"
 #include "sediment/routing/mnchck.h"
 #include "sediment/routing/raise.h"
 #include "sediment/routing/timestp.h"
@@ -138,13 +137,9 @@ void SEDROUT(Model& m) {
     if (m.IPRT >= 2) conveyance_table(m);
     if (m.IPRT >= 1) tube_tables(m);
   }
-  // The exchange coefficients are formed here for the continuity only; where it does not
-  // read them, the suspended step forms them afresh before anything else does.
-  if (continuity_reads_exchange(m)) {
-    for (int32_t J = 1; J <= section_count(m); ++J) SOMAIN(m, J, m.CURLINK);
-  } else {
-    somain_without_coefficients(m, section_count(m), m.CURLINK);
-  }
+  // The continuity reads no exchange coefficient (the bed pays for the exchange made): the
+  // suspended step forms them afresh before anything else reads them.
+  somain_without_coefficients(m, section_count(m), m.CURLINK);
   tube_fields(m);
   sub_steps(m);
   UPDATE(m);

@@ -252,10 +252,9 @@ void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_he
     m.CONXP(n, L, K, M) = m.CONX(n, L, K, M);
   }
   react_sections(m, L, K, M, from, 1, true);
-  // The bed pays for the exchange itself under the exchange form of the continuity.
-  if (m.ISEDI == 0 || m.ICONFRM == 0) return;
-  // The bed pays for what the exchange took and takes what it gave: a pick-up beyond what
-  // the tube's bed holds of the class is cut to it.
+  // With the sediment routing on, the bed pays for what the exchange took and takes what it
+  // gave: a pick-up beyond what the tube's bed holds of the class is cut to it.
+  if (m.ISEDI == 0) return;
   for (int32_t I = from; I >= 1; --I) {
     const double water = static_cast<double>(m.AREA4(I, L, M)) * exchange_reach(m, I, L);
     if (!(water > 0.0)) continue;

@@ -1,6 +1,6 @@
 // Sediment continuity of one section: the layer rules against hand-worked numbers, the load
 // passed on where the scour limit or the deposition cap acts, the fixed bed, the suspended
-// storage, the bed area at the ends of a link, the zero-area stop and the path choice.
+// load's bill, the bed area at the ends of a link, the zero-area stop and the path choice.
 #include "sediment/routing/continuity.h"
 
 #include <gtest/gtest.h>
@@ -116,36 +116,34 @@ TEST_F(Continuity, CappedDepositTravelsOn) {
   EXPECT_NEAR(m2.BE(2), 0.02f, 1e-6);
 }
 
-// The suspended storage of both forms (hand numbers), none at the upstream section.
+// The suspended load's bill under both storage forms (hand numbers): the bed pays what the
+// exchange took (0.864 ft3 picked up, 0.5 ft3 deposited), whatever the coefficients and the
+// concentrations, and the bill is settled; a pick-up beyond the class's active layer takes the
+// layer and leaves the rest on the bill, none of it on the load. The rise of the suspended
+// flux across the section (600 cfs, 2e-5 against 1e-5 upstream) is billed nothing.
 TEST_F(Continuity, SuspendedStorage) {
-  // The exchange form: the bed pays what the exchange took (0.864 ft3 picked up, 0.5 ft3
-  // deposited), whatever the coefficients, and the bill is settled; a pick-up beyond the
-  // class's active layer takes the layer and leaves the rest on the bill, none of it on the load.
   const struct {
     double taken;  // ft3, or -1 for ten times what the active layer holds
   } bills[] = {{0.864}, {-0.5}, {-1.0}};
-  for (const auto& b : bills) {
-    Model& m = section(0.0f, 0.0f);
-    m.ICONFRM = 1;
-    for (int32_t N : {2, 3}) m.ACOF(N, kLink, 1, 1) = 1e-6f;
-    const double held = static_cast<double>(m.TKA(2, 1)) * 24000.0;
-    const double taken = b.taken == -1.0 ? 10.0 * held : b.taken;
-    m.exchange_taken(2, kLink, 1, 1) = taken;
-    run(m);
-    const double paid = std::min(taken, held);
-    EXPECT_NEAR(m.BE(2), -paid / 24000.0, 1e-8) << taken;
-    EXPECT_NEAR(m.exchange_taken(2, kLink, 1, 1), taken - paid, 1e-3 * held) << taken;
-    EXPECT_GE(m.QBN(2, 1), 0.0f) << taken;
-    EXPECT_NEAR(m.exchange_room(2, kLink, 1, 1), m.TKA(2, 1) * 24000.0, 1e-3 * held) << taken;
-  }
-  {
-    Model& m = section(0.0f, 0.0f);
-    m.IPROC = 7;                    // with bed exchange: the rise of the flux is the bed's
-    m.CON(2, kLink, 2, 1) = 2e-5f;  // section 2
-    m.CON(3, kLink, 2, 1) = 1e-5f;  // its upstream neighbour
-    run(m);
-    // 864 s x 600 cfs x (2e-5 - 1e-5) = 5.184 ft3.
-    EXPECT_NEAR(m.BE(2), -5.184f / 24000.0f, 1e-8);
+  for (int32_t form : {0, 1}) {
+    for (const auto& b : bills) {
+      Model& m = section(0.0f, 0.0f);
+      m.ICONFRM = form;
+      m.IPROC = 7;
+      for (int32_t N : {2, 3}) m.ACOF(N, kLink, 1, 1) = 1e-6f;
+      m.CON(2, kLink, 1, 1) = 2e-5f;  // section 2
+      m.CON(3, kLink, 1, 1) = 1e-5f;  // its upstream neighbour
+      const double held = static_cast<double>(m.TKA(2, 1)) * 24000.0;
+      const double taken = b.taken == -1.0 ? 10.0 * held : b.taken;
+      m.exchange_taken(2, kLink, 1, 1) = taken;
+      run(m);
+      const double paid = std::min(taken, held);
+      SCOPED_TRACE(::testing::Message() << "ICONFRM " << form << " taken " << taken);
+      EXPECT_NEAR(m.BE(2), -paid / 24000.0, 1e-8);
+      EXPECT_NEAR(m.exchange_taken(2, kLink, 1, 1), taken - paid, 1e-3 * held);
+      EXPECT_GE(m.QBN(2, 1), 0.0f);
+      EXPECT_NEAR(m.exchange_room(2, kLink, 1, 1), m.TKA(2, 1) * 24000.0, 1e-3 * held);
+    }
   }
   {
     Model& m = link(3);
@@ -153,6 +151,29 @@ TEST_F(Continuity, SuspendedStorage) {
     m.SEDIN(1, 1, kLink) = m.QBN(1, 1) = 10.0f;
     sediment_continuity(m, 1, 1, 0.0f);
     EXPECT_EQ(m.BE(1), 0.0f);
+  }
+}
+
+// A deposit billed to a section whose active layer was never formed (its thicknesses all
+// zero, its fractions those of the section): the deposit becomes the layer's content and no
+// class goes below zero (a negative thickness would be scoured by the deposition cap and dig
+// the bed deeper each step).
+TEST_F(Continuity, BilledDepositIntoALayerNeverFormed) {
+  for (int32_t form : {0, 1}) {
+    Model& m = section(0.0f, 0.0f);
+    m.ICONFRM = form;
+    m.iso = 1;
+    m.IDEPCAP = 0;
+    m.TKA(2, 1) = m.TKA(2, 2) = 0.0f;
+    m.PN(2, 1) = 0.6f;
+    m.PN(2, 2) = 0.4f;
+    m.exchange_taken(2, kLink, 1, 1) = -0.024;  // 1e-6 ft of fines
+    run(m);
+    SCOPED_TRACE(form);
+    EXPECT_NEAR(m.TKA(2, 1), 1e-6f, 1e-9f);
+    EXPECT_EQ(m.TKA(2, 2), 0.0f);
+    EXPECT_NEAR(m.BE(2), 1e-6f, 1e-9f);
+    EXPECT_NEAR(m.exchange_taken(2, kLink, 1, 1), 0.0, 1e-9);
   }
 }
 

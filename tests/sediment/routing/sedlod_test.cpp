@@ -139,8 +139,9 @@ double bed_area(const Model& m, int32_t j) {
 
 // Over many sub-steps of a link whose sections carry different capacities, with a thin
 // supply of fines in the active layer (the scour limit acts), the deposition cap on and an
-// exchange with the suspended load: what enters minus what leaves equals the change of the
-// bed by fraction plus the suspended storage, to round-off.
+// exchange with the suspended load billed to every section (pick-up and deposit in turn): what
+// enters minus what leaves equals the change of the bed by fraction plus the part of the
+// bills paid, to round-off.
 TEST_F(SedimentBalance, EveryFractionIsConservedOverManySubSteps) {
   constexpr int32_t n = 6;
   Model& m = link(n);
@@ -148,7 +149,7 @@ TEST_F(SedimentBalance, EveryFractionIsConservedOverManySubSteps) {
   m.IDEPCAP = 0;
   m.DTSED = 0.2f;
   const float v[n] = {3.0f, 2.2f, 3.6f, 2.8f, 3.1f, 5.0f};
-  m.IPROC = 7;  // bed exchange: the suspended storage is the bed's
+  m.IPROC = 7;  // bed exchange; the concentrations below bill the bed nothing
   for (int32_t j = 1; j <= n; ++j) {
     set_tube(m, j, 600.0f, v[j - 1], 5.0f - 0.3f * j, 40.0f + 2.0f * j, 200.0f, 1e-3f);
     m.STA(j) = static_cast<float>(n - j) * kDx + (j % 2) * 150.0f;
@@ -168,20 +169,23 @@ TEST_F(SedimentBalance, EveryFractionIsConservedOverManySubSteps) {
   const float inflow[2] = {3000.0f, 600.0f};
   double entered[3] = {0, 0, 0};
   double left[3] = {0, 0, 0};
-  double stored[3] = {0, 0, 0};
+  double paid[3] = {0, 0, 0};  // taken from the bed by the bills
   bool limited = false;
   for (int32_t step = 0; step < 30; ++step) {
-    for (int32_t k = 1; k <= 2; ++k) m.SEDIN(1, k, kLink) = inflow[k - 1];
+    double owed[3] = {0, 0, 0};
+    for (int32_t k = 1; k <= 2; ++k) {
+      m.SEDIN(1, k, kLink) = inflow[k - 1];
+      for (int32_t N = 1; N <= n; ++N) {
+        m.exchange_taken(N, kLink, k, 1) += (step + N + k) % 2 == 0 ? 40.0 : -25.0;
+        owed[k] += m.exchange_taken(N, kLink, k, 1);
+      }
+    }
     SEDLOD(m, 1);
     for (int32_t k = 1; k <= 2; ++k) {
       entered[k] += m.SEDIN(1, k, kLink);
       left[k] += m.SEDOUT(1, k, kLink);
-      for (int32_t j = 2; j <= n; ++j) {
-        const int32_t N = n - j + 1;
-        stored[k] += double(m.DTSED) * 86400.0 *
-                     (double(m.Q1(j)) * m.CON(N, kLink, k, 1) -
-                      double(m.Q1(j - 1)) * m.CON(N + 1, kLink, k, 1));
-      }
+      for (int32_t N = 1; N <= n; ++N) owed[k] -= m.exchange_taken(N, kLink, k, 1);
+      paid[k] += owed[k];
     }
     // The last section passes on less than its capacity when its scour was cut short.
     limited = limited || std::fabs(m.QBN(n, 1) - sediment_volume(m, m.QTI(1))) > 1e-2f;
@@ -192,7 +196,7 @@ TEST_F(SedimentBalance, EveryFractionIsConservedOverManySubSteps) {
     for (int32_t j = 1; j <= n; ++j) {
       bed += bed_area(m, j) * (double(m.TKA(j, k)) + m.TKI(j, k) - start[j][k]);
     }
-    const double balance = entered[k] - left[k] - stored[k];
+    const double balance = entered[k] - left[k] - paid[k];
     EXPECT_NEAR(bed, balance, 2e-4 * (entered[k] + std::fabs(balance))) << "fraction " << k;
   }
 }
