@@ -48,7 +48,8 @@ Excess past_repose(const std::string& geometry) {
 
 // Three tubes on a river of irregular sections over a year: at daily and at 6-hourly steps no
 // wetted point ends a step below both its neighbours past the repose slope (the 6-hourly run
-// cut one 1.9 ft past it before the bed step held the slopes).
+// cut one 1.9 ft past it before the bed step held the slopes; the daily run left one 0.33 ft
+// past the slope to a bank the falling water had left dry).
 TEST(ThreeTubeRiver, NoPointStandsBelowItsNeighboursPastTheReposeSlope) {
   for (int release : {38, 36}) {
     for (const char* folder : {"tube_river_day", "tube_river_6h"}) {
@@ -58,11 +59,7 @@ TEST(ThreeTubeRiver, NoPointStandsBelowItsNeighboursPastTheReposeSlope) {
       const auto blocks = testing::section_blocks(r.file("geometry.out"));
       ASSERT_EQ(blocks.size(), 5u);  // the deck and four prints
       const Excess e = past_repose(r.file("geometry.out"));
-      // Left: at daily steps section 114 ends day 273 with a point 0.33 ft past the slope to
-      // its right neighbour, which the falling water has left dry (116.81 ft against 117.13):
-      // the bed step holds slopes between wetted points only.
-      const bool dry_bank = std::string(folder) == "tube_river_day";
-      EXPECT_LE(e.depth, dry_bank ? 0.34 : kPrinted) << "section " << e.section << " at " << e.time;
+      EXPECT_LE(e.depth, kPrinted) << "section " << e.section << " at " << e.time;
     }
   }
 }

@@ -145,7 +145,8 @@ class SectionSlopes {
       below_[k - 1] = p_sum > 0.0f ? std::fmax(m.P(J, k), 0.0f) / p_sum : 0.0f;
     for (int32_t p = 3; p <= last_; ++p) {
       const float z = m.BOTTOM(J, p);
-      held_[p] = !(z < m.WSE(J)) || point_on_own_rule(m, I_, L_, p, z);
+      dry_[p] = !(z < m.WSE(J));
+      held_[p] = point_on_own_rule(m, I_, L_, p, z);
       floor_[p] = -std::numeric_limits<float>::max();
       float rock = 0.0f;
       if (rock_under(m, I_, L_, p, m.CROSLOC(J, p), rock)) floor_[p] = rock;
@@ -169,10 +170,12 @@ class SectionSlopes {
  private:
   float was(int32_t p) const { return before_[p - 3]; }
 
-  // The slope between cells p and q = p + 1, eased to what it may be; true when it was.
+  // The slope between cells p and q = p + 1, eased to what it may be; true when it was. A dry
+  // point counts only beside a wetted slot, which its bank then slides into.
   bool ease(int32_t p, int32_t q, float slope) {
-    if (held_[p] || held_[q]) return false;
+    if (held_[p] || held_[q] || (dry_[p] && dry_[q])) return false;
     const float zp = m_.BOTTOM(J_, p), zq = m_.BOTTOM(J_, q);
+    if ((dry_[p] || dry_[q]) && !slot(dry_[p] ? q : p)) return false;
     if (zp == was(p) && zq == was(q)) return false;  // the step moved neither
     const float run = m_.CROSLOC(J_, q) - m_.CROSLOC(J_, p);
     if (!(run > 0.0f)) return false;
@@ -190,6 +193,12 @@ class SectionSlopes {
     set_point_level(m_, at_, J_, lo, shifted_level(point_level(m_, at_, J_, lo), rise));
     slide_layers(hi, lo, sink, rise);
     return true;
+  }
+
+  // Whether wetted cell w stands below both its neighbours (a section's end cell has one).
+  bool slot(int32_t w) const {
+    const float z = m_.BOTTOM(J_, w);
+    return (w == 3 || m_.BOTTOM(J_, w - 1) > z) && (w == last_ || m_.BOTTOM(J_, w + 1) > z);
   }
 
   // The material of thickness `sink` leaves the layers of cell hi and enters those of cell lo
@@ -215,7 +224,8 @@ class SectionSlopes {
   float althk_ = 0.0f;
   Classes below_{};
   // Set and read for cells 3..last only.
-  std::array<bool, JCELLS + 1> held_;
+  std::array<bool, JCELLS + 1> held_;  // on a rule of its own (pier hole, rock)
+  std::array<bool, JCELLS + 1> dry_;   // at or above the water surface
   std::array<float, JCELLS + 1> floor_;
 };
 
