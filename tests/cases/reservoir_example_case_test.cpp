@@ -51,10 +51,9 @@ TEST_P(ReservoirExample, DeltaAboveTheDamAndScourBelow) {
   for (int I = 19; I <= 24; ++I) EXPECT_GT(deg[I], deg[I - 1]) << I;
   for (int I = 11; I <= 16; ++I) EXPECT_NEAR(deg[I], 0.0, 0.1) << I;  // the deep pool
   EXPECT_NEAR(deg[10], 0.0, 0.05);                                    // the crest at its limit
-  // The valley below the dam: lowered by 1.0 ft at the outlet to 10.9 ft next to the toe, where
-  // the banks slide into the slots the tubes cut beside them.
+  // The valley below the dam: lowered by 1.0 ft at the outlet to 11.3 ft next to the toe.
   EXPECT_NEAR(deg[1], 1.0, 0.2);
-  EXPECT_NEAR(deg[8], 10.9, 0.3);
+  EXPECT_NEAR(deg[8], 11.3, 0.3);
   for (int I = 2; I <= 8; ++I) EXPECT_GT(deg[I], deg[I - 1]) << I;
 }
 

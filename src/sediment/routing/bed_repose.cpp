@@ -151,11 +151,12 @@ class SectionSlopes {
       float rock = 0.0f;
       if (rock_under(m, I_, L_, p, m.CROSLOC(J, p), rock)) floor_[p] = rock;
     }
+    for (int32_t p = 3; p <= last_; ++p) slot_[p] = !dry_[p] && slot(p);
   }
 
   void hold() {
     if (last_ < 4) return;
-    const float slope = std::tan(physics::kReposeAngle * std::numbers::pi_v<float> / 180.0f);
+    const float slope = slope_;
     for (int s = 0; s < kMostSweeps; ++s) {
       bool slid = false;
       if (s % 2 == 0) {
@@ -171,11 +172,12 @@ class SectionSlopes {
   float was(int32_t p) const { return before_[p - 3]; }
 
   // The slope between cells p and q = p + 1, eased to what it may be; true when it was. A dry
-  // point counts only beside a wetted slot, which its bank then slides into.
+  // point counts only beside a cell the step left a wetted slot (past the slope to both its
+  // neighbours), which its bank then slides into.
   bool ease(int32_t p, int32_t q, float slope) {
     if (held_[p] || held_[q] || (dry_[p] && dry_[q])) return false;
     const float zp = m_.BOTTOM(J_, p), zq = m_.BOTTOM(J_, q);
-    if ((dry_[p] || dry_[q]) && !slot(dry_[p] ? q : p)) return false;
+    if ((dry_[p] || dry_[q]) && !slot_[dry_[p] ? q : p]) return false;
     if (zp == was(p) && zq == was(q)) return false;  // the step moved neither
     const float run = m_.CROSLOC(J_, q) - m_.CROSLOC(J_, p);
     if (!(run > 0.0f)) return false;
@@ -195,10 +197,14 @@ class SectionSlopes {
     return true;
   }
 
-  // Whether wetted cell w stands below both its neighbours (a section's end cell has one).
+  // Whether cell w stands below each of its neighbours (a section's end cell has one) by more
+  // than the slope allows over the run to it: a slot.
   bool slot(int32_t w) const {
-    const float z = m_.BOTTOM(J_, w);
-    return (w == 3 || m_.BOTTOM(J_, w - 1) > z) && (w == last_ || m_.BOTTOM(J_, w + 1) > z);
+    const auto below = [&](int32_t n) {
+      const float run = std::fabs(m_.CROSLOC(J_, n) - m_.CROSLOC(J_, w));
+      return m_.BOTTOM(J_, n) - m_.BOTTOM(J_, w) > slope_ * run;
+    };
+    return (w == 3 || below(w - 1)) && (w == last_ || below(w + 1));
   }
 
   // The material of thickness `sink` leaves the layers of cell hi and enters those of cell lo
@@ -226,6 +232,8 @@ class SectionSlopes {
   // Set and read for cells 3..last only.
   std::array<bool, JCELLS + 1> held_;  // on a rule of its own (pier hole, rock)
   std::array<bool, JCELLS + 1> dry_;   // at or above the water surface
+  std::array<bool, JCELLS + 1> slot_;  // a wetted slot as the step left it
+  const float slope_ = std::tan(physics::kReposeAngle * std::numbers::pi_v<float> / 180.0f);
   std::array<float, JCELLS + 1> floor_;
 };
 

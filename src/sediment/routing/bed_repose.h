@@ -25,9 +25,9 @@ BedLevels bed_levels(const Model& m);
 // the bed's volume kept (each point stands for its own width of bed) and the slid material
 // leaving the higher point's layers and entering the lower point's layers class by class.
 // A point above the water takes part only beside a wetted point that stands below both its
-// neighbours (a slot): its bank slides into the slot. Slopes the step did not steepen (the
-// survey's banks and walls), other points above the water, points in a pier's scour hole or on
-// the rock surface stay; a point does not sink below the rock under it.
+// neighbours by more than the repose slope allows (a slot): its bank slides into the slot. Slopes
+// the step did not steepen (the survey's banks and walls), other points above the water, points in
+// a pier's scour hole or on the rock surface stay; a point does not sink below the rock under it.
 void hold_repose(Model& m, const BedLevels& before);
 
 // Whether point cell p of network section (I, L) at level z moves by a rule of its own that the

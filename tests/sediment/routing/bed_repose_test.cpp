@@ -95,10 +95,11 @@ TEST_F(BedRepose, SlopesTheStepSteepenedAreEasedWithVolumeAndClassesKept) {
       // A slot cut beside a dry bank: the bank slides into it.
       {"slot below a dry bank",
        {100, 100, 100, 100, 100, 104, 106},
-       {100, 100, 100, 100, 95, 104, 106},
+       {100, 100, 100, 100, 92, 104, 106},
        0,
        true},
-      // The bed before a dry bank lowered whole, the point at its foot no slot: the bank stays.
+      // The bed before a dry bank lowered whole, the point at its foot no slot (past the slope
+      // to the bank but not to its wetted neighbour): the bank stays.
       {"bed lowered before a dry bank",
        {100, 100, 100, 100, 100, 104, 106},
        {94, 94, 94, 94, 95, 104, 106},
