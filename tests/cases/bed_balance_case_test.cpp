@@ -346,6 +346,10 @@ struct CaseFiles {
   std::string folder, main = "main.dat", sed = "sed.dat", sed_out = "sed.out";
   int tubes = 0;  // stream tubes instead of the deck's (0: as the deck has them)
   std::string lat = "lat.dat";
+  // The load that left read from a point series at the outlet instead of the formula tables:
+  // for a case whose outlet does not always carry its capacity (its bed cannot give or take
+  // what the capacity asks in a step), single-link cases only.
+  bool outlet_series = false;
 };
 
 using testing::read_text;
@@ -390,6 +394,39 @@ std::string scratch_copy(const fs::path& src) {
   return dir;
 }
 
+constexpr const char* kOutletSeries = "outlet_load.out";
+
+// Adds an output point at section 1 of link 1 to the main deck, its series file named in the
+// file list after the deck's own point files (the list's seventh name on).
+void add_outlet_point(const std::string& dir, std::string& main) {
+  const std::size_t op = main.find("\nOP") + 1;
+  ASSERT_NE(op, 0u) << "no OP card";
+  const int points = inum(main.substr(op, main.find('\n', op) - op), 2, 6);
+  set_field(main, "OP", 0, std::to_string(points + 1));
+  std::size_t last = op;
+  for (int k = 0; k < points; ++k) last = main.find("\nOP", last) + 1;
+  main.insert(main.find('\n', last) + 1, "OP     1       1\n");
+  std::vector<std::string> names = lines_of(read_text(fs::path(dir) / "files.lst"));
+  ASSERT_GE(names.size(), static_cast<std::size_t>(6 + points));
+  names.insert(names.begin() + 6 + points, kOutletSeries);
+  std::string list;
+  for (const std::string& n : names) list += n + "\n";
+  testing::write_file(dir, "files.lst", list);
+}
+
+// Load (ft3 of solids) that left through the outlet section over the run: the total load of
+// each row of its point series (a row per pass, the first before any sediment step) times
+// the step it closes.
+double series_out(const Decks& d, const std::string& series) {
+  const std::vector<testing::ListingLine> rows = testing::point_series(series);
+  const std::vector<double> steps = schedule(d);
+  EXPECT_EQ(rows.size(), steps.size() + 1) << "rows of the outlet series";
+  double out = 0.0;
+  for (std::size_t s = 0; s < steps.size() && s + 1 < rows.size(); ++s)
+    out += rows[s + 1][testing::series_column::kLoad] * steps[s];
+  return out * ft3_per_ton(d);
+}
+
 Balance run_balance(const CaseFiles& c, int release) {
   Balance b;
   const fs::path src = case_source(c);
@@ -405,7 +442,8 @@ Balance run_balance(const CaseFiles& c, int release) {
   set_field(main, "PR", 4, "1");
   const std::size_t pl = sed.find("\nPL");
   if (pl != std::string::npos) sed.replace(pl + 3, 6, "  2.00");
-  // An active layer thick enough that the outlet always carries its capacity, the load the
+  // An active layer of 2000 diameters of the coarsest class (2.3 ft of medium sand, feet more
+  // of gravel): thick enough in most cases that the outlet carries its capacity, the load the
   // formula tables print.
   const std::size_t df = sed.find("\nDF");
   if (df == std::string::npos) {
@@ -413,6 +451,7 @@ Balance run_balance(const CaseFiles& c, int release) {
     return b;
   }
   sed.replace(df + 9, 8, " 2000.00");
+  if (c.outlet_series) add_outlet_point(dir, main);
   testing::write_file(dir, c.main, main);
   testing::write_file(dir, c.sed, sed);
   const CaseRun r = testing::run_in(dir, release);
@@ -420,7 +459,7 @@ Balance run_balance(const CaseFiles& c, int release) {
   b.in = load_in(d);
   const Outflow o = load_out(d, capacities(r.file(c.sed_out)));
   EXPECT_EQ(o.calls, capacities(r.file(c.sed_out)).size()) << "formula calls";
-  b.out = o.out;
+  b.out = c.outlet_series ? series_out(d, r.file(kOutletSeries)) : o.out;
   b.transit = o.transit;
   Decks start = d;
   // Sections that the bridge cards changed before the run (the piers built in) start from
@@ -496,6 +535,12 @@ INSTANTIATE_TEST_SUITE_P(
         BalanceCase{"irregular_reservoir_quarter_day", {"reservoir_step_a"}, {38, 36}},
         BalanceCase{"river_one_tube_a_year",
                     {"tube_river_day", "main.dat", "sed.dat", "sed.out", 1},
+                    {38, 36}},
+        // The outlet's tubes scour down to their active layer (2.3 ft, far short of what
+        // their capacity asks) and fill to the water surface on many days, so the load that
+        // left is read where it is printed, in two digits: 0.3 % of it.
+        BalanceCase{"river_three_tubes_a_year",
+                    {"tube_river_day", "main.dat", "sed.dat", "sed.out", 3, "lat.dat", true},
                     {38, 36}},
         BalanceCase{"irregular_reservoir_three_tubes",
                     {"reservoir_step_a", "main.dat", "sed.dat", "sed.out", 3},

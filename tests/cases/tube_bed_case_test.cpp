@@ -48,7 +48,8 @@ Excess past_repose(const std::string& geometry) {
 
 // Three tubes on a river of irregular sections over a year: at daily and at 6-hourly steps no
 // wetted point ends a step below both its neighbours past the repose slope (the 6-hourly run
-// cut one 1.9 ft past it before the bed step held the slopes).
+// cut one 1.9 ft past it before the bed step held the slopes; the daily run left one 0.33 ft
+// past the slope to a bank the falling water had left dry).
 TEST(ThreeTubeRiver, NoPointStandsBelowItsNeighboursPastTheReposeSlope) {
   for (int release : {38, 36}) {
     for (const char* folder : {"tube_river_day", "tube_river_6h"}) {
@@ -58,11 +59,7 @@ TEST(ThreeTubeRiver, NoPointStandsBelowItsNeighboursPastTheReposeSlope) {
       const auto blocks = testing::section_blocks(r.file("geometry.out"));
       ASSERT_EQ(blocks.size(), 5u);  // the deck and four prints
       const Excess e = past_repose(r.file("geometry.out"));
-      // Left: at daily steps section 114 ends day 273 with a point 0.33 ft past the slope to
-      // its right neighbour, which the falling water has left dry (116.81 ft against 117.13):
-      // the bed step holds slopes between wetted points only.
-      const bool dry_bank = std::string(folder) == "tube_river_day";
-      EXPECT_LE(e.depth, dry_bank ? 0.34 : kPrinted) << "section " << e.section << " at " << e.time;
+      EXPECT_LE(e.depth, kPrinted) << "section " << e.section << " at " << e.time;
     }
   }
 }
@@ -96,6 +93,52 @@ TEST(WideRectangle, OneThreeAndFiveTubesDepositTheSameDepthAtEveryPoint) {
       // printed to the tenth.
       for (std::size_t i = 0; i < deposits[t].size(); ++i)
         EXPECT_NEAR(deposits[t][i], layer, (i + 1) % 5 == 0 ? 0.055 : 0.015) << "point " << i + 1;
+    }
+  }
+}
+
+// Clear water for ten days over a wide rectangle under uniform flow (tube_flume, 1950 ft between
+// vertical walls, steps of a tenth of a day): the top section scours, and the scour runs down
+// the reach, evenly across. Three and five tubes leave the bed of one tube at every point of
+// every section (at daily steps the reach oscillated, one tube against another, by up to
+// 0.2 ft).
+TEST(WideRectangle, OneThreeAndFiveTubesScourTheSameUnderUniformFlow) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    std::vector<std::vector<double>> one;  // one tube: per section, the change of each point
+    for (const char* tubes : {"NT  1.00", "NT  3.00", "NT  5.00"}) {
+      SCOPED_TRACE(tubes);
+      const CaseRun r =
+          testing::run_edited("tube_flume", {{"NT  1.00", tubes}}, release, "sed.dat");
+      ASSERT_EQ(r.status, 0) << r.console;
+      const auto blocks = testing::section_blocks(r.file("geometry.out"));
+      ASSERT_EQ(blocks.size(), 2u);
+      const auto& start = blocks.front().sections;
+      const auto& end = blocks.back().sections;
+      ASSERT_EQ(start.size(), 11u);
+      ASSERT_EQ(end.size(), 11u);
+      std::vector<std::vector<double>> changes;
+      for (std::size_t k = 0; k < end.size(); ++k) {
+        const auto& was = start[k].second;
+        const auto& now = end[k].second;
+        ASSERT_EQ(was.size(), 19u);
+        ASSERT_EQ(now.size(), was.size());
+        std::vector<double> c;
+        for (std::size_t i = 0; i < now.size(); ++i) c.push_back(now[i].first - was[i].first);
+        changes.push_back(c);
+      }
+      if (one.empty()) {
+        one = changes;
+        EXPECT_LT(one.back()[1], -0.5);  // the top section
+        continue;
+      }
+      for (std::size_t k = 0; k < changes.size(); ++k) {
+        // The first point of each GR record after the first (points 5, 10 and 15) is printed
+        // to the tenth: two levels a hair apart may print a tenth apart.
+        for (std::size_t i = 1; i + 1 < changes[k].size(); ++i)
+          EXPECT_NEAR(changes[k][i], one[k][i], i % 5 == 0 ? 0.11 : 0.025)
+              << "section " << end[k].first << " point " << i;
+      }
     }
   }
 }

@@ -10,7 +10,10 @@ channel computed here (or at a pool level):
 - tube_box: a shallow pool 390 ft wide between vertical walls, 11 sections, 250 cfs too slow to
   move sand: the sand brought in settles in the top section, one stream tube;
 - overload_reach: a rectangle 120 ft wide fed sixty times its capacity on hourly steps, three
-  stream tubes: the top sections fill to their water surface."""
+  stream tubes: the top sections fill to their water surface;
+- tube_flume: a rectangle 1950 ft wide between vertical walls under uniform flow (30,000 cfs
+  at normal depth), clear water for ten days in steps of a tenth of a day, one stream tube:
+  only the top section scours, evenly across."""
 import math, os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -231,7 +234,20 @@ def overload():
            sed_deck(3, 1))
 
 
+def flume():
+    """Uniform flow over a wide rectangle (15 cells of 130 ft): every section carries its
+    capacity from the one above but the top section, which clear water scours."""
+    n, miles, slope = 11, 0.25, 0.0005
+    shapes = [box_shape(100.0 + slope * miles * 5280.0 * (I - 1), 1950.0, 15, 500.0)
+              for I in range(1, n + 1)]
+    boundary = [(0, 30000.0, 0.0), (9999, 30000.0, 0.0)]
+    folder("tube_flume", main_deck("WIDE RECTANGLE UNDER UNIFORM FLOW", n, miles, slope, shapes,
+                                   100.0, boundary, 0.1, 10.0, [10.0], 0, 30000.0, 1),
+           sed_deck(1, 1))
+
+
 if __name__ == "__main__":
     river()
     box()
     overload()
+    flume()

@@ -125,6 +125,7 @@ inline constexpr Column kTime{1, 8};
 inline constexpr Column kStage{9, 8};
 inline constexpr Column kDischarge{17, 8};
 inline constexpr Column kThalweg{41, 8};
+inline constexpr Column kLoad{49, 11};
 inline constexpr Column kBedChange{60, 8};
 }  // namespace series_column
 

@@ -138,6 +138,8 @@ void divide_section(Model& m, int32_t j, int32_t n, KeptWalk& walk) {
     saved[s] = m.DL(j, s);
     m.DL(j, s) = static_cast<float>(s) * delta + v.B;
   }
+  // The last strip ends at the right water edge itself, as the first begins at the left.
+  m.DL(j, kStrips) = v.E;
   m.TUBESW = 1.0f;
   m.NDIV(j) = kStrips;
   evaluate_split(m, j, i, walk);

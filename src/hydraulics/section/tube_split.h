@@ -53,7 +53,10 @@ class TubeSplit {
 
   // Closes tube K for every line K with CROSLOC(J-1) < DL(K) <= CROSLOC(J): the tube takes
   // what the walk has added since the last closed tube (area, width, perimeter), less the
-  // part of this segment right of the line. A tube without positive area or perimeter gets
+  // part of this segment right of the line. The last line, when it stands exactly at
+  // CROSLOC(J) and the next point stands there too (a bank rising straight from the point),
+  // closes at the next call instead, so that its tube takes the bank's wetted height as the
+  // first tube takes the left bank's. A tube without positive area or perimeter gets
   // radius and conveyance 0 and closes nothing. Zero roughness of the segment's two cells is
   // replaced by the section's FFACT; the tube roughness is their mean.
   void close(Model& m, int32_t J, const TubeSegment& s, float area, float per, float wid);
@@ -71,6 +74,10 @@ class TubeSplit {
   void take_lines(const Model& m);
   uint32_t lines_within(float x0, float x1) const;
   void share_discharge(Model& m) const;
+  // Closes tube K with the roughness of the segment ending at cell J, less the part right of
+  // the line of segment `s` ending at station x.
+  void close_line(Model& m, int32_t J, int32_t K, const TubeSegment& s, float x, float area,
+                  float per, float wid);
   void right_part(const TubeSegment& s, float x, float dl, float& dwr, float& dar,
                   float& dpr) const;
 
@@ -78,8 +85,10 @@ class TubeSplit {
   int32_t ndiv_;
   float lines_[kLineSlots];  // DL(I, 1..ndiv_), set only where the section is split
   float ffact_;              // the section's FFACT, set with the lines
+  int32_t last_cell_ = 0;    // the right wall's cell, NP + 3, set with the lines
   float closed_area_ = 0.0f, closed_per_ = 0.0f, closed_wid_ = 0.0f;
   float rdxw_ = 0.0f, rdy_ = 0.0f, rxr_ = 0.0f;
+  int32_t held_J_ = 0;  // the last line waits, met at the segment ending at this cell
 };
 
 }  // namespace corvala

@@ -145,16 +145,18 @@ class SectionSlopes {
       below_[k - 1] = p_sum > 0.0f ? std::fmax(m.P(J, k), 0.0f) / p_sum : 0.0f;
     for (int32_t p = 3; p <= last_; ++p) {
       const float z = m.BOTTOM(J, p);
-      held_[p] = !(z < m.WSE(J)) || point_on_own_rule(m, I_, L_, p, z);
+      dry_[p] = !(z < m.WSE(J));
+      held_[p] = point_on_own_rule(m, I_, L_, p, z);
       floor_[p] = -std::numeric_limits<float>::max();
       float rock = 0.0f;
       if (rock_under(m, I_, L_, p, m.CROSLOC(J, p), rock)) floor_[p] = rock;
     }
+    for (int32_t p = 3; p <= last_; ++p) slot_[p] = !dry_[p] && slot(p);
   }
 
   void hold() {
     if (last_ < 4) return;
-    const float slope = std::tan(physics::kReposeAngle * std::numbers::pi_v<float> / 180.0f);
+    const float slope = slope_;
     for (int s = 0; s < kMostSweeps; ++s) {
       bool slid = false;
       if (s % 2 == 0) {
@@ -169,10 +171,13 @@ class SectionSlopes {
  private:
   float was(int32_t p) const { return before_[p - 3]; }
 
-  // The slope between cells p and q = p + 1, eased to what it may be; true when it was.
+  // The slope between cells p and q = p + 1, eased to what it may be; true when it was. A dry
+  // point counts only beside a cell the step left a wetted slot (past the slope to both its
+  // neighbours), which its bank then slides into.
   bool ease(int32_t p, int32_t q, float slope) {
-    if (held_[p] || held_[q]) return false;
+    if (held_[p] || held_[q] || (dry_[p] && dry_[q])) return false;
     const float zp = m_.BOTTOM(J_, p), zq = m_.BOTTOM(J_, q);
+    if ((dry_[p] || dry_[q]) && !slot_[dry_[p] ? q : p]) return false;
     if (zp == was(p) && zq == was(q)) return false;  // the step moved neither
     const float run = m_.CROSLOC(J_, q) - m_.CROSLOC(J_, p);
     if (!(run > 0.0f)) return false;
@@ -190,6 +195,16 @@ class SectionSlopes {
     set_point_level(m_, at_, J_, lo, shifted_level(point_level(m_, at_, J_, lo), rise));
     slide_layers(hi, lo, sink, rise);
     return true;
+  }
+
+  // Whether cell w stands below each of its neighbours (a section's end cell has one) by more
+  // than the slope allows over the run to it: a slot.
+  bool slot(int32_t w) const {
+    const auto below = [&](int32_t n) {
+      const float run = std::fabs(m_.CROSLOC(J_, n) - m_.CROSLOC(J_, w));
+      return m_.BOTTOM(J_, n) - m_.BOTTOM(J_, w) > slope_ * run;
+    };
+    return (w == 3 || below(w - 1)) && (w == last_ || below(w + 1));
   }
 
   // The material of thickness `sink` leaves the layers of cell hi and enters those of cell lo
@@ -215,7 +230,10 @@ class SectionSlopes {
   float althk_ = 0.0f;
   Classes below_{};
   // Set and read for cells 3..last only.
-  std::array<bool, JCELLS + 1> held_;
+  std::array<bool, JCELLS + 1> held_;  // on a rule of its own (pier hole, rock)
+  std::array<bool, JCELLS + 1> dry_;   // at or above the water surface
+  std::array<bool, JCELLS + 1> slot_;  // a wetted slot as the step left it
+  const float slope_ = std::tan(physics::kReposeAngle * std::numbers::pi_v<float> / 180.0f);
   std::array<float, JCELLS + 1> floor_;
 };
 

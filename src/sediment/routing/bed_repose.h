@@ -24,8 +24,10 @@ BedLevels bed_levels(const Model& m);
 // lower one: the higher sinks and the lower rises until the slope is the larger of the two,
 // the bed's volume kept (each point stands for its own width of bed) and the slid material
 // leaving the higher point's layers and entering the lower point's layers class by class.
-// Slopes the step did not steepen (the survey's banks and walls), points above the water, in a
-// pier's scour hole or on the rock surface stay; a point does not sink below the rock under it.
+// A point above the water takes part only beside a wetted point that stands below both its
+// neighbours by more than the repose slope allows (a slot): its bank slides into the slot. Slopes
+// the step did not steepen (the survey's banks and walls), other points above the water, points in
+// a pier's scour hole or on the rock surface stay; a point does not sink below the rock under it.
 void hold_repose(Model& m, const BedLevels& before);
 
 // Whether point cell p of network section (I, L) at level z moves by a rule of its own that the

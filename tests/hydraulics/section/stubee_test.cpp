@@ -150,21 +150,26 @@ TEST_F(Stubee, TubesMatchTheReferenceDivision) {
 // section, and carry Q/n each.
 TEST_F(Stubee, RectangleBoundariesFollowTheStripConveyances) {
   const double b = 100, y = 2, q = 800;
-  const double k1 = std::pow(10.0 / 12.0, 0.666667);  // strip 1 over an inner strip
-  const double d1 = q * k1 / (k1 + 9), d = q / (k1 + 9);
-  for (int32_t n : {2, 4, 5, 10}) {
+  // The two outer strips hold a wall each: their conveyance over an inner strip's.
+  const double k1 = std::pow(10.0 / 12.0, 0.666667);
+  const double d1 = q * k1 / (2 * k1 + 8), d = q / (2 * k1 + 8);
+  for (int32_t n : {2, 3, 4, 5, 10}) {
     SCOPED_TRACE(n);
     Model& m = link(testing::rectangle(100, 10), 0.03f, 2.0f, static_cast<float>(q), n);
     STUBEE(m);
     EXPECT_EQ(m.YLOC(1, 1), 0.0f);
     for (int32_t t = 1; t <= n; ++t) {
       const double target = t * q / n;
-      const double x = target <= d1 ? 10 * target / d1 : 10 + 10 * (target - d1) / d;
+      const double x = target <= d1           ? 10 * target / d1
+                       : target <= d1 + 8 * d ? 10 + 10 * (target - d1) / d
+                                              : 90 + 10 * (target - d1 - 8 * d) / d1;
       EXPECT_NEAR(m.YLOC(1, t + 1), x, 1e-3);
       const double w = m.YLOC(1, t + 1) - m.YLOC(1, t);
       EXPECT_NEAR(m.WIDST(1, t), w, 1e-3);
-      // No tube differs from b/n by more than the conveyance strip 1 lacks, in width.
+      // No tube differs from b/n by more than the conveyance a wall strip lacks, in width.
       EXPECT_NEAR(m.WIDST(1, t), b / n, 10 * (1 - k1) + 1e-3);
+      // The two walls weigh alike: the tubes mirror each other.
+      EXPECT_NEAR(m.WIDST(1, t), m.WIDST(1, n + 1 - t), 1e-3);
       EXPECT_NEAR(m.AREAST(1, t), y * w, 1e-3);
       EXPECT_NEAR(m.VELST(1, t) * m.AREAST(1, t), q / n, 1e-4 * q);
     }

@@ -80,7 +80,8 @@ void expect_tubes(const Model& m, const std::vector<Tube>& want, int32_t law, do
 
 // A rectangle 60 ft wide and 3 ft deep cut into n tubes of equal width (the last line on the
 // right bank): every tube holds its share of area and width; the left bank's wetted height
-// belongs to tube 1, so the inner tubes carry exactly 1/n of the section's conveyance. The
+// belongs to tube 1 and the right bank's to tube n, so the inner tubes carry exactly 1/n of
+// the section's conveyance. The
 // tubes hold all the area and the whole discharge, and the split leaves the section's own
 // results as they are without it.
 TEST_F(TubeSplitTest, RectangleSplitsIntoEqualShares) {
@@ -93,7 +94,7 @@ TEST_F(TubeSplitTest, RectangleSplitsIntoEqualShares) {
       std::vector<Tube> want;
       for (int32_t t = 1; t <= n; ++t) {
         lines.push_back(static_cast<float>(b * t / n));
-        want.push_back({b / n * y, b / n, b / n + (t == 1 ? y : 0.0)});
+        want.push_back({b / n * y, b / n, b / n + (t == 1 ? y : 0.0) + (t == n ? y : 0.0)});
       }
       Model& m = setup(rectangle(60, 10), rough, lines, law);
       float A0, R0, D0, W0, K0;
@@ -113,7 +114,7 @@ TEST_F(TubeSplitTest, RectangleSplitsIntoEqualShares) {
         sa += m.AA(t);
         sw += m.WW(t);
         sq += m.DISCHAR(t);
-        if (t > 1) expect_rel(m.CONV(t), K / n, "share of the section conveyance", t);
+        if (t > 1 && t < n) expect_rel(m.CONV(t), K / n, "share of the section conveyance", t);
       }
       EXPECT_NEAR(sa, A, 1e-4 * A);
       EXPECT_NEAR(sw, W, 1e-4 * W);

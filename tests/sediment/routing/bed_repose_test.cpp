@@ -92,6 +92,19 @@ TEST_F(BedRepose, SlopesTheStepSteepenedAreEasedWithVolumeAndClassesKept) {
        {100, 100, 100, 100, 100, 110, 125},
        0,
        false},
+      // A slot cut beside a dry bank: the bank slides into it.
+      {"slot below a dry bank",
+       {100, 100, 100, 100, 100, 104, 106},
+       {100, 100, 100, 100, 92, 104, 106},
+       0,
+       true},
+      // The bed before a dry bank lowered whole, the point at its foot no slot (past the slope
+      // to the bank but not to its wetted neighbour): the bank stays.
+      {"bed lowered before a dry bank",
+       {100, 100, 100, 100, 100, 104, 106},
+       {94, 94, 94, 94, 95, 104, 106},
+       0,
+       false},
   };
   for (const SlotCase& c : cases) {
     SCOPED_TRACE(c.name);
