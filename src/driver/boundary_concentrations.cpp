@@ -7,6 +7,7 @@
 #include "driver/loop_common.h"
 #include "hydraulics/network/inflow_pass.h"
 #include "hydraulics/network/suspended_inflow.h"
+#include "hydraulics/network/tributary_inflow.h"
 #include "hydraulics/section/fallvel.h"
 #include "input/errwar.h"
 #include "sediment/suspended/node_rules.h"
@@ -73,12 +74,14 @@ float leaving_discharge(const Model& m, int32_t N) {
 }
 
 // Concentration of class k entering link L (section I) from node N by the ITRIB method: the
-// class's own share of the load, by the inflow's fractions PTRIB.
+// class's own share of the load, by the inflow's fractions PTRIB. A node rated by its link's
+// curve takes the curve; any other node with ITRIB 0 or more takes the load its series gave
+// the bed-material routing, and a node without one brings none.
 float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t k) {
   textio::UnitTable& io = *m.io;
   const float Q = std::fabs(m.Q(I, L));
   const float f = m.PTRIB(k, N);
-  if (m.ITRIB > 0) {
+  if (rated_load(m, N)) {
     if (k == 1) textio::list_line(io, kEchoLog, "concentration from rating curve", " computation");
     const float q = m.IUNIT != 0 ? Q * m.QFAC : Q;
     const float G = m.TEST(L) != 0.0f ? m.TEST(L) * q * q + m.BC(L) * q + m.AC(L)
@@ -87,7 +90,7 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
                    I) *
            f;
   }
-  if (m.ITRIB == 0) {
+  if (m.ITRIB >= 0) {
     if (k == 1) textio::list_line(io, kEchoLog, kFromLoad, kComputeConcentration);
     // Only a node with a discharge series has a sediment series after it.
     const int32_t NQ = m.NINQ(N);
@@ -96,9 +99,13 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
                   static_cast<float>(NQ));
       return 0.0f;
     }
+    // The series after the discharge is the node's load only where the node gives one
+    // (NINQS); else it is another node's discharge or stage.
+    const int32_t series = load_series(m, N);
+    if (series == 0) return 0.0f;
     // The load of the step (the one the bed-material routing takes its classes from) over
     // the water leaving the node, so that the links together carry the class's share once.
-    return divided(m, m.QTR(NQ + 1), {m.DTSED, 86400.0f, leaving_discharge(m, N)}, L, I) * f;
+    return divided(m, m.QTR(series), {m.DTSED, 86400.0f, leaving_discharge(m, N)}, L, I) * f;
   }
   // A given concentration is already a fraction split over the classes, for the series
   // point of the node, and the suspended step sets it at the link's end from that series:

@@ -525,6 +525,15 @@ INSTANTIATE_TEST_SUITE_P(
         // deck), ten days: a scour of the bridge section past the factor method's depth is
         // refused there and goes on with the load.
         BalanceCase{"three_piers_clear_water_36", {"pier_clear36"}, {36}},
+        // Both bridges with three tubes for ten days on quarter-day steps. On daily steps the
+        // bed of these tubes saws from the third or fourth step on (warning 15) until the
+        // outlet scours tens of feet in one step; a quarter of a day keeps it smooth.
+        BalanceCase{"three_piers_three_tubes_ten_days",
+                    {"pier_tubes", "main.dat", "sed.dat", "sed.out", 3},
+                    {38}},
+        BalanceCase{"three_piers_three_tubes_ten_days_36",
+                    {"pier_tubes36", "main.dat", "sed.dat", "sed.out", 3},
+                    {36}},
         // A load given on the records, in tons/day, in a run that takes rating curves where a
         // node asks for them. Its deposit at the upstream end is a wedge that the half reach
         // of the end section takes 1.4 % short, as with ITRIB 0.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -230,6 +231,62 @@ TEST_P(BoundarySeries, ARatingLoadInAGivenLoadRunBringsNothing) {
     geometry[ninqs + 1] = r.file("geometry.out");
   }
   EXPECT_EQ(geometry[0], geometry[1]);
+}
+
+// The sum of the suspended classes 1..5 at section `sec` of link 1 in the first block of a
+// concentration file after its start (the first step's values).
+double first_step_suspended(const std::string& conc, int sec) {
+  const std::vector<std::string> lines = testing::lines_of(conc);
+  bool stepped = false;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (has(lines[i], "suspended process")) {
+      stepped = true;
+      continue;
+    }
+    std::istringstream head(lines[i]);
+    int link = 0, at = 0;
+    if (!stepped || !(head >> link >> at) || link != 1 || at != sec) continue;
+    std::istringstream values(lines[i + 1]);
+    double sum = 0.0, c = 0.0;
+    for (int k = 1; k <= 5 && values >> c; ++k) sum += c;
+    return sum;
+  }
+  ADD_FAILURE() << "no section " << sec << " after the first step";
+  return 0.0;
+}
+
+// The same river with suspended sediment (ISO 1, every process, clear at the start): node 1
+// gives its 3000 tons/day on the records (NINQS 1) in a run that takes rating curves where a
+// node asks for them (ITRIB 1). Its suspended classes (1..5, 85 % of the inflow) enter as
+// their share of that load, as in a run that takes every load from the records (ITRIB 0), not
+// from its link's rating card (10^9 x Q, a cap no load reaches): the two runs write the same
+// bed and concentrations, and the upstream end holds 0.85 x 3000 x 2000 / 62.4 / 2.65 ft3 of
+// solids a day in 1000 cfs.
+TEST_P(BoundarySeries, AGivenLoadEntersSuspensionAsGivenInARatingRun) {
+  std::string sus =
+      "S1SUSPENDED LOAD DECK\nS2CLEAR RIVER\nS3INITIAL CONCENTRATIONS\n"
+      "C  LINK, SECTION, CONCENTRATION (PPM), FX, FZ\n";
+  for (int sec = 1; sec <= 6; ++sec)
+    sus += std::string(sec < 6 ? "SS     1" : "SS    -1") + "       " + std::to_string(sec) +
+           "    0.00    0.00    0.00\n";
+  sus += "C  TIME RECORDS\nST  0.00\nST100.00\n";
+  const double given = 0.85 * 3000.0 * 2000.0 / 62.4 / 2.65 / 86400.0 / 1000.0;
+  std::string geometry[2], conc[2];
+  for (const int itrib : {0, 1}) {
+    SCOPED_TRACE(itrib);
+    Folder f("river_fed_rating_run");
+    f.edit_main_deck("\nSW     3       1       0       0       1",
+                     "\nSW     3       1       0       1      15");
+    if (itrib == 0) f.edit_main_deck("\nCT     1", "\nCT     0");
+    f.write_input("sus.dat", sus);
+    const CaseRun r = testing::run_in(f.dir, GetParam());
+    ASSERT_EQ(r.status, 0) << r.console;
+    geometry[itrib] = r.file("geometry.out");
+    conc[itrib] = r.file("conc.out");
+    EXPECT_NEAR(first_step_suspended(conc[itrib], 6), given, 0.03 * given);
+  }
+  EXPECT_EQ(geometry[0], geometry[1]);
+  EXPECT_EQ(conc[0], conc[1]);
 }
 
 }  // namespace

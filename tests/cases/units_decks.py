@@ -19,7 +19,12 @@ BASE = 100.0
 DEPTH = 2.0  # ft: about the normal depth of 1000 cfs
 
 
-def main_deck(metric, bridge=False, days=4, faces=None, load=None):
+def step_field(step):
+    """The time step (days) as an 8-column field."""
+    return "      1." if step == 1.0 else "%8.2f" % step
+
+
+def main_deck(metric, bridge=False, days=4, faces=None, load=None, step=1.0):
     u = FT if metric else 1.0
     q = 1000.0 * (CFS if metric else 1.0)
     lines = [
@@ -36,7 +41,7 @@ def main_deck(metric, bridge=False, days=4, faces=None, load=None):
         "C NITOUT    NBDT   IUNIT     ISO   IPROC   IDISP  ILATIN  IBEDLV FRICLAW\n",
         "SW     3       1%8d       0       1       0       0       0       0\n" % (1 if metric else 0),
         "C   TBEG    TEND    DELT  CONMAX CONXMAX  STUPID  SUSALL  RATMAX\n",
-        "TM    0.%7.0f.      1.      0.      0.      0.      0.      0.\n" % days,
+        "TM    0.%7.0f.%s      0.      0.      0.      0.      0.\n" % (days, step_field(step)),
         "C IPLINK  IPNODE  IPOINT  IPSECT  ISEDPR  ICONPR   IXSPR  ITUBPR  NOCLIP IPRTALL\n",
         "PR     0       0       0       0       1       0       0       0       0       0\n",
         "C  ITRIB   INDTI   IUNST   ICARD   START   IPIER  NSCDIV\n",
@@ -94,7 +99,7 @@ def main_deck(metric, bridge=False, days=4, faces=None, load=None):
         "C  PRINT TIMES\n",
         "PT%5.0f.%7.0f.%7.0f.\n" % (days / 4, days / 2, days),
         "C  TIME-STEP CHANGE: TIME, NEW STEP\n",
-        "DT  999.      1.\n",
+        "DT  999.%s\n" % step_field(step),
         "C  BOUNDARY RECORDS: TIME, TEMPERATURE, INFLOW, OUTLET STAGE\n",
     ]
     temp = 20.0 if metric else 68.0
@@ -151,14 +156,14 @@ FILES = ["main.dat", "main.out", "sed.dat", "sed.out", "echo.out", "xsec.out", "
          "sus.dat", "conc.out", "lat.dat", "grad0.out", "grad1.out", "envel.out"]
 
 
-def folder(name, metric, bridge=False, days=4, v36=False, load=None):
+def folder(name, metric, bridge=False, days=4, v36=False, load=None, step=1.0):
     u = FT if metric else 1.0
     d = os.path.join(HERE, name)
     os.makedirs(d, exist_ok=True)
     files = {
         "corv.dat": "files.lst\n",
         "files.lst": "".join(f + "\n" for f in FILES),
-        "main.dat": main_deck(metric, bridge, days, FACES if v36 else None, load),
+        "main.dat": main_deck(metric, bridge, days, FACES if v36 else None, load, step),
         # Active layer 100 diameters of the coarsest class (1.86 ft).
         "sed.dat": SED % 100.0,
         "bridge.dat": BRIDGE % (30.0 * u, 2.0 * u, 20.0 * u),
@@ -179,6 +184,9 @@ if __name__ == "__main__":
     folder("river_clear", False, False, 2)
     # The same bridge as release 3.6 takes it: a pier card and the faces in the main deck.
     folder("pier_clear36", False, True, 10, True)
+    # Both bridges ten days on quarter-day steps, short enough for the bed of three tubes.
+    folder("pier_tubes", False, True, 10, step=0.25)
+    folder("pier_tubes36", False, True, 10, True, step=0.25)
     # The river fed 3000 tons/day given on its boundary records (node 1's series 2, NINQS 1)
     # in a run whose ITRIB 1 takes rating curves for the nodes that ask for them.
     folder("river_fed_rating_run", False, False, 2, load=3000.0)

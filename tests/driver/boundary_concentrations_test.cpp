@@ -17,7 +17,8 @@ namespace {
 
 class BoundaryConcentrations : public testing::SharedModel {
  protected:
-  // Node 1 with discharge series 1 (its sediment in series 2) feeds link 1 of three sections;
+  // Node 1 with discharge series 1 (its sediment in series 2, or its link's rating curve
+  // with ITRIB 1) feeds link 1 of three sections;
   // at section 3 Q = 200 cfs, RH = 5 ft, SF = 1e-3 (u* = 0.4012 ft/s). Two classes: fall
   // diameters 1e-4 and 1e-2 ft (Rouse numbers below 5: every class counts, KZ = 2), half the
   // bed and half the inflow each.
@@ -32,6 +33,7 @@ class BoundaryConcentrations : public testing::SharedModel {
     m.II(1) = 3;
     m.LNKNAM(1) = m.NODNAM(1) = 1;
     m.NINQ(1) = 1;
+    m.NINQS(1) = itrib > 0 ? -1 : 1;
     m.NFRAC = 2;
     m.nstube = 2;
     m.Q(3, 1) = 200.0f;
@@ -63,17 +65,23 @@ TEST_F(BoundaryConcentrations, SuspendedClassesAndConcentrationByMethod) {
   // Given concentration: the end keeps what it holds (the suspended step's boundary rule
   // sets it from the node's series), reported once (warning 27).
   const float given = 7.0e-5f;
+  // A node that gives its load on the records takes it in a rating run too; a node that gives
+  // none (NINQS 0) brings none, whatever series follows its discharge.
   const struct {
-    int32_t itrib;
+    int32_t itrib, ninqs;
     float c1, c2;
     const char* line;
     int32_t warnings;
-  } cases[] = {{0, by_load, by_load, "qtrib()(tons/day)", 0},
-               {1, by_rating, by_rating, " concentration from rating curve  computation\n", 0},
-               {-1, given, 0.0f, "QTRIN(()", 1}};
+  } cases[] = {{0, 1, by_load, by_load, "qtrib()(tons/day)", 0},
+               {1, -1, by_rating, by_rating, " concentration from rating curve  computation\n", 0},
+               {1, 1, by_load, by_load, "qtrib()(tons/day)", 0},
+               {0, 0, 0.0f, 0.0f, "qtrib()(tons/day)", 0},
+               {1, 0, 0.0f, 0.0f, "qtrib()(tons/day)", 0},
+               {-1, 0, given, 0.0f, "QTRIN(()", 1}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.itrib);
+    SCOPED_TRACE(::testing::Message() << c.itrib << " " << c.ninqs);
     Model& m = node(c.itrib);
+    m.NINQS(1) = c.ninqs;
     m.QTR(2) = 1000.0f;    // the load of the step, as the bed-material routing takes it
     m.QTRIB(2) = 3000.0f;  // the latest record's, not the one of the step
     m.AC(1) = 0.01f;
