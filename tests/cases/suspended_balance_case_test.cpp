@@ -259,12 +259,10 @@ TEST_P(SuspendedBalance, TheReservoirTrapsItsSiltAndSand) {
     EXPECT_LE(t.bed, 1.01 * t.in) << t;
     EXPECT_LT(t.bed_out + t.suspended_out, t.in) << t;
     EXPECT_GE(least_load(r), 0.0);
-    // The bills create nothing. Lost beyond what the outputs resolve (2.8 %): 6.5 % (IPROC 7)
-    // to 18 % (IPROC 15, release 3.6) of the inflow, the sand the advection loses where the
-    // exchange steepens its profile and the last step's exchange, which no routing follows to
-    // bill it (a deposit of 34,400 ft3 with IPROC 7 in release 3.8).
-    EXPECT_GT(t.residual(), -(t.resolved() + 0.005)) << t;
-    EXPECT_LT(t.residual(), 0.2) << t;
+    // The bills neither create nor lose beyond what the outputs resolve (2.8 %): measured
+    // +2.1 % to +2.7 %, some 1.6 % of it the last step's exchange, which no routing follows to
+    // bill it; a further 1 % lost fails.
+    EXPECT_LT(std::fabs(t.residual()), t.resolved() + 0.005) << t;
   }
 }
 
@@ -295,8 +293,8 @@ constexpr Form kForms[] = {{38, 1}, {38, 0}, {36, 0}};
 
 // The pool's bed changes by what the exchange moved, of the order of the switch-off run's
 // change, no load is negative, and the advection carries what the exchange leaves without
-// losing it: measured +2.7 % (3.8, ICONFRM 1), of which some 1.7 % is the exchange of the last
-// step, which no routing step bills.
+// losing it: measured +2.4 % (3.8) and +2.7 % (3.6), of which some 1.6 % is the exchange of the
+// last step, which no routing step bills.
 TEST(SuspendedExchangeForm, BillsThePoolWhatTheExchangeMoved) {
   for (const Form& f : kForms) {
     SCOPED_TRACE(::testing::Message() << f.release << " ICONFRM " << f.iconfrm);

@@ -122,6 +122,21 @@ int32_t system_index(const Model& m, int32_t L, int32_t M) {
   return (L - 1) + link_count(m) * (M - 1);
 }
 
+// The inflow's concentration at a link's upstream end is carried in by the advection at its
+// value: the exchange leaves it alone there, and so does the dispersion where the water flows
+// in (a dispersion draining it into the reach below would have the advection carry in less
+// than the inflow brings). Without advection the load enters through the exchange of that end.
+bool inflow_held(const Model& m, int32_t L) {
+  return process_includes(m.IPROC, ProcessBlock::advection) && inflow_node(m, m.MU(L));
+}
+
+// The sections of link L the dispersion of tube M works: all but a held upstream end where the
+// water flows in, the section below it then closing the dispersion.
+int32_t dispersed_sections(const Model& m, int32_t L, int32_t M) {
+  const int32_t n = sections(m, L);
+  return n >= 1 && inflow_held(m, L) && m.VEL4(n, L, M) > 0.0f ? n - 1 : n;
+}
+
 // The dispersion systems of every link and tube, the same for every fraction (not cleared:
 // those of a link of fewer than two sections are never read).
 std::unique_ptr<DispersionSystems[]> dispersion_systems(const Model& m) {
@@ -129,7 +144,7 @@ std::unique_ptr<DispersionSystems[]> dispersion_systems(const Model& m) {
       new DispersionSystems[static_cast<size_t>(link_count(m) * tube_count(m))]);
   for (int32_t M = 1; M <= tube_count(m); ++M)
     for (int32_t L = 1; L <= link_count(m); ++L)
-      dispersion_systems(m, M, L, sections(m, L), systems[system_index(m, L, M)]);
+      dispersion_systems(m, M, L, dispersed_sections(m, L, M), systems[system_index(m, L, M)]);
   return systems;
 }
 
@@ -147,15 +162,15 @@ void dispersion_block(Model& m, int32_t K, int32_t M, DispersionSystems* systems
   int32_t count = 0;
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
-    const int32_t N = sections(m, L);
+    const int32_t N = dispersed_sections(m, L, M);
     if (N < 2) continue;
-    links[count++] = {L, N, &systems[system_index(m, L, M)], end_rule(m, L, false),
-                      end_rule(m, L, true)};
+    const DispersionEnd up = N < sections(m, L) ? DispersionEnd::closed : end_rule(m, L, true);
+    links[count++] = {L, N, &systems[system_index(m, L, M)], end_rule(m, L, false), up};
   }
   longdiff_side_by_side(m, K, M, links.data(), count, WORK1, true);
   for (const DispersionLink& k : std::span(links.data(), count)) {
     report_closed_end(m, k.L, 1, k.down, K, M);
-    report_closed_end(m, k.L, k.N, k.up, K, M);
+    if (k.N == sections(m, k.L)) report_closed_end(m, k.L, k.N, k.up, K, M);
   }
 }
 
@@ -169,14 +184,10 @@ void transverse_block(Model& m, float* WORK1) {
     for (int32_t M = 1; M <= tubes; ++M) junction_averaging(m, K, M);
 }
 
-// The inflow's concentration at a link's upstream end is carried in by the advection at its
-// value: the exchange leaves it alone there. Without advection the load enters through the
-// exchange of that end.
 void bed_exchange_block(Model& m, int32_t K, int32_t M) {
-  const bool held = process_includes(m.IPROC, ProcessBlock::advection);
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
-    bed_exchange_link(m, L, K, M, held && inflow_node(m, m.MU(L)));
+    bed_exchange_link(m, L, K, M, inflow_held(m, L));
   }
   junction_averaging(m, K, M);
 }

@@ -80,23 +80,32 @@ Column column_of(Model& m, int32_t L, int32_t K, int32_t M) {
           &m.CONP(1, L, K, M), &m.CONXP(1, L, K, M), &m.CON(1, L, K, M),  &m.CONX(1, L, K, M)};
 }
 
-// Section I (column index I - 1) of link L, which has II sections.
-void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t L, int32_t II) {
+// The exchange at section I (column index I - 1) of a link with II sections, from its saved
+// values, before the limiter and before any cut to what the bed holds.
+struct Exchange {
+  bool made = false;                // false without tube area or where the sink cancels the step
+  bool flat_reach_differs = false;  // a reach of zero length whose ends' rates differ
+  float wanted = 0.0f;              // the concentration the rates give
+  float con = 0.0f, conx = 0.0f;    // floored at 0 (release 3.6: clipped), and its gradient
+};
+
+Exchange exchange_at(const Run& run, const Column& c, int32_t I, int32_t II) {
   const float DT = run.DT;
   const int32_t i = I - 1;
-  if (run.save) {
-    c.conp[i] = c.con[i];
-    c.conxp[i] = c.conx[i];
-  }
-  const float A = c.area[i];
-  if (A == 0.0f) return;
-  const float rA = c.acof[i] / A;
-  const float rB = c.bcof[i] / A;
   const float conp = c.conp[i];
   const float conxp = c.conxp[i];
+  Exchange e;
+  e.wanted = e.con = conp;
+  e.conx = conxp;
+  const float A = c.area[i];
+  if (A == 0.0f) return e;
+  const float rA = c.acof[i] / A;
+  const float rB = c.bcof[i] / A;
   const float sink = 1.0f + DT * rB;
   float con = (conp + DT * rA) / sink;
-  if (!std::isfinite(con)) return;  // a sink that cancels the step: no exchange
+  if (!std::isfinite(con)) return e;
+  e.made = true;
+  e.wanted = con;
   if (con < 0.0f) con = 0.0f;
   if (run.v36) clip_con(run, con);
 
@@ -112,24 +121,38 @@ void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t
     if (reach != 0.0f) {
       dA = (rA - rA1) / reach;
       dB = (rB - rB1) / reach;
-    } else if (rA != rA1 || rB != rB1) {
-      suspended_warning(m, err::SuspendedZeroDivisor, m.LNKNAM(L), I, reach);
+    } else {
+      e.flat_reach_differs = rA != rA1 || rB != rB1;
     }
   }
   float conx = (conxp + DT * (dA - dB * con)) / sink;
   if (!std::isfinite(conx)) conx = conxp;
+  e.con = con;
+  e.conx = conx;
+  return e;
+}
 
+void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t L, int32_t II) {
+  const int32_t i = I - 1;
+  if (run.save) {
+    c.conp[i] = c.con[i];
+    c.conxp[i] = c.conx[i];
+  }
+  Exchange e = exchange_at(run, c, I, II);
+  if (!e.made) return;
+  if (e.flat_reach_differs)
+    suspended_warning(m, err::SuspendedZeroDivisor, m.LNKNAM(L), I, std::fabs(c.reach[i]));
   if (run.v36) {
-    clip_conx(run, conx);
+    clip_conx(run, e.conx);
   } else {
-    limit_change(run, con, conx, conp, conxp);
+    limit_change(run, e.con, e.conx, c.conp[i], c.conxp[i]);
     if (run.clip) {
-      clip_con(run, con);
-      clip_conx(run, conx);
+      clip_con(run, e.con);
+      clip_conx(run, e.conx);
     }
   }
-  c.con[i] = con;
-  c.conx[i] = conx;
+  c.con[i] = e.con;
+  c.conx[i] = e.conx;
 }
 
 // react_section (release 3.8) of kLanes neighbouring sections at once, each with a reach of
@@ -215,23 +238,52 @@ void react_sections(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, int
   }
 }
 
-// The gradient the exchange leaves is that of the field it leaves: each section's gradient
-// changes by the along-stream difference of the concentration change actually made (after the
-// limiter and the cut to what the bed holds) over the reach upstream of it, the upstream end
-// over the reach below it. A gradient taken from the coefficients alone disagrees with the
-// values beside it wherever the change was cut or a neighbour held, and the advection's cubic
-// then gains or loses sediment.
+// The share of a held inflow end's unmade change that its neighbour's gradient feels: the drop
+// over the reach of the profile the rates would hold in steady flow, 1 - (1 + DT rB)^(-reach /
+// (u DT)). A profile the reach resolves (silt falling a few per cent a reach) keeps the rates'
+// own gradient; one that falls to nothing within the reach (sand entering a pool) is a front
+// the cubic must be steepened for.
+float held_end_share(const Model& m, const Run& run, const Column& c, int32_t L, int32_t M,
+                     int32_t n) {
+  const int32_t i = n - 2;  // the neighbour
+  const float A = c.area[i];
+  const float u = std::fabs(m.VEL4(n - 1, L, M));
+  const float reach = std::fabs(c.reach[i]);
+  if (A == 0.0f || !(u * run.DT > 0.0f)) return 1.0f;
+  const float sink = 1.0f + run.DT * c.bcof[i] / A;
+  if (!(sink > 1.0f)) return 0.0f;
+  const float kept = std::exp(-reach / (u * run.DT) * std::log(sink));
+  return std::isfinite(kept) ? 1.0f - kept : 1.0f;
+}
+
+// The gradient the exchange leaves is that of the field it leaves. Where the rates had their
+// way it is the rates' own gradient; where the change was cut (the limiter, the cut to what the
+// bed holds, a held inflow end, the floor at 0) it changes besides by the along-stream
+// difference of the cuts over the reach upstream of the section, the upstream end over the
+// reach below it. A gradient blind to the cuts disagrees with the values beside it and the
+// advection's cubic then gains or loses sediment; one differenced from the whole change
+// misses a smooth profile's curvature over the reach.
 void follow_change(Model& m, int32_t L, int32_t K, int32_t M, int32_t from) {
   const int32_t n = std::clamp(m.II(L), 0, JIMAX);
-  const auto change = [&](int32_t I) { return m.CON(I, L, K, M) - m.CONP(I, L, K, M); };
-  const auto slope = [&](int32_t I) {  // of the change over reach I
-    const float reach = std::fabs(m.REACH(I, L));
-    return reach != 0.0f ? (change(I) - change(I + 1)) / reach : 0.0f;
-  };
   if (n < 2) return;
-  for (int32_t I = std::min(from, n - 1); I >= 1; --I)
-    m.CONX(I, L, K, M) = m.CONXP(I, L, K, M) + slope(I);
-  if (from == n) m.CONX(n, L, K, M) = m.CONXP(n, L, K, M) + slope(n - 1);
+  const Run run = run_of(m, false);
+  const Column c = column_of(m, L, K, M);
+  const auto cut = [&](int32_t I) { return c.con[I - 1] - exchange_at(run, c, I, n).wanted; };
+  const auto slope = [&](int32_t I, float below, float above) {  // of the cuts over reach I
+    const float reach = std::fabs(c.reach[I - 1]);
+    return reach != 0.0f ? (below - above) / reach : 0.0f;
+  };
+  float above = cut(n);
+  if (from < n) above *= held_end_share(m, run, c, L, M, n);
+  if (from == n) {
+    const float below = cut(n - 1);
+    c.conx[n - 1] = exchange_at(run, c, n, n).conx + slope(n - 1, below, above);
+  }
+  for (int32_t I = std::min(from, n - 1); I >= 1; --I) {
+    const float here = cut(I);
+    c.conx[I - 1] = exchange_at(run, c, I, n).conx + slope(I, here, above);
+    above = here;
+  }
 }
 
 }  // namespace

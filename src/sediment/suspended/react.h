@@ -26,7 +26,8 @@ void react_link(Model& m, int32_t L, int32_t K, int32_t M);
 // upstream end left out where the inflow holds it (`inflow_held`). With the sediment routing
 // on, the solids each section's exchange took from the tube's bed (ft3, negative for a
 // deposit) are added to exchange_taken for the routing to bill, and a pick-up is cut to what
-// that bed holds of the class (exchange_room, which the exchange keeps).
+// that bed holds of the class (exchange_room, which the exchange keeps); the gradient left is
+// then the rates' own changed by the along-stream difference of the cuts made to the change.
 void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_held);
 
 // Length of link L the water and bed of network section I stand for: half the reach to each

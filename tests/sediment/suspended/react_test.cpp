@@ -194,10 +194,11 @@ TEST_F(React, Release36) {
   EXPECT_NEAR(m.CONX(2, 1, 1, 1), (5.0 / 500.0 - 0.001 * 3.0) / 1.5, 1e-7);
 }
 
-// Under the exchange form the gradient the exchange leaves is that of the concentrations it
-// leaves: each section's gradient changes by the change made at it less the change made at
-// the section upstream, over their reach (the upstream end by the reach below it), whatever
-// cut the change: the limiter, the room of the bed, an inflow end held.
+// With the bed paying, the gradient the exchange leaves is that of the concentrations it
+// leaves: the rates' own gradient (here that of the change the rates want, ACOF rising
+// linearly) changed by the along-stream difference of the cuts to the change (the limiter, the
+// room of the bed, an inflow end held, which here nothing carries past) over their reach, the
+// upstream end by the reach below it.
 TEST_F(React, ExchangeFormGradientFollowsTheChangeMade) {
   for (bool held : {false, true}) {
     SCOPED_TRACE(held);
@@ -209,6 +210,7 @@ TEST_F(React, ExchangeFormGradientFollowsTheChangeMade) {
       m.CON(I, 1, 1, 1) = conp[I - 1];
       m.CONX(I, 1, 1, 1) = conxp[I - 1];
       m.ACOF(I, 1, 1, 1) = 0.4f * static_cast<float>(I);  // 1.4, 1.8, 2.2 before the cuts
+      m.VEL4(I, 1, 1) = 0.0f;
       m.exchange_room(I, 1, 1, 1) = 1e9f;
     }
     m.exchange_room(2, 1, 1, 1) = 0.1f * 500.0f;  // 0.1 of concentration over its reach
@@ -218,7 +220,32 @@ TEST_F(React, ExchangeFormGradientFollowsTheChangeMade) {
       EXPECT_NEAR(m.CON(I, 1, 1, 1), conp[I - 1] + change[I - 1], 1e-6) << I;
     EXPECT_NEAR(m.CONX(1, 1, 1, 1), 0.01 + (0.4 - 0.1) / 500.0, 1e-8);
     EXPECT_NEAR(m.CONX(2, 1, 1, 1), -0.02 + (0.1 - change[2]) / 500.0, 1e-8);
-    EXPECT_NEAR(m.CONX(3, 1, 1, 1), held ? 0.03 : 0.03 + (0.1 - 1.0) / 500.0, 1e-8);
+    // At the upstream end the rates have no gradient: only the cuts, 0.7 and 0.2, move it.
+    EXPECT_NEAR(m.CONX(3, 1, 1, 1), held ? 0.03 : 0.03 + (-0.7 + 0.2) / 500.0, 1e-8);
+  }
+}
+
+// A sink the bed pays for whole leaves the rates' gradient, not the difference of the changes
+// over the reach; a held inflow end's neighbour feels the change the held value did not make
+// in the share its profile falls over the reach in steady flow, 1 - (1 + DT rB)^(-reach / (u
+// DT)): a tenth at a Courant number of 1 and DT rB 0.1, the whole with the water standing.
+TEST_F(React, ExchangeGradientKeepsAResolvedProfile) {
+  for (float u : {500.0f, 0.0f}) {
+    SCOPED_TRACE(u);
+    Model& m = section();
+    m.ISEDI = 1;
+    const float con[] = {0.81f, 0.9f, 1.0f};
+    for (int32_t I = 1; I <= 3; ++I) {
+      m.CON(I, 1, 1, 1) = con[I - 1];
+      m.CONX(I, 1, 1, 1) = -0.1f * con[I - 1] / 500.0f;
+      m.BCOF(I, 1, 1, 1) = 0.1f;
+      m.VEL4(I, 1, 1) = u;
+      m.exchange_room(I, 1, 1, 1) = 1e9f;
+    }
+    bed_exchange_link(m, 1, 1, 1, true);
+    const double unmade = 1.0 - 1.0 / 1.1, share = u > 0.0f ? unmade : 1.0;
+    EXPECT_NEAR(m.CONX(1, 1, 1, 1), -0.1 * 0.81 / 500.0 / 1.1, 1e-9);
+    EXPECT_NEAR(m.CONX(2, 1, 1, 1), -0.1 * 0.9 / 500.0 / 1.1 - share * unmade / 500.0, 1e-9);
   }
 }
 
