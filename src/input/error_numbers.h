@@ -723,8 +723,9 @@ inline constexpr ErrorNumber NodeSplitWithoutWeight{
 inline constexpr ErrorNumber SuspendedInflowNotCarried{
     40, Severity::Warning,
     "a class of a node's load that the leaving link carries in suspension has no operator to "
-    "carry it along the link (IPROC without advection and dispersion: 3, 4, 10): it does not "
-    "enter the bed-material routing either, and enters only through the bed exchange at the "
+    "carry it into the link (IPROC without advection, other than dispersion alone: 3, 4, 9, "
+    "10, 14): it does not enter the bed-material routing either, and enters only through the bed "
+    "exchange at the "
     "link's upstream section; choose an IPROC with advection (7 or 15) to bring the inflow's "
     "suspended load in (ID1 the node, ID2 the class, PARAM its share of the node's load; listed "
     "once a run)"};

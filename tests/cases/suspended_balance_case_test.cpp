@@ -188,13 +188,16 @@ class SuspendedBalance : public ::testing::TestWithParam<int> {};
 // +3.5 % in release 3.8 and +2.1 % in 3.6 (resolved to 4.6 %: the silt moves every section of
 // the pool). Without advection (IPROC 4) nothing carries the inflow's silt into the link,
 // which warning 40 says: the bed gains the bed-material share (53 %) and the little the inflow
-// section's exchange takes from the water held at the inflow's concentration.
+// section's exchange takes from the water held at the inflow's concentration. With dispersion
+// and bed exchange but no advection (IPROC 14) the exchange drains the inflow end at every
+// sub-step and the dispersion does not make it up: warning 40 again.
 TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
   const struct {
     const Case& c;
     int iso, iproc;
   } cases[] = {{kLoadReservoir, 0, 1}, {kLoadReservoir, 1, 1},  {kLoadReservoir, 1, 4},
-               {kLoadReservoir, 1, 7}, {kLoadReservoir, 1, 15}, {kHeavyReservoir, 0, 1}};
+               {kLoadReservoir, 1, 7}, {kLoadReservoir, 1, 15}, {kHeavyReservoir, 0, 1},
+               {kLoadReservoir, 1, 14}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "ISO " << c.iso << " IPROC " << c.iproc << " tons " << c.c.tons);
@@ -202,6 +205,11 @@ TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
     ASSERT_EQ(r.status, 0) << r.console;
     const Terms t = balance(r, c.c);
     const double within = t.resolved() + 0.005;
+    if (c.iproc == 14) {  // dispersion does not carry in what the exchange drains
+      EXPECT_LT(t.bed, t.in - 0.25 * kSiltShare * t.in) << t;
+      EXPECT_EQ(testing::warnings(r.file("main.out"), 40).size(), 1u);
+      continue;
+    }
     if (c.iproc == 4) {
       EXPECT_NEAR(t.bed, (1.0 - kSiltShare) * t.in, t.resolution + 0.02 * kSiltShare * t.in) << t;
       EXPECT_EQ(testing::warnings(r.file("main.out"), 40).size(), 1u);

@@ -13,11 +13,14 @@ namespace corvala {
 
 namespace {
 
-// Whether the suspended step carries a concentration along a link: by advection, or by
-// dispersion and its boundary rules.
+// Whether the suspended step carries the inflow's concentration into a link: by advection,
+// which holds the inflow end, or by dispersion alone. With a bed exchange and no advection the
+// inflow end is not held: the limiter drains it at every sub-step and the load enters only
+// through that end's exchange.
 bool carried_along_links(int32_t IPROC) {
-  return process_includes(IPROC, ProcessBlock::advection) ||
-         process_includes(IPROC, ProcessBlock::dispersion);
+  if (process_includes(IPROC, ProcessBlock::advection)) return true;
+  return process_includes(IPROC, ProcessBlock::dispersion) &&
+         !process_includes(IPROC, ProcessBlock::bed_exchange);
 }
 
 }  // namespace
