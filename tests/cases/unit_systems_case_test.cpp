@@ -265,22 +265,23 @@ std::vector<double> exchange_concentrations(const std::string& folder, int relea
   return out;
 }
 
-// Measured: within 0.06 % (the file's fourth digit) in release 3.8 and 0.25 % in 3.6, whose
-// exchange near the threshold of motion takes the deck's rounding in metres to a power of 1.5.
+// Release 3.6, whose exchange has no change limiter: water that starts and enters clear holds
+// only what the bed gives it (in release 3.8 the limiter keeps a concentration that starts a
+// call at zero there, so the same river stays clear). Every class finer than 2 mm is picked
+// up, to 1.3e-3 near the inflow end, and the two decks agree within 0.25 %
+// (measured: the exchange near the threshold of motion takes the deck's rounding in metres to
+// a power of 1.5).
 TEST(SuspendedExchange, SamePickUpInFeetAndMetres) {
-  for (int release : {38, 36}) {
-    SCOPED_TRACE(release);
-    const std::vector<double> ft = exchange_concentrations("units_ft", release);
-    const std::vector<double> m = exchange_concentrations("units_m", release);
-    ASSERT_EQ(ft.size(), 42u);  // six sections of seven classes
-    ASSERT_EQ(m.size(), ft.size());
-    double most = 0.0;
-    for (std::size_t i = 0; i < ft.size(); ++i) {
-      most = std::max(most, ft[i]);
-      EXPECT_NEAR(m[i], ft[i], 0.005 * ft[i]) << i;
-    }
-    EXPECT_GT(most, 0.0);
+  const std::vector<double> ft = exchange_concentrations("units_ft", 36);
+  const std::vector<double> m = exchange_concentrations("units_m", 36);
+  ASSERT_EQ(ft.size(), 42u);  // six sections of seven classes
+  ASSERT_EQ(m.size(), ft.size());
+  double most = 0.0;
+  for (std::size_t i = 0; i < ft.size(); ++i) {
+    most = std::max(most, ft[i]);
+    EXPECT_NEAR(m[i], ft[i], 0.005 * ft[i]) << i;
   }
+  EXPECT_GT(most, 1.0e-4);
 }
 
 }  // namespace
