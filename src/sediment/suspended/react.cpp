@@ -268,21 +268,25 @@ void follow_change(Model& m, int32_t L, int32_t K, int32_t M, int32_t from) {
   if (n < 2) return;
   const Run run = run_of(m, false);
   const Column c = column_of(m, L, K, M);
-  const auto cut = [&](int32_t I) { return c.con[I - 1] - exchange_at(run, c, I, n).wanted; };
   const auto slope = [&](int32_t I, float below, float above) {  // of the cuts over reach I
     const float reach = std::fabs(c.reach[I - 1]);
     return reach != 0.0f ? (below - above) / reach : 0.0f;
   };
-  float above = cut(n);
+  // Each section's exchange is formed once: its cut, then its gradient once the cut of the
+  // section below is known.
+  const Exchange top = exchange_at(run, c, n, n);
+  float above = c.con[n - 1] - top.wanted;
   if (from < n) above *= held_end_share(m, run, c, L, M, n);
-  if (from == n) {
-    const float below = cut(n - 1);
-    c.conx[n - 1] = exchange_at(run, c, n, n).conx + slope(n - 1, below, above);
-  }
+  Exchange here = exchange_at(run, c, n - 1, n);
+  float here_cut = c.con[n - 2] - here.wanted;
+  if (from == n) c.conx[n - 1] = top.conx + slope(n - 1, here_cut, above);
   for (int32_t I = std::min(from, n - 1); I >= 1; --I) {
-    const float here = cut(I);
-    c.conx[I - 1] = exchange_at(run, c, I, n).conx + slope(I, here, above);
-    above = here;
+    if (I != n - 1) {
+      here = exchange_at(run, c, I, n);
+      here_cut = c.con[I - 1] - here.wanted;
+    }
+    c.conx[I - 1] = here.conx + slope(I, here_cut, above);
+    above = here_cut;
   }
 }
 
