@@ -12,6 +12,7 @@
 #include "sediment/routing/bed_repose.h"
 #include "sediment/routing/palvex.h"
 #include "sediment/suspended/disper.h"
+#include "state/pass_clock.h"
 
 namespace corvala {
 
@@ -106,6 +107,23 @@ void suspended_step(Model& m) {
   DISPER(m, JIMAX, work.data(), wa.data(), wb.data());
 }
 
+// The run ends with this pass where the bed pays for a suspended exchange that moves it: the
+// pass after the suspended step then bills the bed for the exchange of this last step, which no
+// step's routing follows, and writes the bed outputs of the step.
+bool exchange_billed_after(const Model& m) {
+  if (m.iso != 1 || m.FIXBED != 0 || !process_includes(m.IPROC, ProcessBlock::bed_exchange))
+    return false;
+  TimeControl clock = m;
+  int32_t change = m.KDTCHG;
+  return !advance_pass(clock, change, m.NBDT);
+}
+
+void bill_last_exchange(Model& m) {
+  m.bed_pass = BedPass::bill;
+  PALVEX(m);
+  m.bed_pass = BedPass::step;
+}
+
 }  // namespace
 
 // The stages after the hydraulics, in order. The bed load runs node by node down the network
@@ -117,9 +135,11 @@ void sediment_step(Model& m) {
   m.DTSUB = m.DT * m.SPU;
   m.IFIRST = 1;
   keep_start_points(m);
+  m.bed_pass = exchange_billed_after(m) ? BedPass::last_step : BedPass::step;
   PALVEX(m);
   section_bed_change(m);
   if (m.iso == 1) suspended_step(m);
+  if (m.bed_pass == BedPass::last_step) bill_last_exchange(m);
   roughness_update(m);
 }
 

@@ -7,6 +7,11 @@
 
 namespace corvala {
 
+// The bed's pass through the routing: a step's own; the run's last step, which leaves the bed
+// outputs to the pass after its suspended step; and that pass, which only bills the bed for
+// the exchange the last suspended step made and writes the bed outputs.
+enum class BedPass : int32_t { step, last_step, bill };
+
 template <class T>
 using PerSectionClassTube = FArray<T, JIMAX, JLINKS, JNFRAC, JNTUBE>;  // (I,L,k,t)
 
@@ -24,6 +29,7 @@ struct Suspended {
   // exchange).
   PerSectionClassTube<double> exchange_taken;
   PerSectionClassTube<float> exchange_room;
+  BedPass bed_pass;
 
   // Also shared: new concentration and gradient of the current class and tube at (I,L),
   // passed from the node rules to the advection operator.

@@ -7,6 +7,9 @@ sediment (ISO, IPROC, ICONFRM) on and off by editing the SW and BC cards.
 
 - exchange_reservoir: 2000 cfs into a pool held 30 ft above the outlet's bed; 3000 tons a
   day, half silt and half sand, over a bed of the same sand with 5 % silt; 60 daily steps.
+- exchange_silt_pool: the pool of exchange_reservoir given ten times the load, all silt, which
+  settles over the whole pool (1.6 ft of bed on average), so that geometry.out resolves the
+  pool's balance to 0.3 % of the inflow.
 - exchange_river: 2000 cfs at normal depth (3.7 ft, held at the outlet) over a bed of the sand
   with 2 % silt; 1200 tons a day, 20 % silt; 10 days in daily steps."""
 import os
@@ -37,6 +40,7 @@ def case(name, title, S, stage, tons, silt_share, silt_in_bed, days, delt):
 
 if __name__ == "__main__":
     case("exchange_reservoir", "SILT AND SAND INTO A RESERVOIR", 1e-4, 130.0, 3000.0, 0.50, 0.05, 60, 1)
+    case("exchange_silt_pool", "SILT INTO A RESERVOIR", 1e-4, 130.0, 30000.0, 1.00, 0.05, 60, 1)
     S = 5e-4
     yn = fd.normal_depth(Q, WIDTH, N, S)
     case("exchange_river", "A SAND-BED RIVER", S, 100.0 + yn, 1200.0, 0.20, 0.02, 10, 1)

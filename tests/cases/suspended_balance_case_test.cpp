@@ -85,6 +85,7 @@ struct Case {
 constexpr Case kLoadReservoir{"load_reservoir", 40, kTonsPerDay};
 constexpr Case kHeavyReservoir{"load_reservoir", 40, 10.0 * kTonsPerDay};  // ten times the load
 constexpr Case kExchangeReservoir{"exchange_reservoir", 60, kTonsPerDay};
+constexpr Case kSiltPool{"exchange_silt_pool", 60, 10.0 * kTonsPerDay};  // all silt
 constexpr Case kExchangeRiver{"exchange_river", 10, 1200.0};
 
 // A case with the suspended switch ISO, the process option IPROC, the storage form ICONFRM
@@ -185,7 +186,7 @@ class SuspendedBalance : public ::testing::TestWithParam<int> {};
 // thirteen sections the deposit moved (2.8 % of the inflow at most); with ten times the load
 // the outputs resolve the switch-off run to 0.3 %, so a 1 % loss fails it there. Measured with
 // the switch on: advection alone +0.2 % (resolved to 1.5 %), with bed exchange (IPROC 7, 15)
-// +3.5 % in release 3.8 and +2.1 % in 3.6 (resolved to 4.6 %: the silt moves every section of
+// +2.1 % in release 3.8 and +3.0 % in 3.6 (resolved to 4.6 %: the silt moves every section of
 // the pool). Without advection (IPROC 4) nothing carries the inflow's silt into the link,
 // which warning 40 says: the bed gains the bed-material share (53 %) and the little the inflow
 // section's exchange takes from the water held at the inflow's concentration. With dispersion
@@ -268,8 +269,7 @@ TEST_P(SuspendedBalance, TheReservoirTrapsItsSiltAndSand) {
     EXPECT_LT(t.bed_out + t.suspended_out, t.in) << t;
     EXPECT_GE(least_load(r), 0.0);
     // The bills neither create nor lose beyond what the outputs resolve (2.8 %): measured
-    // +2.1 % to +2.7 %, some 1.6 % of it the last step's exchange, which no routing follows to
-    // bill it; a further 1 % lost fails.
+    // +0.8 % to +1.1 %.
     EXPECT_LT(std::fabs(t.residual()), t.resolved() + 0.005) << t;
   }
 }
@@ -301,8 +301,7 @@ constexpr Form kForms[] = {{38, 1}, {38, 0}, {36, 0}};
 
 // The pool's bed changes by what the exchange moved, of the order of the switch-off run's
 // change, no load is negative, and the advection carries what the exchange leaves without
-// losing it: measured +2.4 % (3.8) and +2.7 % (3.6), of which some 1.6 % is the exchange of the
-// last step, which no routing step bills.
+// losing it: measured +0.9 % in both releases.
 TEST(SuspendedExchangeForm, BillsThePoolWhatTheExchangeMoved) {
   for (const Form& f : kForms) {
     SCOPED_TRACE(::testing::Message() << f.release << " ICONFRM " << f.iconfrm);
@@ -312,6 +311,23 @@ TEST(SuspendedExchangeForm, BillsThePoolWhatTheExchangeMoved) {
     EXPECT_GE(r.least, 0.0);
     EXPECT_LT(std::fabs(r.on.residual()), 0.03) << r.on;
   }
+}
+
+// Ten times the load, all silt, settling over the whole pool: geometry.out resolves the balance
+// to 0.3 % of the inflow. The printed bed holds every exchange the run made, the last step's
+// included (without it the residual is +2.8 %). Measured +1.15 % (IPROC 7) and +1.23 % (15) in
+// both releases and storage forms: what the water loses over the pool beside the exchange the
+// bed pays; a further 1 % lost fails.
+TEST_P(SuspendedBalance, AHeavilyLoadedPoolClosesWithinAPercent) {
+  for (int iproc : {7, 15})
+    for (int form : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << "IPROC " << iproc << " ICONFRM " << form);
+      const CaseRun r = run(kSiltPool, 1, iproc, GetParam(), form);
+      ASSERT_EQ(r.status, 0) << r.console;
+      const Terms t = balance(r, kSiltPool);
+      EXPECT_LT(t.resolved(), 0.004) << t;
+      EXPECT_LT(std::fabs(t.residual()), t.resolved() + 0.01) << t;
+    }
 }
 
 // The inflow's silt enters whole whatever the step: at daily and 6-hour steps the inflow

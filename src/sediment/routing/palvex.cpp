@@ -11,7 +11,8 @@
 namespace corvala {
 
 void PALVEX(Model& m) {
-  textio::console(*m.io, "sediment routine");
+  const bool bill = m.bed_pass == BedPass::bill;
+  if (!bill) textio::console(*m.io, "sediment routine");
   for (int32_t N = std::clamp(m.NODES, 0, JNODES); N >= 1; --N) {
     m.CURNODE = N;
     DATAND(m);
@@ -25,8 +26,8 @@ void PALVEX(Model& m) {
       // The exchange coefficients are taken afresh by the suspended step before anything
       // reads them. What SOMAIN leaves besides them (grain sizes, fall velocities, console lines,
       // warning 12) comes from the fractions the routing has left, not those SEDROUT's own call
-      // saw.
-      somain_without_coefficients(m, std::clamp(m.NSECW, 0, JIMAX), L);
+      // saw. No suspended step follows the bill.
+      if (!bill) somain_without_coefficients(m, std::clamp(m.NSECW, 0, JIMAX), L);
       DATAND(m);
       DATATR(m, -1);
     }

@@ -15,16 +15,25 @@
 
 namespace corvala {
 
-float sedlod_capacity(Model& m, int32_t j, int32_t T) {
-  FALLVEL(m);
+namespace {
+
+// Section j before its routing: no bed change and no load yet; returns what its inactive layer
+// holds.
+float section_start(Model& m, int32_t j) {
   m.BE(j) = 0.0f;
   m.QBT(j) = 0.0f;
-  const int32_t nfrac = m.NFRAC;
   float ti = 0.0f;
-  for (int32_t k = 1; k <= nfrac; ++k) {
-    ti = ti + m.TKI(j, k);
-    m.FB(k) = m.PN(j, k);
-  }
+  for (int32_t k = 1; k <= m.NFRAC; ++k) ti = ti + m.TKI(j, k);
+  return ti;
+}
+
+}  // namespace
+
+float sedlod_capacity(Model& m, int32_t j, int32_t T) {
+  FALLVEL(m);
+  const float ti = section_start(m, j);
+  const int32_t nfrac = m.NFRAC;
+  for (int32_t k = 1; k <= nfrac; ++k) m.FB(k) = m.PN(j, k);
   m.RTUBE = m.HYDRAST(j, T);
   m.SFTUBE = m.SFAVEST(j, T);
   m.VTUBE = m.VELST(j, T);
@@ -73,10 +82,26 @@ void move_section(Model& m, int32_t j, int32_t T, const ContinuityPath& path) {
   }
 }
 
+// Every section of tube T pays its bill alone: no load enters or leaves, no pier scour; the
+// step's loads and bed changes stay as the step left them. A bank path bills nothing.
+void bill_only(Model& m, int32_t T) {
+  m.QBT(0) = 0.0f;
+  for (int32_t j = 1; j <= m.NSECW; ++j) {
+    const float ti = section_start(m, j);
+    for (int32_t k = 1; k <= m.NFRAC; ++k) m.QBN(j, k) = 0.0f;
+    const ContinuityPath path = sediment_continuity(m, j, T, ti);
+    if (path.vertical) settle_section(m, j, T, path, m.BE(j));
+  }
+}
+
 }  // namespace
 
 void SEDLOD(Model& m, int32_t T) {
   const int32_t L = m.CURLINK;
+  if (m.bed_pass == BedPass::bill) {
+    if (m.ALTHK > 0.0f) bill_only(m, T);
+    return;
+  }
   const int32_t code = m.ISEDL(L);
   if ((code < 1 || code > kTransportCodes) && T == 1 && m.ITM1 <= 1) {
     ERRWAR(m, err::TransportCodeNone, m.IT, L, 0, static_cast<float>(code));

@@ -115,6 +115,24 @@ void sub_steps(Model& m) {
   }
 }
 
+// The bill of the exchange the last suspended step made, alone: one sub-step that carries no
+// load in or out of any section (no inflow, lateral inflow or capacity), so that each bed
+// changes by its bill only. The link's inflow of the step is kept for what reads it after.
+void bill_sub_step(Model& m) {
+  const int32_t L = m.CURLINK;
+  const int32_t nsec = section_count(m), ntube = tube_count(m), nfrac = class_count(m);
+  StepTotals kept;
+  for (int32_t t = 1; t <= ntube; ++t)
+    for (int32_t k = 1; k <= nfrac; ++k) {
+      kept.inflow[tk(t, k)] = m.SEDIN(t, k, L);
+      m.SEDIN(t, k, L) = 0.0f;
+      for (int32_t J = 1; J <= nsec; ++J) m.QLT(J, t, k) = 0.0f;
+    }
+  TIMESTP(m);
+  for (int32_t t = 1; t <= ntube; ++t)
+    for (int32_t k = 1; k <= nfrac; ++k) m.SEDIN(t, k, L) = kept.inflow[tk(t, k)];
+}
+
 }  // namespace
 
 std::string conveyance_heading(int32_t tubes) {
@@ -132,6 +150,15 @@ void SEDROUT(Model& m) {
   m.ITM1 = m.IT - 1;
   PREPDAT(m);
   FALLVEL(m);
+  if (m.bed_pass == BedPass::bill) {
+    const int32_t listed = m.ITUBPR;
+    m.ITUBPR = 0;  // the tubes were listed with the step
+    STUBEE(m);
+    m.ITUBPR = listed;
+    bill_sub_step(m);
+    UPDATE(m);
+    return;
+  }
   STUBEE(m);
   if (m.ISEDPR != 0 && m.io != nullptr) {
     if (m.IPRT >= 2) conveyance_table(m);

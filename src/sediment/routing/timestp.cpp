@@ -159,8 +159,9 @@ void TIMESTP(Model& m) {
   const int32_t nsec = std::clamp(m.NSECW, 0, JIMAX);
   const int32_t ntube = std::clamp(m.nstube, 0, JNTUBE);
   const int32_t nfrac = class_count(m);
-  const bool first = m.ITM1 <= 1;
-  share_inflow_by_capacity(m);
+  const bool bill = m.bed_pass == BedPass::bill;
+  const bool first = m.ITM1 <= 1 && !bill;
+  if (!bill) share_inflow_by_capacity(m);
   const BedLevels before = bed_levels(m);
   for (int32_t t = 1; t <= ntube; ++t) {
     // In the first step every tube starts from the sections' bed; the points are created

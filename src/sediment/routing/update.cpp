@@ -92,7 +92,9 @@ bool output_section(const Model& m, int32_t n) {
 
 void UPDATE(Model& m) {
   const bool print_pass = m.NITOUT >= 1 && at_any_print_time(m);
-  const bool due = print_pass || (m.NITOUT >= 1 && m.ITM1 == 1);
+  // The run's last step leaves its bed to the pass that bills the last exchange.
+  const bool due =
+      (print_pass || (m.NITOUT >= 1 && m.ITM1 == 1)) && m.bed_pass != BedPass::last_step;
   const RoutedEnds ends = routed_ends(m);
   if (due && m.io != nullptr && m.CURLINK == ends.first) {
     // One time line over a block of every routed link's sections: the time of the pass it
