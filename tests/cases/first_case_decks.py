@@ -2,7 +2,12 @@
 """Writes the decks of examples/first_case, the first case of the deck reference: one straight
 reach of ten trapezoidal sections (bed 40 ft wide, banks 2 to 1, 8 ft high), slope 0.001,
 Manning n 0.030, a flood of 300 to 1500 cfs over sand. The outlet is held at normal depth for
-the discharge of each boundary record, so the whole reach runs at normal depth."""
+the discharge of each boundary record, so the whole reach runs at normal depth.
+
+Also writes tests/cases/first_suspended: the same case with the suspended sediment switched on
+(ISO 1, IPROC 15: advection, dispersion, transverse and bed exchange) and the suspended-load
+deck it then reads (clear water at the start, no given concentration, one time record for
+each boundary record)."""
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -136,13 +141,31 @@ LIST = ["first.hyd", "first.out", "first.sed", "first_sed.out", "first_echo.out"
         "grad_start.out", "grad_end.out", "envelope.out"]
 
 
-def first_case():
-    os.makedirs(OUT, exist_ok=True)
+def suspended_deck():
+    s = ("S1FIRST CASE: SUSPENDED LOAD\n"
+         "S2CLEAR WATER AT THE START\n"
+         "S3NO GIVEN CONCENTRATION\n"
+         "C  LINK, SECTION, CONCENTRATION (PPM), FX, FZ\n")
+    for i in range(1, 11):
+        s += "SS%6d%8d    0.00    0.00    0.00\n" % (-1 if i == 10 else 1, i)
+    s += "C  TIME RECORDS: ONE FOR EACH BOUNDARY RECORD\n"
+    return s + "".join("ST%6.2f\n" % t for t, _ in FLOOD)
+
+
+def write_case(out, hyd, sus):
+    os.makedirs(out, exist_ok=True)
     files = {"corv.dat": "first.lst\n", "first.lst": "".join(n + "\n" for n in LIST),
-             "first.hyd": main_deck(), "first.sed": SED, "first.sus": SUS, "first.lat": LAT}
+             "first.hyd": hyd, "first.sed": SED, "first.sus": sus, "first.lat": LAT}
     for name, text in files.items():
-        with open(os.path.join(OUT, name), "w") as o:
+        with open(os.path.join(out, name), "w") as o:
             o.write(text)
+
+
+def first_case():
+    write_case(OUT, main_deck(), SUS)
+    switched_on = main_deck().replace(
+        "SW     4       1       0       0       1", "SW     4       1       0       1      15")
+    write_case(os.path.join(HERE, "first_suspended"), switched_on, suspended_deck())
 
 
 if __name__ == "__main__":

@@ -370,6 +370,70 @@ TEST(SuspendedExchangeForm, TheSpecifiedPickUpStillDigsAFineSandRiver) {
   }
 }
 
+// first_suspended (first_case_decks.py): the first case, a sand river (0.125-2 mm, ten sections
+// 0.2 mile apart) through a flood of 300 to 1500 cfs in 48 hours, with the suspended switch on
+// (IPROC 15) or off. What entered (ft3 of solids): the records' loads, linear between records.
+double first_case_inflow(const std::string& hyd) {
+  std::vector<std::pair<double, double>> rec;  // hours, tons/day
+  for (const std::string& l : testing::lines_of(hyd))
+    if (l.rfind("BD", 0) == 0) rec.emplace_back(testing::field(l, 2, 6), testing::field(l, 24, 8));
+  double tons = 0.0;
+  for (std::size_t k = 1; k < rec.size() && rec[k - 1].first < 48.0; ++k)
+    tons += 0.5 * (rec[k - 1].second + rec[k].second) * (rec[k].first - rec[k - 1].first) / 24.0;
+  return tons * kFt3PerTon;
+}
+
+// What the bed lost (ft3 of solids): each section's area below a level above all its points,
+// the last block of geometry.out against the deck's, over the 1056 ft it stands for.
+double first_case_bed_lost(const CaseRun& r, const std::string& hyd) {
+  std::map<int, testing::Shape> deck;
+  testing::Shape* cur = nullptr;
+  for (const std::string& l : testing::lines_of(hyd)) {
+    if (l.rfind("XS", 0) == 0) cur = &deck[std::abs(testing::int_field(l, 2, 6))];
+    if (l.rfind("XP", 0) == 0 && cur != nullptr) testing::add_points(l, *cur);
+  }
+  const std::vector<testing::SectionBlock> blocks = testing::section_blocks(r.file("geometry.out"));
+  EXPECT_FALSE(blocks.empty());
+  if (blocks.empty()) return 0.0;
+  double lost = 0.0;
+  for (const auto& [number, shape] : blocks.back().sections)
+    lost += (area_below(shape, 1000.0) - area_below(deck[std::abs(number)], 1000.0)) * 1056.0 *
+            (1.0 - kPoros);
+  return lost;
+}
+
+// The specified pick-up digs the first case's river at both step lengths: the Rouse test sends
+// every class to suspension at the flood's shear velocities and the pick-up holds three of the
+// four classes at the concentration limit (0.0025 each, ten times what Yang's capacity carries
+// at the peak). Measured, of the 38,613 ft3 that entered: switched off the bed loses 8,516 at
+// hourly and at quarter-hour steps; switched on 125,605 (3.8) and 196,213 (3.6) at hourly steps,
+// 306,206 and 323,770 at quarter-hour steps. No load is printed negative.
+TEST_P(SuspendedBalance, TheSpecifiedPickUpDigsTheFirstCaseRiverAtBothStepLengths) {
+  const std::string hyd = testing::case_file("first_suspended", "first.hyd");
+  const double in = first_case_inflow(hyd);
+  EXPECT_NEAR(in, 38613.0, 1.0);
+  const std::string on = "SW     4       1       0       1      15";
+  const std::string tm = "TM    0.     48.      1.";
+  for (const char* delt : {"    1.", "  0.25"})
+    for (const char* sw : {"SW     4       1       0       0       1", on.c_str()}) {
+      SCOPED_TRACE(::testing::Message() << sw << " DELT " << delt);
+      const CaseRun r = testing::run_edited(
+          "first_suspended", {{on, sw}, {tm, "TM    0.     48.  " + std::string(delt)}}, GetParam(),
+          "first.hyd");
+      ASSERT_EQ(r.status, 0) << r.console;
+      const double lost = first_case_bed_lost(r, hyd);
+      if (std::string(sw) == on) {
+        EXPECT_GT(lost, 2.0 * in);
+      } else {
+        EXPECT_LT(std::fabs(lost), 0.5 * in);
+      }
+      double least = 0.0;
+      for (const testing::PrintTable& p : testing::print_tables(r.file("first.out")))
+        for (const testing::PrintRow& row : p.rows) least = std::min(least, row[kSedLoad]);
+      EXPECT_GE(least, 0.0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, SuspendedBalance, ::testing::Values(38, 36));
 
 }  // namespace
