@@ -688,11 +688,12 @@ inline constexpr ErrorNumber BedSlotCut{
     "more than 2 ft (0.61 m) and more than a tenth of the section's mean depth beyond the "
     "lowering of both points beside it (a point in a pier's scour hole or on rock is not "
     "judged); each tube moves its own points by its own bed change and a point that deepens "
-    "draws its tube's flow onto itself, while the bed step holds the slope to each neighbour "
-    "within the angle of repose (32 degrees) only: between points far apart that slope still "
-    "allows a slot this deep, whose depth then depends on the step; give the section points "
-    "closer together across its channel (spaced about its flow depth apart), so that the slope "
-    "limit holds the bed together (PARAM, deck unit, the deepest the point stood below the lower "
+    "draws its tube's flow onto itself; the bed moving across the tubes evens out their mean "
+    "changes and the bed step holds the slope to each neighbour within the angle of repose "
+    "(32 degrees), but between points far apart that slope still allows a slot this deep, "
+    "whose depth then depends on the step; give the section points closer together across its "
+    "channel (spaced about its flow depth apart), so that the slope limit holds the bed "
+    "together (PARAM, deck unit, the deepest the point stood below the lower "
     "of its two neighbours; listed once per section at the end of the run)"};
 // ID1 link name, ID2 the section (network numbering), PARAM the critical depth the section
 // was given (deck unit); listed once per section.

@@ -27,6 +27,10 @@ inline constexpr float kTonsPerTonne = 1.1023113f;
 // leave between two neighbouring points under water.
 inline constexpr float kReposeAngle = 32.0f;
 
+// Bed material moving across the flow down a lateral bed slope: its rate per unit length of
+// stream is this factor times the load per unit width times the slope.
+inline constexpr float kLateralSlopeFactor = 3.0f;
+
 // Length units.
 inline constexpr float kMetrePerFoot = 0.3048f;
 inline constexpr float kSquareMetrePerSquareFoot = 0.092903f;

@@ -1,12 +1,12 @@
 // The bed of an irregular reservoir at three bed steps (0.25, 0.05 and 0.02 day; decks from
 // reservoir_step_decks.py: 41 valley sections of their own shapes, the pool held at 120 ft,
 // 18,000 t/d of silt and sand, 60 days). With one stream tube the beds settle as the step
-// shrinks. With three tubes of equal discharge they do not, and the reason is the stream-tube
-// bed change itself: each tube moves its own points by its own change, so a point that deepens
-// draws its tube's flow onto itself and deepens further, a slot one point wide whose depth
-// depends on the step. The bed step holds the slope between neighbouring points within the
-// angle of repose, but the channel points of these sections stand 100 ft and more apart, where
-// that slope allows slots far deeper than these: they stay, and are listed (warning 36).
+// shrinks. With three tubes of equal discharge each tube moves its own points by its own
+// change, so a point that deepens draws its tube's flow onto itself and deepens further; the
+// bed moving down the lateral slope between the tubes holds most of that, and the slope limit
+// of the angle of repose the rest where points stand close. The channel points of these
+// sections stand 100 ft and more apart, where that slope allows deep slots: what stays is
+// listed (warning 36).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,17 +82,15 @@ TEST(IrregularReservoir, OneTubeBedSettlesAsTheStepShrinks) {
   }
 }
 
-// The method, shown: the same decks on three stream tubes cut single-point slots several feet
-// deep, within the repose slope over the 100 ft and more to the points beside them, and their
-// beds differ by more between 0.05 and 0.02 day than the one-tube beds between 0.25 and 0.05
-// day.
-TEST(IrregularReservoir, ThreeTubesCutSlotsThatDependOnTheStep) {
+// The same decks on three stream tubes at 0.05 and 0.02 day: the bed moving across the tubes
+// down the slope between them keeps every point within 6 ft of the lower of the points beside
+// it (the tubes alone cut single-point slots 17.6 and 19.2 ft deep, within the repose slope
+// over the 100 ft and more to their neighbours).
+TEST(IrregularReservoir, ThreeTubesCutNoDeepSlots) {
   const testing::DeckEdits three = {{"NT  1.00", "NT  3.00"}};
   const EndBed b = end_bed(testing::run_edited(kSteps[1], three, 38, "sed.dat"));
   const EndBed c = end_bed(testing::run_edited(kSteps[2], three, 38, "sed.dat"));
-  EXPECT_GT(std::max(b.notch, c.notch), 5.0);
-  EXPECT_LT(std::max(b.notch, c.notch), 0.625 * 100.0);  // tan 32 degrees over 100 ft
-  EXPECT_GT(largest_gap(b, c), 3.0);
+  EXPECT_LT(std::max(b.notch, c.notch), 6.0);
 }
 
 // The slots are listed (warning 36) once per section at the end of the run, with the deepest the
@@ -101,11 +99,11 @@ TEST(IrregularReservoir, ThreeTubesCutSlotsThatDependOnTheStep) {
 TEST(IrregularReservoir, SlotsCutByTheTubesAreListedOncePerSection) {
   for (int release : {38, 36}) {
     SCOPED_TRACE(release);
-    const CaseRun one = testing::run_case(kSteps[1], release);
+    const CaseRun one = testing::run_case(kSteps[0], release);
     EXPECT_TRUE(testing::warnings(one.file("main.out"), 36).empty());
 
     const CaseRun three =
-        testing::run_edited(kSteps[1], {{"NT  1.00", "NT  3.00"}}, release, "sed.dat");
+        testing::run_edited(kSteps[0], {{"NT  1.00", "NT  3.00"}}, release, "sed.dat");
     const EndBed bed = end_bed(three);
     const auto slots = testing::warnings(three.file("main.out"), 36);
     std::map<int, double> listed;  // cross section (100 + network section) -> PARAM
@@ -113,13 +111,12 @@ TEST(IrregularReservoir, SlotsCutByTheTubesAreListedOncePerSection) {
       EXPECT_EQ(w.id1, 1);
       EXPECT_TRUE(listed.emplace(100 + w.id2, w.param).second) << "section listed twice";
     }
-    // Every section whose end bed holds a slot of 5 ft or more is listed, at least 2 ft deep
-    // (the cut that makes a slot). Its end depth may exceed the listed one where its
-    // neighbours filled after the cut (section 135 of the three-tube bed: listed 3.78 ft,
-    // 5.09 ft at the end).
+    // Every section whose end bed holds a slot of 4 ft or more is listed, at least 2 ft deep
+    // (the cut that makes a slot). Its end depth may differ from the listed one where its
+    // neighbours moved after the cut.
     int deep = 0;
     for (const auto& [n, notch] : bed.notches) {
-      if (notch < 5.0) continue;
+      if (notch < 4.0) continue;
       ++deep;
       SCOPED_TRACE(n);
       ASSERT_TRUE(listed.count(n));

@@ -64,6 +64,60 @@ TEST(ThreeTubeRiver, NoPointStandsBelowItsNeighboursPastTheReposeSlope) {
   }
 }
 
+// The largest difference between two runs' beds at one point, and at a section's lowest
+// point, over the print times.
+struct BedGap {
+  double point = 0.0;
+  double lowest = 0.0;
+};
+BedGap bed_gap(const CaseRun& a, const CaseRun& b) {
+  BedGap g;
+  const auto ba = testing::section_blocks(a.file("geometry.out"));
+  const auto bb = testing::section_blocks(b.file("geometry.out"));
+  EXPECT_EQ(ba.size(), 5u);  // the deck and four prints
+  EXPECT_EQ(bb.size(), ba.size());
+  for (std::size_t k = 1; k < std::min(ba.size(), bb.size()); ++k) {
+    EXPECT_EQ(ba[k].time, bb[k].time);
+    EXPECT_EQ(ba[k].sections.size(), bb[k].sections.size());
+    for (std::size_t n = 0; n < std::min(ba[k].sections.size(), bb[k].sections.size()); ++n) {
+      const auto& pa = ba[k].sections[n].second;
+      const auto& pb = bb[k].sections[n].second;
+      EXPECT_EQ(pa.size(), pb.size());
+      double la = 1e30, lb = 1e30;
+      for (std::size_t i = 0; i < std::min(pa.size(), pb.size()); ++i) {
+        g.point = std::max(g.point, std::fabs(pa[i].first - pb[i].first));
+        la = std::min(la, pa[i].first);
+        lb = std::min(lb, pb[i].first);
+      }
+      g.lowest = std::max(g.lowest, std::fabs(la - lb));
+    }
+  }
+  return g;
+}
+
+// Three tubes over the river's year at daily, 6-hourly and 1.5-hourly steps: the bed moving
+// across the tubes down the slope between them holds the middle tube, which in the spring
+// flood carries a third of the flow over a tenth of the width, from scouring on into the
+// channel, so the beds draw together as the step shrinks (the tubes alone: 14.5 and 14.8 ft
+// apart at a point). One tube, for scale: 3.35 ft between daily and 6-hourly steps, 1.14 ft
+// between 6-hourly and 1.5-hourly.
+TEST(ThreeTubeRiver, BedsDrawTogetherAsTheStepShrinks) {
+  const testing::DeckEdits quarter = {{"TM    0.  365.00  0.2500", "TM    0.  365.00  0.0625"},
+                                      {"DT 9999.  0.2500", "DT 9999.  0.0625"}};
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun day = testing::run_case("tube_river_day", release);
+    const CaseRun six = testing::run_case("tube_river_6h", release);
+    const CaseRun fine = testing::run_edited("tube_river_6h", quarter, release, "main.dat");
+    for (const CaseRun* r : {&day, &six, &fine}) ASSERT_EQ(r->status, 0) << r->console;
+    const BedGap coarse = bed_gap(day, six), finer = bed_gap(six, fine);
+    EXPECT_LT(coarse.point, 4.5);
+    EXPECT_LT(finer.point, 3.5);
+    EXPECT_LT(finer.point, coarse.point);
+    EXPECT_LT(finer.lowest, 2.5);
+  }
+}
+
 // Sand settling in a shallow pool of 390 ft between vertical walls (too slow to carry it, so
 // every tube takes an equal share): one, three and five tubes lay the same layer on every
 // wetted point of the section it settles in, the corners at the walls included.

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "hydraulics/section/datatr.h"
+#include "sediment/routing/bed_column.h"
 #include "sediment/routing/point_floor.h"
 #include "sediment/routing/raise.h"
 #include "sediment/routing/timestp.h"
@@ -24,19 +25,7 @@ constexpr float kSlopeTolerance = 1.0e-4f;
 // ft: a rock cell and a section point this close stand at one station.
 constexpr float kStationTolerance = 0.01f;
 
-using Classes = std::array<float, JNFRAC>;
-
-int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
-
-int32_t last_cell(const Model& m, int32_t J) {
-  return std::min(static_cast<int32_t>(m.BOTTOM(J, 1)) + 2, JCELLS - 1);
-}
-
-float total(const Classes& c, int32_t n) {
-  float s = 0.0f;
-  for (int32_t k = 0; k < n; ++k) s = s + c[k];
-  return s;
-}
+int32_t last_cell(const Model& m, int32_t J) { return last_point_cell(m, J); }
 
 // The rock surface under point cell p of network section (I, L), where the rock line has a
 // cell at the point's station; none otherwise.
@@ -49,87 +38,6 @@ bool rock_under(const Model& m, int32_t I, int32_t L, int32_t p, float station, 
   return true;
 }
 
-// The bed layers of one point: thickness of every class in its active and inactive layer.
-struct Column {
-  Classes active{};
-  Classes inactive{};
-};
-
-Column column(const Model& m, int32_t J, int32_t p, int32_t n) {
-  Column c;
-  for (int32_t k = 1; k <= n; ++k) {
-    c.active[k - 1] = m.TKAN(J, p, k);
-    c.inactive[k - 1] = m.TKIN(J, p, k);
-  }
-  return c;
-}
-
-void store(Model& m, int32_t J, int32_t p, const Column& c, float althk, int32_t n) {
-  for (int32_t k = 1; k <= n; ++k) {
-    m.TKAN(J, p, k) = c.active[k - 1];
-    m.TKIN(J, p, k) = c.inactive[k - 1];
-    m.PNN(J, p, k) = c.active[k - 1] / althk;
-  }
-}
-
-// Thickness f taken from the top of a layer of composition `layer` (total s), class by class.
-void take_from(Classes& layer, float s, float f, Classes& taken, int32_t n) {
-  if (!(s > 0.0f) || !(f > 0.0f)) return;
-  const float share = std::min(f / s, 1.0f);
-  for (int32_t k = 0; k < n; ++k) {
-    const float part = layer[k] * share;
-    taken[k] = taken[k] + part;
-    layer[k] = layer[k] - part;
-  }
-}
-
-// Takes thickness d off the top of a point's bed: the active layer first, then the inactive
-// layer, then the bed below (fractions `below`); the active layer is made up again to its
-// thickness from the inactive layer and then from the bed below. Returns the classes taken.
-Classes take_top(Column& c, float d, const Classes& below, int32_t n) {
-  Classes taken{};
-  const float thick = total(c.active, n);
-  float rest = d;
-  const float from_active = std::min(rest, thick);
-  take_from(c.active, thick, from_active, taken, n);
-  rest = rest - from_active;
-  const float inactive = total(c.inactive, n);
-  const float from_inactive = std::min(rest, inactive);
-  take_from(c.inactive, inactive, from_inactive, taken, n);
-  rest = rest - from_inactive;
-  for (int32_t k = 0; k < n; ++k) taken[k] = taken[k] + rest * below[k];
-  // Refill.
-  float need = thick - total(c.active, n);
-  Classes refill{};
-  const float left = total(c.inactive, n);
-  const float from_left = std::min(need, left);
-  take_from(c.inactive, left, from_left, refill, n);
-  need = need - from_left;
-  for (int32_t k = 0; k < n; ++k) c.active[k] = c.active[k] + refill[k] + need * below[k];
-  return taken;
-}
-
-// Puts the classes `put` (total d) on top of a point's bed: the active layer keeps its
-// thickness, taking the deposit and passing as much of its old mixture down to the inactive
-// layer (all of it, with the rest of the deposit, when the deposit is the thicker).
-void put_top(Column& c, const Classes& put, float d, int32_t n) {
-  const float thick = total(c.active, n);
-  if (!(thick > 0.0f) || d >= thick) {
-    const float keep = thick > 0.0f ? thick / d : 0.0f;
-    for (int32_t k = 0; k < n; ++k) {
-      c.inactive[k] = c.inactive[k] + c.active[k] + put[k] * (1.0f - keep);
-      c.active[k] = put[k] * keep;
-    }
-    return;
-  }
-  const float down = d / thick;
-  for (int32_t k = 0; k < n; ++k) {
-    const float passed = c.active[k] * down;
-    c.inactive[k] = c.inactive[k] + passed;
-    c.active[k] = c.active[k] - passed + put[k];
-  }
-}
-
 // One working section of the loaded link.
 class SectionSlopes {
  public:
@@ -139,10 +47,7 @@ class SectionSlopes {
     L_ = m.CURLINK;
     nfrac_ = class_count(m);
     althk_ = m.FIXBED == 0 ? active_layer_thickness(m, J) : 0.0f;
-    float p_sum = 0.0f;
-    for (int32_t k = 1; k <= nfrac_; ++k) p_sum = p_sum + std::fmax(m.P(J, k), 0.0f);
-    for (int32_t k = 1; k <= nfrac_; ++k)
-      below_[k - 1] = p_sum > 0.0f ? std::fmax(m.P(J, k), 0.0f) / p_sum : 0.0f;
+    below_ = bed_below(m, J);
     for (int32_t p = 3; p <= last_; ++p) {
       const float z = m.BOTTOM(J, p);
       dry_[p] = !(z < m.WSE(J));

@@ -7,6 +7,7 @@
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/readdat.h"
 #include "input/errwar.h"
+#include "sediment/routing/bed_lateral.h"
 #include "sediment/routing/bed_repose.h"
 #include "sediment/routing/inflow_share.h"
 #include "sediment/routing/tubelod.h"
@@ -175,6 +176,7 @@ void TIMESTP(Model& m) {
       for (int32_t J = 1; J <= nsec; ++J) tube_composition(m, J, t);
     TUBELOD(m, t);
   }
+  slide_across_tubes(m);
   hold_repose(m, before);
   const int32_t L = m.CURLINK;
   for (int32_t J = 1; J <= nsec; ++J) {

@@ -20,40 +20,9 @@ const double kSlope = std::tan(32.0 * 3.14159265358979 / 180.0);
 class BedRepose : public RoutingLink {
  protected:
   // One section, the points at `z` before the step; every point's layers of its own mixture.
-  Model& section(const float* z) {
-    Model& m = link(1);
-    const float x[kPoints] = {0, 10, 20, 30, 40, 50, 60};
-    set_section(m, 1, x, z, kPoints);
-    m.ALTSEC(1, kLink) = kAlthk / m.DD(2);
-    for (int32_t p = 3; p < 3 + kPoints; ++p) {
-      const float a = 0.2f + 0.1f * static_cast<float>(p - 3);  // share of class 1
-      m.TKAN(1, p, 1) = kAlthk * a;
-      m.TKAN(1, p, 2) = kAlthk * (1.0f - a);
-      m.TKIN(1, p, 1) = 0.5f * (1.0f - a);
-      m.TKIN(1, p, 2) = 0.5f * a;
-      m.PNN(1, p, 1) = a;
-      m.PNN(1, p, 2) = 1.0f - a;
-    }
-    return m;
-  }
+  Model& section(const float* z) { return mixed_section(z, kPoints); }
 
-  // Volume of class k in the section per foot of reach (k = 0: all the bed) above a datum:
-  // the layers of every point and, below them, the section's bed in its fractions P.
-  static double volume(const Model& m, int32_t k) {
-    const int32_t last = 2 + kPoints;
-    double v = 0.0;
-    for (int32_t p = 3; p <= last; ++p) {
-      const double w = point_width(m, 1, p, last);
-      if (k == 0) {
-        v += w * m.BOTTOM(1, p);
-        continue;
-      }
-      double layers = 0.0;
-      for (int32_t kk = 1; kk <= 2; ++kk) layers += m.TKAN(1, p, kk) + m.TKIN(1, p, kk);
-      v += w * (m.TKAN(1, p, k) + m.TKIN(1, p, k) + m.P(1, k) * (m.BOTTOM(1, p) - layers));
-    }
-    return v;
-  }
+  static double volume(const Model& m, int32_t k) { return bed_volume(m, 1, kPoints, k); }
 };
 
 struct SlotCase {

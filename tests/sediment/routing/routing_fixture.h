@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sediment/routing/raise.h"
 #include "state/file_units.h"
 #include "state/model.h"
 #include "support/model_fixture.h"
@@ -116,6 +117,50 @@ class RoutingLink : public SharedModel {
     m.CROSLOC(J, 9) = 51.0f;
     m.CBHI(J) = 9999.0f;
     m.CBLI(J) = -9999.0f;
+  }
+
+  // A link of one section of n (up to 10) points 10 ft apart at levels z, under water at 103 ft,
+  // each point with layers of its own mixture (mixed_points).
+  Model& mixed_section(const float* z, int32_t n) {
+    Model& m = link(1);
+    const float x[10] = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+    set_section(m, 1, x, z, n);
+    m.ALTSEC(1, kLink) = kAlthk / m.DD(2);
+    mixed_points(m, 1, n);
+    return m;
+  }
+
+  // Every one of the n points of working section J its own layers: class 1 from 0.2 of the
+  // active layer (kAlthk) rising by 0.1 a point, over an inactive layer of 0.5 ft.
+  static void mixed_points(Model& m, int32_t J, int32_t n) {
+    for (int32_t p = 3; p < 3 + n; ++p) {
+      const float a = 0.2f + 0.1f * static_cast<float>(p - 3);  // share of class 1
+      m.TKAN(J, p, 1) = kAlthk * a;
+      m.TKAN(J, p, 2) = kAlthk * (1.0f - a);
+      m.TKIN(J, p, 1) = 0.5f * (1.0f - a);
+      m.TKIN(J, p, 2) = 0.5f * a;
+      m.PNN(J, p, 1) = a;
+      m.PNN(J, p, 2) = 1.0f - a;
+    }
+  }
+
+  // Volume of class k per foot of reach (k = 0: all the bed) above a datum in the n points of
+  // working section J: the layers of every point and, below them, the section's bed in its
+  // fractions P.
+  static double bed_volume(const Model& m, int32_t J, int32_t n, int32_t k) {
+    const int32_t last = 2 + n;
+    double v = 0.0;
+    for (int32_t p = 3; p <= last; ++p) {
+      const double w = point_width(m, J, p, last);
+      if (k == 0) {
+        v += w * m.BOTTOM(J, p);
+        continue;
+      }
+      double layers = 0.0;
+      for (int32_t kk = 1; kk <= 2; ++kk) layers += m.TKAN(J, p, kk) + m.TKIN(J, p, kk);
+      v += w * (m.TKAN(J, p, k) + m.TKIN(J, p, k) + m.P(J, k) * (m.BOTTOM(J, p) - layers));
+    }
+    return v;
   }
 
   std::string listing(int unit) { return units_.io.output(unit); }
