@@ -176,7 +176,8 @@ void TIMESTP(Model& m) {
       for (int32_t J = 1; J <= nsec; ++J) tube_composition(m, J, t);
     TUBELOD(m, t);
   }
-  slide_across_tubes(m);
+  // The bill of the last exchange moves no load, so nothing more crosses between the tubes.
+  if (!bill) slide_across_tubes(m);
   hold_repose(m, before);
   const int32_t L = m.CURLINK;
   for (int32_t J = 1; J <= nsec; ++J) {
