@@ -70,11 +70,11 @@ struct BedGap {
   double point = 0.0;
   double lowest = 0.0;
 };
-BedGap bed_gap(const CaseRun& a, const CaseRun& b) {
+BedGap bed_gap(const CaseRun& a, const CaseRun& b, std::size_t blocks = 5) {
   BedGap g;
   const auto ba = testing::section_blocks(a.file("geometry.out"));
   const auto bb = testing::section_blocks(b.file("geometry.out"));
-  EXPECT_EQ(ba.size(), 5u);  // the deck and four prints
+  EXPECT_EQ(ba.size(), blocks);  // the deck and the prints
   EXPECT_EQ(bb.size(), ba.size());
   for (std::size_t k = 1; k < std::min(ba.size(), bb.size()); ++k) {
     EXPECT_EQ(ba[k].time, bb[k].time);
@@ -95,6 +95,21 @@ BedGap bed_gap(const CaseRun& a, const CaseRun& b) {
   return g;
 }
 
+// A river deck `name`_day and `name`_6h of `days` days run at daily, 6-hourly and 1.5-hourly
+// steps (the 6-hourly deck edited).
+struct StepRuns {
+  CaseRun day, six, fine;
+};
+StepRuns step_runs(const std::string& name, const std::string& days, int release) {
+  const testing::DeckEdits quarter = {
+      {"TM    0.  " + days + "  0.2500", "TM    0.  " + days + "  0.0625"},
+      {"DT 9999.  0.2500", "DT 9999.  0.0625"}};
+  StepRuns r{testing::run_case(name + "_day", release), testing::run_case(name + "_6h", release),
+             testing::run_edited(name + "_6h", quarter, release, "main.dat")};
+  for (const CaseRun* c : {&r.day, &r.six, &r.fine}) EXPECT_EQ(c->status, 0) << c->console;
+  return r;
+}
+
 // Three tubes over the river's year at daily, 6-hourly and 1.5-hourly steps: the bed moving
 // across the tubes down the slope between them holds the middle tube, which in the spring
 // flood carries a third of the flow over a tenth of the width, from scouring on into the
@@ -102,19 +117,37 @@ BedGap bed_gap(const CaseRun& a, const CaseRun& b) {
 // apart at a point). One tube, for scale: 3.35 ft between daily and 6-hourly steps, 1.14 ft
 // between 6-hourly and 1.5-hourly.
 TEST(ThreeTubeRiver, BedsDrawTogetherAsTheStepShrinks) {
-  const testing::DeckEdits quarter = {{"TM    0.  365.00  0.2500", "TM    0.  365.00  0.0625"},
-                                      {"DT 9999.  0.2500", "DT 9999.  0.0625"}};
   for (int release : {38, 36}) {
     SCOPED_TRACE(release);
-    const CaseRun day = testing::run_case("tube_river_day", release);
-    const CaseRun six = testing::run_case("tube_river_6h", release);
-    const CaseRun fine = testing::run_edited("tube_river_6h", quarter, release, "main.dat");
-    for (const CaseRun* r : {&day, &six, &fine}) ASSERT_EQ(r->status, 0) << r->console;
-    const BedGap coarse = bed_gap(day, six), finer = bed_gap(six, fine);
+    const StepRuns r = step_runs("tube_river", "365.00", release);
+    const BedGap coarse = bed_gap(r.day, r.six), finer = bed_gap(r.six, r.fine);
     EXPECT_LT(coarse.point, 4.5);
     EXPECT_LT(finer.point, 3.5);
     EXPECT_LT(finer.point, coarse.point);
     EXPECT_LT(finer.lowest, 2.5);
+  }
+}
+
+// A river of a main channel between floodplains through a flood season (tube_season_day and
+// _6h, sections a mile apart), whose beds with one tube agree within 0.3 ft at daily and
+// 6-hourly steps: with three tubes its beds at 6-hourly and 1.5-hourly steps agree within a
+// foot and a half at every point of every print (the tubes alone: 11.8 ft apart), and no
+// point stands past the repose slope at daily or 6-hourly steps. Daily steps are still too
+// long for three tubes here (1.70 ft against 6-hourly at a point).
+TEST(ThreeTubeFloodSeason, BedsAgreeWithinAFootAndAHalfOnceTheStepSuitsOneTube) {
+  const testing::DeckEdits one = {{"NT  3.00", "NT  1.00"}};
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const StepRuns r = step_runs("tube_season", "150.00", release);
+    const CaseRun day1 = testing::run_edited("tube_season_day", one, release, "sed.dat");
+    const CaseRun six1 = testing::run_edited("tube_season_6h", one, release, "sed.dat");
+    for (const CaseRun* c : {&day1, &six1}) ASSERT_EQ(c->status, 0) << c->console;
+    EXPECT_LT(bed_gap(day1, six1, 4).point, 0.5);
+    EXPECT_LT(bed_gap(r.six, r.fine, 4).point, 1.5);
+    for (const CaseRun* c : {&r.day, &r.six}) {
+      const Excess e = past_repose(c->file("geometry.out"));
+      EXPECT_LE(e.depth, kPrinted) << "section " << e.section << " at " << e.time;
+    }
   }
 }
 

@@ -7,6 +7,12 @@ channel computed here (or at a pool level):
   each a channel 120 to 180 ft wide between low banks (five points across it, its deepest at a
   place of its own) on wide floodplains, a year of seasonal flows (1500 to 12,000 cfs) bringing
   sand at a tenth of a ton a day per cfs, three stream tubes, daily and 6-hourly steps;
+- tube_season_day, tube_season_6h: a river of 21 sections a mile apart on a slope of 0.0004,
+  each a main channel 180 to 260 ft wide and about 10 ft deep (eight points across it, its
+  deepest at a place of its own, the bed between uneven) between floodplains of uneven ground,
+  a flood season of 150 days (1500 to 9000 cfs) bringing sand at a tenth of a ton a day per
+  cfs, three stream tubes, daily and 6-hourly steps. With one tube its beds at the two steps
+  agree within 0.3 ft (sections half a mile apart: 1.5 ft);
 - tube_box: a shallow pool 390 ft wide between vertical walls, 11 sections, 250 cfs too slow to
   move sand: the sand brought in settles in the top section, one stream tube;
 - overload_reach: a rectangle 120 ft wide fed sixty times its capacity on hourly steps, three
@@ -68,6 +74,28 @@ def river_shape(I, bed):
         pts.append((bed + 8.0 - depth, left + u * w))
     pts += [(bed + 9.5, left + w + 20.0), (bed + 10.5, left + w + 180.0),
             (bed + 15.0, left + w + 260.0)]
+    return pts
+
+
+def season_shape(I, bed):
+    """Points of flood-season section I over its thalweg `bed`: floodplains of uneven ground,
+    low banks and a main channel of its own width about 10 ft deep, points every eighth of its
+    width across it, the deepest at its own place, the bed between them uneven."""
+    w = 220.0 + 40.0 * math.sin(1.3 * I + 0.4)
+    off = 0.45 + 0.2 * math.sin(0.9 * I + 1.0)
+    left = 400.0 + 30.0 * math.sin(0.7 * I)
+    pts = [(bed + 18.0, 0.0), (bed + 13.5, 80.0), (bed + 12.2, 180.0 + 20.0 * math.sin(I)),
+           (bed + 12.6, 290.0), (bed + 11.5, left - 25.0)]
+    cells = 7
+    for k in range(cells + 1):
+        u = k / cells  # across the channel, 0 at the left bank
+        depth = 10.0 * (u / off if u <= off else (1.0 - u) / (1.0 - off)) ** 0.6
+        if 0 < k < cells:
+            depth += 0.4 * math.sin(3.1 * k + I)
+        pts.append((round(bed + 10.5 - depth, 2), left + u * w))
+    pts += [(bed + 11.8, left + w + 30.0), (bed + 12.4, left + w + 160.0),
+            (bed + 11.9, left + w + 300.0), (bed + 13.0, left + w + 420.0),
+            (bed + 18.0, left + w + 480.0)]
     return pts
 
 
@@ -209,6 +237,20 @@ def river():
                sed_deck(3, 1))
 
 
+def season():
+    n, miles, slope = 21, 1.0, 0.0004
+    shapes = [season_shape(I, 100.0 + slope * miles * 5280.0 * (I - 1))
+              for I in range(1, n + 1)]
+    # A flood season: a rise to 9000 cfs over the floodplains at day 70 and a fall; sand
+    # below what the reach carries (tons/day = 0.1 Q), so that the tubes scour.
+    flows = [(0, 1500), (30, 3000), (70, 9000), (100, 6000), (150, 2000)]
+    boundary = [(t, q, 0.1 * q) for t, q in flows]
+    for name, delt in (("tube_season_day", 1.0), ("tube_season_6h", 0.25)):
+        folder(name, main_deck("RIVER IN A FLOOD SEASON", n, miles, slope, shapes, 100.0,
+                               boundary, delt, 150.0, [50.0, 100.0, 150.0], 0, 1500.0, n - 3),
+               sed_deck(3, 1))
+
+
 def box():
     """A shallow pool 390 ft wide between vertical walls (15 cells of 26 ft from station 500:
     one, three and five tubes of equal width each hold points of their own width), 11
@@ -248,6 +290,7 @@ def flume():
 
 if __name__ == "__main__":
     river()
+    season()
     box()
     overload()
     flume()
