@@ -283,6 +283,31 @@ float held_end_share(const Model& m, const Run& run, const Column& c, int32_t L,
   return std::isfinite(kept) ? 1.0f - kept : 1.0f;
 }
 
+// The bed's bill for the exchange of sections 1 to `from` of a link of n sections: the solids
+// each took from the tube's bed (ft3, negative for a deposit) are added to `bill`, and a pick-up
+// beyond what that bed holds of the class (`room`, which the exchange keeps) is cut to it.
+void bill_exchange_made(const Column& c, float* room, double* bill, int32_t n, int32_t from) {
+  if (from < 1) return;
+  // The length each section stands for (exchange_reach), those between the ends four at a time.
+  std::array<float, JIMAX> share;
+  share[0] = reach_share(c.reach, n, 1);
+  int32_t i = 1;
+  for (; i + kLanes <= std::min(from, n - 1); i += kLanes)
+    store(share.data() + i, 0.5f * (abs_of(load(c.reach + i - 1)) + abs_of(load(c.reach + i))));
+  for (; i < from; ++i) share[i] = reach_share(c.reach, n, i + 1);
+  for (i = 0; i < from; ++i) {
+    const double water = static_cast<double>(c.area[i]) * share[i];
+    if (!(water > 0.0)) continue;
+    double taken = (static_cast<double>(c.con[i]) - c.conp[i]) * water;
+    if (taken > 0.0 && taken > room[i]) {
+      taken = std::max(static_cast<double>(room[i]), 0.0);
+      c.con[i] = static_cast<float>(c.conp[i] + taken / water);
+    }
+    room[i] = static_cast<float>(room[i] - taken);
+    bill[i] += taken;
+  }
+}
+
 // The gradient the exchange leaves is that of the field it leaves. Where the rates had their
 // way it is the rates' own gradient; where the change was cut (the limiter, the cut to what the
 // bed holds, a held inflow end, the floor at 0) it changes besides by the along-stream
@@ -290,31 +315,38 @@ float held_end_share(const Model& m, const Run& run, const Column& c, int32_t L,
 // reach below it. A gradient blind to the cuts disagrees with the values beside it and the
 // advection's cubic then gains or loses sediment; one differenced from the whole change
 // misses a smooth profile's curvature over the reach. `asked` holds what the exchange of each
-// section from `from` down asked for.
+// section from `from` down asked for; the sections go four at a time.
 void follow_change(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, const Asked& asked) {
   const int32_t n = std::clamp(m.II(L), 0, JIMAX);
   if (n < 2) return;
   const Column c = column_of(m, L, K, M);
-  const auto slope = [&](int32_t I, float below, float above) {  // of the cuts over reach I
-    const float reach = std::fabs(c.reach[I - 1]);
-    return reach != 0.0f ? (below - above) / reach : 0.0f;
-  };
-  const auto cut = [&](int32_t I) { return c.con[I - 1] - asked.con[I - 1]; };
-  float above;  // the cut of the section above
+  // The cut of each section, the upstream end's as its neighbour feels it.
+  std::array<float, JIMAX> cut;
+  const int32_t below_end = std::min(from, n - 1);  // the sections below the upstream end
+  int32_t i = 0;
+  for (; i + kLanes <= below_end; i += kLanes)
+    store(cut.data() + i, load(c.con + i) - load(asked.con.data() + i));
+  for (; i < below_end; ++i) cut[i] = c.con[i] - asked.con[i];
   if (from == n) {
-    above = cut(n);
-    c.conx[n - 1] = asked.conx[n - 1] + slope(n - 1, cut(n - 1), above);
+    cut[n - 1] = c.con[n - 1] - asked.con[n - 1];
   } else {
     // A held end asked for a change it did not make.
     const Run run = run_of(m, false);
-    above = c.con[n - 1] - exchange_at(run, c, n, n).wanted;
-    above *= held_end_share(m, run, c, L, M, n);
+    cut[n - 1] = c.con[n - 1] - exchange_at(run, c, n, n).wanted;
+    cut[n - 1] *= held_end_share(m, run, c, L, M, n);
   }
-  for (int32_t I = std::min(from, n - 1); I >= 1; --I) {
-    const float here = cut(I);
-    c.conx[I - 1] = asked.conx[I - 1] + slope(I, here, above);
-    above = here;
+  // The slope of the cuts over reach i + 1 (column index i), 0 over a reach of zero length.
+  const auto slope = [&](int32_t i) {
+    const float reach = std::fabs(c.reach[i]);
+    return reach != 0.0f ? (cut[i] - cut[i + 1]) / reach : 0.0f;
+  };
+  for (i = 0; i + kLanes <= below_end; i += kLanes) {
+    const Vec reach = abs_of(load(c.reach + i));
+    const Vec change = load(cut.data() + i) - load(cut.data() + i + 1);
+    store(c.conx + i, load(asked.conx.data() + i) + (reach != Vec{} ? change / reach : Vec{}));
   }
+  for (; i < below_end; ++i) c.conx[i] = asked.conx[i] + slope(i);
+  if (from == n) c.conx[n - 1] = asked.conx[n - 1] + slope(n - 2);
 }
 
 }  // namespace
@@ -339,20 +371,8 @@ void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_he
   // With the sediment routing on, the bed pays for what the exchange took and takes what it
   // gave: a pick-up beyond what the tube's bed holds of the class is cut to it.
   if (m.ISEDI == 0) return;
-  const Column c = column_of(m, L, K, M);
-  float* room = &m.exchange_room(1, L, K, M);
-  double* bill = &m.exchange_taken(1, L, K, M);
-  for (int32_t i = from - 1; i >= 0; --i) {
-    const double water = static_cast<double>(c.area[i]) * reach_share(c.reach, n, i + 1);
-    if (!(water > 0.0)) continue;
-    double taken = (static_cast<double>(c.con[i]) - c.conp[i]) * water;
-    if (taken > 0.0 && taken > room[i]) {
-      taken = std::max(static_cast<double>(room[i]), 0.0);
-      c.con[i] = static_cast<float>(c.conp[i] + taken / water);
-    }
-    room[i] = static_cast<float>(room[i] - taken);
-    bill[i] += taken;
-  }
+  bill_exchange_made(column_of(m, L, K, M), &m.exchange_room(1, L, K, M),
+                     &m.exchange_taken(1, L, K, M), n, from);
   follow_change(m, L, K, M, from, asked);
 }
 
