@@ -1,6 +1,7 @@
 #include "sediment/suspended/react.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "sediment/suspended/node_rules.h"
@@ -69,6 +70,13 @@ void clip_conx(const Run& run, float& conx) {
   if (std::fabs(conx) > run.conxmax) conx = with_sign(run.conxmax, conx);
 }
 
+// exchange_reach of section I of a link of n sections, from its reaches (from the first).
+float reach_share(const float* reach, int32_t n, int32_t I) {
+  if (n < 2 || I <= 1) return std::fabs(reach[0]);
+  if (I >= n) return std::fabs(reach[n - 2]);
+  return 0.5f * (std::fabs(reach[I - 2]) + std::fabs(reach[I - 1]));
+}
+
 // The values of one fraction and tube along a link, each array from its first section.
 struct Column {
   const float *area, *acof, *bcof, *reach;
@@ -132,13 +140,26 @@ Exchange exchange_at(const Run& run, const Column& c, int32_t I, int32_t II) {
   return e;
 }
 
-void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t L, int32_t II) {
+// What each section's exchange asked for, by column index: the concentration its rates give
+// and the gradient formed with it, before the limiter and any cut (an `Exchange`'s `wanted`
+// and `conx`), for the gradient that follows the cuts.
+struct Asked {
+  std::array<float, JIMAX> con;
+  std::array<float, JIMAX> conx;
+};
+
+void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t L, int32_t II,
+                   Asked* asked) {
   const int32_t i = I - 1;
   if (run.save) {
     c.conp[i] = c.con[i];
     c.conxp[i] = c.conx[i];
   }
   Exchange e = exchange_at(run, c, I, II);
+  if (asked != nullptr) {
+    asked->con[i] = e.wanted;
+    asked->conx[i] = e.conx;
+  }
   if (!e.made) return;
   if (e.flat_reach_differs)
     suspended_warning(m, err::SuspendedZeroDivisor, m.LNKNAM(L), I, std::fabs(c.reach[i]));
@@ -168,7 +189,7 @@ constexpr int32_t kLanes = lanes::kWidth;
 Mask over(Vec q, Vec R) { return q > R; }
 Mask under(Vec q, Vec R, Vec Rinv) { return ~(q > R) & (q < Rinv); }
 
-void react_lanes(const Run& run, const Column& c, int32_t i0) {
+void react_lanes(const Run& run, const Column& c, int32_t i0, Asked* asked) {
   const Vec zero{}, DT = splat(run.DT), R = splat(run.R), Rinv = splat(run.Rinv);
   // The saved values, saved first where the sections save as they are read.
   const Vec cp = load((run.save ? c.con : c.conp) + i0);
@@ -187,10 +208,15 @@ void react_lanes(const Run& run, const Column& c, int32_t i0) {
   const Vec sink = 1.0f + DT * rB;
   Vec cn = (cp + DT * rA) / sink;
   const Mask exchange = (A != zero) & lanes::finite(cn);  // else no exchange
+  const Vec wanted = cn;
   cn = cn < zero ? zero : cn;
   const Vec dA = (rA - rA1) / rch, dB = (rB - rB1) / rch;
   Vec cx = (cxp + DT * (dA - dB * cn)) / sink;
   cx = lanes::finite(cx) ? cx : cxp;
+  if (asked != nullptr) {
+    store(asked->con.data() + i0, exchange ? wanted : cp);
+    store(asked->conx.data() + i0, exchange ? cx : cxp);
+  }
   // The limiter: the upper limits first, then the lower, a value brought down to its upper
   // limit tested again.
   const Mask c_zero = cp == zero, x_zero = cxp == zero;
@@ -215,11 +241,12 @@ void react_lanes(const Run& run, const Column& c, int32_t i0) {
   store(c.conx + i0, exchange ? cx : load(c.conx + i0));
 }
 
-// Sections `from` down to `to` of link L. In release 3.8 whole blocks of sections below the
-// upstream end whose reaches are all of non-zero length go side by side (a zero reach may
-// write a warning, which keeps its place in the order of the sections).
-void react_sections(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, int32_t to,
-                    bool save) {
+// Sections `from` down to `to` of link L, each section's asked exchange kept in `asked` when
+// given. In release 3.8 whole blocks of sections below the upstream end whose reaches are all
+// of non-zero length go side by side (a zero reach may write a warning, which keeps its place
+// in the order of the sections).
+void react_sections(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, int32_t to, bool save,
+                    Asked* asked = nullptr) {
   const Run run = run_of(m, save);
   const int32_t II = m.II(L);
   const Column c = column_of(m, L, K, M);
@@ -229,10 +256,10 @@ void react_sections(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, int
     bool block = !run.v36 && low >= to && I < II;
     for (int32_t j = low; block && j <= I; ++j) block = c.reach[j - 1] != 0.0f;
     if (block) {
-      react_lanes(run, c, low - 1);
+      react_lanes(run, c, low - 1, asked);
       I = low - 1;
     } else {
-      react_section(m, run, c, I, L, II);
+      react_section(m, run, c, I, L, II, asked);
       --I;
     }
   }
@@ -256,38 +283,70 @@ float held_end_share(const Model& m, const Run& run, const Column& c, int32_t L,
   return std::isfinite(kept) ? 1.0f - kept : 1.0f;
 }
 
+// The bed's bill for the exchange of sections 1 to `from` of a link of n sections: the solids
+// each took from the tube's bed (ft3, negative for a deposit) are added to `bill`, and a pick-up
+// beyond what that bed holds of the class (`room`, which the exchange keeps) is cut to it.
+void bill_exchange_made(const Column& c, float* room, double* bill, int32_t n, int32_t from) {
+  if (from < 1) return;
+  // The length each section stands for (exchange_reach), those between the ends four at a time.
+  std::array<float, JIMAX> share;
+  share[0] = reach_share(c.reach, n, 1);
+  int32_t i = 1;
+  for (; i + kLanes <= std::min(from, n - 1); i += kLanes)
+    store(share.data() + i, 0.5f * (abs_of(load(c.reach + i - 1)) + abs_of(load(c.reach + i))));
+  for (; i < from; ++i) share[i] = reach_share(c.reach, n, i + 1);
+  for (i = 0; i < from; ++i) {
+    const double water = static_cast<double>(c.area[i]) * share[i];
+    if (!(water > 0.0)) continue;
+    double taken = (static_cast<double>(c.con[i]) - c.conp[i]) * water;
+    if (taken > 0.0 && taken > room[i]) {
+      taken = std::max(static_cast<double>(room[i]), 0.0);
+      c.con[i] = static_cast<float>(c.conp[i] + taken / water);
+    }
+    room[i] = static_cast<float>(room[i] - taken);
+    bill[i] += taken;
+  }
+}
+
 // The gradient the exchange leaves is that of the field it leaves. Where the rates had their
 // way it is the rates' own gradient; where the change was cut (the limiter, the cut to what the
 // bed holds, a held inflow end, the floor at 0) it changes besides by the along-stream
 // difference of the cuts over the reach upstream of the section, the upstream end over the
 // reach below it. A gradient blind to the cuts disagrees with the values beside it and the
 // advection's cubic then gains or loses sediment; one differenced from the whole change
-// misses a smooth profile's curvature over the reach.
-void follow_change(Model& m, int32_t L, int32_t K, int32_t M, int32_t from) {
+// misses a smooth profile's curvature over the reach. `asked` holds what the exchange of each
+// section from `from` down asked for; the sections go four at a time.
+void follow_change(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, const Asked& asked) {
   const int32_t n = std::clamp(m.II(L), 0, JIMAX);
   if (n < 2) return;
-  const Run run = run_of(m, false);
   const Column c = column_of(m, L, K, M);
-  const auto slope = [&](int32_t I, float below, float above) {  // of the cuts over reach I
-    const float reach = std::fabs(c.reach[I - 1]);
-    return reach != 0.0f ? (below - above) / reach : 0.0f;
-  };
-  // Each section's exchange is formed once: its cut, then its gradient once the cut of the
-  // section below is known.
-  const Exchange top = exchange_at(run, c, n, n);
-  float above = c.con[n - 1] - top.wanted;
-  if (from < n) above *= held_end_share(m, run, c, L, M, n);
-  Exchange here = exchange_at(run, c, n - 1, n);
-  float here_cut = c.con[n - 2] - here.wanted;
-  if (from == n) c.conx[n - 1] = top.conx + slope(n - 1, here_cut, above);
-  for (int32_t I = std::min(from, n - 1); I >= 1; --I) {
-    if (I != n - 1) {
-      here = exchange_at(run, c, I, n);
-      here_cut = c.con[I - 1] - here.wanted;
-    }
-    c.conx[I - 1] = here.conx + slope(I, here_cut, above);
-    above = here_cut;
+  // The cut of each section, the upstream end's as its neighbour feels it.
+  std::array<float, JIMAX> cut;
+  const int32_t below_end = std::min(from, n - 1);  // the sections below the upstream end
+  int32_t i = 0;
+  for (; i + kLanes <= below_end; i += kLanes)
+    store(cut.data() + i, load(c.con + i) - load(asked.con.data() + i));
+  for (; i < below_end; ++i) cut[i] = c.con[i] - asked.con[i];
+  if (from == n) {
+    cut[n - 1] = c.con[n - 1] - asked.con[n - 1];
+  } else {
+    // A held end asked for a change it did not make.
+    const Run run = run_of(m, false);
+    cut[n - 1] = c.con[n - 1] - exchange_at(run, c, n, n).wanted;
+    cut[n - 1] *= held_end_share(m, run, c, L, M, n);
   }
+  // The slope of the cuts over reach i + 1 (column index i), 0 over a reach of zero length.
+  const auto slope = [&](int32_t i) {
+    const float reach = std::fabs(c.reach[i]);
+    return reach != 0.0f ? (cut[i] - cut[i + 1]) / reach : 0.0f;
+  };
+  for (i = 0; i + kLanes <= below_end; i += kLanes) {
+    const Vec reach = abs_of(load(c.reach + i));
+    const Vec change = load(cut.data() + i) - load(cut.data() + i + 1);
+    store(c.conx + i, load(asked.conx.data() + i) + (reach != Vec{} ? change / reach : Vec{}));
+  }
+  for (; i < below_end; ++i) c.conx[i] = asked.conx[i] + slope(i);
+  if (from == n) c.conx[n - 1] = asked.conx[n - 1] + slope(n - 2);
 }
 
 }  // namespace
@@ -307,31 +366,18 @@ void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_he
     m.CONP(n, L, K, M) = m.CON(n, L, K, M);
     m.CONXP(n, L, K, M) = m.CONX(n, L, K, M);
   }
-  react_sections(m, L, K, M, from, 1, true);
+  Asked asked;
+  react_sections(m, L, K, M, from, 1, true, m.ISEDI != 0 ? &asked : nullptr);
   // With the sediment routing on, the bed pays for what the exchange took and takes what it
   // gave: a pick-up beyond what the tube's bed holds of the class is cut to it.
   if (m.ISEDI == 0) return;
-  for (int32_t I = from; I >= 1; --I) {
-    const double water = static_cast<double>(m.AREA4(I, L, M)) * exchange_reach(m, I, L);
-    if (!(water > 0.0)) continue;
-    float& con = m.CON(I, L, K, M);
-    double taken = (static_cast<double>(con) - m.CONP(I, L, K, M)) * water;
-    float& room = m.exchange_room(I, L, K, M);
-    if (taken > 0.0 && taken > room) {
-      taken = std::max(static_cast<double>(room), 0.0);
-      con = static_cast<float>(m.CONP(I, L, K, M) + taken / water);
-    }
-    room = static_cast<float>(room - taken);
-    m.exchange_taken(I, L, K, M) += taken;
-  }
-  follow_change(m, L, K, M, from);
+  bill_exchange_made(column_of(m, L, K, M), &m.exchange_room(1, L, K, M),
+                     &m.exchange_taken(1, L, K, M), n, from);
+  follow_change(m, L, K, M, from, asked);
 }
 
 float exchange_reach(const Model& m, int32_t I, int32_t L) {
-  const int32_t n = std::clamp(m.II(L), 0, JIMAX);
-  if (n < 2 || I <= 1) return std::fabs(m.REACH(1, L));
-  if (I >= n) return std::fabs(m.REACH(n - 1, L));
-  return 0.5f * (std::fabs(m.REACH(I - 1, L)) + std::fabs(m.REACH(I, L)));
+  return reach_share(&m.REACH(1, L), std::clamp(m.II(L), 0, JIMAX), I);
 }
 
 }  // namespace corvala

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -222,6 +223,48 @@ TEST_F(React, ExchangeFormGradientFollowsTheChangeMade) {
     EXPECT_NEAR(m.CONX(2, 1, 1, 1), -0.02 + (0.1 - change[2]) / 500.0, 1e-8);
     // At the upstream end the rates have no gradient: only the cuts, 0.7 and 0.2, move it.
     EXPECT_NEAR(m.CONX(3, 1, 1, 1), held ? 0.03 : 0.03 + (-0.7 + 0.2) / 500.0, 1e-8);
+  }
+}
+
+// Along a link long enough for its sections to go four at a time, each section's gradient is
+// still the rates' own, CONXP + DT dA (ACOF over A = 1 ft2, DT = 1 s, the sink 0), changed by
+// the difference of the cuts over its reach (420 ft to 660 ft): the limiter (a change held to
+// 2x), the floor at 0 (section 7 asks for -2 and keeps 0.5), the bed's room (sections 5 and 10
+// hold 0.1 of concentration over the length they stand for) and a held upstream end, which asks
+// for 1 + ACOF.
+TEST_F(React, ExchangeGradientFollowsTheCutsAlongALongLink) {
+  constexpr int32_t n = 14;
+  const auto acof = [](int32_t I) { return I == 7 ? -3.0 : 0.4 * I; };
+  const auto roomy = [](int32_t I) { return I != 5 && I != 10; };
+  const auto reach = [](int32_t I) { return 400.0 + 20.0 * I; };
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held);
+    Model& m = one_link(n);
+    m.DTSUB = 1.0f;
+    m.ISEDI = 1;
+    for (int32_t I = 1; I <= n; ++I) {
+      m.AREA4(I, 1, 1) = 1.0f;
+      m.VEL4(I, 1, 1) = 0.0f;
+      m.CON(I, 1, 1, 1) = 1.0f;
+      m.CONX(I, 1, 1, 1) = 0.001f;
+      m.ACOF(I, 1, 1, 1) = static_cast<float>(acof(I));
+      if (I < n) m.REACH(I, 1) = static_cast<float>(reach(I));
+      m.exchange_room(I, 1, 1, 1) = roomy(I) ? 1e9f : static_cast<float>(0.1 * (reach(I) - 10.0));
+    }
+    bed_exchange_link(m, 1, 1, 1, held);
+    const auto made = [&](int32_t I) {
+      if (held && I == n) return 1.0;
+      if (!roomy(I)) return 1.1;
+      return I == 7 ? 0.5 : std::min(1.0 + acof(I), 2.0);
+    };
+    const auto cut = [&](int32_t I) { return made(I) - (1.0 + acof(I)); };
+    for (int32_t I = 1; I <= n; ++I) EXPECT_NEAR(m.CON(I, 1, 1, 1), made(I), 1e-6) << I;
+    for (int32_t I = 1; I < n; ++I) {
+      const double rates = 0.001 + (acof(I) - acof(I + 1)) / reach(I);
+      EXPECT_NEAR(m.CONX(I, 1, 1, 1), rates + (cut(I) - cut(I + 1)) / reach(I), 1e-8) << I;
+    }
+    const double top = 0.001 + (cut(n - 1) - cut(n)) / reach(n - 1);
+    EXPECT_NEAR(m.CONX(n, 1, 1, 1), held ? 0.001 : top, 1e-8);
   }
 }
 
