@@ -316,8 +316,8 @@ TEST(SuspendedExchangeForm, BillsThePoolWhatTheExchangeMoved) {
 // Ten times the load, all silt, settling over the whole pool: geometry.out resolves the balance
 // to 0.3 % of the inflow. The printed bed holds every exchange the run made, the last step's
 // included (without it the residual is +2.8 %). Measured +1.15 % (IPROC 7) and +1.23 % (15) in
-// both releases and storage forms: what the water loses over the pool beside the exchange the
-// bed pays; a further 1 % lost fails.
+// both releases and storage forms: the advection's own error on mile-long reaches in hourly
+// sub-steps, which falls with the reach at the same Courant number; a further 1 % lost fails.
 TEST_P(SuspendedBalance, AHeavilyLoadedPoolClosesWithinAPercent) {
   for (int iproc : {7, 15})
     for (int form : {0, 1}) {
