@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/card_fields.h"
@@ -41,10 +42,6 @@ double area_below(const testing::Shape& s, double z) {
   }
   return a;
 }
-
-// Length of the reach a section stands for in the bed's continuity: half the run to each
-// neighbour, the whole run at an end (sections a mile apart).
-double reach(int) { return kMile; }
 
 struct Terms {
   double in = 0, bed = 0, bed_out = 0, suspended_out = 0, stored = 0;
@@ -76,16 +73,23 @@ double section_resolution(const testing::Shape& deck, const testing::Shape& last
   return r;
 }
 
-// A case of settling_decks.py or exchange_decks.py: its folder, its days and its load.
+// A case of settling_decks.py or exchange_decks.py: its folder, its days and its load, its
+// sections and the miles between them, and its step.
 struct Case {
   const char* folder;
   int days;
   double tons;  // per day
+  int sections = kSections;
+  double miles = 1.0;
+  // Length of the reach a section stands for in the bed's continuity: half the run to each
+  // neighbour, the whole run at an end.
+  double reach() const { return miles * kMile; }
 };
 constexpr Case kLoadReservoir{"load_reservoir", 40, kTonsPerDay};
 constexpr Case kHeavyReservoir{"load_reservoir", 40, 10.0 * kTonsPerDay};  // ten times the load
 constexpr Case kExchangeReservoir{"exchange_reservoir", 60, kTonsPerDay};
 constexpr Case kSiltPool{"exchange_silt_pool", 60, 10.0 * kTonsPerDay};  // all silt
+constexpr Case kFineSiltPool{"exchange_silt_fine", 60, 10.0 * kTonsPerDay, 81, 0.25};
 constexpr Case kExchangeRiver{"exchange_river", 10, 1200.0};
 
 // A case with the suspended switch ISO, the process option IPROC, the storage form ICONFRM
@@ -114,6 +118,16 @@ CaseRun run(const Case& c, int iso, int iproc, int release, int iconfrm = 0,
 }
 CaseRun run(int iso, int iproc, int release) { return run(kLoadReservoir, iso, iproc, release); }
 
+// The time (days) of each block of the concentration file, from its head line.
+constexpr std::string_view kBlockHead = "this is suspended process !";
+std::vector<double> block_times(const std::string& text) {
+  std::vector<double> days;
+  for (std::size_t at = text.find(kBlockHead); at != std::string::npos;
+       at = text.find(kBlockHead, at + 1))
+    days.push_back(std::stod(text.substr(at + kBlockHead.size(), 12)));
+  return days;
+}
+
 Terms balance(const CaseRun& r, const Case& c = kLoadReservoir) {
   Terms t;
   t.in = c.tons * c.days * kFt3PerTon;
@@ -130,30 +144,33 @@ Terms balance(const CaseRun& r, const Case& c = kLoadReservoir) {
   EXPECT_FALSE(blocks.empty());
   if (blocks.empty()) return t;
   const auto& last = blocks.back().sections;
-  EXPECT_EQ(last.size(), static_cast<std::size_t>(kSections));
+  EXPECT_EQ(last.size(), static_cast<std::size_t>(c.sections));
   for (std::size_t k = 0; k < last.size(); ++k) {
     const int I = static_cast<int>(k) + 1;
     const double top = 1000.0;
     t.bed +=
-        (area_below(deck[I], top) - area_below(last[k].second, top)) * reach(I) * (1.0 - kPoros);
-    t.resolution += section_resolution(deck[I], last[k].second) * reach(I) * (1.0 - kPoros);
+        (area_below(deck[I], top) - area_below(last[k].second, top)) * c.reach() * (1.0 - kPoros);
+    t.resolution += section_resolution(deck[I], last[k].second) * c.reach() * (1.0 - kPoros);
   }
   // The print tables (one a day): the bed-material load at the outlet, and the last stages.
   const std::vector<testing::PrintTable> tables = testing::print_tables(r.file("main.out"));
-  std::vector<double> stage(kSections + 1, 0.0);
+  std::vector<double> stage(static_cast<std::size_t>(c.sections) + 1, 0.0);
   for (const testing::PrintTable& p : tables) {
     if (p.time <= 0.0) continue;
     for (const testing::PrintRow& row : p.rows) {
       if (row.sec() == 1) t.bed_out += row[kSedLoad] * kFt3PerTon;  // a day's load
-      if (row.sec() >= 1 && row.sec() <= kSections)
+      if (row.sec() >= 1 && row.sec() <= c.sections)
         stage[static_cast<std::size_t>(row.sec())] = row[testing::print_column::kStage];
     }
   }
-  // The concentration file (empty with the switch off), one block a step: the outlet's flux over
-  // each step at the mean of its start and end, and the water's content at the end.
-  const std::vector<testing::ConcentrationBlock> conc =
-      testing::concentration_blocks(r.file("conc.out"));
+  // The concentration file (empty with the switch off), a block at the start and at print
+  // times (every step in release 3.8): the outlet's flux between blocks at the mean of the two,
+  // and the water's content at the end.
+  const std::string text = r.file("conc.out");
+  const std::vector<testing::ConcentrationBlock> conc = testing::concentration_blocks(text, 1);
   if (conc.empty()) return t;  // no suspended sediment
+  const testing::ConcentrationBlock end =
+      testing::concentration_blocks(text.substr(text.rfind(kBlockHead))).at(0);
   // The tubes carry equal discharges: the section's mean over its tubes.
   const auto total = [](const testing::ConcentrationBlock& b, int key) {
     double c = 0.0;
@@ -164,16 +181,19 @@ Terms balance(const CaseRun& r, const Case& c = kLoadReservoir) {
     return c / static_cast<double>(it->second.size());
   };
   // The flux between two blocks is not written: the outlet's concentration may take any path
-  // between the two, up to half their difference over the step either way.
-  for (std::size_t k = 1; k < conc.size(); ++k) {
+  // between the two, up to half their difference over the time between them either way.
+  const std::vector<double> days = block_times(text);
+  EXPECT_EQ(days.size(), conc.size());
+  for (std::size_t k = 1; k < conc.size() && k < days.size(); ++k) {
     const double before = total(conc[k - 1], 1), after = total(conc[k], 1);
-    t.suspended_out += 0.5 * (before + after) * kQ * 86400.0;
-    t.resolution += 0.5 * std::fabs(after - before) * kQ * 86400.0;
+    const double seconds = (days[k] - days[k - 1]) * 86400.0;
+    t.suspended_out += 0.5 * (before + after) * kQ * seconds;
+    t.resolution += 0.5 * std::fabs(after - before) * kQ * seconds;
   }
   for (std::size_t k = 0; k < last.size(); ++k) {
     const int I = static_cast<int>(k) + 1;
-    t.stored += total(conc.back(), I) *
-                area_below(last[k].second, stage[static_cast<std::size_t>(I)]) * reach(I);
+    t.stored +=
+        total(end, I) * area_below(last[k].second, stage[static_cast<std::size_t>(I)]) * c.reach();
   }
   return t;
 }
@@ -328,6 +348,24 @@ TEST_P(SuspendedBalance, AHeavilyLoadedPoolClosesWithinAPercent) {
       EXPECT_LT(t.resolved(), 0.004) << t;
       EXPECT_LT(std::fabs(t.residual()), t.resolved() + 0.01) << t;
     }
+}
+
+// The same pool on sections a quarter of a mile apart in 15-minute steps, where the advection's
+// own error is small (0.1 %): the balance closes within what the outputs resolve (0.29 %) and
+// half a percent, so a further loss of 1 % fails it. Measured +0.72 % (IPROC 7) and +0.70 % (15)
+// in both releases.
+void fine_pool_closes(int iproc, int release) {
+  const CaseRun r = run(kFineSiltPool, 1, iproc, release);
+  ASSERT_EQ(r.status, 0) << r.console;
+  const Terms t = balance(r, kFineSiltPool);
+  EXPECT_LT(t.resolved(), 0.004) << t;
+  EXPECT_LT(std::fabs(t.residual()), t.resolved() + 0.005) << t;
+}
+TEST_P(SuspendedBalance, AFinelyDividedSiltPoolClosesWithinWhatTheOutputsResolveUnderIproc7) {
+  fine_pool_closes(7, GetParam());
+}
+TEST_P(SuspendedBalance, AFinelyDividedSiltPoolClosesWithinWhatTheOutputsResolveUnderIproc15) {
+  fine_pool_closes(15, GetParam());
 }
 
 // The inflow's silt enters whole whatever the step: at daily and 6-hour steps the inflow

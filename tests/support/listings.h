@@ -178,7 +178,9 @@ inline std::vector<SectionBlock> section_blocks(const std::string& text,
 // section, keyed I + 1000 (L - 1), per tube, the values of the size classes.
 using ConcentrationBlock = std::map<int, std::vector<std::vector<double>>>;
 
-inline std::vector<ConcentrationBlock> concentration_blocks(const std::string& text) {
+// With `only` a section's key, the blocks hold that section alone (the others are skipped
+// unread, which keeps a file of thousands of steps quick to scan).
+inline std::vector<ConcentrationBlock> concentration_blocks(const std::string& text, int only = 0) {
   std::vector<ConcentrationBlock> out;
   std::istringstream in(text);
   std::string line;
@@ -191,7 +193,13 @@ inline std::vector<ConcentrationBlock> concentration_blocks(const std::string& t
     std::istringstream head(line);
     int L = 0, I = 0, tubes = 0, classes = 0;
     head >> L >> I >> tubes >> classes;
-    auto& section = out.back()[I + 1000 * (L - 1)];
+    const int key = I + 1000 * (L - 1);
+    if (only != 0 && key != only) {
+      for (int t = 0; t < tubes && std::getline(in, line); ++t) {
+      }
+      continue;
+    }
+    auto& section = out.back()[key];
     for (int t = 0; t < tubes && std::getline(in, line); ++t) {
       std::istringstream values(line);
       section.emplace_back();
