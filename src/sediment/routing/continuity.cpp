@@ -224,13 +224,16 @@ void class_net(const Model& m, int32_t j, int32_t T, ClassNet& net, ClassNet* su
 // Returns the bed change; the class's change is added to `dbe`.
 float bill_exchange(Model& m, int32_t j, int32_t T, float A, SectionLayers& s, float& ti,
                     float& room, ClassNet& dbe) {
-  const int32_t N = net_section(m, j), L = m.CURLINK;
   const bool moves = m.FIXBED == 0;
   float be = 0.0f;
+  std::fill(dbe.begin(), dbe.end(), 0.0f);
+  if (A == 0.0f) return be;
+  // Class k's bill, one class stride after class k - 1's.
+  double* const bill = &m.exchange_taken(net_section(m, j), m.CURLINK, 1, T);
+  constexpr std::ptrdiff_t stride = decltype(m.exchange_taken)::stride(3);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    dbe[k] = 0.0f;
-    double& taken = m.exchange_taken(N, L, k, T);
-    if (taken == 0.0 || A == 0.0f) continue;
+    double& taken = bill[stride * (k - 1)];
+    if (taken == 0.0) continue;
     float d = static_cast<float>(-taken / A);
     if (d >= 0.0f) {
       ti = ti + d;
@@ -295,8 +298,9 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float A, float room
   m.BE(j) = be;
   store_layers(m, j, s);
   // What the bed now holds of each class, for the suspended exchange to pick up.
-  const int32_t N = net_section(m, j);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) m.exchange_room(N, m.CURLINK, k, T) = s.tka[k - 1] * A;
+  float* const room_k = &m.exchange_room(net_section(m, j), m.CURLINK, 1, T);
+  constexpr std::ptrdiff_t stride = decltype(m.exchange_room)::stride(3);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) room_k[stride * (k - 1)] = s.tka[k - 1] * A;
 }
 
 // Bank path of a width-flagged section: the same imbalance moves the tube's bank; the layers

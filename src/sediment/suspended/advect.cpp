@@ -473,12 +473,23 @@ void transpose(lanes::Vec (&r)[kW]) {
 int32_t link_count(const Model& m) { return std::min(m.LINKS, JLINKS); }
 int32_t sections(const Model& m, int32_t L) { return std::min(m.II(L), JIMAX); }
 
-// Suspended volume per unit concentration of section I of a link of n sections: its tube area
-// over half of each reach beside it.
-double section_volume(const Model& m, int32_t I, int32_t L, int32_t M, int32_t n) {
-  const double left = I > 1 ? std::fabs(m.REACH(I - 1, L)) : 0.0;
-  const double right = I < n ? std::fabs(m.REACH(I, L)) : 0.0;
-  return static_cast<double>(m.AREA4(I, L, M)) * 0.5 * (left + right);
+// Suspended volume per unit concentration of each section of link L (section I at I - 1): its
+// tube area over half of each reach beside it. Formed once for every fraction the link holds
+// an undershoot of.
+using LinkVolumes = std::array<double, JIMAX>;
+
+void link_volumes(const Model& m, int32_t L, int32_t M, LinkVolumes& vol) {
+  const int32_t n = sections(m, L);
+  for (int32_t I = 1; I <= n; ++I) {
+    const double left = I > 1 ? std::fabs(m.REACH(I - 1, L)) : 0.0;
+    const double right = I < n ? std::fabs(m.REACH(I, L)) : 0.0;
+    vol[I - 1] = static_cast<double>(m.AREA4(I, L, M)) * 0.5 * (left + right);
+  }
+}
+
+// Whether any of the count values from v is below zero.
+bool any_undershoot(const float* v, int32_t count) {
+  return std::any_of(v, v + count, [](float x) { return x < 0.0f; });
 }
 
 // The new values of link L for one fraction, section I at v[stride (I - 1)], before they are
@@ -486,8 +497,9 @@ double section_volume(const Model& m, int32_t I, int32_t L, int32_t M, int32_t n
 // setting it to zero alone would add its mass, so a pulse would grow with every step. The
 // mass it adds is taken from the sections around it (first those beside it, where the
 // overshoot that pairs with the undershoot lies), and whatever they cannot give from every
-// section that holds some. An inflow end keeps its given value.
-void conserve_undershoots(const Model& m, int32_t L, int32_t M, float* v, int32_t stride) {
+// section that holds some. An inflow end keeps its given value. vol holds the link's volumes.
+void conserve_undershoots(const Model& m, int32_t L, int32_t M, const LinkVolumes& vol, float* v,
+                          int32_t stride) {
   const int32_t n = sections(m, L);
   auto at = [&](int32_t I) -> float& { return v[static_cast<ptrdiff_t>(stride) * (I - 1)]; };
   int32_t first = 1;
@@ -501,12 +513,12 @@ void conserve_undershoots(const Model& m, int32_t L, int32_t M, float* v, int32_
   double rest = 0.0;
   for (int32_t I = first; I <= n; ++I) {
     if (!(at(I) < 0.0f)) continue;
-    double need = -static_cast<double>(at(I)) * section_volume(m, I, L, M, n);
+    double need = -static_cast<double>(at(I)) * vol[I - 1];
     at(I) = 0.0f;
     for (int32_t r = 1; r <= kNear && need > 0.0; ++r) {
       double held = 0.0;
       for (int32_t J : {I - r, I + r})
-        if (gives(J)) held += at(J) * section_volume(m, J, L, M, n);
+        if (gives(J)) held += at(J) * vol[J - 1];
       if (!(held > 0.0)) continue;
       const double take = std::min(need, held);
       const double keep = 1.0 - take / held;
@@ -519,7 +531,7 @@ void conserve_undershoots(const Model& m, int32_t L, int32_t M, float* v, int32_
   if (!(rest > 0.0)) return;
   double held = 0.0;
   for (int32_t I = lo; I <= hi; ++I)
-    if (gives(I)) held += at(I) * section_volume(m, I, L, M, n);
+    if (gives(I)) held += at(I) * vol[I - 1];
   if (!(held > 0.0)) return;
   const double keep = std::max(0.0, 1.0 - rest / held);
   for (int32_t I = lo; I <= hi; ++I)
@@ -536,7 +548,11 @@ void copy_back(Model& m, int32_t K, int32_t M) {
     float* conx = &m.CONX(1, L, K, M);
     float* te = &m.CONTE(1, L);
     float* xte = &m.CONXTE(1, L);
-    conserve_undershoots(m, L, M, te, 1);
+    if (any_undershoot(te, n)) {
+      LinkVolumes vol;
+      link_volumes(m, L, M, vol);
+      conserve_undershoots(m, L, M, vol, te, 1);
+    }
     for (int32_t i = 0; i < n; ++i) keep_new(k, con[i], conx[i], te[i], xte[i]);
   }
 }
@@ -586,10 +602,12 @@ void store_lanes(Model& m, int32_t K, int32_t g, int32_t M, const FractionLanes&
   for (int32_t L = 1; L <= link_count(m); ++L) {
     const int32_t n = sections(m, L);
     // One pass over the link's lanes finds whether any fraction has an undershoot.
-    const float* te = f.te + kW * column_index(1, L);
-    if (n >= 1 && std::any_of(te, te + kW * n, [](float v) { return v < 0.0f; }))
-      for (int32_t j = 0; j < g; ++j)
-        conserve_undershoots(m, L, M, f.te + kW * column_index(1, L) + j, kW);
+    float* te = f.te + kW * column_index(1, L);
+    if (n >= 1 && any_undershoot(te, kW * n)) {
+      LinkVolumes vol;
+      link_volumes(m, L, M, vol);
+      for (int32_t j = 0; j < g; ++j) conserve_undershoots(m, L, M, vol, te + j, kW);
+    }
     float* con[kW];
     float* conx[kW];
     for (int32_t j = 0; j < g; ++j) {
