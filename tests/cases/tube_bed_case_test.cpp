@@ -65,18 +65,18 @@ TEST(ThreeTubeRiver, NoPointStandsBelowItsNeighboursPastTheReposeSlope) {
 }
 
 // The largest difference between two runs' beds at one point, and at a section's lowest
-// point, over the print times.
+// point, over the print times from print `first` on.
 struct BedGap {
   double point = 0.0;
   double lowest = 0.0;
 };
-BedGap bed_gap(const CaseRun& a, const CaseRun& b, std::size_t blocks = 5) {
+BedGap bed_gap(const CaseRun& a, const CaseRun& b, std::size_t blocks = 5, std::size_t first = 1) {
   BedGap g;
   const auto ba = testing::section_blocks(a.file("geometry.out"));
   const auto bb = testing::section_blocks(b.file("geometry.out"));
   EXPECT_EQ(ba.size(), blocks);  // the deck and the prints
   EXPECT_EQ(bb.size(), ba.size());
-  for (std::size_t k = 1; k < std::min(ba.size(), bb.size()); ++k) {
+  for (std::size_t k = first; k < std::min(ba.size(), bb.size()); ++k) {
     EXPECT_EQ(ba[k].time, bb[k].time);
     EXPECT_EQ(ba[k].sections.size(), bb[k].sections.size());
     for (std::size_t n = 0; n < std::min(ba[k].sections.size(), bb[k].sections.size()); ++n) {
@@ -130,10 +130,14 @@ TEST(ThreeTubeRiver, BedsDrawTogetherAsTheStepShrinks) {
 
 // A river of a main channel between floodplains through a flood season (tube_season_day and
 // _6h, sections a mile apart), whose beds with one tube agree within 0.3 ft at daily and
-// 6-hourly steps: with three tubes its beds at 6-hourly and 1.5-hourly steps agree within a
-// foot and a half at every point of every print (the tubes alone: 11.8 ft apart), and no
-// point stands past the repose slope at daily or 6-hourly steps. Daily steps are still too
-// long for three tubes here (1.70 ft against 6-hourly at a point).
+// 6-hourly steps. With three tubes its season ends with the beds of daily and 6-hourly steps
+// within a foot and a half at every point (the tubes alone: 10.0 ft apart, six and eight
+// sections slotted), no slot and no point past the repose slope at either step, and its beds
+// at 6-hourly and 1.5-hourly steps within a foot and a half at every point of every print
+// (the tubes alone: 11.8 ft). On the falling limb daily steps are still long for three tubes:
+// a tube's day of change outgrows its active layer, which turns from all fine to all coarse
+// from one day to the next, and at the print of day 100 the beds stand up to 1.70 ft from the
+// 6-hourly bed.
 TEST(ThreeTubeFloodSeason, BedsAgreeWithinAFootAndAHalfOnceTheStepSuitsOneTube) {
   const testing::DeckEdits one = {{"NT  3.00", "NT  1.00"}};
   for (int release : {38, 36}) {
@@ -143,10 +147,12 @@ TEST(ThreeTubeFloodSeason, BedsAgreeWithinAFootAndAHalfOnceTheStepSuitsOneTube) 
     const CaseRun six1 = testing::run_edited("tube_season_6h", one, release, "sed.dat");
     for (const CaseRun* c : {&day1, &six1}) ASSERT_EQ(c->status, 0) << c->console;
     EXPECT_LT(bed_gap(day1, six1, 4).point, 0.5);
+    EXPECT_LT(bed_gap(r.day, r.six, 4, 3).point, 1.5);  // the season's end
     EXPECT_LT(bed_gap(r.six, r.fine, 4).point, 1.5);
     for (const CaseRun* c : {&r.day, &r.six}) {
       const Excess e = past_repose(c->file("geometry.out"));
       EXPECT_LE(e.depth, kPrinted) << "section " << e.section << " at " << e.time;
+      EXPECT_TRUE(testing::warnings(c->file("main.out"), 36).empty());
     }
   }
 }
