@@ -157,6 +157,27 @@ TEST(ThreeTubeFloodSeason, BedsAgreeWithinAFootAndAHalfOnceTheStepSuitsOneTube) 
   }
 }
 
+// The same season with its sand of one class (0.25 to 0.5 mm), so that no active layer sorts
+// it: three tubes at daily and 6-hourly steps agree within a foot and a half at every point of
+// every print and cut no slot (the tubes alone: 4.8 ft apart, two and five sections slotted).
+TEST(ThreeTubeFloodSeason, OneSandClassAgreesAtDailyStepsAtEveryPrint) {
+  const testing::DeckEdits one_class = {
+      {"NF  2.00", "NF  1.00"},
+      {"SC 0.125    0.25\nSC  0.25    0.50", "SC  0.25    0.50"},
+      {"BM    -1    0.00    0.40    1.00", "BM    -1    0.00    1.00"},
+      {"TR    -1       1    0.00    0.40    1.00", "TR    -1       1    0.00    1.00"}};
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun day = testing::run_edited("tube_season_day", one_class, release, "sed.dat");
+    const CaseRun six = testing::run_edited("tube_season_6h", one_class, release, "sed.dat");
+    for (const CaseRun* c : {&day, &six}) {
+      ASSERT_EQ(c->status, 0) << c->console;
+      EXPECT_TRUE(testing::warnings(c->file("main.out"), 36).empty());
+    }
+    EXPECT_LT(bed_gap(day, six, 4).point, 1.5);
+  }
+}
+
 // Sand settling in a shallow pool of 390 ft between vertical walls (too slow to carry it, so
 // every tube takes an equal share): one, three and five tubes lay the same layer on every
 // wetted point of the section it settles in, the corners at the walls included.
