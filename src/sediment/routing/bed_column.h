@@ -14,7 +14,8 @@ using Classes = std::array<float, JNFRAC>;
 
 inline int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
 
-// The last point cell of working section J (NP + 2), within the cell arrays.
+// The last point cell of working section J (NP + 2), held within the cell arrays so that the
+// neighbour p + 1 of the last point (the right wall) stays inside them.
 inline int32_t last_point_cell(const Model& m, int32_t J) {
   return std::min(static_cast<int32_t>(m.BOTTOM(J, 1)) + 2, JCELLS - 1);
 }

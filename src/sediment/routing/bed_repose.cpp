@@ -25,8 +25,6 @@ constexpr float kSlopeTolerance = 1.0e-4f;
 // ft: a rock cell and a section point this close stand at one station.
 constexpr float kStationTolerance = 0.01f;
 
-int32_t last_cell(const Model& m, int32_t J) { return last_point_cell(m, J); }
-
 // The rock surface under point cell p of network section (I, L), where the rock line has a
 // cell at the point's station; none otherwise.
 bool rock_under(const Model& m, int32_t I, int32_t L, int32_t p, float station, float& rock) {
@@ -42,7 +40,7 @@ bool rock_under(const Model& m, int32_t I, int32_t L, int32_t p, float station, 
 class SectionSlopes {
  public:
   SectionSlopes(Model& m, int32_t J, const float* before)
-      : m_(m), J_(J), before_(before), last_(last_cell(m, J)), at_(rest_place(m, J)) {
+      : m_(m), J_(J), before_(before), last_(last_point_cell(m, J)), at_(rest_place(m, J)) {
     I_ = net_section(m, J);
     L_ = m.CURLINK;
     nfrac_ = class_count(m);
@@ -150,7 +148,7 @@ BedLevels bed_levels(const Model& m) {
   b.first.reserve(static_cast<std::size_t>(nsec));
   for (int32_t J = 1; J <= nsec; ++J) {
     b.first.push_back(b.z.size());
-    for (int32_t p = 3; p <= last_cell(m, J); ++p) b.z.push_back(m.BOTTOM(J, p));
+    for (int32_t p = 3; p <= last_point_cell(m, J); ++p) b.z.push_back(m.BOTTOM(J, p));
   }
   return b;
 }
@@ -165,7 +163,7 @@ void hold_repose(Model& m, const BedLevels& before) {
                                ? before.first[static_cast<std::size_t>(J)]
                                : before.z.size();
     // A section whose point count changed in the step (none does) is left alone.
-    if (to - from != static_cast<std::size_t>(std::max(last_cell(m, J) - 2, 0))) continue;
+    if (to - from != static_cast<std::size_t>(std::max(last_point_cell(m, J) - 2, 0))) continue;
     SectionSlopes(m, J, before.z.data() + from).hold();
   }
 }

@@ -7,6 +7,7 @@
 #include "hydraulics/section/datatr.h"
 #include "hydraulics/section/readdat.h"
 #include "input/errwar.h"
+#include "sediment/routing/bed_column.h"
 #include "sediment/routing/bed_lateral.h"
 #include "sediment/routing/bed_repose.h"
 #include "sediment/routing/inflow_share.h"
@@ -15,14 +16,6 @@
 namespace corvala {
 
 namespace {
-
-int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
-
-// Last point cell of working section J (NP + 2), held within the cell arrays so that the
-// neighbour p + 1 of the last point (the right wall) stays inside them.
-int32_t last_cell(const Model& m, int32_t J) {
-  return std::min(static_cast<int32_t>(m.BOTTOM(J, 1) + 2.0f), JCELLS - 1);
-}
 
 // Points sharing a station with a neighbour are moved apart a little, so that the bed
 // lengths below never divide by a zero run. Equal elevations stay: the bed lengths divide by
@@ -81,7 +74,7 @@ void first_step_composition(Model& m, int32_t J, bool points) {
   m.ALTHK = althk;
   float S = 0.0f;
   for (int32_t k = 1; k <= nfrac; ++k) S = S + m.P(J, k);
-  const int32_t n = last_cell(m, J);
+  const int32_t n = last_point_cell(m, J);
   for (int32_t k = 1; k <= nfrac; ++k) {
     if (S != 0.0f) m.PN(J, k) = m.P(J, k) / S;
     m.TKA(J, k) = althk * m.PN(J, k);
@@ -103,7 +96,7 @@ void tube_composition(Model& m, int32_t J, int32_t t) {
   m.ALTHK = althk;
   // The layers of the tube, class k at k - 1, summed over its points weighted by bed length.
   std::array<float, JNFRAC> tka{}, tki{}, pn{};
-  const int32_t n = last_cell(m, J);
+  const int32_t n = last_point_cell(m, J);
   const float left = m.YLOC(J, t), right = m.YLOC(J, t + 1);
   float W = 0.0f;
   for (int32_t p = 3; p <= n; ++p) {
