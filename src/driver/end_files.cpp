@@ -67,6 +67,9 @@ void write_sections(Model& m) {
 
 void end_run(Model& m) {
   textio::UnitTable& io = *m.io;
+  // What the listings still hold reaches its files first: a disk that cannot take it stops
+  // the run as it would have in the loop, before the end files are made.
+  io.flush_all();
   open_from_list(m, kStartGradation, false, "start gradation file");
   open_from_list(m, kEndGradation, false, "end gradation file");
   open_from_list(m, kEnvelope, false, "envelope file");

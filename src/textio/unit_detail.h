@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -21,14 +20,16 @@ struct Unit {
   Status status = Status::unknown;
   Mode mode = Mode::idle;
   std::string* mem = nullptr;  // the in-memory file behind the unit, or null for a disk file
-  std::FILE* fp = nullptr;     // the disk file being written
+  int fd = -1;                  // the disk file being written
 
   std::string in;          // input: the whole file
   std::size_t in_pos = 0;  // start of the next record in `in`
   std::string out;         // output not yet written to the file
   int64_t records = 0;     // records read or written
 
-  static constexpr std::size_t flush_at = std::size_t{1} << 16;
+  // Output reaches its file in blocks of this size: small enough that a full disk stops the
+  // run soon after it fills, large enough that the writes cost nothing beside the formatting.
+  static constexpr std::size_t flush_at = std::size_t{1} << 13;
 };
 
 // The record of `text` that starts at `at`, without its line end (a CR before the LF is part

@@ -1,5 +1,6 @@
 #include "textio/units.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,12 +30,20 @@ void flush_output(Unit& u) {
   if (u.out.empty()) return;
   if (u.mem != nullptr) {
     u.mem->append(u.out);
-  } else if (u.fp != nullptr) {
-    errno = 0;
-    if (std::fwrite(u.out.data(), 1, u.out.size(), u.fp) != u.out.size()) {
-      const int error = errno;
-      u.out.clear();
-      fail_writing(u, "write", error);
+  } else if (u.fd >= 0) {
+    // Every failed write stops the run where it happens, with the file and the cause.
+    const char* p = u.out.data();
+    std::size_t left = u.out.size();
+    while (left > 0) {
+      const ssize_t n = ::write(u.fd, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int error = n < 0 ? errno : ENOSPC;
+        u.out.clear();
+        fail_writing(u, "write", error);
+      }
+      p += n;
+      left -= static_cast<std::size_t>(n);
     }
   }
   u.out.clear();
@@ -116,7 +125,7 @@ UnitTable::~UnitTable() {
       detail::flush_output(*u);
     } catch (const StopRun&) {
     }
-    if (u->fp != nullptr) std::fclose(u->fp);
+    if (u->fd >= 0) ::close(u->fd);
   }
 }
 
@@ -298,11 +307,10 @@ void UnitTable::release(Unit& u) {
     }
   }
   detail::flush_output(u);
-  if (u.fp != nullptr) {
-    errno = 0;
-    const bool bad = std::fclose(u.fp) != 0;
+  if (u.fd >= 0) {
+    const bool bad = ::close(u.fd) != 0 && errno != EINTR;
     const int error = errno;
-    u.fp = nullptr;
+    u.fd = -1;
     if (bad) detail::fail_writing(u, "write", error);
   }
 }
@@ -335,10 +343,7 @@ void UnitTable::close_all() {
 }
 
 void UnitTable::flush_all() {
-  for (auto& [n, u] : units_) {
-    detail::flush_output(*u);
-    if (u->fp != nullptr) std::fflush(u->fp);
-  }
+  for (auto& [n, u] : units_) detail::flush_output(*u);
 }
 
 const std::string& UnitTable::name(int unit) const {
@@ -386,7 +391,6 @@ std::string UnitTable::output(int unit) {
   if (Unit* u = find(unit)) {
     detail::flush_output(*u);
     if (u->mem != nullptr) return *u->mem;
-    if (u->fp != nullptr) std::fflush(u->fp);
     std::string s;
     read_file(u->name, s);
     return s;
@@ -440,9 +444,8 @@ Unit& UnitTable::output_unit(int unit) {
   if (u.mem != nullptr) {
     *u.mem = keep;
   } else {
-    errno = 0;
-    u.fp = std::fopen(u.name.c_str(), "wb");
-    if (u.fp == nullptr) detail::fail_writing(u, "write", errno);
+    u.fd = ::open(u.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (u.fd < 0) detail::fail_writing(u, "write", errno);
     u.out = keep;
   }
   u.mode = Unit::Mode::writing;

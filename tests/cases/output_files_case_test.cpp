@@ -116,18 +116,32 @@ TEST(OutputFiles, AStopLeavesNoEndFileOfAnEarlierRun) {
   }
 }
 
-// A disk that takes no more (here: a file-size limit, its signal ignored): the run stops
-// naming the file that could not be written, its record of the file list and the cause.
-TEST(OutputFiles, AWriteThatFailsNamesTheFileItsRecordAndTheCause) {
+// A disk that takes no more (here: a file-size limit of 20 KB, its signal ignored; the
+// console goes through a pipe, out of the limit): the run stops at the write that fails, not
+// after its last step, naming the file, its record of the file list and the cause; it reaches
+// no end of simulation and leaves the good run's end-of-run files empty, as any other stop.
+TEST(OutputFiles, AWriteThatFailsStopsTheRunThereNamingTheFileItsRecordAndTheCause) {
   for (int release : {38, 36}) {
     SCOPED_TRACE(release);
     Folder f("suspended_run");
-    const CaseRun r = run_at_most_a_minute(f.dir, release, "trap '' XFSZ; ulimit -f 40; ");
-    EXPECT_EQ(r.status, 1) << r.console;
-    EXPECT_TRUE(has(r.console,
+    ASSERT_EQ(testing::run_in(f.dir, release).status, 0);
+    const std::size_t rows = testing::lines_of(f.read("point1.out")).size();
+    const std::vector<std::string> list = f.list();
+    const std::vector<std::string> end_files(list.end() - 3, list.end());
+    const std::string program = release == 36 ? CORVALA_V36 : CORVALA_V38;
+    const std::string cmd = "cd '" + f.dir + "' && (trap '' XFSZ; ulimit -f 40; exec timeout -s " +
+                            "KILL 60 '" + program + "') </dev/null 2>&1 | cat >console.txt";
+    std::system(cmd.c_str());
+    const std::string console = f.read("console.txt");
+    EXPECT_TRUE(has(console,
                     "cannot write the main listing \"main.out\" (file list record 2, "
-                    "unit 4): File too large"))
-        << r.console;
+                    "unit 4): File too large\nSTOP 1\n"))
+        << console;
+    EXPECT_FALSE(has(f.read("main.out"), "END OF SIMULATION"));
+    EXPECT_LT(testing::lines_of(f.read("point1.out")).size(), rows)
+        << "the run went on past the failed write";
+    for (const std::string& e : end_files)
+      EXPECT_EQ(f.read(Folder::trimmed(e)), "") << e << " of the good run is left";
   }
 }
 
