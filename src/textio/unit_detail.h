@@ -20,7 +20,7 @@ struct Unit {
   Status status = Status::unknown;
   Mode mode = Mode::idle;
   std::string* mem = nullptr;  // the in-memory file behind the unit, or null for a disk file
-  int fd = -1;                  // the disk file being written
+  int fd = -1;                 // the disk file being written
 
   std::string in;          // input: the whole file
   std::size_t in_pos = 0;  // start of the next record in `in`
