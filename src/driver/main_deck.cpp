@@ -407,10 +407,14 @@ void read_iterations_and_constants(Model& m, const Head& h) {
   else
     textio::read_card(io, kMainDeck, kRealCard, tag, m.EPSHYD, m.EPSQ, m.DRYQ, m.DYNTOL, m.DYTOL0,
                       m.DT0);
+  const float stage_tolerance = m.EPSHYD, discharge_tolerance = m.EPSQ;
   m.EPSHYD = m.EPSHYD / m.UFAC;
   m.DYTOL0 = m.DYTOL0 / m.UFAC;
   m.EPSQ = m.EPSQ / m.QFAC;
   m.DRYQ = m.DRYQ / m.QFAC;
+  check_bound(m, Bounded::StageTolerance, kMainDeck, card_field(1), m.EPSHYD, stage_tolerance);
+  check_bound(m, Bounded::DischargeTolerance, kMainDeck, card_field(2), m.EPSQ,
+              discharge_tolerance);
 
   skip_comment(m, kMainDeck);
   textio::read_card(io, kMainDeck, kRealCard, tag, m.SGRAV, m.POROS, m.THETA, m.PSI, m.SLOPEDS,
@@ -449,8 +453,9 @@ void read_iterations_and_constants(Model& m, const Head& h) {
 
   textio::write(io, kMainListing, "(/,/,T5,' MITHYD=',I5,' IFFACT=',I5,' ISEDI=',I5)", m.MITHYD,
                 m.IFFACT, m.ISEDI);
-  textio::write(io, kMainListing, "(/,/,T5,'EPSHYD=',F10.5,' EPSQ=',F10.5,' DRYQ=',F10.2)",
-                m.EPSHYD * m.UFAC, m.EPSQ * m.QFAC, m.DRYQ * m.QFAC);
+  // A value too wide for its field is written in its shortest form within its columns.
+  textio::write_fit(io, kMainListing, "(/,/,T5,'EPSHYD=',F10.5,' EPSQ=',F10.5,' DRYQ=',F10.2)",
+                    textio::Fit::implied, m.EPSHYD * m.UFAC, m.EPSQ * m.QFAC, m.DRYQ * m.QFAC);
   textio::write(io, kMainListing,
                 "(/,/,T5,'SGRAV=',F10.4,T25,'POROS=',F10.4,T45,'THETA=',F5.2,T60,' FFIMP=',"
                 "F5.3,' ALIMP=',F5.2,' BEIMP=',F5.2)",

@@ -18,6 +18,14 @@ constexpr double kNone = 1.0e30;  // no bound on that side
 constexpr FieldBound kBounds[] = {
     {Bounded::SedimentSwitch, "ISEDI", "iteration card, columns 17-24", "", -kNone, 99999.0, false,
      false, -kNone, 1.0, Unjudged::none, false},
+    // A network solution accepted with its stages a foot apart is as coarse as a scour model
+    // can use; ten feet passes stages that no flow gives. A discharge tolerance of 1 % of the
+    // largest flood a river is likely to carry (1000000 cfs, below) passes discharges that no
+    // gauge would accept; 1000 cfs is already coarse for all but the largest rivers.
+    {Bounded::StageTolerance, "EPSHYD", "tolerance card, columns 3-8", "ft", -kNone, 10.0, false,
+     false, -kNone, 1.0, Unjudged::not_positive, false},
+    {Bounded::DischargeTolerance, "EPSQ", "tolerance card, columns 9-16", "cfs", -kNone, 10000.0,
+     false, false, -kNone, 1000.0, Unjudged::not_positive, false},
     {Bounded::SpecificGravity, "SGRAV", "constants card, columns 3-8", "", 1.0, 20.0, true, false,
      1.2, 5.5, Unjudged::not_positive, false},
     {Bounded::Porosity, "POROS", "constants card, columns 9-16", "", -kNone, 1.0, false, true, 0.15,

@@ -16,6 +16,8 @@ namespace corvala {
 // The fields of the table of bounds, in its order (the last, WaterTemperature, closes it).
 enum class Bounded : int32_t {
   SedimentSwitch,
+  StageTolerance,
+  DischargeTolerance,
   SpecificGravity,
   Porosity,
   TimeWeight,

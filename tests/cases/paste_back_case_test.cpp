@@ -2,9 +2,11 @@
 // run from the sections the block holds: every network of the examples (junctions where the
 // ends of three links share one cross section, a split) and of the network cases (a loop, a
 // Y over rock), its bed held fixed so the block holds the deck's own sections, runs again to
-// the same stages, discharges and beds, table for table.
+// the same stages, discharges and beds, table for table; so does a deck whose limits are
+// typed as the widest values their fields take (99999999 and -9999999).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,9 +62,24 @@ std::string pasted(const std::string& deck, const std::vector<std::string>& card
   return out;
 }
 
+// The deck with every cross-section record's four limits (columns 33-64) typed as the widest
+// values their F8.1 fields take, open on every side.
+std::string sentinel_limits(const std::string& deck) {
+  std::string out;
+  for (std::string l : lines_of(deck)) {
+    if (l.rfind("XS", 0) == 0) {
+      l.resize(std::max<std::size_t>(l.size(), 64), ' ');
+      l.replace(32, 32, "-999999999999999-999999999999999");
+    }
+    out += l + "\n";
+  }
+  return out;
+}
+
 struct Example {
   const char* folder;
   int release;
+  bool sentinels = false;
 };
 
 class PasteBack : public ::testing::TestWithParam<Example> {};
@@ -72,7 +89,8 @@ TEST_P(PasteBack, ABlockOfGeometryOutRunsAsTheCrossSectionsItHolds) {
   Folder f(e.folder);
   const std::string deck_name = Folder::trimmed(f.list().at(0));
   const std::string listing = Folder::trimmed(f.list().at(1));
-  const std::string deck = fixed_bed(f.read(deck_name));
+  std::string deck = fixed_bed(f.read(deck_name));
+  if (e.sentinels) deck = sentinel_limits(deck);
   f.write_input(deck_name, deck);
   const testing::CaseRun first = testing::run_in(f.dir, e.release);
   ASSERT_EQ(first.status, 0) << first.console;
@@ -106,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Example{"examples/first_case", 36}, Example{"network38", 38},
                       Example{"network36", 36}, Example{"suspended_loop", 38},
                       Example{"suspended_series", 38}, Example{"suspended_y", 36},
-                      Example{"rock_y", 38}));
+                      Example{"rock_y", 38}, Example{"examples/river", 38, true},
+                      Example{"examples/reservoir", 36, true}));
 
 }  // namespace
 }  // namespace corvala

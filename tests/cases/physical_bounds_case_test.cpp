@@ -86,6 +86,12 @@ TEST_P(PhysicalBounds, ImpossibleValuesStopAtTheirCard) {
        {{"XS     3       4    0.00    1.00     0.0     0.0     0.0     0.0     0.0",
          "XS     3       4    0.00    1.00     0.0     0.0     0.0     0.099999999"}},
        "record 63, columns 65-72: 1e+07"},
+      {"stage tolerance of 100000 ft",
+       {{"TL 0.010", "TL1.0E+5"}},
+       "record 24, columns 3-8: 100000"},
+      {"discharge tolerance of 100000 cfs",
+       {{"TL 0.010    1.00", "TL 0.010 100000."}},
+       "record 24, columns 9-16: 100000"},
   };
   for (const Slip& s : slips) {
     const testing::CaseRun r = testing::run_edited(kExample, s.edits, GetParam(), kDeck);
@@ -143,6 +149,11 @@ TEST_P(PhysicalBounds, UnlikelyValuesAreListedAndTheRunGoesOn) {
       // Every record at 20 F (an English deck given degrees Celsius): listed at the first.
       {"water at 20 F", testing::DeckEdits(10, {"    60.0", "    20.0"}),
        "record 84, columns 9-16: 20"},
+      // The widest tolerances the card takes, too wide for the F10.5 fields of their line.
+      {"stage tolerance of 10 ft", {{"TL 0.010", "TL 10.00"}}, "record 24, columns 3-8: 10"},
+      {"discharge tolerance of 10000 cfs",
+       {{"TL 0.010    1.00", "TL 0.010  10000."}},
+       "record 24, columns 9-16: 10000"},
   };
   for (const Slip& s : slips) {
     const testing::CaseRun r = testing::run_edited(kExample, s.edits, GetParam(), kDeck);
@@ -173,6 +184,16 @@ TEST_P(PhysicalBounds, ValuesAtTheEndsOfTheLikelyRangeAreSound) {
     EXPECT_EQ(count_lines(r.file("first.out"), "WARNING", 37), 0) << d[0].second;
     EXPECT_FALSE(has(r.console, "WARNING NO. 37")) << r.console;
   }
+}
+
+// A flood of 150,000 cfs, too wide for the F8.2 field of its boundary-record line, prints
+// there in its shortest form, and the run prints only numbers.
+TEST_P(PhysicalBounds, AWideBoundaryDischargePrintsAsANumber) {
+  const testing::CaseRun r = testing::run_edited(
+      kExample, {{"BD  24.0    60.0  1100.0", "BD  24.0    60.0150000."}}, GetParam(), kDeck);
+  EXPECT_EQ(r.status, 0) << r.console;
+  EXPECT_TRUE(has(r.file("first.out"), "DATAREAD FOR TDAT=  24.0:   60.0 150000. "));
+  expect_only_numbers(r, "a flood of 150,000 cfs");
 }
 
 // Slips of two kinds in two boundary records, each in its own series: water at 31 F in every

@@ -202,10 +202,12 @@ void write_record_lines(Model& m, float tdat) {
   std::vector<float> shown;
   for (int32_t j = 1; j <= n - 1; j += 2) shown.push_back(m.QFAC * m.QTRIB(j));
   if (n >= 1) shown.push_back(m.UFAC * m.QTRIB(n));
-  textio::write(io, kMainListing,
-                "(/,T5,'TIME-DEPENDENT DATAREAD FOR TDAT=',F6.1,':',T46,F6.1,F8.2,(T61,5G13.6))",
-                textio::full(tdat), m.TEMPF,
-                textio::seq(shown.data(), static_cast<int32_t>(shown.size())));
+  // A discharge too wide for F8.2 (100,000 cfs and more) in its shortest form there.
+  textio::write_fit(
+      io, kMainListing,
+      "(/,T5,'TIME-DEPENDENT DATAREAD FOR TDAT=',F6.1,':',T46,F6.1,F8.2,(T61,5G13.6))",
+      textio::Fit::implied, textio::full(tdat), m.TEMPF,
+      textio::seq(shown.data(), static_cast<int32_t>(shown.size())));
 }
 
 // Pass step 18: the record time in days, after the time of the record before.

@@ -30,9 +30,10 @@ void header_card(Model& m, int unit, int32_t J, bool last) {
       open = 99999.0f;
   const auto limit = [&](float held, float none) { return held != 0.0f ? held * u : none; };
   const int32_t number = m.xsec_number(n, L);
-  textio::write(*m.io, unit, kHeaderCard, "NS", last ? -number : number, m.NPOINTS(J), 0.0f, 1.0f,
-                limit(m.XLF(n, L), -open), limit(m.XRT(n, L), open), limit(m.XBT(n, L), -open),
-                limit(m.XTP(n, L), open), m.CLOSS1(n, L), 0.0f);
+  // Every limit a deck may hold reads back: one too wide for F8.1 in its shortest form.
+  textio::write_fit(*m.io, unit, kHeaderCard, textio::Fit::implied, "NS", last ? -number : number,
+                    m.NPOINTS(J), 0.0f, 1.0f, limit(m.XLF(n, L), -open), limit(m.XRT(n, L), open),
+                    limit(m.XBT(n, L), -open), limit(m.XTP(n, L), open), m.CLOSS1(n, L), 0.0f);
 }
 
 // The point cards of working section J: the bed, and the bed raised to the water surface.
