@@ -1,6 +1,7 @@
 #include "input/addbridge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -118,10 +119,18 @@ bool build_piers(Model& m, int32_t k, int32_t I, int32_t L, const Text<2>& tag) 
   const int32_t edges = 4 * piers;
 
   // Points on a face give way to the edge points; points inside a pier rise to the crest.
+  // A point is on a face within what the stations resolve after a change of unit: a
+  // hundred-thousandth of the section's largest station, whatever the unit.
+  const double on_face =
+      s.NP < 1 ? 0.0 : 1.0e-5 * std::max(std::fabs(s.XD[1]), std::fabs(s.XD[s.NP]));
+  const auto at_face = [&](double x) {
+    return std::any_of(XT + 1, XT + edges + 1,
+                       [&](double f) { return std::fabs(x - f) <= on_face; });
+  };
   Section b;
   for (int32_t p = 1; p <= s.NP; ++p) {
     const double x = s.XD[p];
-    if (std::find(XT + 1, XT + edges + 1, x) != XT + edges + 1) continue;
+    if (at_face(x)) continue;
     double y = s.YD[p];
     for (int32_t j = 1; j <= piers; ++j) {
       if (XT[4 * j - 3] < x && x < XT[4 * j]) y = YC;

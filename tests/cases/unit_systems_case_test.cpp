@@ -284,5 +284,56 @@ TEST(SuspendedExchange, SamePickUpInFeetAndMetres) {
   EXPECT_GT(most, 1.0e-4);
 }
 
+// The bridge of three piers, with section 104 surveyed at a face of each pier (29, 51 and 71
+// ft; 8.8392, 15.5448 and 21.6408 m): a survey point at a face gives way to the pier's edge
+// points in both decks, so the bridge section holds the same points, in feet as in metres.
+testing::Shape bridge_section(const std::string& folder, const char* section, int release) {
+  Folder f(folder);
+  const bool metric = folder == "units_m";
+  f.edit_main_deck("\nBC     0       0       0       0       0       0",
+                   "\nBC     0       0       0       0       0       1");
+  const std::string header = metric ? "XS   104       7 30.9628" : "XS   104       7101.5840";
+  std::string deck = f.read("main.dat");
+  const std::size_t at = deck.find(header);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return {};
+  const std::size_t end = deck.find("\nXS", at);
+  deck.replace(at, end - at, section);
+  f.write_input("main.dat", deck);
+  const CaseRun r = testing::run_in(f.dir, release);
+  EXPECT_EQ(r.status, 0) << r.console;
+  for (const auto& block : testing::section_blocks(r.file("geometry.out")))
+    for (const auto& [label, shape] : block.sections)
+      if (label == 104) return shape;
+  ADD_FAILURE() << "no section 104 in geometry.out";
+  return {};
+}
+
+class BridgeSection : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Programs, BridgeSection, ::testing::Values(38, 36));
+
+TEST_P(BridgeSection, SamePointsInFeetAndMetres) {
+  const testing::Shape ft = bridge_section(
+      "units_ft",
+      "XS   104      10101.5840    1.00     0.0     0.0     0.0     0.0     0.0\n"
+      "XP10.000  0.0000  0.1000  5.0000  0.0800 29.0000  0.0600 51.0000  0.0500 55.0000\n"
+      "XP 0.030 71.0000  0.0000100.0000  0.0400145.0000  0.1000195.0000 10.0000200.0000",
+      GetParam());
+  const testing::Shape m = bridge_section(
+      "units_m",
+      "XS   104      10 30.9628    1.00     0.0     0.0     0.0     0.0     0.0\n"
+      "XP 3.048  0.0000  0.0305  1.5240  0.0244  8.8392  0.0183 15.5448  0.0152 16.7640\n"
+      "XP 0.009 21.6408  0.0000 30.4800  0.0122 44.1960  0.0305 59.4360  3.0480 60.9600",
+      GetParam());
+  // Ten survey points, three of them at faces, and four edge points for each pier.
+  EXPECT_EQ(ft.size(), 19u);
+  ASSERT_EQ(m.size(), ft.size());
+  for (std::size_t k = 0; k < ft.size(); ++k) {
+    EXPECT_NEAR(m[k].second / kFoot, ft[k].second, 0.02) << "station of point " << k + 1;
+    // The first elevation of a point record has one decimal: 0.05 m and 0.05 ft.
+    EXPECT_NEAR(m[k].first / kFoot, ft[k].first, 0.22) << "elevation of point " << k + 1;
+  }
+}
+
 }  // namespace
 }  // namespace corvala
