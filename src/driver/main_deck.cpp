@@ -77,6 +77,8 @@ void read_output_points(Model& m) {
   if (!check_count(m, kMainDeck, 1, m.NTEXT, -1)) textio::stop(1000);
   if (m.NTEXT > JNTEXT) textio::stop_text("nu1.gt.itexil");
   skip_comment(m, kMainDeck);
+  // The cards follow one another: card k is record point_card_record + k - 1.
+  m.point_card_record = static_cast<int32_t>(io.records(kMainDeck)) + 1;
   for (int k = 1; k <= m.NTEXT; ++k) {
     textio::read_card(io, kMainDeck, kIntCard, tag, m.ITEXL(k), m.ITEXI(k));
     textio::read(io, kFileList, kFileNameRecord, m.FILN(k));

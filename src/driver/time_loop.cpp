@@ -42,11 +42,11 @@ int32_t start_flag(const Model& m) {
 }
 
 // The concentration file of the first pass; later passes write it from the suspended step.
+// Every block opens with its time line, with or without the titles of ICONPR at the head.
 void first_concentrations(Model& m) {
   if (m.IT != 1 || m.iso != 1) return;
-  if (m.ICONPR != 0)
-    textio::write(*m.io, kConcentrationFile, "(A27,F8.2)", "this is suspended process !",
-                  clock_time(m));
+  textio::write(*m.io, kConcentrationFile, "(A27,F8.2)", "this is suspended process !",
+                clock_time(m));
   WRTC(m);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "input/card_error.h"
@@ -10,6 +12,7 @@
 #include "state/file_units.h"
 #include "state/limits.h"
 #include "textio/record.h"
+#include "textio/units.h"
 
 namespace corvala {
 
@@ -330,8 +333,16 @@ void check_output_points(Model& m) {
     const int32_t L = m.ITEXL(k);
     const int32_t I = m.ITEXI(k);
     const bool link_ok = L >= 1 && L <= link_count(m);
-    if (!link_ok || I < 1 || I > m.II(L))
-      ERRWAR(m, err::OutputPointOutsideNetwork, 0, k, L, static_cast<float>(I));
+    if (link_ok && I >= 1 && I <= m.II(L)) continue;
+    ERRWAR(m, err::OutputPointOutsideNetwork, 0, k, L, static_cast<float>(I));
+    textio::UnitTable& io = *m.io;
+    std::ostringstream msg;
+    msg << "ERROR NO. " << err::OutputPointOutsideNetwork.no << " in the " << io.role(kMainDeck)
+        << " \"" << io.name(kMainDeck) << "\", record " << m.point_card_record + k - 1
+        << ", columns 3-16: output point " << k << " names link " << L << ", section " << I
+        << (link_ok ? "; the link has " + std::to_string(m.II(L)) + " sections"
+                    : "; the network has links 1 to " + std::to_string(link_count(m)));
+    textio::console(io, msg.str());
   }
 }
 

@@ -14,6 +14,7 @@ struct OutputControl {
   FArray<int32_t, JNTEXT> ITEXL;               // link of output point k
   FArray<int32_t, JNTEXT> ITEXI;               // network section of output point k
   FArray<Text<20>, JNTEXT> FILN;               // file name of output point k
+  int32_t point_card_record;                   // main-deck record of output point 1's card
   FArray<float, JIMAX, JLINKS> YMAX;           // ft: highest stage over the run
   FArray<float, JIMAX, JLINKS> TALWMIN;        // ft: lowest thalweg over the run
   FArray<float, JIMAX, JLINKS> VELMAX;         // ft/s: largest velocity over the run

@@ -48,6 +48,22 @@ struct Slip {
   const char* message;  // the console line that names the card
 };
 
+// Each slip's deck read through to the end of the input checks: stop 1000, error `no` once on
+// the listing and named on the console at its card.
+template <class Slips>
+void stop_at_their_cards(const Slips& slips, int release, int no) {
+  for (const Slip& s : slips) {
+    const testing::CaseRun r = testing::run_edited(kExample, s.edits, release, kDeck);
+    EXPECT_EQ(r.status, 1) << s.what;
+    EXPECT_TRUE(has(r.console, "STOP 1000")) << s.what << "\n" << r.console;
+    EXPECT_TRUE(has(r.console, "ERROR NO. " + std::to_string(no) +
+                                   " in the main deck \"first.hyd\", " + s.message))
+        << s.what << "\n"
+        << r.console;
+    EXPECT_EQ(count_lines(r.file("first.out"), "ERROR", no), 1) << s.what;
+  }
+}
+
 class PhysicalBounds : public ::testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(Programs, PhysicalBounds, ::testing::Values(38, 36));
 
@@ -93,16 +109,7 @@ TEST_P(PhysicalBounds, ImpossibleValuesStopAtTheirCard) {
        {{"TL 0.010    1.00", "TL 0.010 100000."}},
        "record 24, columns 9-16: 100000"},
   };
-  for (const Slip& s : slips) {
-    const testing::CaseRun r = testing::run_edited(kExample, s.edits, GetParam(), kDeck);
-    EXPECT_EQ(r.status, 1) << s.what;
-    EXPECT_TRUE(has(r.console, "STOP 1000")) << s.what << "\n" << r.console;
-    EXPECT_TRUE(
-        has(r.console, std::string("ERROR NO. 89 in the main deck \"first.hyd\", ") + s.message))
-        << s.what << "\n"
-        << r.console;
-    EXPECT_EQ(count_lines(r.file("first.out"), "ERROR", 89), 1) << s.what;
-  }
+  stop_at_their_cards(slips, GetParam(), 89);
 }
 
 // A boundary record is read as the run goes: one holding a value no river holds stops the run
@@ -194,6 +201,22 @@ TEST_P(PhysicalBounds, AWideBoundaryDischargePrintsAsANumber) {
   EXPECT_EQ(r.status, 0) << r.console;
   EXPECT_TRUE(has(r.file("first.out"), "DATAREAD FOR TDAT=  24.0:   60.0 150000. "));
   expect_only_numbers(r, "a flood of 150,000 cfs");
+}
+
+// An output point outside the network stops the run with error 79, which the console names
+// at the point's card, as every other error of the decks.
+TEST_P(PhysicalBounds, AnOutputPointOutsideTheNetworkIsNamedAtItsCard) {
+  const Slip slips[] = {
+      {"a section past the link's last",
+       {{"OP     1       1", "OP     1      11"}},
+       "record 8, columns 3-16: output point 2 names link 1, section 11; the link has 10 "
+       "sections"},
+      {"a link the network does not hold",
+       {{"OP     1      10", "OP     2      10"}},
+       "record 7, columns 3-16: output point 1 names link 2, section 10; the network has links 1 "
+       "to 1"},
+  };
+  stop_at_their_cards(slips, GetParam(), 79);
 }
 
 // Slips of two kinds in two boundary records, each in its own series: water at 31 F in every

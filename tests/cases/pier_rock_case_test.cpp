@@ -303,11 +303,14 @@ TEST(PierRockCase, Release36FoldsThePierDepthIntoTheBedChangeAndErodesRock) {
             rock_surfaces(lines_read, calls, 1) + rock_surfaces(lines_read, calls, 4));
 }
 
-// The example folder runs to its end with a hole beside each pier and the rock lowered.
+// The example folder runs to its end with a hole beside each pier and the rock lowered; its
+// vertical left walls stand at station 0.00 in the section files, never -0.00.
 TEST(PierRockCase, BridgeRockExampleShowsTheHolesAndTheRockErosion) {
   const CaseRun r = testing::run_case(std::string(CORVALA_SOURCE_DIR) + "/examples/bridge_rock");
   ASSERT_EQ(r.status, 0) << r.console;
   EXPECT_TRUE(has(r.file("bridge_rock.out"), "END OF SIMULATION"));
+  for (const char* file : {"geometry.out", "ws_depth.out"})
+    EXPECT_FALSE(has(r.file(file), "   -0.00")) << file;
   const std::vector<Sections> geo = card_blocks(r.file("geometry.out"), "NS");
   ASSERT_EQ(geo.size(), 3u);
   const auto& bridge = geo.back().at(104);

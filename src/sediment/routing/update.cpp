@@ -36,6 +36,10 @@ void header_card(Model& m, int unit, int32_t J, bool last) {
                     limit(m.XBT(n, L), -open), limit(m.XTP(n, L), open), m.CLOSS1(n, L), 0.0f);
 }
 
+// A station that its F8.2 field shows as zero is written 0.00, not -0.00: a wall nudged a
+// hair left of the survey's origin.
+float station_shown(float x) { return std::fabs(x) <= 0.005f ? 0.0f : x; }
+
 // The point cards of working section J: the bed, and the bed raised to the water surface.
 void point_cards(Model& m, int32_t J, bool echo) {
   const int32_t np = m.NPOINTS(J);
@@ -52,7 +56,7 @@ void point_cards(Model& m, int32_t J, bool echo) {
       const float z = m.BOTTOM(J, p);
       const float ws = z < m.WSE(J) ? m.WSE(J) : z;
       bed[n] = z * u;
-      bed[n + 1] = m.CROSLOC(J, p) * u;
+      bed[n + 1] = station_shown(m.CROSLOC(J, p) * u);
       raised[n] = ws * u;
       raised[n + 1] = bed[n + 1];
       n += 2;

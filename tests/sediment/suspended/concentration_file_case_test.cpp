@@ -54,14 +54,19 @@ TEST(ConcentrationFileCase, HeaderAndFirstPass) {
   }
 }
 
-// Without the print switch the file starts with the dump; with iso off it stays empty.
+// Without the print switch the file starts with the first pass's time line and its dump, as
+// every later block (no header before them); with iso off it stays empty.
 TEST(ConcentrationFileCase, PrintSwitchAndIsoOff) {
-  {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
     const CaseRun r = run_edited(
         "suspended_uniform",
-        {{kPrint, "PR     0       0       0       0       0       0       0       0"}}, 38);
+        {{kPrint, "PR     0       0       0       0       0       0       0       0"}}, release);
     ASSERT_EQ(r.status, 0) << r.console;
-    expect_dump(lines_of(r.file("conc.out")), 0);
+    const std::vector<std::string> l = lines_of(r.file("conc.out"));
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l[0], "this is suspended process !    0.00");
+    expect_dump(l, 1);
   }
   {
     const CaseRun r = run_edited("suspended_uniform",
