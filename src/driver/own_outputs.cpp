@@ -65,6 +65,12 @@ bool concentration_section(std::string_view r) {
   return card_of(r, kConcentrationSectionLine, v);
 }
 
+bool concentration_time(std::string_view r) {
+  Text<27> label{};
+  float time = 0.0f;
+  return card_of(r, kConcentrationTimeLine, label, time) && label == kConcentrationTimeLabel;
+}
+
 // A section header card as the writers fill it: name, point count and seven reals.
 bool section_header(std::string_view r, const char* fmt, std::string_view tag_wanted) {
   Text<2> tag{};
@@ -128,10 +134,12 @@ std::vector<Opening> openings(Output o) {
       return {parameters};
     case Output::point_series:
       return {fixed(format_record(kPointHeaderLayout, kPointHeaderLabel))};
-    case Output::concentration: {  // the suspended-load titles, or the first concentrations
+    // The suspended-load titles, the first block's time line, or (written before that block
+    // had one) its first concentrations.
+    case Output::concentration: {
       Opening titles = cards(suspended_title, 3);
       titles.push_back(Form{format_record(kSuspendedTitleRule).front()});
-      return {titles, cards(concentration_section, 1)};
+      return {titles, cards(concentration_time, 1), cards(concentration_section, 1)};
     }
     case Output::start_gradation:
       return {fixed(format_record(kGradationTitleLayout, kStartGradationTitle))};

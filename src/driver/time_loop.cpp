@@ -45,7 +45,7 @@ int32_t start_flag(const Model& m) {
 // Every block opens with its time line, with or without the titles of ICONPR at the head.
 void first_concentrations(Model& m) {
   if (m.IT != 1 || m.iso != 1) return;
-  textio::write(*m.io, kConcentrationFile, "(A27,F8.2)", "this is suspended process !",
+  textio::write(*m.io, kConcentrationFile, kConcentrationTimeLine, kConcentrationTimeLabel,
                 clock_time(m));
   WRTC(m);
 }

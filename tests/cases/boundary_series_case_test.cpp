@@ -234,15 +234,16 @@ TEST_P(BoundarySeries, ARatingLoadInAGivenLoadRunBringsNothing) {
 }
 
 // The sum of the suspended classes 1..5 at section `sec` of link 1 in the first block of a
-// concentration file after its start (the first step's values).
+// concentration file after its start (the first step's values): its second block.
 double first_step_suspended(const std::string& conc, int sec) {
   const std::vector<std::string> lines = testing::lines_of(conc);
-  bool stepped = false;
+  int blocks = 0;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     if (has(lines[i], "suspended process")) {
-      stepped = true;
+      ++blocks;
       continue;
     }
+    const bool stepped = blocks >= 2;
     std::istringstream head(lines[i]);
     int link = 0, at = 0;
     if (!stepped || !(head >> link >> at) || link != 1 || at != sec) continue;

@@ -12,5 +12,8 @@ namespace corvala {
 void WRTC(Model& m);
 
 inline constexpr const char* kConcentrationSectionLine = "(4I8)";
+// The time line that opens every block: the label and the time in input units.
+inline constexpr const char* kConcentrationTimeLine = "(A27,F8.2)";
+inline constexpr const char* kConcentrationTimeLabel = "this is suspended process !";
 
 }  // namespace corvala
