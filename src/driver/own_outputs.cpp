@@ -25,12 +25,17 @@ using Records = std::vector<std::string>;
 using textio::format_record;
 using textio::seq;
 
-// A card of layout `fmt`: the record reads under the layout and is written back the same.
+// A card of layout `fmt`: the record reads under the layout and is written back the same
+// (with `fit`, as its writer writes it).
+template <class... T>
+bool card_fitted(std::string_view record, textio::Fit fit, const char* fmt, T&... items) {
+  if (!textio::parse_record(record, fmt, items...)) return false;
+  const Records back = textio::format_record_fit(fmt, fit, items...);
+  return back.size() == 1 && back[0] == record;
+}
 template <class... T>
 bool card_of(std::string_view record, const char* fmt, T&... items) {
-  if (!textio::parse_record(record, fmt, items...)) return false;
-  const Records back = format_record(fmt, items...);
-  return back.size() == 1 && back[0] == record;
+  return card_fitted(record, textio::Fit::cut, fmt, items...);
 }
 
 bool title_echo(std::string_view r) {
@@ -71,13 +76,15 @@ bool concentration_time(std::string_view r) {
   return card_of(r, kConcentrationTimeLine, label, time) && label == kConcentrationTimeLabel;
 }
 
-// A section header card as the writers fill it: name, point count and seven reals.
+// A section header card as the writers fill it: name, point count and seven reals (a limit
+// too wide for its field in its shortest form there).
 bool section_header(std::string_view r, const char* fmt, std::string_view tag_wanted) {
   Text<2> tag{};
   int32_t number = 0, np = 0;
   float reals[7] = {};
   auto v = seq(reals, 7);
-  return card_of(r, fmt, tag, number, np, v) && (tag_wanted.empty() || tag == tag_wanted);
+  return card_fitted(r, textio::Fit::implied, fmt, tag, number, np, v) &&
+         (tag_wanted.empty() || tag == tag_wanted);
 }
 
 bool rock_section_header(std::string_view r) { return section_header(r, kSectionHeaderCard, ""); }

@@ -58,9 +58,10 @@ double ground_at(const Section& s, double x) {
 
 void write_section(Model& m, int32_t k, int32_t I, int32_t L, const Section& s) {
   UnitTable& io = *m.io;
-  textio::write(io, kBridgeOut, kBridgeOutHeader, kBridgeOutTag, m.NO_SEC(k), s.NP, 0.0f, 1.0f,
-                m.UFAC * m.XLF(I, L), m.UFAC * m.XRT(I, L), m.UFAC * m.XBT(I, L),
-                m.UFAC * m.XTP(I, L), m.CLOSS1(I, L));
+  // Limits too wide for F8.0 (a deck's 99999999) in their shortest form within the field.
+  textio::write_fit(io, kBridgeOut, kBridgeOutHeader, textio::Fit::implied, kBridgeOutTag,
+                    m.NO_SEC(k), s.NP, 0.0f, 1.0f, m.UFAC * m.XLF(I, L), m.UFAC * m.XRT(I, L),
+                    m.UFAC * m.XBT(I, L), m.UFAC * m.XTP(I, L), m.CLOSS1(I, L));
   const int32_t records = point_records(s.NP);
   for (int32_t r = 1; r <= records; ++r) {
     textio::Writer w(io, kBridgeOut, kOutPoints);

@@ -46,8 +46,8 @@ const char* const kNoSediment = "IT    20       0       0";
 
 // Folders whose outputs begin in every way the program begins them: the sediment listing
 // with a profile page, the titles of the sediment deck or the parameters; the concentration
-// file with the suspended-load titles or the first concentrations; the rock-line files and
-// the bridge work file.
+// file with the suspended-load titles or the first block's time line; the rock-line files and
+// the bridge work file, its header also with the widest limits a deck may type.
 const std::vector<Switches> kSwitches = {
     {"suspended_run", 38, {}},
     {"suspended_run", 36, {}},
@@ -57,6 +57,11 @@ const std::vector<Switches> kSwitches = {
     {"rock_floor", 36, {}},
     {"examples/bridge_rock", 38, {}},
     {"bridge_rock36", 36, {}},
+    // The bridge section's limits typed as the widest values their fields take.
+    {"bridge_rock36",
+     36,
+     {{"XS   103      13    0.00    1.00     0.0     0.0     0.0     0.0",
+       "XS   103      13    0.00    1.00-999999999999999-999999999999999"}}},
 };
 
 // Run once, a re-run over the outputs gives them again; then each output in turn holds a
