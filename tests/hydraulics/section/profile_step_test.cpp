@@ -240,6 +240,29 @@ TEST_F(ProfileStep, TrialStageBeyondReachOfTheBedGuardFailsTheStep) {
       << listing();
 }
 
+// An upstream step into a section whose critical energy lies above all the energy the reach
+// below can bring (the known section at its critical stage, the section above standing 25 ft
+// higher, as over a sill) has no stage to find: the trials swing until the limit, and the
+// step takes the critical stage and says so instead of keeping its last trial.
+TEST_F(ProfileStep, UpstreamStepWithoutAStageTakesTheCriticalStage) {
+  const Prism shape{20, 0, 0.03};
+  const float S0 = 0.05f, dx = 500.0f;
+  one_link(
+      3, dx, [&](int32_t I) { return 100.0f + S0 * static_cast<float>(I - 1) * dx; }, shape, 400.0f,
+      5.0f);
+  Model& m = model();
+  m.ISWIT1(1, 1) = 1;
+  STEPMTD(m, 1);
+  m.DN(3) = 999.9f;  // no normal depth at the known section: class A2, trials raised by 10 ft
+  m.WSEDN(3) = 99999.0f;
+  m.WSE(3) = m.WSEDC(3);
+  m.DXR = dx;
+  ASSERT_GT(m.Z(2) - m.Z(3), 20.0f);
+  EXPECT_TRUE(BACKWTR(m, "UPSTREAM", 2, 3, 60));
+  EXPECT_EQ(m.WSE(2), m.WSEDC(2));
+  EXPECT_EQ(m.FROUDEN(2), 1.0f);
+}
+
 // A link that ends at a series junction on the same section as the next link (the load
 // leaves that shared section out of its working range) still gets its profile at every
 // section, the shared one included, from the stage handed over there.
