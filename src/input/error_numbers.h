@@ -704,6 +704,15 @@ inline constexpr ErrorNumber BedStepFilledSection{
     "the section at its critical depth over the filled bed for the outputs of the pass and the "
     "next profile; shorten the time step until this warning is gone (PARAM, deck unit, that "
     "critical depth; listed once per section)"};
+// ID1 link name, ID2 the section (network numbering), PARAM the critical depth the section was
+// given (deck unit); listed once per section.
+inline constexpr ErrorNumber ProfileStepWithoutStage{
+    80, Severity::Warning,
+    "steady profile: the standard step up into a section found no stage that balances the "
+    "energy of the reach below it (the section's critical energy exceeds what the reach brings, "
+    "as over a bed the run has raised into a sill, or the iteration did not converge); the "
+    "section is taken at its critical stage and the profile goes on upstream from it (PARAM, "
+    "deck unit, that critical depth; listed once per section)"};
 // ID1 network section, ID2 link, PARAM the tube.
 inline constexpr ErrorNumber TubeWithoutDepth{
     17, Severity::Warning,
@@ -999,6 +1008,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BedStepTooLong,
     err::BedSlotCut,
     err::BedStepFilledSection,
+    err::ProfileStepWithoutStage,
     err::SectionWidthApart,
     err::ThalwegFartherThanDepth,
     err::PrintTimeUnreached,

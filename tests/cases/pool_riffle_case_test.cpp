@@ -5,7 +5,9 @@
 // listing). Both programs must give the same profiles both ways.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,50 @@ TEST(PoolRiffleCase, CoincidentPointsKeepEveryNoteOfTheWalks) {
     EXPECT_GT(notes(level0), 0);
     EXPECT_EQ(notes(level0), notes(level1));
     EXPECT_EQ(level0.file("envelope.out"), level1.file("envelope.out"));
+  }
+}
+
+// The example river as shipped, sediment step and all, on a sawtooth bed of 300 sections per link
+// (bed_pool_riffle, pool_riffle_decks.py), 0.01-day steps for 3 days. Release 3.6 once filled a
+// pool of link 4 by 2.7 ft in its first steps; the upstream step into it found no stage (the
+// raised bed's critical energy above what the reach below brought) and kept its last trial, 10 ft
+// above the section below, which then drowned two miles of the link. A step that finds no stage
+// takes the critical one (warning 80): no table of the main listing has neighbouring subcritical
+// sections more than 2 ft of stage apart.
+TEST(PoolRiffleBed, NoStepInASubcriticalWaterSurface) {
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r = run_case("bed_pool_riffle", release);
+    ASSERT_EQ(r.status, 0) << r.console;
+    ASSERT_TRUE(has(r.console, "STOP 9999"));
+    // Rows of the flow tables: link, section, station, stage, ..., FR2, concentration.
+    int pairs = 0, link = 0, section = 0;
+    double stage = 0.0, fr2 = 0.0, largest = 0.0;
+    std::string where;
+    for (const std::string& line : lines_of(r.file("river.out"))) {
+      std::istringstream in(line);
+      std::vector<std::string> f;
+      for (std::string w; in >> w;) f.push_back(w);
+      if (f.size() != 17 || f[2].find('.') == std::string::npos) {
+        link = 0;
+        continue;
+      }
+      const int L = std::stoi(f[0]), I = std::stoi(f[1]);
+      const double s = std::stod(f[3]), q = std::stod(f[15]);
+      if (L == link && I == section + 1 && q < 1.0 && fr2 < 1.0) {
+        ++pairs;
+        if (std::fabs(s - stage) > largest) {
+          largest = std::fabs(s - stage);
+          where = line;
+        }
+      }
+      link = L;
+      section = I;
+      stage = s;
+      fr2 = q;
+    }
+    EXPECT_GT(pairs, 1000);
+    EXPECT_LT(largest, 2.0) << where;
   }
 }
 

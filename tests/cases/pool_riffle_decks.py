@@ -5,7 +5,11 @@ zigzag (2, 3, ..., m-1, m-2, ..., 2, 3, ...), so that their absolute elevations 
 rises and falls from section to section and the water-surface profile turns critical every few
 sections. Water surface only (no sediment step), 0.01-day steps under a small flood.
 
-    python3 pool_riffle_decks.py              # the case folder of the tests
+bed_pool_riffle: the example river as shipped (its sediment step, boundary records and bed
+material) at 300 sections per link whose interior sections take the link's cross sections in
+turn (2, 3, ..., m-1, 2, 3, ...), a sawtooth bed, on 0.01-day steps for 3 days.
+
+    python3 pool_riffle_decks.py              # the case folders of the tests
     python3 pool_riffle_decks.py DIR N STEPS  # a folder DIR with N sections per link
 """
 import os, shutil, sys
@@ -36,11 +40,16 @@ def zigzag(m, count):
     return [cycle[k % len(cycle)] for k in range(count)]
 
 
+def in_turn(m, count):
+    """Indices 2..m-1 of the interior sections in turn, `count` of them: a sawtooth."""
+    return [2 + k % (m - 2) for k in range(count)] if m > 2 else [2] * count
+
+
 def s2_card(rm, bed, stage, q, rest):
     return "S2%6.3f%8.3f%8.3f%8.1f%s" % (rm, bed, stage, q, rest)
 
 
-def long_links(hyd, n):
+def long_links(hyd, n, interior=zigzag):
     """The section cards of every link cut into n sections."""
     out = []
     links = river_sections(hyd)
@@ -51,7 +60,7 @@ def long_links(hyd, n):
         rm = [float(s2[2:8]) for _, s2 in secs]
         bed = [float(s2[8:16]) for _, s2 in secs]
         depth = [float(s2[16:24]) - float(s2[8:16]) for _, s2 in secs]
-        order = [1] + zigzag(m, n - 2) + [m]
+        order = [1] + interior(m, n - 2) + [m]
         for i, k in enumerate(order, start=1):
             (sec, xs, sed, ctl, sw), s2 = secs[k - 1]
             last = L == names[-1] and i == n
@@ -128,6 +137,39 @@ def main_deck(n, steps):
     return "\n".join(out) + "\n"
 
 
+def bed_deck(n, steps):
+    """The shipped deck with n sections per link in a sawtooth, `steps` steps of 0.01 day and
+    four print times within them; everything else as shipped."""
+    hyd = open(os.path.join(RIVER, "river.hyd")).read()
+    out = []
+    section_cards = long_links(hyd, n, in_turn)
+    end = 0.01 * steps
+    for l in hyd.splitlines():
+        if l.startswith("DM"):
+            out.append(l[:24] + "%8d" % n + l[32:])
+        elif l.startswith("TM"):
+            out.append("TM    0.%8.2f    0.01      0.      0.      0.      0.      0." % end)
+        elif l.startswith("LK"):
+            out.append(l[:8] + "%8d" % n + l[16:])
+        elif l.startswith("S1") and not out[-1].startswith("S"):
+            out.extend(section_cards)
+        elif l.startswith("S1") or l.startswith("S2"):
+            pass
+        elif l.startswith("PT"):
+            out.append("PT%6.2f%8.2f%8.2f%8.2f" % (end / 4, end / 2, 3 * end / 4, end))
+        else:
+            out.append(l)
+    return "\n".join(out) + "\n"
+
+
+def bed_folder(path, n, steps):
+    os.makedirs(path, exist_ok=True)
+    for fn in ("corv.dat", "river.lst", "river.sed", "river.sus", "river.lat"):
+        shutil.copy(os.path.join(RIVER, fn), os.path.join(path, fn))
+    with open(os.path.join(path, "river.hyd"), "w") as o:
+        o.write(bed_deck(n, steps))
+
+
 def folder(path, n, steps):
     os.makedirs(path, exist_ok=True)
     for fn in ("corv.dat", "river.lst", "river.sed", "river.sus"):
@@ -143,3 +185,4 @@ if __name__ == "__main__":
         folder(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]))
     else:
         folder(os.path.join(HERE, "ws_pool_riffle"), 300, 8)
+        bed_folder(os.path.join(HERE, "bed_pool_riffle"), 300, 300)

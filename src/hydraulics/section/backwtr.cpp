@@ -70,23 +70,15 @@ float first_trial_stage(const Model& m, Profile cls, int32_t I1, int32_t I2) {
   }
 }
 
-// The stage a failed step falls back on, by profile class, from its last trial stage.
-float fallback_stage(const Model& m, Profile cls, int32_t I1, int32_t I2, float WST) {
+// The stage a failed downstream step falls back on, by profile class, from its last trial
+// stage.
+float fallback_stage(const Model& m, Profile cls, int32_t I1, float WST) {
   switch (cls) {
     case Profile::M3A3:
       return m.WSEDC(I1);
-    case Profile::S1:
-    case Profile::A2:
-      if (WST < m.WSE(I2)) WST = m.WSE(I2) + 0.01f;
-      return WST;
     case Profile::S2:
     case Profile::S3:
       return m.WSEDN(I1);
-    case Profile::M1M2:
-      // A section without normal depth (WSEDN 99999) has no normal stage to fall back on.
-      if (WST < m.WSEDC(I1) && m.WSEDN(I1) != 99999.0f) WST = m.WSEDN(I1);
-      if (WST < m.WSE(I2)) WST = m.WSE(I2) + 0.01f;
-      return WST;
     default:
       return WST;
   }
@@ -116,11 +108,13 @@ class Step {
     up_ = !down_ && dir_ == "UPSTREAM";
   }
 
-  void run(int32_t MAXIT) {
+  // True when the step found no stage and took the critical one (an upstream step only).
+  bool run(int32_t MAXIT) {
     known_section();
     cls_ = classify(m_, I1_, I2_, down_, up_);
     WST_ = first_trial_stage(m_, cls_, I1_, I2_);
-    if (trials(MAXIT) == Outcome::failed) fall_back();
+    if (trials(MAXIT) != Outcome::failed) return false;
+    return fall_back();
   }
 
  private:
@@ -237,19 +231,27 @@ class Step {
   }
 
   // A failed step: noted on the listing, then the class stage (or the critical stage where
-  // that is still no number, a step that broke down in its first correction).
-  void fall_back() {
+  // that is still no number, a step that broke down in its first correction). An upstream step
+  // that found no stage takes the critical one: its last trial balances no energy (where the
+  // section's critical energy exceeds what the reach brings, the trials swing about a stage
+  // that does not exist), and kept it would stand as a pool over the reach above. True then.
+  bool fall_back() {
     if (m_.IPRT > 0) {
       textio::write(*m_.io, kMainListing, "(5X,'NO CONVERGENCE AFTER',I4,'   ITERATIONS')", NIT_);
       textio::write(*m_.io, kMainListing, "(5X,'AT STATION',I3,' HCOMP,HASS :',2E15.7,A10)", I1_,
                     HCOMP_, HASS_, dir_.view().substr(0, 10));
     }
-    WST_ = fallback_stage(m_, cls_, I1_, I2_, WST_);
+    if (up_) {
+      critical_stage();
+      return true;
+    }
+    WST_ = fallback_stage(m_, cls_, I1_, WST_);
     if (!std::isfinite(WST_)) {
       critical_stage();
-      return;
+      return false;
     }
     finish(WST_);
+    return false;
   }
 
   // Section I1 at stage WS into AREA1, RH1, RK1; returns the hydraulic depth.
@@ -306,8 +308,8 @@ class Step {
 
 }  // namespace
 
-void BACKWTR(Model& m, std::string_view COMPDIR, int32_t I1, int32_t I2, int32_t MAXIT) {
-  Step(m, COMPDIR, I1, I2).run(MAXIT);
+bool BACKWTR(Model& m, std::string_view COMPDIR, int32_t I1, int32_t I2, int32_t MAXIT) {
+  return Step(m, COMPDIR, I1, I2).run(MAXIT);
 }
 
 }  // namespace corvala

@@ -14,7 +14,8 @@ namespace corvala {
 // I2, subcritical profile) or "DOWNSTREAM" (supercritical profile), blank-padded or not.
 // The profile class (M1M2, M3A3, S1, S2, S3, A2, C1, C3) gives the first trial stage and
 // the fallback; a step that fails or gains energy ends at the critical stage or at the
-// class stage. Leaves AREA1, RH1, RK1 (section I1) and AREA2, RK2 (section I2).
-void BACKWTR(Model& m, std::string_view COMPDIR, int32_t I1, int32_t I2, int32_t MAXIT);
+// class stage. Leaves AREA1, RH1, RK1 (section I1) and AREA2, RK2 (section I2). True when an
+// upstream step found no stage and put I1 at its critical stage.
+bool BACKWTR(Model& m, std::string_view COMPDIR, int32_t I1, int32_t I2, int32_t MAXIT);
 
 }  // namespace corvala

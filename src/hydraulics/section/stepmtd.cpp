@@ -14,6 +14,7 @@
 #include "hydraulics/section/readdat.h"
 #include "hydraulics/section/sequent.h"
 #include "hydraulics/section/wselimt.h"
+#include "input/errwar.h"
 #include "state/file_units.h"
 #include "state/physics.h"
 #include "textio/record.h"
@@ -30,7 +31,10 @@ constexpr std::string_view kUpstream = "UPSTREAM        ";
 // The mixed-regime sweep over the working sections of the loaded link, upstream end first.
 class Sweep {
  public:
-  explicit Sweep(Model& m) : m_(m), set_(static_cast<std::size_t>(m.NSECW) + 2, false) {
+  explicit Sweep(Model& m)
+      : m_(m),
+        set_(static_cast<std::size_t>(m.NSECW) + 2, false),
+        choked_(static_cast<std::size_t>(m.NSECW) + 2, false) {
     // A control section holds a given stage (or the critical one the upstream end took).
     for (int32_t J = 1; J <= m_.NSECW; ++J) set_[J] = m_.ISWITCH(J) == 1;
   }
@@ -39,6 +43,7 @@ class Sweep {
     march_down();
     resolve_walks();
     least_depth();
+    report_choked();
   }
 
  private:
@@ -158,7 +163,7 @@ class Sweep {
   WalkEnd step_up(int32_t I2, bool subcritical) {
     const int32_t I1 = I2 - 1;
     m_.DXR = std::fabs(m_.STA(I1) - m_.STA(I2));
-    BACKWTR(m_, kUpstream, I1, I2, kMaxIt);
+    choked_step_ = BACKWTR(m_, kUpstream, I1, I2, kMaxIt);
     const float S = m_.WSE(I1);
     if (subcritical) {
       return m_.ISWITCH(I1) == 1 || m_.SEQELEV(I1) - S >= 0.1f ? WalkEnd::keep : WalkEnd::on;
@@ -199,6 +204,7 @@ class Sweep {
       const bool was_set = set_[I1];
       const WalkEnd e = step_up(I2, subcritical);
       set_[I1] = e == WalkEnd::restore ? was_set : true;
+      choked_[I1] = choked_step_ && e != WalkEnd::jump;
       if (e == WalkEnd::restore) restore(I1, WSO);
       if (e == WalkEnd::jump) m_.WSE(I1) = m_.SEQELEV(I1);  // the jump stands at I1
       if (e != WalkEnd::on) return;
@@ -214,13 +220,16 @@ class Sweep {
   struct Final {
     float WS, FR;
     bool restored;  // the last walk to reach it took its earlier stage back
+    bool choked;    // the last step into it found no stage and asked for the critical one
   };
   // What the step into I1 that ended `e` leaves for the section.
   void settle(Final& f, WalkEnd e, int32_t I1) {
     if (e == WalkEnd::restore) {
       f.restored = true;
+      f.choked = choked_step_;
     } else {
-      f = {e == WalkEnd::jump ? m_.SEQELEV(I1) : m_.WSE(I1), m_.FROUDEN(I1), f.restored};
+      f = {e == WalkEnd::jump ? m_.SEQELEV(I1) : m_.WSE(I1), m_.FROUDEN(I1), f.restored,
+           choked_step_ && e != WalkEnd::jump};
     }
   }
 
@@ -233,7 +242,7 @@ class Sweep {
   void resolve_walks() {
     if (walks_.empty()) return;
     std::vector<Final> fin(static_cast<std::size_t>(m_.NSECW) + 1);
-    for (int32_t J = 1; J <= m_.NSECW; ++J) fin[J] = {m_.WSE(J), m_.FROUDEN(J), false};
+    for (int32_t J = 1; J <= m_.NSECW; ++J) fin[J] = {m_.WSE(J), m_.FROUDEN(J), false, false};
     std::vector<bool> walked(static_cast<std::size_t>(m_.NSECW) + 1, false);
     int32_t open = m_.NSECW;
     for (auto w = walks_.rbegin(); w != walks_.rend() && open >= 1; ++w) {
@@ -257,6 +266,7 @@ class Sweep {
       m_.WSE(J) = f.WS;
       m_.FROUDEN(J) = f.restored ? froude_at(J, f.WS) : f.FR;
       if (walked[J]) set_[J] = true;
+      choked_[J] = f.choked;
     }
   }
 
@@ -303,6 +313,7 @@ class Sweep {
 
   void downstream_step(int32_t J) {
     set_[J + 1] = true;
+    choked_[J + 1] = false;
     m_.DXR = std::fabs(m_.STA(J + 1) - m_.STA(J));
     BACKWTR(m_, kDownstream, J + 1, J, kMaxIt);
     SEQUENT(m_, J + 1, J);
@@ -321,10 +332,22 @@ class Sweep {
     }
   }
 
+  // Warning 80 at every section whose final stage is the critical one a step took for want of
+  // a stage, once the profile is final (the same whether walks ran when due or after the march).
+  void report_choked() {
+    for (int32_t J = 1; J <= m_.NSECW; ++J) {
+      if (!choked_[J] || m_.WSE(J) != m_.WSEDC(J)) continue;
+      report_per_place(m_, err::ProfileStepWithoutStage, m_.LNKNAM(m_.CURLINK), net_section(m_, J),
+                       (m_.WSEDC(J) - m_.Z(J)) * m_.UFAC);
+    }
+  }
+
   Model& m_;
-  std::vector<bool> set_;  // per section: its stage was set by this sweep
-  bool mild_ = false;      // the downstream march has met subcritical flow
-  bool jump_ = false;      // the supercritical profile has run down to critical: a jump is at hand
+  std::vector<bool> set_;     // per section: its stage was set by this sweep
+  std::vector<bool> choked_;  // per section: the step that set its stage found none
+  bool choked_step_ = false;  // the last upstream step found no stage
+  bool mild_ = false;         // the downstream march has met subcritical flow
+  bool jump_ = false;  // the supercritical profile has run down to critical: a jump is at hand
   float saved_ = 0.0f;
   int32_t saved_for_ = 0;     // the control section whose stage saved_ holds (0: none)
   int32_t defer_walks_ = -1;  // walks are noted (1) or run when due (0); -1 before the first

@@ -53,16 +53,21 @@ float bed_load_per_width(const Model& m, int32_t J, int32_t t, int32_t I, int32_
   return solids / (1.0f - m.POROS) / std::max(m.WIDST(J, t), width);
 }
 
-// The most area (ft2) the points of `from` may give to those of `to`: no receiving point above
-// the water surface, no giving point below the lower bed limit.
-float room_for(const Model& m, int32_t J, const TubePoints& from, const TubePoints& to) {
-  float rise = std::numeric_limits<float>::max(), sink = rise;
-  for (int32_t i = 0; i < to.n; ++i)
-    rise = std::min(rise, m.WSE(J) - m.BOTTOM(J, to.cells[static_cast<std::size_t>(i)]));
-  if (m.CBLI(J) != 0.0f)
-    for (int32_t i = 0; i < from.n; ++i)
-      sink = std::min(sink, m.BOTTOM(J, from.cells[static_cast<std::size_t>(i)]) - m.CBLI(J));
-  return std::max(std::min(rise * to.width, sink * from.width), 0.0f);
+// The most area (ft2) the points of tube s may take: none may rise above the water surface.
+float room_to_rise(const Model& m, int32_t J, const TubePoints& s) {
+  float rise = std::numeric_limits<float>::max();
+  for (int32_t i = 0; i < s.n; ++i)
+    rise = std::min(rise, m.WSE(J) - m.BOTTOM(J, s.cells[static_cast<std::size_t>(i)]));
+  return rise * s.width;
+}
+
+// The most area (ft2) the points of tube s may give: none may sink below the lower bed limit.
+float room_to_sink(const Model& m, int32_t J, const TubePoints& s) {
+  if (m.CBLI(J) == 0.0f) return std::numeric_limits<float>::max();
+  float sink = std::numeric_limits<float>::max();
+  for (int32_t i = 0; i < s.n; ++i)
+    sink = std::min(sink, m.BOTTOM(J, s.cells[static_cast<std::size_t>(i)]) - m.CBLI(J));
+  return sink * s.width;
 }
 
 // Bed of area `area` (ft2 of the section) leaves the points of `from` evenly and enters those
@@ -99,22 +104,78 @@ void move_bed(Model& m, int32_t J, const TubePoints& from, const TubePoints& to,
   }
 }
 
-// The boundary between tubes t and t + 1 of working section J.
-void slide_at_boundary(Model& m, int32_t J, int32_t t, int32_t I, int32_t L) {
-  const TubePoints a = tube_points(m, J, t, I, L), b = tube_points(m, J, t + 1, I, L);
+// The exchange over the boundary between tubes a and b = a + 1 of working section J over the
+// step: two tubes alone would move (a's change - b's change) * relaxed / spread ft2 from a to b,
+// drawing towards each other without passing, the volume kept.
+struct Boundary {
+  float relaxed = 0.0f;  // 1 - exp(-decay)
+  float spread = 1.0f;   // 1 / width of a + 1 / width of b
+};
+
+Boundary boundary_rate(const Model& m, int32_t J, int32_t t, int32_t I, int32_t L,
+                       const TubePoints& a, const TubePoints& b) {
   const float run = b.centre - a.centre;
-  if (!(a.width > 0.0f) || !(b.width > 0.0f) || !(run > 0.0f)) return;
+  if (!(a.width > 0.0f) || !(b.width > 0.0f) || !(run > 0.0f)) return {};
   const float load = 0.5f * (bed_load_per_width(m, J, t, I, L, a.width) +
                              bed_load_per_width(m, J, t + 1, I, L, b.width));
   // The difference of the two changes decays at this rate (per step) while the volume is kept.
   const float spread = 1.0f / a.width + 1.0f / b.width;
   const float decay = physics::kLateralSlopeFactor * load / run * spread;
-  const float diff = a.change - b.change;
-  float area = std::fabs(diff) * (1.0f - std::exp(-decay)) / spread;
-  const TubePoints& from = diff > 0.0f ? a : b;
-  const TubePoints& to = diff > 0.0f ? b : a;
-  area = std::min(area, room_for(m, J, from, to));
-  if (area > 0.0f) move_bed(m, J, from, to, area);
+  return {1.0f - std::exp(-decay), spread};
+}
+
+// The area (ft2) crossing each boundary t (from tube t to t + 1 where positive), all formed from
+// the same bed: each boundary relaxes its pair exactly, one after another, once from the first
+// tube and once from the last, on the tubes' changes alone; the two sweeps are mirror images of
+// each other and their mean is the exchange, so a section symmetric about its axis stays so.
+void exchange_areas(const std::array<TubePoints, JNTUBE + 1>& tube,
+                    const std::array<Boundary, JNTUBE + 1>& rate, int32_t ntube,
+                    std::array<float, JNTUBE + 1>& area) {
+  const auto sweep = [&](int32_t first, int32_t step, std::array<float, JNTUBE + 1>& moved) {
+    std::array<float, JNTUBE + 1> change{};
+    for (int32_t t = 1; t <= ntube; ++t) change[t] = tube[t].change;
+    for (int32_t t = first; t >= 1 && t < ntube; t += step) {
+      const Boundary& r = rate[t];
+      moved[t] = (change[t] - change[t + 1]) * r.relaxed / r.spread;
+      if (!(r.relaxed > 0.0f)) continue;
+      change[t] = change[t] - moved[t] / tube[t].width;
+      change[t + 1] = change[t + 1] + moved[t] / tube[t + 1].width;
+    }
+  };
+  std::array<float, JNTUBE + 1> down{}, up{};
+  sweep(1, 1, down);
+  sweep(ntube - 1, -1, up);
+  for (int32_t t = 1; t < ntube; ++t) area[t] = 0.5f * (down[t] + up[t]);
+}
+
+// Every boundary of working section J exchanges bed formed from the same bed, the one the step
+// left, so that a section symmetric about its axis stays so. A tube's room to give and to take is
+// also read from that bed and shared among its boundaries in proportion to what each asks.
+void slide_section(Model& m, int32_t J, int32_t ntube, int32_t I, int32_t L) {
+  std::array<TubePoints, JNTUBE + 1> tube;
+  std::array<Boundary, JNTUBE + 1> rate{};
+  std::array<float, JNTUBE + 1> area{}, gives{}, takes{}, sink{}, rise{};
+  for (int32_t t = 1; t <= ntube; ++t) {
+    tube[t] = tube_points(m, J, t, I, L);
+    sink[t] = room_to_sink(m, J, tube[t]);
+    rise[t] = room_to_rise(m, J, tube[t]);
+  }
+  for (int32_t t = 1; t < ntube; ++t) rate[t] = boundary_rate(m, J, t, I, L, tube[t], tube[t + 1]);
+  exchange_areas(tube, rate, ntube, area);
+  for (int32_t t = 1; t < ntube; ++t) {
+    const int32_t from = area[t] > 0.0f ? t : t + 1, to = area[t] > 0.0f ? t + 1 : t;
+    gives[from] = gives[from] + std::fabs(area[t]);
+    takes[to] = takes[to] + std::fabs(area[t]);
+  }
+  for (int32_t t = 1; t < ntube; ++t) {
+    const float asked = std::fabs(area[t]);
+    if (!(asked > 0.0f)) continue;
+    const int32_t from = area[t] > 0.0f ? t : t + 1, to = area[t] > 0.0f ? t + 1 : t;
+    const float moved = std::max(
+        std::min({asked, sink[from] * (asked / gives[from]), rise[to] * (asked / takes[to])}),
+        0.0f);
+    if (moved > 0.0f) move_bed(m, J, tube[from], tube[to], moved);
+  }
 }
 
 }  // namespace
@@ -129,7 +190,7 @@ void slide_across_tubes(Model& m) {
     const int32_t I = net_section(m, J);
     if (I < 1 || I > JIMAX) continue;
     if (rock_record_at(m, I, L) != 0 || bridge_record_at(m, I, L) != 0) continue;
-    for (int32_t t = 1; t < ntube; ++t) slide_at_boundary(m, J, t, I, L);
+    slide_section(m, J, ntube, I, L);
   }
 }
 

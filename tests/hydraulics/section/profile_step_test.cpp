@@ -30,6 +30,20 @@ class ProfileStep : public testing::ProfileModel {
     node(2, {-1});
     model().CURLINK = 1;
   }
+  // Three sections 500 ft apart of a 20-ft rectangle on slope S0 at 400 cfs, the outlet held,
+  // whose profile leaves them loaded with their critical and normal stages.
+  Model& three_sections_loaded(float S0) {
+    const Prism shape{20, 0, 0.03};
+    const float dx = 500.0f;
+    one_link(
+        3, dx, [&](int32_t I) { return 100.0f + S0 * static_cast<float>(I - 1) * dx; }, shape,
+        400.0f, 5.0f);
+    Model& m = model();
+    m.ISWIT1(1, 1) = 1;
+    STEPMTD(m, 1);
+    m.DXR = dx;
+    return m;
+  }
 };
 
 // (distance upstream of the outlet, depth) rows of the reference curve.
@@ -220,24 +234,31 @@ TEST_F(ProfileStep, UpstreamStepFromACriticalSlopeSection) {
 // trial, 10 ft above such a known stage) can never be raised above the bed: the step ends as
 // a failed step after no iteration instead of raising it for ever.
 TEST_F(ProfileStep, TrialStageBeyondReachOfTheBedGuardFailsTheStep) {
-  const Prism shape{20, 0, 0.03};
-  const float S0 = 0.001f, dx = 500.0f;
-  one_link(
-      3, dx, [&](int32_t I) { return 100.0f + S0 * static_cast<float>(I - 1) * dx; }, shape, 400.0f,
-      5.0f);
-  Model& m = model();
-  m.ISWIT1(1, 1) = 1;
-  STEPMTD(m, 1);
+  Model& m = three_sections_loaded(0.001f);
   m.DN(3) = 999.9f;  // no normal depth at the known section: class A2
   m.WSEDN(3) = 99999.0f;
   m.WSE(3) = -3.0e8f;
   ASSERT_EQ(m.WSE(3) + 10.0f, m.WSE(3));
-  m.DXR = dx;
   m.IPRT = 1;
   units_.io.open_memory(kMainListing);
   BACKWTR(m, "UPSTREAM", 2, 3, 60);
   EXPECT_NE(listing().find("     NO CONVERGENCE AFTER   0   ITERATIONS"), std::string::npos)
       << listing();
+}
+
+// An upstream step into a section whose critical energy lies above all the energy the reach
+// below can bring (the known section at its critical stage, the section above standing 25 ft
+// higher, as over a sill) has no stage to find: the trials swing until the limit, and the
+// step takes the critical stage and says so instead of keeping its last trial.
+TEST_F(ProfileStep, UpstreamStepWithoutAStageTakesTheCriticalStage) {
+  Model& m = three_sections_loaded(0.05f);
+  m.DN(3) = 999.9f;  // no normal depth at the known section: class A2, trials raised by 10 ft
+  m.WSEDN(3) = 99999.0f;
+  m.WSE(3) = m.WSEDC(3);
+  ASSERT_GT(m.Z(2) - m.Z(3), 20.0f);
+  EXPECT_TRUE(BACKWTR(m, "UPSTREAM", 2, 3, 60));
+  EXPECT_EQ(m.WSE(2), m.WSEDC(2));
+  EXPECT_EQ(m.FROUDEN(2), 1.0f);
 }
 
 // A link that ends at a series junction on the same section as the next link (the load
