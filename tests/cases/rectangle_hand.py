@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Engelund's 1972 relation and Wong and Parker's 2006 relation worked by hand on the rectangle
+of units_decks.py (rect_ft, rect_m): a channel 200 ft wide with vertical walls, 1000 cfs at
+normal depth on a slope of 0.001 under Manning's n 0.03, one sand class 0.35-0.45 mm (its
+diameter the geometric mean, 0.39686 mm), one stream tube (the whole section).
+
+Engelund 1972:  f' Phi = 0.1 theta^2.5,  f' = 2 g R S / V^2
+Wong-Parker:    q* = 3.97 (theta - 0.0495)^1.5
+with theta = R S / ((s - 1) d), Phi = q* = qs / sqrt((s - 1) g d^3), s = 2.65, and the volume
+rate of grains qs (ft2/s) times the width weighed at 2.65 x 62.4 lb/ft3, in short tons per
+day.
+
+The program's upstream section flows at the depth its conveyance gives, which takes the bed's
+width alone (vertical walls hold no strip), and its tube takes R = A / P with the walls: the
+stated case is that section, its depth y = Q / (V W) from the tube velocity V its point series
+prints (2.494813 ft/s; 0.760507 m/s on the metric deck), R = A / (W + 2 y) and the friction
+slope S = (n Q / (1.486 A y^(2/3)))^2. Run with the printed velocity in ft/s (or none for the
+normal depth of the whole section, walls included)."""
+import math
+import sys
+
+G = 32.174  # ft/s2
+S0 = 0.001
+Q = 1000.0  # cfs
+WIDTH = 200.0  # ft
+N = 0.03
+D = math.sqrt(0.35 * 0.45) / 304.8  # ft
+TONS_PER_DAY = 86400.0 * 2.65 * 62.4 / 2000.0  # one ft3/s of grains
+
+
+def flow(y):
+    A = WIDTH * y
+    R = A / (WIDTH + 2.0 * y)
+    return A, R
+
+
+def normal_depth():
+    lo, hi = 0.1, 9.0
+    for _ in range(100):
+        y = 0.5 * (lo + hi)
+        A, R = flow(y)
+        if 1.486 / N * A * R ** (2.0 / 3.0) * math.sqrt(S0) > Q:
+            hi = y
+        else:
+            lo = y
+    return y
+
+
+def loads(y, S=S0):
+    A, R = flow(y)
+    V = Q / A
+    theta = R * S / (1.65 * D)
+    scale = math.sqrt(1.65 * G * D ** 3)
+    f = 2.0 * G * R * S / (V * V)
+    engelund = 0.1 * theta ** 2.5 / f * scale * WIDTH * TONS_PER_DAY
+    wong_parker = 3.97 * (theta - 0.0495) ** 1.5 * scale * WIDTH * TONS_PER_DAY
+    return R, V, theta, engelund, wong_parker
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1:
+        y = Q / (float(sys.argv[1]) * WIDTH)
+        A = WIDTH * y
+        S = (N * Q / (1.486 * A * y ** (2.0 / 3.0))) ** 2
+    else:
+        y, S = normal_depth(), S0
+    R, V, theta, e, w = loads(y, S)
+    print("slope %.7f" % S)
+    print("depth %.5f ft  R %.5f ft  V %.5f ft/s  theta %.5f" % (y, R, V, theta))
+    print("Engelund 1972     %.1f t/d" % e)
+    print("Wong-Parker 2006  %.1f t/d" % w)
+
+
+# Wilcock and Crowe 2003 on the same section with the bed of units_ft (seven classes of 1/16
+# to 8 mm, fractions 0.05, 0.15, 0.25, 0.25, 0.15, 0.10, 0.05): the surface geometric mean Dsm,
+# the sand fraction Fs (below 2 mm) = 0.85, tau*rm = 0.021 + 0.015 exp(-20 Fs),
+# b = 0.67 / (1 + exp(1.5 - Di / Dsm)), W* = 0.002 phi^7.5 below phi 1.35, else
+# 14 (1 - 0.894 / phi^0.5)^4.5, qbi = W* Fi u*^3 / ((s - 1) g).
+BOUNDS_MM = [0.0625, 0.125, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0]
+FRACTIONS = [0.05, 0.15, 0.25, 0.25, 0.15, 0.10, 0.05]
+
+
+def wilcock_crowe(R, S):
+    d = [math.sqrt(a * b) / 304.8 for a, b in zip(BOUNDS_MM, BOUNDS_MM[1:])]
+    dsm = math.exp(sum(f * math.log(x) for f, x in zip(FRACTIONS, d)))
+    fs = sum(f for f, a in zip(FRACTIONS, BOUNDS_MM[1:]) if a <= 2.0)
+    us2 = G * R * S
+    tau = 1.94 * us2
+    tau_rm = (0.021 + 0.015 * math.exp(-20.0 * fs)) * 1.65 * 62.4 * dsm
+    out = []
+    for di, fi in zip(d, FRACTIONS):
+        b = 0.67 / (1.0 + math.exp(1.5 - di / dsm))
+        phi = tau / (tau_rm * (di / dsm) ** b)
+        w = 0.002 * phi ** 7.5 if phi < 1.35 else 14.0 * (1.0 - 0.894 / math.sqrt(phi)) ** 4.5
+        out.append(w * fi * us2 ** 1.5 / (1.65 * G) * WIDTH * TONS_PER_DAY)
+    return out
