@@ -220,8 +220,8 @@ def brownlie(st):
     fg, fo = brownlie_concentration(st, grain_sizes()[0.5])
     out = []
     for dmm, fb in zip(CLASSES_MM, FRACTIONS):
-        # field coefficient 1.268 x 7115; the class diameter in mm against R in ft
-        c = 9021.82 * abs(fg - fo) ** 1.978 * f["s"] ** 0.6601 * (f["r"] / dmm) ** -0.3301
+        # field coefficient 1.268 x 7115; the class diameter in ft, like R
+        c = 9021.82 * abs(fg - fo) ** 1.978 * f["s"] ** 0.6601 * (f["r"] / (dmm * FT_PER_MM)) ** -0.3301
         out.append(0.0027 * abs(f["q"]) * fb * c)
     return out
 
