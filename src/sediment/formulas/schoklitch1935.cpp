@@ -33,10 +33,11 @@ void SCHOKLITCH1935(Model& m, int32_t I) {
   const float S = m.SFTUBE;
   const float Q = std::fabs(m.Q1(I));
   schoklitch_classes(m, I, [&](int32_t k) {
-    const float d = m.DX(k);  // mm
+    // The English form takes the diameter in inches: 12 d with d in ft; qc in cfs per ft.
+    const float d = m.DD(k);
     const float qc = 0.06384f * d / std::pow(S, 4.0f / 3.0f);
     const float g = 86.7f / std::sqrt(12.0f * d) * std::pow(S, 1.5f) * std::fabs(Q - m.WTUBE * qc);
-    return m.FB(k) * 86400.0f * (g * 0.454f / 1e6f);
+    return m.FB(k) * 86400.0f * g / 2000.0f;  // lb/s into short tons per day
   });
 }
 

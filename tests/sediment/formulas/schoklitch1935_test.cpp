@@ -15,25 +15,21 @@ namespace {
 
 using namespace bed_load_tubes;
 
-// Code 7 on both sides of the critical discharge (the mountain torrent crosses it between its
-// fifth and seventh classes); code 17 below it throughout.
+// Code 7 on both sides of the critical discharge (the sand flat crosses it at its third class,
+// the reversed tube at its sixth); code 17 below it throughout.
 constexpr Reference kReference[] = {
     {7,
      0,
-     {0.001315262f, 0.01298773f, 0.04527248f, 0.07655585f, 0.1561693f, 0.171908f, 0.198036f,
-      0.1883809f}},
+     {226.4953f, 319.3761f, 336.7626f, 235.3172f, 216.5608f, 109.2289f, 55.43115f, 20.13606f}},
     {7,
      1,
-     {0.003136707f, 0.008941997f, 0.01904314f, 0.0269836f, 0.0509303f, 0.05404602f, 0.06116094f,
-      0.05767009f}},
+     {0.751392f, 0.778379f, 0.2226108f, 0.6953397f, 2.263532f, 2.905918f, 3.573387f, 3.503709f}},
     {7,
      2,
-     {0.2886154f, 0.3960289f, 0.39431f, 0.2424145f, 0.1599052f, 0.01199302f, 0.07559027f,
-      0.1132971f}},
+     {5713.781f, 8079.741f, 8568.235f, 6056.361f, 5705.661f, 3021.291f, 1703.904f, 798.3288f}},
     {7,
      3,
-     {0.00967791f, 0.0284175f, 0.06139022f, 0.08760206f, 0.1659224f, 0.1763789f, 0.1997714f,
-      0.1884507f}},
+     {13.54027f, 18.21957f, 17.35353f, 9.483029f, 3.684022f, 3.621785f, 8.356786f, 9.886662f}},
     {17,
      0,
      {2.433533f, 13.76625f, 58.40543f, 165.1957f, 622.9921f, 1321.566f, 2990.362f, 5638.681f}},
@@ -62,28 +58,28 @@ constexpr Reference kReference[] = {
 class Schoklitch : public BedLoadTube {};
 
 TEST_F(Schoklitch, CapacitiesAgainstIndependentValues) {
-  // The excess of code 7's sixth class in the torrent is a twentieth of the discharge.
-  expect_table(kReference, 2e-5f);
+  // The excess of code 7's third class on the sand flat is a small part of the discharge.
+  expect_table(kReference, 1e-4f);
 }
 
 // A tube discharge below the critical one carries the load of the same excess above it.
 TEST_F(Schoklitch, ExcessDischargeTakenInMagnitude) {
   Model& m = tube(kTubes[0]);
   m.NFRAC = 1;
-  const float qc = 0.06384f * m.DX(1) / std::pow(m.SFTUBE, 4.0f / 3.0f);
+  const float qc = 0.06384f * m.DD(1) / std::pow(m.SFTUBE, 4.0f / 3.0f);
   const float critical = m.WTUBE * qc;
-  m.Q1(kSection) = critical - 30.0f;
+  m.Q1(kSection) = 0.5f * critical;
   run(m, 7);
   const float below = m.QTI(1);
-  m.Q1(kSection) = critical + 30.0f;
+  m.Q1(kSection) = 1.5f * critical;
   run(m, 7);
   EXPECT_GT(below, 0.0f);
   EXPECT_NEAR(m.QTI(1), below, 1e-4f * below);
   // No discharge at all: the load of the whole critical discharge.
   m.Q1(kSection) = 0.0f;
   run(m, 7);
-  const double g = 86.7 / std::sqrt(12.0 * m.DX(1)) * std::pow(4e-3, 1.5) * critical;
-  EXPECT_NEAR(m.QTI(1), m.FB(1) * 86400.0 * g * 0.454e-6, 1e-4 * m.QTI(1));
+  const double g = 86.7 / std::sqrt(12.0 * m.DD(1)) * std::pow(4e-3, 1.5) * critical;
+  EXPECT_NEAR(m.QTI(1), m.FB(1) * 86400.0 * g / 2000.0, 1e-4 * m.QTI(1));
 }
 
 // The short form takes D, 2D, 4D from the finest lower bound whatever the class bounds, skips

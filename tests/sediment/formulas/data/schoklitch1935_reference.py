@@ -2,7 +2,8 @@
 """Reference capacities (tons/day) of the Schoklitch forms: 1934/35 (code 7), 1943 (code 17)
 and the short form over a doubling series of diameters (code 19), for the tubes of
 bed_load_tubes.py, with the constants, the magnitude of the excess discharge and the mixed
-units (diameters in mm in codes 7 and 17) as the model uses them. Prints the rows of
+units (diameters in mm in code 17) as the model uses them; code 7 in Schoklitch's English form
+(the diameter in inches, the load in lb/s turned into short tons). Prints the rows of
 schoklitch1935_test.cpp.
 
     python3 tests/sediment/formulas/data/schoklitch1935_reference.py
@@ -15,10 +16,11 @@ from bed_load_tubes import BOUNDS_MM, CLASSES_MM, FRACTIONS, print_rows
 def schoklitch1935(t):
     s, q, w = t["S"], abs(t["Q"]), t["W"]
     out = []
-    for d, fb in zip(CLASSES_MM, FRACTIONS):
-        qc = 0.06384 * d / s ** (4 / 3)  # critical unit discharge
-        g = 86.7 / math.sqrt(12 * d) * s ** 1.5 * abs(q - w * qc)  # lb/s
-        out.append(fb * 86400 * g * 0.454e-6)
+    for dmm, fb in zip(CLASSES_MM, FRACTIONS):
+        d_in = dmm / 25.4
+        qc = 0.00532 * d_in / s ** (4 / 3)  # critical unit discharge, cfs/ft
+        g = 86.7 / math.sqrt(d_in) * s ** 1.5 * abs(q - w * qc)  # lb/s
+        out.append(fb * 86400 * g / 2000)
     return out
 
 
