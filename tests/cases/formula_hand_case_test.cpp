@@ -1,4 +1,5 @@
-// Engelund 1972 (code 15) and Wong and Parker 2006 (code 25) through both programs on a sand
+// Transport formulas (Engelund 1972, code 15; Wong and Parker 2006, code 25; Schoklitch's short
+// form, code 19) through both programs on a sand
 // rectangle in English and metric decks (rect_ft, rect_m: units_decks.py), against the
 // published relations worked by hand (rectangle_hand.py): 200 ft wide, 1000 cfs, S 0.001,
 // n 0.03, one class 0.35-0.45 mm, one tube. The sediment listing's class table prints the
@@ -23,16 +24,26 @@ using testing::lines_of;
 
 struct Deck {
   const char* folder;
-  double velocity;     // the tube velocity the point series prints (deck unit), from which
-                       // rectangle_hand.py worked the relations
-  double engelund;     // t/d, rectangle_hand.py
-  double wong_parker;  // t/d
-  const char* row;     // the class table's row: bounds in mm, the diameter in the deck's unit
+  double velocity;  // the tube velocity the point series prints (deck unit), from which
+                    // rectangle_hand.py worked the relations
+  const char* row;  // the class table's row: bounds in mm, the diameter in the deck's unit
 };
 
 constexpr Deck kDecks[] = {
-    {"rect_ft", 2.494813, 1937.2, 1571.9, "0.3500000   0.4500000   0.0013020"},
-    {"rect_m", 0.760507, 1938.4, 1572.6, "0.3500000   0.4500000   0.0003969"},
+    {"rect_ft", 2.494813, "0.3500000   0.4500000   0.0013020"},
+    {"rect_m", 0.760507, "0.3500000   0.4500000   0.0003969"},
+};
+
+// The relations worked by rectangle_hand.py at each deck's velocity, t/d.
+struct Relation {
+  int code;
+  double load[2];  // rect_ft, rect_m
+};
+
+constexpr Relation kRelations[] = {
+    {15, {1937.2, 1938.4}},  // Engelund 1972
+    {25, {1571.9, 1572.6}},  // Wong and Parker 2006
+    {19, {677.4, 677.9}},    // Schoklitch's English relation on the short form's diameter
 };
 
 struct FormulaRun {
@@ -63,20 +74,20 @@ FormulaRun run(const std::string& folder, int code, int release) {
 }
 
 // The first call of the first step is the upstream section, at the velocity its series prints:
-// within 0.1 % of the relations (the model's g of 32.2 and 32.175 ft/s2 against 32.174).
-TEST(PublishedRelations, EngelundAndWongParkerOnTheRectangle) {
+// within 0.1 % of the relations (the model's g of 32.2 and 32.175 ft/s2 against 32.174, and
+// the rounded constants of the forms).
+TEST(PublishedRelations, OnTheRectangle) {
   for (int release : {38, 36})
-    for (const Deck& d : kDecks) {
-      SCOPED_TRACE(std::string(d.folder) + " " + std::to_string(release));
-      const FormulaRun e = run(d.folder, 15, release);
-      const FormulaRun w = run(d.folder, 25, release);
-      ASSERT_EQ(e.totals.size(), 6u);
-      ASSERT_EQ(w.totals.size(), 6u);
-      EXPECT_NEAR(e.velocity, d.velocity, 2e-6);
-      EXPECT_NEAR(w.velocity, d.velocity, 2e-6);
-      EXPECT_NEAR(e.totals[0], d.engelund, 0.001 * d.engelund);
-      EXPECT_NEAR(w.totals[0], d.wong_parker, 0.001 * d.wong_parker);
-    }
+    for (int deck = 0; deck < 2; ++deck)
+      for (const Relation& rel : kRelations) {
+        const Deck& d = kDecks[deck];
+        SCOPED_TRACE(std::string(d.folder) + " " + std::to_string(release) + " code " +
+                     std::to_string(rel.code));
+        const FormulaRun r = run(d.folder, rel.code, release);
+        ASSERT_EQ(r.totals.size(), 6u);
+        EXPECT_NEAR(r.velocity, d.velocity, 2e-6);
+        EXPECT_NEAR(r.totals[0], rel.load[deck], 0.001 * rel.load[deck]);
+      }
 }
 
 // Every row of the class table, in both unit systems and both releases.

@@ -46,6 +46,19 @@ def normal_depth():
     return y
 
 
+# Schoklitch's English relation, g = 86.7 S^1.5 / sqrt(D) (q - qc) lb/s per ft with
+# qc = 0.00532 D / S^(4/3) cfs per ft, D in inches, over the top width. The short form (code 19)
+# takes its diameter from the finest lower bound, sqrt(2) x 0.35 mm on the rectangle.
+SHORT_FORM_D = math.sqrt(2.0) * 0.35  # mm
+
+
+def schoklitch(S, d_mm):
+    d_in = d_mm / 25.4
+    qc = 0.00532 * d_in / S ** (4.0 / 3.0)
+    g = 86.7 * S ** 1.5 / math.sqrt(d_in) * (Q / WIDTH - qc)
+    return g * WIDTH * 86400.0 / 2000.0
+
+
 def loads(y, S=S0):
     A, R = flow(y)
     V = Q / A
@@ -69,6 +82,7 @@ if __name__ == "__main__":
     print("depth %.5f ft  R %.5f ft  V %.5f ft/s  theta %.5f" % (y, R, V, theta))
     print("Engelund 1972     %.1f t/d" % e)
     print("Wong-Parker 2006  %.1f t/d" % w)
+    print("Schoklitch, short form (code 19)  %.1f t/d" % schoklitch(S, SHORT_FORM_D))
 
 
 # Wilcock and Crowe 2003 on the same section with the bed of units_ft (seven classes of 1/16

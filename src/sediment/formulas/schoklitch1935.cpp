@@ -10,6 +10,8 @@ using namespace transport;
 
 namespace {
 
+constexpr float kMmPerInch = 25.4f;
+
 // The critical discharges are inverse powers of the slope and the loads products with the
 // width: a tube without slope or width carries nothing rather than 0 x infinity.
 bool moves_nothing(const Model& m) { return !(m.SFTUBE > 0.0f) || !(m.WTUBE > 0.0f); }
@@ -65,12 +67,14 @@ void SCHOK(Model& m, int32_t I) {
       m.QTI(k) = 0.0f;
       continue;
     }
-    const float d = std::sqrt(2.0f * D * D) / kMmPerFoot;  // ft, between D and 2D
+    const float d = std::sqrt(2.0f * D * D);  // mm, between D and 2D
     float g = 0.0f;
     if (!none && d > 0.0f) {
+      // Schoklitch in cfs per ft and lb/s per ft: qc = 0.00021 d with d in mm, the scale
+      // 86.7 / sqrt(d) with d in inches.
       const float q = std::fabs(m.Q1(I)) / W;
       const float qc = 0.00021f * d / std::pow(S, 4.0f / 3.0f);
-      g = std::fmax(0.0f, 75320.0f * p / std::sqrt(d) * (q - qc) * std::sqrt(S) * S);
+      g = std::fmax(0.0f, 86.7f * p / std::sqrt(d / kMmPerInch) * (q - qc) * std::sqrt(S) * S);
     }
     G = G + g;
     m.QTI(k) = 43.2f * W * g;

@@ -44,15 +44,12 @@ constexpr Reference kReference[] = {
      {1.916309f, 10.84029f, 45.99146f, 130.0835f, 490.5756f, 1040.668f, 2354.763f, 4440.183f}},
     {19,
      0,
-     {683604.5f, 966753.4f, 1025377.0f, 725023.4f, 683506.1f, 362428.2f, 204957.4f, 96558.51f}},
-    {19, 1, {2864.136f, 4047.686f, 4287.251f, 3023.102f, 2834.29f, 1486.226f, 821.635f, 369.3135f}},
+     {226.4935f, 319.3711f, 336.7521f, 235.3024f, 216.5329f, 109.1993f, 55.39768f, 20.10451f}},
+    {19, 1, {0.7508631f, 0.776883f, 0.2194372f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
     {19,
      2,
-     {1.719675e+07f, 2.431987e+07f, 2.57951e+07f, 1.823987e+07f, 1.719667e+07f, 9119866.0f,
-      5158924.0f, 2431891.0f}},
-    {19,
-     3,
-     {42719.18f, 60404.85f, 64049.51f, 45262.24f, 42621.61f, 22548.33f, 12692.82f, 5924.577f}},
+     {5713.779f, 8079.736f, 8568.227f, 6056.349f, 5705.638f, 3021.267f, 1703.876f, 798.303f}},
+    {19, 3, {13.53854f, 18.21468f, 17.34315f, 9.468357f, 3.656356f, 0.0f, 0.0f, 0.0f}},
 };
 
 class Schoklitch : public BedLoadTube {};
@@ -95,16 +92,16 @@ TEST_F(Schoklitch, ShortFormDoublingDiameters) {
   const double q = 400.0 / 20.0;
   const double S = double(4e-3f);
   auto load = [&](double D_mm, double p) {
-    const double d = std::sqrt(2.0) * D_mm / 304.8;
+    const double d = std::sqrt(2.0) * D_mm;  // mm
     const double qc = 0.00021 * d / std::pow(S, 4.0 / 3.0);
-    return 43.2 * 20.0 * 75320.0 * p / std::sqrt(d) * (q - qc) * std::pow(S, 1.5);
+    return 43.2 * 20.0 * 86.7 * p / std::sqrt(d / 25.4) * (q - qc) * std::pow(S, 1.5);
   };
   EXPECT_NEAR(m.QTI(1), load(1.0, 0.2), 2e-5 * m.QTI(1));
   EXPECT_EQ(m.QTI(2), 0.0f);
   EXPECT_NEAR(m.QTI(3), load(4.0, 0.8), 2e-5 * m.QTI(3));
   EXPECT_NEAR(m.QTISUM, m.QTI(1) + m.QTI(3), 1e-6f * m.QTISUM);
   // Unit discharge at the critical one of the first class: no load, not a negative one.
-  const float d1 = std::sqrt(2.0f * 1.0f * 1.0f) / 304.8f;
+  const float d1 = std::sqrt(2.0f * 1.0f * 1.0f);
   m.Q1(kSection) = 20.0f * 0.00021f * d1 / std::pow(m.SFTUBE, 4.0f / 3.0f) * 0.999f;
   run(m, 19);
   EXPECT_EQ(m.QTI(1), 0.0f);
@@ -115,13 +112,13 @@ TEST_F(Schoklitch, ShortFormDoublingDiameters) {
 // The short form's total is that of the loads before the rating cap.
 TEST_F(Schoklitch, ShortFormTotalBeforeTheCap) {
   for (const Release release : {Release::v38, Release::v36}) {
-    Model& m = tube(kTubes[1], release);
+    Model& m = tube(kTubes[2], release);
     m.AC(kLink) = 1.0f;  // QR = 1: every class above 100 / 8 takes 1 / 8
     run(m, 19);
     double uncapped = 0.0;
-    for (const float q : kReference[9].qti) uncapped += q;
+    for (const float q : kReference[10].qti) uncapped += q;
     for (int32_t k = 1; k <= kClasses; ++k) {
-      const float want = release == Release::v38 ? 0.125f : kReference[9].qti[k - 1];
+      const float want = release == Release::v38 ? 0.125f : kReference[10].qti[k - 1];
       EXPECT_NEAR(m.QTI(k), want, 2e-5f * want) << k;
     }
     EXPECT_NEAR(m.QTISUM, uncapped, 1e-5 * uncapped);

@@ -2,8 +2,9 @@
 """Reference capacities (tons/day) of the Schoklitch forms: 1934/35 (code 7), 1943 (code 17)
 and the short form over a doubling series of diameters (code 19), for the tubes of
 bed_load_tubes.py, with the constants, the magnitude of the excess discharge and the mixed
-units (diameters in mm in code 17) as the model uses them; code 7 in Schoklitch's English form
-(the diameter in inches, the load in lb/s turned into short tons). Prints the rows of
+units (diameters in mm in code 17) as the model uses them; codes 7 and 19 in Schoklitch's
+English form (the diameter in inches in the scale, the load in lb/s turned into short tons; 19
+with its critical unit discharge 0.00021 d, d in mm). Prints the rows of
 schoklitch1935_test.cpp.
 
     python3 tests/sediment/formulas/data/schoklitch1935_reference.py
@@ -39,9 +40,10 @@ def schok(t, total=False):
     out = []
     for k, fb in enumerate(FRACTIONS):
         lower = BOUNDS_MM[0] * 2 ** k  # doubling from the finest lower bound
-        d = lower * math.sqrt(2) / 304.8  # ft
-        qc = 0.00021 * d / s ** (4 / 3)
-        out.append(43.2 * w * max(0.0, 75320 * fb / math.sqrt(d) * (q - qc) * s ** 1.5))
+        d = lower * math.sqrt(2)  # mm
+        qc = 0.00021 * d / s ** (4 / 3)  # cfs/ft
+        g = 86.7 * fb / math.sqrt(d / 25.4) * (q - qc) * s ** 1.5  # lb/s per ft, d in inches
+        out.append(43.2 * w * max(0.0, g))
     return [sum(out)] if total else out
 
 
