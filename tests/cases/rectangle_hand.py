@@ -59,6 +59,26 @@ def schoklitch(S, d_mm):
     return g * WIDTH * 86400.0 / 2000.0
 
 
+# Kalinske 1947: his curve f of the stress ratio 12 d / tau0 (critical stress 12 d lb/ft2, d in
+# ft), read linearly between its points. The form as the program arranges it takes the rate
+# 25.8 x 12 d sqrt(tau0) f lb/s per ft; the relation read as qb = gs u* d f gives 1/2.6 of it.
+KALINSKE_CURVE = [(0.0, 2.4), (0.2, 1.4), (0.4, 0.8), (0.6, 0.6), (0.8, 0.4), (1.0, 0.24),
+                  (1.2, 0.14), (1.4, 0.1), (1.6, 0.04), (1.8, 0.024), (2.0, 0.012),
+                  (2.2, 0.005), (2.4, 0.002), (2.5, 0.001)]
+
+
+def kalinske(R, S):
+    tau0 = 62.4 * R * S
+    x = 12.0 * D / tau0
+    for (x0, y0), (x1, y1) in zip(KALINSKE_CURVE, KALINSKE_CURVE[1:]):
+        if x0 < x <= x1:
+            f = y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    lb_per_day = WIDTH * 86400.0 / 2000.0
+    form = 25.8 * 12.0 * D * math.sqrt(tau0) * f * lb_per_day
+    relation = 2.65 * 62.4 * math.sqrt(tau0 / 1.94) * D * f * lb_per_day
+    return form, relation
+
+
 def loads(y, S=S0):
     A, R = flow(y)
     V = Q / A
@@ -83,6 +103,9 @@ if __name__ == "__main__":
     print("Engelund 1972     %.1f t/d" % e)
     print("Wong-Parker 2006  %.1f t/d" % w)
     print("Schoklitch, short form (code 19)  %.1f t/d" % schoklitch(S, SHORT_FORM_D))
+    form, relation = kalinske(R, S)
+    print("Kalinske 1947 (code 23)  %.1f t/d as the form arranges it, %.1f from gs u* d f" % (
+        form, relation))
 
 
 # Wilcock and Crowe 2003 on the same section with the bed of units_ft (seven classes of 1/16

@@ -156,7 +156,7 @@ TEST_P(CappedFormula, SameCapacityAndBedInFeetAndMetres) {
     EXPECT_GT(ft.totals[i], 0.0) << i;
     EXPECT_NEAR(m.totals[i], ft.totals[i], c.tolerance * ft.totals[i]) << "call " << i + 1;
   }
-  const bool below = c.code == 18 || c.code == 23;
+  const bool below = c.code == 18;
   EXPECT_EQ(ft.capped, below ? 0u : 6u);
   EXPECT_EQ(m.capped, ft.capped);
   expect_same_bed(ft, m);
