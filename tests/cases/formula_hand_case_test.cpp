@@ -1,6 +1,6 @@
 // Transport formulas (Engelund 1972, code 15; Wong and Parker 2006, code 25; Schoklitch's short
-// form, code 19; Kalinske 1947, code 23) through both programs on a sand
-// rectangle in English and metric decks (rect_ft, rect_m: units_decks.py), against the
+// form, code 19; Schoklitch 1943, code 17; Kalinske 1947, code 23) through both programs on a
+// sand rectangle in English and metric decks (rect_ft, rect_m: units_decks.py), against the
 // published relations worked by hand (rectangle_hand.py): 200 ft wide, 1000 cfs, S 0.001,
 // n 0.03, one class 0.35-0.45 mm, one tube. The sediment listing's class table prints the
 // bounds as the deck gives them (mm) and the diameter in the deck's length unit.
@@ -44,6 +44,7 @@ constexpr Relation kRelations[] = {
     {15, {1937.2, 1938.4}},  // Engelund 1972
     {25, {1571.9, 1572.6}},  // Wong and Parker 2006
     {19, {677.4, 677.9}},    // Schoklitch's English relation on the short form's diameter
+    {17, {207.6, 207.7}},    // Schoklitch 1943, metric
     {23, {2157.0, 2157.5}},  // Kalinske's curve at 12 d / tau0, d in ft, in the form's rate
 };
 

@@ -59,6 +59,38 @@ def schoklitch(S, d_mm):
     return g * WIDTH * 86400.0 / 2000.0
 
 
+# Schoklitch 1943, metric: g = 2500 S^1.5 (q - qc) kg/s per m, qc = 0.26 (s - 1)^(5/3) d^1.5 /
+# S^(7/6), q in m2/s and d in m, over the top width, in short tons (0.90718474 t).
+def schoklitch1943(S):
+    d = D * 0.3048
+    q = Q / WIDTH * 0.3048 ** 2
+    qc = 0.26 * 1.65 ** (5.0 / 3.0) * d ** 1.5 / S ** (7.0 / 6.0)
+    g = 2500.0 * S ** 1.5 * (q - qc)
+    return g * WIDTH * 0.3048 * 86400.0 / 1000.0 / 0.90718474
+
+
+# Ashida and Michiue: q* = 17 te^1.5 (1 - tc / t)(1 - u*c / u*), te = ue^2 / ((s - 1) g d),
+# ue = V / (6 + 2.5 ln(R / (d (1 + 2 t)))), Iwagaki's u*c^2 = 8.41 d^(11/32) cm2/s2 (d in cm,
+# 0.0065 to 0.0565 cm). For the departures table: code 18 is left as built.
+def ashida_michiue(R, S, V):
+    us2 = G * R * S
+    t = us2 / (1.65 * G * D)
+    uc2 = 8.41 * (D * 30.48) ** (11.0 / 32.0) / 30.48 ** 2
+    ue = V / (6.0 + 2.5 * math.log(R / (D * (1.0 + 2.0 * t))))
+    te = ue ** 2 / (1.65 * G * D)
+    q = 17.0 * te ** 1.5 * (1.0 - uc2 / us2) * (1.0 - math.sqrt(uc2 / us2))
+    return q * math.sqrt(1.65 * G * D ** 3) * WIDTH * TONS_PER_DAY
+
+
+# Rottner 1959: q = gs sqrt((s - 1) g h^3) [V / sqrt((s - 1) g h) (0.667 (d / h)^(2/3) + 0.14)
+# - 0.778 (d / h)^(2/3)]^3 lb/s per ft, h = R. For the departures table: code 24 is left.
+def rottner(R, V):
+    r = (D / R) ** (2.0 / 3.0)
+    b = V / math.sqrt(1.65 * G * R) * (0.667 * r + 0.14) - 0.778 * r
+    q = 2.65 * 62.4 * math.sqrt(1.65 * G * R ** 3) * b ** 3
+    return q * WIDTH * 86400.0 / 2000.0
+
+
 # Kalinske 1947: his curve f of the stress ratio 12 d / tau0 (critical stress 12 d lb/ft2, d in
 # ft), read linearly between its points. The form as the program arranges it takes the rate
 # 25.8 x 12 d sqrt(tau0) f lb/s per ft; the relation read as qb = gs u* d f gives 1/2.6 of it.
@@ -103,6 +135,9 @@ if __name__ == "__main__":
     print("Engelund 1972     %.1f t/d" % e)
     print("Wong-Parker 2006  %.1f t/d" % w)
     print("Schoklitch, short form (code 19)  %.1f t/d" % schoklitch(S, SHORT_FORM_D))
+    print("Schoklitch 1943 (code 17)  %.1f t/d" % schoklitch1943(S))
+    print("Ashida and Michiue (code 18, left as built)  %.1f t/d" % ashida_michiue(R, S, V))
+    print("Rottner 1959 (code 24, left as built)  %.1f t/d" % rottner(R, V))
     form, relation = kalinske(R, S)
     print("Kalinske 1947 (code 23)  %.1f t/d as the form arranges it, %.1f from gs u* d f" % (
         form, relation))

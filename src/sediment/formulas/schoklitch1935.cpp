@@ -7,6 +7,7 @@
 namespace corvala {
 
 using namespace transport;
+using physics::kMetrePerFoot;
 
 namespace {
 
@@ -47,10 +48,13 @@ void SCHOKLITCH1943(Model& m, int32_t I) {
   const float S = m.SFTUBE;
   const float Q = std::fabs(m.Q1(I));
   schoklitch_classes(m, I, [&](int32_t k) {
-    const float d = m.DX(k);  // mm
-    const float qc = 0.6f * std::pow(302.5f * d, 1.5f) / std::pow(S, 1.1666666f);
-    const float g = 2500.0f * std::fabs(0.09150626f * Q / m.WTUBE - qc) * std::pow(S, 1.5f);
-    return m.WTUBE * 26136.0f * g / 1e6f * m.FB(k) / 1000.0f;
+    // The 1943 form is metric: d in m, q and qc in m2/s, g in kg/s per m of width.
+    const float d = m.DD(k) * kMetrePerFoot;
+    const float q = Q / m.WTUBE * (kMetrePerFoot * kMetrePerFoot);
+    const float qc = 0.6f * std::pow(d, 1.5f) / std::pow(S, 1.1666666f);
+    const float g = 2500.0f * std::fabs(q - qc) * std::pow(S, 1.5f);
+    const float tonnes = m.WTUBE * kMetrePerFoot * 86400.0f * g / 1000.0f;
+    return tonnes * physics::kTonsPerTonne * m.FB(k);
   });
 }
 

@@ -2,7 +2,8 @@
 """Reference capacities (tons/day) of the Schoklitch forms: 1934/35 (code 7), 1943 (code 17)
 and the short form over a doubling series of diameters (code 19), for the tubes of
 bed_load_tubes.py, with the constants, the magnitude of the excess discharge and the mixed
-units (diameters in mm in code 17) as the model uses them; codes 7 and 19 in Schoklitch's
+units as the model uses them; code 17 in Schoklitch's metric form (d in m, q in m2/s, kg/s per m
+turned into short tons); codes 7 and 19 in Schoklitch's
 English form (the diameter in inches in the scale, the load in lb/s turned into short tons; 19
 with its critical unit discharge 0.00021 d, d in mm). Prints the rows of
 schoklitch1935_test.cpp.
@@ -28,10 +29,11 @@ def schoklitch1935(t):
 def schoklitch1943(t):
     s, q, w = t["S"], abs(t["Q"]), t["W"]
     out = []
-    for d, fb in zip(CLASSES_MM, FRACTIONS):
-        qc = 0.6 * (302.5 * d) ** 1.5 / s ** (7 / 6)
-        g = 2500 * abs(0.09150626 * q / w - qc) * s ** 1.5
-        out.append(w * 26136 * g * 1e-9 * fb)
+    for dmm, fb in zip(CLASSES_MM, FRACTIONS):
+        d = dmm / 1000  # m
+        qc = 0.6 * d ** 1.5 / s ** (7 / 6)  # m2/s
+        g = 2500 * abs(0.3048 ** 2 * q / w - qc) * s ** 1.5  # kg/s per m
+        out.append(w * 0.3048 * 86400 * g / 1000 / 0.90718474 * fb)
     return out
 
 
