@@ -91,6 +91,34 @@ def rottner(R, V):
     return q * WIDTH * 86400.0 / 2000.0
 
 
+# Toffaleti 1968 in English units at 68 F: Rubey's fall velocity, z = V w / (cz R S0), his
+# graph for A (the fits below) with k4 = 1 (its abscissa is 0.06 here), the lower-zone load
+# 0.6 / ((A T / V^2) (d / 0.00058))^(5/3) t/d per ft carried through the bed layer (2d) and the
+# zones R / 11.24 and R / 2.5 by power-law profiles. For the departures table: code 8 is left.
+def toffaleti(R, S, V, d_mm):
+    d = d_mm / 304.8
+    nu = 1.41e-5 * math.exp(0.02666 * (10.0 - 20.0))
+    nv, cz, tt = 0.1198 + 0.00048 * 68.0, 260.67 - 0.667 * 68.0, 1.1 * (0.051 + 0.00009 * 68.0)
+    gd = 1.65 * G
+    c = 36.0 * nu ** 2 / (gd * d ** 3)
+    w = math.sqrt(gd * d) * (math.sqrt(2.0 / 3.0 + c) - math.sqrt(c))
+    z = V * w / (R * cz * S0)
+    z = 1.5 * nv if z < nv else z
+    x = (1e5 * nu) ** (1.0 / 3.0) / (10.0 * math.sqrt(G * R * S))
+    fits = [(0.5, 10.195, -1.4919), (0.67, 37.475, 0.3862), (0.728, 239.66, 5.0195),
+            (1.28, 48.7, 0.0), (1e30, 24.289, 2.818)]
+    a, p = next((a, p) for top, a, p in fits if x <= top)
+    A = max(16.0, a * x ** p)
+    gl = 0.6 / ((A * tt / V ** 2) * d / 0.00058) ** (5.0 / 3.0)
+    e1, e2, e3 = 1.0 + nv - 0.756 * z, 1.0 + nv - z, 1.0 + nv - 1.5 * z
+    cl = gl * e1 / ((R / 11.24) ** e1 - (2.0 * d) ** e1)
+    cm = cl * (R / 11.24) ** (0.244 * z)
+    cu = cm * (R / 2.5) ** (0.5 * z)
+    gm = cm * ((R / 2.5) ** e2 - (R / 11.24) ** e2) / e2
+    gu = cu * (R ** e3 - (R / 2.5) ** e3) / e3
+    return WIDTH * (gl + cl * (2.0 * d) ** e1 + gm + gu)
+
+
 # Kalinske 1947: his curve f of the stress ratio 12 d / tau0 (critical stress 12 d lb/ft2, d in
 # ft), read linearly between its points. The form as the program arranges it takes the rate
 # 25.8 x 12 d sqrt(tau0) f lb/s per ft; the relation read as qb = gs u* d f gives 1/2.6 of it.
@@ -138,6 +166,8 @@ if __name__ == "__main__":
     print("Schoklitch 1943 (code 17)  %.1f t/d" % schoklitch1943(S))
     print("Ashida and Michiue (code 18, left as built)  %.1f t/d" % ashida_michiue(R, S, V))
     print("Rottner 1959 (code 24, left as built)  %.1f t/d" % rottner(R, V))
+    print("Toffaleti 1968 (code 8, left as built)  %.1f t/d at the form's 0.495 mm, %.1f at the "
+          "class's 0.397 mm" % (toffaleti(R, S, V, SHORT_FORM_D), toffaleti(R, S, V, D * 304.8)))
     form, relation = kalinske(R, S)
     print("Kalinske 1947 (code 23)  %.1f t/d as the form arranges it, %.1f from gs u* d f" % (
         form, relation))
