@@ -666,7 +666,7 @@ inline constexpr ErrorNumber TransportCodeNone{
 inline constexpr ErrorNumber RatingCapHeld{
     14, Severity::Warning,
     "transport capacity of a size class above 100 times its share QR / NFRAC of the link's "
-    "rating-curve load QR = AC x (0.027680643 x tube discharge in cfs)^BC: replaced by that share; "
+    "rating-curve load QR = AC x (tube discharge in the deck's unit)^BC: replaced by that share; "
     "release 3.8 only (PARAM the capacity, tons/day; the console names the share; listed "
     "once per section)"};
 // ID1 link name, ID2 the first section of the saw (network numbering), PARAM the time step that

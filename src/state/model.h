@@ -96,6 +96,10 @@ inline float roughness_deck_factor(const Model& m) {
   return m.IFRLAW == 2 ? std::sqrt(m.UFAC) : 1.0f;
 }
 
+// A discharge kept in cfs as the deck gives it (m3/s on a metric deck), the unit the rating
+// cards' Q is read in.
+inline float deck_discharge(const Model& m, float q) { return m.IUNIT != 0 ? q * m.QFAC : q; }
+
 // Print time `tout` (input units) falls on the current pass of the time loop.
 inline bool at_print_time(const Model& m, float tout) {
   return at_print_time(m, m.KDTCHG, m.NBDT, tout);

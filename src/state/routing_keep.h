@@ -44,9 +44,9 @@ struct RoutingKeep {
   float parker_d50[JIMAX];
   float parker_h[JIMAX][JNFRAC];
 
-  // The power (0.027680643 |Q1|)^BC of the rating-curve cap of working section J, the same for
-  // every tube of the section: taken at the base rating_base[J-1] and exponent rating_bc[J-1]
-  // (compared bit for bit) when rating_taken[J-1] is set.
+  // The power |Q1|^BC (Q1 in the deck's unit) of the rating-curve cap of working section J,
+  // the same for every tube of the section: taken at the base rating_base[J-1] and exponent
+  // rating_bc[J-1] (compared bit for bit) when rating_taken[J-1] is set.
   bool rating_taken[JIMAX];
   float rating_base[JIMAX];
   float rating_bc[JIMAX];

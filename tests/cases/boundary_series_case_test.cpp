@@ -60,8 +60,9 @@ CaseRun run_river(const testing::DeckEdits& main, const testing::DeckEdits& sed,
 // section as with the stage series kept (0.07 ft); without its load it would scour 0.35 ft.
 // The outlet's old stage value, now beyond the four series, is named by warning 28. The same
 // with loads from the rating curves (ITRIB 1, NINQS -1, AC 0.005): the records hold three
-// series, node 2's rated load fills series 4 and the tributary deposits 0.39 ft at its top
-// (release 3.6: 0.03 ft) as with the stage series kept (without the load it would scour).
+// series, node 2's rated load fills series 4 and the tributary deposits 0.04 ft at its top
+// (release 3.6, without the rating cap: 0.03 ft) as with the stage series kept (without the
+// load it would scour).
 TEST_P(BoundarySeries, RiverOutletOnNormalFlowCarriesTheTributaryLoad) {
   const testing::DeckEdits normal_flow = {{"ND    -5       2      -5", "ND    -5       2       0"},
                                           {"BC     0       0", "BC     1       0"}};
@@ -82,7 +83,7 @@ TEST_P(BoundarySeries, RiverOutletOnNormalFlowCarriesTheTributaryLoad) {
     int unread;                     // first column of the record's text beyond its series
   };
   const Case cases[] = {{"loads on the records", {}, normal_flow, {}, 0.07, 0.07, 51},
-                        {"rated loads", rated, rated_normal, small_ratings, -0.39, -0.03, 43}};
+                        {"rated loads", rated, rated_normal, small_ratings, -0.04, -0.03, 43}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const CaseRun kept = run_river(c.kept, c.sed, GetParam());

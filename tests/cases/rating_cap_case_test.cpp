@@ -1,5 +1,5 @@
 // Release 3.8's rating-curve cap through both programs on the example river: a rating card
-// far below the formula's loads (AC 0.001, BC 1.5) makes 3.8 replace the capacities, and each
+// far below the formula's loads (AC 4.605e-6, BC 1.5) makes 3.8 replace the capacities, and each
 // section where it does is listed once (warning 14) with the capacity it replaced; release
 // 3.6 has no cap and lists nothing. With the example's own rating both releases carry the
 // same loads and the cap lists nothing.
@@ -28,12 +28,13 @@ using testing::has;
 
 const std::string kRiver = std::string(CORVALA_SOURCE_DIR) + "/examples/river";
 
-// The example's rating cards with AC 0.001: the rating load of a 1,000-cfs tube is 0.15 t/d.
+// The example's rating cards with AC 4.605e-6 (Q in cfs): the rating load of a 1,000-cfs tube
+// is 0.15 t/d.
 const testing::DeckEdits kLowRating = {
-    {"RC 1.000  5.0000   1.500", "RC 1.000  0.0010   1.500"},
-    {"RC 2.000  5.0000   1.500", "RC 2.000  0.0010   1.500"},
-    {"RC 3.000  5.0000   1.500", "RC 3.000  0.0010   1.500"},
-    {"RC 4.000  5.0000   1.500", "RC 4.000  0.0010   1.500"},
+    {"RC 1.000  5.0000   1.500", "RC 1.0004.605E-6   1.500"},
+    {"RC 2.000  5.0000   1.500", "RC 2.0004.605E-6   1.500"},
+    {"RC 3.000  5.0000   1.500", "RC 3.0004.605E-6   1.500"},
+    {"RC 4.000  5.0000   1.500", "RC 4.0004.605E-6   1.500"},
 };
 
 // The console's explanations of warning 14: (capacity, share) in tons per day.
@@ -102,7 +103,7 @@ TEST(RatingCap, ListedOncePerSectionWhereRelease38ReplacesACapacity) {
   EXPECT_FALSE(has(r36.console, "warning 14"));
 }
 
-// The example's rating gives a 1,000-cfs tube some 730 t/d, of the order of what its formula
+// The example's rating gives a 1,000-cfs tube some 160,000 t/d, far above what its formula
 // carries: the cap never acts, and both releases carry the same loads past link 3's outlet and
 // the river's outlet, over 500 t/d at the flood, and lower link 3's bed.
 TEST(RatingCap, ExampleRiverCarriesTheSameLoadUnderBothReleases) {

@@ -95,6 +95,8 @@ def main_deck(delt, tend, prints):
     return "".join(out)
 
 
+# The rating cap 0.046054 Q^1.5 t/d with Q in cfs (the deck's unit): 10 (Q / 36.1)^1.5, the
+# cap the reservoir's beds were sized under.
 SED = """S1IRREGULAR RESERVOIR SEDIMENT DECK
 S2TWO SILT AND FOUR SAND CLASSES
 S3
@@ -120,7 +122,7 @@ BM    -1    0.00    0.02    0.05    0.15    0.45    0.85    1.00
 C  TRIBUTARY INFLOW: NODE, TYPE, CUMULATIVE FRACTIONS
 TR    -1       2    0.00    0.10    0.25    0.40    0.65    0.90    1.00
 C  RATING COEFFICIENTS PER LINK: (LINK), AC, BC, TEST
-RC 1.000 10.0000   1.500   0.000
+RC 1.0000.046054   1.500   0.000
 """
 
 FILES = ["main.dat", "main.out", "sed.dat", "sed.out", "echo.out", "xsec.out", "point1.out",

@@ -1,6 +1,7 @@
 // One river in English and in metric units (units_ft, units_m: units_decks.py) gives the same
-// answers: the same pier hole for every pier-scour method, and the same capacity and bed
-// change for every transport formula, and the same normal flow under Chezy's law. The metric
+// answers: the same pier hole for every pier-scour method, the same capacity and bed change for
+// every transport formula with and without a binding rating cap, and the same normal flow
+// under Chezy's law. The metric
 // figures are converted to feet here; what stays between them is the rounding of the decks' values
 // and of the printed digits.
 #include <gtest/gtest.h>
@@ -66,16 +67,35 @@ INSTANTIATE_TEST_SUITE_P(Methods, PierMethod, ::testing::Range(1, 20));
 struct UnitRun {
   std::vector<double> totals;  // the formula tables' totals, t/d, in the order of the calls
   std::vector<testing::ListingLine> series;  // the point series of network section 6
+  std::size_t capped = 0;                    // the sections warning 14 lists
 };
 
-UnitRun transport_run(const std::string& folder, int code, int release) {
+// The river of `folder` under transport code `code`; `rating` replaces the deck's rating card
+// (AC 1e9, BC 1: a cap far above every load) when given.
+UnitRun transport_run(const std::string& folder, int code, int release,
+                      const char* rating = nullptr) {
   Folder f(folder);
   char card[32];
   std::snprintf(card, sizeof card, "\nDF%6.2f", static_cast<double>(code));
-  f.write_input("sed.dat", replaced(f.read("sed.dat"), "\nDF  3.00", card));
+  std::string sed = replaced(f.read("sed.dat"), "\nDF  3.00", card);
+  if (rating != nullptr) sed = replaced(sed, "RC 1.000  1.E+09   1.000", rating);
+  f.write_input("sed.dat", sed);
   const CaseRun r = testing::run_in(f.dir, release);
   EXPECT_EQ(r.status, 0) << r.console;
-  return {testing::capacities(r.file("sed.out")), testing::point_series(r.file("point1.out"))};
+  return {testing::capacities(r.file("sed.out")), testing::point_series(r.file("point1.out")),
+          testing::warnings(r.file("main.out"), 14).size()};
+}
+
+// The bed change of every step at the upstream section 6, summed, in feet from both decks
+// (printed to 0.001 ft and 0.001 m).
+void expect_same_bed(const UnitRun& ft, const UnitRun& m) {
+  ASSERT_EQ(ft.series.size(), m.series.size());
+  double bed_ft = 0.0, bed_m = 0.0;
+  for (std::size_t i = 0; i < ft.series.size(); ++i) {
+    bed_ft += ft.series[i][testing::series_column::kBedChange];
+    bed_m += m.series[i][testing::series_column::kBedChange] / kFoot;
+  }
+  EXPECT_NEAR(bed_m, bed_ft, 0.01 * std::fabs(bed_ft) + 0.01);
 }
 
 struct FormulaCase {
@@ -100,33 +120,52 @@ TEST_P(TransportFormula, SameCapacityAndBedInFeetAndMetres) {
       EXPECT_GT(ft.totals[i], 0.0) << i;
       EXPECT_NEAR(m.totals[i], ft.totals[i], c.tolerance * ft.totals[i]) << "call " << i + 1;
     }
-    ASSERT_EQ(ft.series.size(), m.series.size());
-    double bed_ft = 0.0, bed_m = 0.0;
-    for (std::size_t i = 0; i < ft.series.size(); ++i) {
-      bed_ft += ft.series[i][testing::series_column::kBedChange];
-      bed_m += m.series[i][testing::series_column::kBedChange] / kFoot;
-    }
-    EXPECT_NEAR(bed_m, bed_ft, 0.01 * std::fabs(bed_ft) + 0.01);
+    expect_same_bed(ft, m);
   }
 }
 
 // The deck's values in metres are rounded to 0.1 mm and 0.01 m of river station: within
 // 0.2 % for most formulas; 0.5 % for those with the steepest powers of the stage (van Rijn's
 // bed load, Parker's) and 1 % for Parker's near its threshold at the upstream section.
-INSTANTIATE_TEST_SUITE_P(
-    Formulas, TransportFormula,
-    ::testing::Values(FormulaCase{1, 0.002}, FormulaCase{2, 0.002}, FormulaCase{3, 0.002},
-                      FormulaCase{4, 0.002}, FormulaCase{5, 0.002}, FormulaCase{6, 0.005},
-                      FormulaCase{7, 0.002}, FormulaCase{8, 0.002}, FormulaCase{9, 0.002},
-                      FormulaCase{10, 0.002}, FormulaCase{11, 0.005}, FormulaCase{12, 0.002},
-                      FormulaCase{13, 0.01}, FormulaCase{14, 0.002}, FormulaCase{15, 0.002},
-                      FormulaCase{16, 0.002}, FormulaCase{17, 0.002}, FormulaCase{18, 0.002},
-                      FormulaCase{19, 0.002}, FormulaCase{20, 0.002}, FormulaCase{21, 0.002},
-                      FormulaCase{22, 0.002}, FormulaCase{23, 0.002}, FormulaCase{24, 0.002},
-                      FormulaCase{25, 0.002}, FormulaCase{26, 0.002}),
-    [](const ::testing::TestParamInfo<FormulaCase>& i) {
-      return "code" + std::to_string(i.param.code);
-    });
+constexpr FormulaCase kFormulaCases[] = {
+    {1, 0.002},  {2, 0.002},  {3, 0.002},  {4, 0.002},  {5, 0.002},  {6, 0.005},  {7, 0.002},
+    {8, 0.002},  {9, 0.002},  {10, 0.002}, {11, 0.005}, {12, 0.002}, {13, 0.01},  {14, 0.002},
+    {15, 0.002}, {16, 0.002}, {17, 0.002}, {18, 0.002}, {19, 0.002}, {20, 0.002}, {21, 0.002},
+    {22, 0.002}, {23, 0.002}, {24, 0.002}, {25, 0.002}, {26, 0.002}};
+
+INSTANTIATE_TEST_SUITE_P(Formulas, TransportFormula, ::testing::ValuesIn(kFormulaCases),
+                         [](const ::testing::TestParamInfo<FormulaCase>& i) {
+                           return "code" + std::to_string(i.param.code);
+                         });
+
+// Release 3.8's rating cap on the same river, one rating in both decks: 1e-4 Q^1.5 t/d with Q
+// in cfs is 0.020986 Q^1.5 with Q in m3/s (the cap reads the discharge in the deck's unit, as
+// the rating does). A class above 100 times its share (45 t/d at 1000 cfs) takes the share: the
+// first step's capacities and the bed change at section 6 agree as without the cap, and the
+// cap holds the same sections in both decks (every section under the codes whose classes carry
+// more than 45 t/d; none under the others).
+class CappedFormula : public ::testing::TestWithParam<FormulaCase> {};
+
+TEST_P(CappedFormula, SameCapacityAndBedInFeetAndMetres) {
+  const FormulaCase c = GetParam();
+  const UnitRun ft = transport_run("units_ft", c.code, 38, "RC 1.000  1.E-04   1.500");
+  const UnitRun m = transport_run("units_m", c.code, 38, "RC 1.0000.020986   1.500");
+  ASSERT_EQ(ft.totals.size(), 24u);
+  ASSERT_EQ(m.totals.size(), 24u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_GT(ft.totals[i], 0.0) << i;
+    EXPECT_NEAR(m.totals[i], ft.totals[i], c.tolerance * ft.totals[i]) << "call " << i + 1;
+  }
+  const bool below = c.code == 18;
+  EXPECT_EQ(ft.capped, below ? 0u : 6u);
+  EXPECT_EQ(m.capped, ft.capped);
+  expect_same_bed(ft, m);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formulas, CappedFormula, ::testing::ValuesIn(kFormulaCases),
+                         [](const ::testing::TestParamInfo<FormulaCase>& i) {
+                           return "code" + std::to_string(i.param.code);
+                         });
 
 // The section of both decks in feet (height above the bed, station), its slope and discharge.
 constexpr double kShape[][2] = {{10.0, 0.0},   {0.10, 5.0},   {0.05, 55.0}, {0.0, 100.0},

@@ -24,7 +24,18 @@ def step_field(step):
     return "      1." if step == 1.0 else "%8.2f" % step
 
 
-def main_deck(metric, bridge=False, days=4, faces=None, load=None, step=1.0):
+# (height above the bed, station): walls 10 ft high, a bed 190 ft wide falling 0.1 ft to its
+# middle.
+SHAPE = [(10.0, 0.0), (0.10, 5.0), (0.05, 55.0), (0.0, 100.0), (0.04, 145.0), (0.10, 195.0),
+         (10.0, 200.0)]
+# A rectangle 200 ft wide with walls 10 ft high, whose 1000 cfs flow 2.0227 ft deep (Manning,
+# rectangle_hand.py).
+RECTANGLE = [(10.0, 0.0), (0.0, 0.0), (0.0, 200.0), (10.0, 200.0)]
+RECTANGLE_DEPTH = 2.0227
+
+
+def main_deck(metric, bridge=False, days=4, faces=None, load=None, step=1.0, shape=SHAPE,
+              depth=DEPTH):
     u = FT if metric else 1.0
     q = 1000.0 * (CFS if metric else 1.0)
     lines = [
@@ -75,10 +86,6 @@ def main_deck(metric, bridge=False, days=4, faces=None, load=None, step=1.0):
                      % (station, bed * u, (bed + DEPTH) * u, q))
     lines += ["C  CROSS SECTIONS: NUMBER, POINTS, SHIFT, FACTOR, LIMITS, LOSS\n",
               "C  POINTS: ELEVATION, STATION, FIVE PER RECORD\n"]
-    # (height above the bed, station): walls 10 ft high, a bed 190 ft wide falling 0.1 ft to
-    # its middle.
-    shape = [(10.0, 0.0), (0.10, 5.0), (0.05, 55.0), (0.0, 100.0), (0.04, 145.0), (0.10, 195.0),
-             (10.0, 200.0)]
     for I in range(1, SECTIONS + 1):
         bed = BASE + DROP * (I - 1)
         n = 100 + I
@@ -105,12 +112,12 @@ def main_deck(metric, bridge=False, days=4, faces=None, load=None, step=1.0):
     temp = 20.0 if metric else 68.0
     for t in (0.0, 100.0):
         given = "" if load is None else "%8.1f" % load
-        lines.append("BD%5.0f.%8.1f%8.2f%s%8.4f\n" % (t, temp, q, given, (BASE + DEPTH - 0.01) * u))
+        lines.append("BD%5.0f.%8.1f%8.2f%s%8.4f\n" % (t, temp, q, given, (BASE + depth - 0.01) * u))
     return "".join(lines)
 
 
-SED = """S1ONE SAND AND GRAVEL RIVER
-S2SEVEN CLASSES, 1/16 TO 8 MM
+SED_HEAD = """S1%s
+S2%s
 S3
 C  PRINT LEVEL
 PL  2.00
@@ -119,24 +126,37 @@ NT  1.00
 C  SEDIMENT SUB-STEPS
 NS  1.00
 C  TRANSPORT FORMULA, ACTIVE LAYER
-DF  3.00%8.2f
+DF%6.2f%8.2f
 C  NUMBER OF SIZE CLASSES
-NF  7.00
+NF%6.2f
 C  SIZE CLASSES: LOWER AND UPPER BOUND (MM)
-SC0.0625   0.125
-SC 0.125    0.25
-SC  0.25    0.50
-SC  0.50    1.00
-SC  1.00    2.00
-SC  2.00    4.00
-SC  4.00    8.00
-C  BED MATERIAL: TYPE, CUMULATIVE FRACTIONS AT THE CLASS BOUNDS
-BM    -1    0.00    0.05    0.20    0.45    0.70    0.85    0.95    1.00
+"""
+SED_TAIL = """C  BED MATERIAL: TYPE, CUMULATIVE FRACTIONS AT THE CLASS BOUNDS
+BM    -1%s
 C  TRIBUTARY INFLOW: NODE, TYPE, CUMULATIVE FRACTIONS
-TR    -1       1    0.00    0.05    0.20    0.45    0.70    0.85    0.95    1.00
+TR    -1       1%s
 C  RATING COEFFICIENTS PER LINK: (LINK), AC, BC, TEST
 RC 1.000  1.E+09   1.000   0.000
 """
+
+
+def sed_deck(title, classes, code, layer, bounds, cumulative):
+    """A sediment deck of one tube, formula `code`, the classes' bound cards and the bed's (and
+    the inflow's) cumulative fractions at the bounds."""
+    fractions = "".join("%8.2f" % c for c in cumulative)
+    return (SED_HEAD % (title, classes, code, layer, len(bounds)) + "".join(bounds)
+            + SED_TAIL % (fractions, fractions))
+
+
+SEVEN_CLASSES = ["SC0.0625   0.125\n", "SC 0.125    0.25\n", "SC  0.25    0.50\n",
+                 "SC  0.50    1.00\n", "SC  1.00    2.00\n", "SC  2.00    4.00\n",
+                 "SC  4.00    8.00\n"]
+# Active layer 100 diameters of the coarsest class (1.86 ft).
+SED = sed_deck("ONE SAND AND GRAVEL RIVER", "SEVEN CLASSES, 1/16 TO 8 MM", 3.0, 100.0, SEVEN_CLASSES,
+               [0.0, 0.05, 0.20, 0.45, 0.70, 0.85, 0.95, 1.00])
+# One sand class of 0.35 to 0.45 mm, all of the bed and of the inflow.
+SED_ONE_CLASS = sed_deck("ONE SAND RECTANGLE", "ONE CLASS, 0.35 TO 0.45 MM", 15.0, 10.0,
+                         ["SC  0.35    0.45\n"], [0.0, 1.0])
 
 BRIDGE = """C  BRIDGE SECTIONS
 NB     1
@@ -156,16 +176,17 @@ FILES = ["main.dat", "main.out", "sed.dat", "sed.out", "echo.out", "xsec.out", "
          "sus.dat", "conc.out", "lat.dat", "grad0.out", "grad1.out", "envel.out"]
 
 
-def folder(name, metric, bridge=False, days=4, v36=False, load=None, step=1.0):
+def folder(name, metric, bridge=False, days=4, v36=False, load=None, step=1.0, rectangle=False):
     u = FT if metric else 1.0
     d = os.path.join(HERE, name)
     os.makedirs(d, exist_ok=True)
     files = {
         "corv.dat": "files.lst\n",
         "files.lst": "".join(f + "\n" for f in FILES),
-        "main.dat": main_deck(metric, bridge, days, FACES if v36 else None, load, step),
-        # Active layer 100 diameters of the coarsest class (1.86 ft).
-        "sed.dat": SED % 100.0,
+        "main.dat": main_deck(metric, bridge, days, FACES if v36 else None, load, step,
+                              RECTANGLE if rectangle else SHAPE,
+                              RECTANGLE_DEPTH + 0.01 if rectangle else DEPTH),
+        "sed.dat": SED_ONE_CLASS if rectangle else SED,
         "bridge.dat": BRIDGE % (30.0 * u, 2.0 * u, 20.0 * u),
         "sus.dat": "S1SUSPENDED LOAD DECK\nS2NOT READ: ISO = 0\nS3\n",
         "lat.dat": "L1LATERAL INFLOW DECK\nL2NOT READ: ILATIN = 0\nL3\n",
@@ -190,3 +211,6 @@ if __name__ == "__main__":
     # The river fed 3000 tons/day given on its boundary records (node 1's series 2, NINQS 1)
     # in a run whose ITRIB 1 takes rating curves for the nodes that ask for them.
     folder("river_fed_rating_run", False, False, 2, load=3000.0)
+    # The rectangle of rectangle_hand.py at normal depth, one day, in both unit systems.
+    folder("rect_ft", False, days=1, rectangle=True)
+    folder("rect_m", True, days=1, rectangle=True)

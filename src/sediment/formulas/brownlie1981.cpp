@@ -32,9 +32,10 @@ void BROWNLIE1981(Model& m, int32_t I) {
   }
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    // DX(k) in mm against RTUBE in ft; 9021.82 includes the field coefficient.
+    // The depth ratio with the class diameter in ft, like the radius; 9021.82 includes the
+    // field coefficient.
     const float C =
-        degenerate ? 0.0f : 9021.82f * E * std::pow(S, 0.6601f) * std::pow(R / m.DX(k), -0.3301f);
+        degenerate ? 0.0f : 9021.82f * E * std::pow(S, 0.6601f) * std::pow(R / m.DD(k), -0.3301f);
     m.QTI(k) = concentration_load(m, I, k, C);
     tail(k);
   }

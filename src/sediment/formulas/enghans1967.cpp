@@ -40,13 +40,15 @@ void ENGHANS1972(Model& m, int32_t I) {
   const bool no_shear = !(R > 0.0f && S > 0.0f);
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    const float d = m.DX(k);  // mm, used as it stands where the form has feet
+    const float d = m.DD(k);  // ft, like the radius in the Shields number
     float phi = 0.0f;
     if (!no_shear) {
       const float theta = tau0 / (103.07221f * d);
       phi = std::sqrt(theta) * 0.1f * theta * theta / friction;
     }
-    m.QTI(k) = m.FB(k) * 26136.0f * m.WTUBE * phi * std::sqrt(53.130005f * (d * d * d));
+    // Einstein's scale turns phi into a volume of grains per unit width, weighed in tons.
+    const float qs = phi * std::sqrt(53.130005f * (d * d * d));
+    m.QTI(k) = m.FB(k) * kTonsPerDayOfGrains * m.WTUBE * qs;
     tail(k);
   }
   print_table(m, Heading::C, "ENGELUND 1972 TOTAL BED MATERIAL LOAD =    ", true);

@@ -21,6 +21,11 @@ float tons_per_day(const Model& m, int32_t k, float qb) {
   return m.WTUBE * 86400.0f * m.FB(k) * (qb * 0.454f / 1e6f);
 }
 
+// Kalinske's rate (lb/s per ft) into short tons per day.
+float short_tons_per_day(const Model& m, int32_t k, float qb) {
+  return m.WTUBE * 86400.0f * m.FB(k) * qb / 2000.0f;
+}
+
 }  // namespace
 
 float kalinske_curve(float x) {
@@ -36,18 +41,19 @@ float kalinske_curve(float x) {
 void KALINSKE1947(Model& m, int32_t I) {
   const float tau0 = kUnitWeight * m.RTUBE * m.SFTUBE;
   const float st = tau0 > 0.0f ? std::sqrt(tau0) : 0.0f;
+  // Every length in feet: the critical stress 12 d is in lb/ft2 with d in ft.
   float S = 0.0f;
-  for (int32_t k = 1; k <= m.NFRAC; ++k) S = S + m.FB(k) / m.DX(k);
+  for (int32_t k = 1; k <= m.NFRAC; ++k) S = S + m.FB(k) / m.DD(k);
   // Every rate carries its class's fraction: a bed without any carries nothing.
   const bool empty = !(S > 0.0f);
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    const float d = m.DX(k);
+    const float d = m.DD(k);
     const float critical = 12.0f * d;
     const float y = kalinske_curve(critical / tau0);
     const float qb = empty ? 0.0f : 25.8f * m.FB(k) * critical * st / d / S * y;
     // The fraction enters the rate and the conversion both.
-    m.QTI(k) = tons_per_day(m, k, qb);
+    m.QTI(k) = short_tons_per_day(m, k, qb);
     tail(k);
   }
   print_table(m, Heading::B, "Kalinske 1947 BED LOAD =    ");

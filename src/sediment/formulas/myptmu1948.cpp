@@ -48,18 +48,17 @@ void MYPTMU1948(Model& m, int32_t I) {
 }
 
 void WANGPARKER_MYPTMU2006(Model& m, int32_t I) {
-  // The tube's area over its radius times the slope, as the relation was fitted here.
-  const float R = m.RTUBE;
-  const bool no_radius = !(R > 0.0f);
-  const float X0 = no_radius ? 0.0f : m.ATUBE / R * m.SFTUBE;
+  // The Shields number R S / ((s - 1) d) with the tube's radius standing for the depth.
+  const float RS = m.RTUBE > 0.0f ? m.RTUBE * m.SFTUBE : 0.0f;
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    const float d = m.DX(k);  // mm, in the Shields number and the Einstein scale alike
-    const float x = X0 / (kSubmerged * d) - 0.0495f;
+    const float d = m.DD(k);  // ft, like the radius, in the Shields number and Einstein's scale
+    const float x = RS / (kSubmerged * d) - 0.0495f;
     if (x > 0.0f) {
+      // Einstein's scale turns q* into a volume of grains per unit width, weighed in tons.
       const float qstar = 3.97f * std::sqrt(x) * x;
       const float qb = m.WTUBE * qstar * std::sqrt(kSubmergedG * (d * d * d));
-      m.QTI(k) = m.FB(k) * 86400.0f * (qb * 0.454f / 1e6f);
+      m.QTI(k) = m.FB(k) * kTonsPerDayOfGrains * qb;
     } else {
       m.QTI(k) = 0.0f;
     }

@@ -14,8 +14,6 @@ namespace {
 
 // lb/ft3: submerged unit weight of the grains, 1.65 x 62.4.
 constexpr float kSubmergedUnitWeight = 102.96f;
-// A volume rate of grains (ft3/s) in short tons per day: 86400 x 2.65 x 62.4 / 2000.
-constexpr float kTonsPerDayOfGrains = 7143.552f;
 
 // The values every member takes from the tube once per call.
 struct Shear {

@@ -7,8 +7,11 @@
 namespace corvala {
 
 using namespace transport;
+using physics::kMetrePerFoot;
 
 namespace {
+
+constexpr float kMmPerInch = 25.4f;
 
 // The critical discharges are inverse powers of the slope and the loads products with the
 // width: a tube without slope or width carries nothing rather than 0 x infinity.
@@ -33,10 +36,11 @@ void SCHOKLITCH1935(Model& m, int32_t I) {
   const float S = m.SFTUBE;
   const float Q = std::fabs(m.Q1(I));
   schoklitch_classes(m, I, [&](int32_t k) {
-    const float d = m.DX(k);  // mm
+    // The English form takes the diameter in inches: 12 d with d in ft; qc in cfs per ft.
+    const float d = m.DD(k);
     const float qc = 0.06384f * d / std::pow(S, 4.0f / 3.0f);
     const float g = 86.7f / std::sqrt(12.0f * d) * std::pow(S, 1.5f) * std::fabs(Q - m.WTUBE * qc);
-    return m.FB(k) * 86400.0f * (g * 0.454f / 1e6f);
+    return m.FB(k) * 86400.0f * g / 2000.0f;  // lb/s into short tons per day
   });
 }
 
@@ -44,10 +48,13 @@ void SCHOKLITCH1943(Model& m, int32_t I) {
   const float S = m.SFTUBE;
   const float Q = std::fabs(m.Q1(I));
   schoklitch_classes(m, I, [&](int32_t k) {
-    const float d = m.DX(k);  // mm
-    const float qc = 0.6f * std::pow(302.5f * d, 1.5f) / std::pow(S, 1.1666666f);
-    const float g = 2500.0f * std::fabs(0.09150626f * Q / m.WTUBE - qc) * std::pow(S, 1.5f);
-    return m.WTUBE * 26136.0f * g / 1e6f * m.FB(k) / 1000.0f;
+    // The 1943 form is metric: d in m, q and qc in m2/s, g in kg/s per m of width.
+    const float d = m.DD(k) * kMetrePerFoot;
+    const float q = Q / m.WTUBE * (kMetrePerFoot * kMetrePerFoot);
+    const float qc = 0.6f * std::pow(d, 1.5f) / std::pow(S, 1.1666666f);
+    const float g = 2500.0f * std::fabs(q - qc) * std::pow(S, 1.5f);
+    const float tonnes = m.WTUBE * kMetrePerFoot * 86400.0f * g / 1000.0f;
+    return tonnes * physics::kTonsPerTonne * m.FB(k);
   });
 }
 
@@ -64,12 +71,14 @@ void SCHOK(Model& m, int32_t I) {
       m.QTI(k) = 0.0f;
       continue;
     }
-    const float d = std::sqrt(2.0f * D * D) / kMmPerFoot;  // ft, between D and 2D
+    const float d = std::sqrt(2.0f * D * D);  // mm, between D and 2D
     float g = 0.0f;
     if (!none && d > 0.0f) {
+      // Schoklitch in cfs per ft and lb/s per ft: qc = 0.00021 d with d in mm, the scale
+      // 86.7 / sqrt(d) with d in inches.
       const float q = std::fabs(m.Q1(I)) / W;
       const float qc = 0.00021f * d / std::pow(S, 4.0f / 3.0f);
-      g = std::fmax(0.0f, 75320.0f * p / std::sqrt(d) * (q - qc) * std::sqrt(S) * S);
+      g = std::fmax(0.0f, 86.7f * p / std::sqrt(d / kMmPerInch) * (q - qc) * std::sqrt(S) * S);
     }
     G = G + g;
     m.QTI(k) = 43.2f * W * g;

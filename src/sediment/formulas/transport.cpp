@@ -97,10 +97,11 @@ void table_fall_velocities(Model& m) {
 
 namespace {
 
-// (0.027680643 |Q1(I)|)^BC of link CURLINK. Every tube of a section takes the same power, so it
-// is kept per working section while the discharge and the exponent stay the same.
+// |Q1(I)|^BC of link CURLINK, the discharge in the deck's unit (cfs or m3/s) as the rating
+// cards give it. Every tube of a section takes the same power, so it is kept per working
+// section while the discharge and the exponent stay the same.
 float rating_power(Model& m, int32_t I) {
-  const float base = kRatingFactor * std::fabs(m.Q1(I));
+  const float base = deck_discharge(m, std::fabs(m.Q1(I)));
   const float bc = m.BC(m.CURLINK);
   if (I < 1 || I > JIMAX) return std::pow(base, bc);
   const int32_t i = I - 1;
@@ -155,9 +156,10 @@ void print_table(Model& m, Heading heading, std::string_view label, bool two_bla
   textio::write(io, kSedimentListing, "(7X,A,/,/)", text);
   const std::string_view row =
       heading == Heading::C ? "(I5,3F12.7,F12.3,F12.2)" : "(I8,3F12.7,F12.3,F12.2)";
+  // The class bounds in mm as the deck gives them, the diameter in the deck's length unit.
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    textio::write(io, kSedimentListing, row, k, m.UFAC * m.DRL(k), m.UFAC * m.DRU(k),
-                  m.UFAC * m.DD(k), m.FB(k), m.QTI(k));
+    textio::write(io, kSedimentListing, row, k, m.DRL(k), m.DRU(k), m.UFAC * m.DD(k), m.FB(k),
+                  m.QTI(k));
   }
   if (two_blank_after) {
     textio::write(io, kSedimentListing, "(5X,A,E20.8,'TONS/DAY',/,/)", label, m.QTISUM);

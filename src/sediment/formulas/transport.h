@@ -40,8 +40,8 @@ inline constexpr float kSubmergedG = 53.088753f;  // (s - 1) g, ft/s2
 // A concentration in ppm by weight times a discharge in cfs gives tons per day:
 // 62.4 x 86400 / 2000 / 1e6.
 inline constexpr float kPpmToTons = 0.0027f;
-// Tube discharge (cfs) into the rating curve: the factor of the rating coefficients.
-inline constexpr float kRatingFactor = 0.027680643f;
+// A volume rate of grains (ft3/s) in short tons per day: 86400 x 2.65 x 62.4 / 2000.
+inline constexpr float kTonsPerDayOfGrains = 7143.552f;
 
 // Water temperature of the formulas in degrees C.
 inline float celsius(const Model& m) { return physics::celsius(m.TEMPW); }
@@ -65,8 +65,8 @@ inline float unit_width_load(const Model& m, int32_t k, float tons_rate) {
 // The common tail. Constructed at the start of a capacity call (it clears QTISUM); applied
 // to each class right after its capacity is computed: a negative capacity becomes 0; in
 // release 3.8 a capacity above 100 times the class's share of the link's rating-curve load
-// QR = AC (0.027680643 |Q1|)^BC is replaced by that share QR / NFRAC (warning 14, once per
-// section); then the capacity is added to QTISUM.
+// QR = AC |Q1|^BC, Q1 in the deck's unit as the rating cards give it, is replaced by that share
+// QR / NFRAC (warning 14, once per section); then the capacity is added to QTISUM.
 class CapacityTail {
  public:
   CapacityTail(Model& m, int32_t I);

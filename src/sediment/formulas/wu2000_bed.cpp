@@ -13,9 +13,9 @@ namespace {
 void wu(Model& m, int32_t I, bool total, const char* label) {
   table_fall_velocities(m);
   const float tau0 = kUnitWeight * m.RTUBE * m.SFTUBE;
-  // Grain over total roughness: a section roughness not above the grain's leaves all of the
-  // stress to the grains.
-  const float n_grain = 0.05f * std::pow(m.D50(I), 0.16666667f);
+  // Grain over total roughness, the grain's Manning n from d50 in metres: a section roughness
+  // not above the grain's leaves all of the stress to the grains.
+  const float n_grain = 0.05f * std::pow(m.D50(I) * physics::kMetrePerFoot, 0.16666667f);
   const float rn = m.RN(I, 1);
   const float form = rn > n_grain ? std::pow(n_grain / rn, 1.5f) : 1.0f;
   // Hiding-exposure factor of each class against the whole mixture.
@@ -29,26 +29,26 @@ void wu(Model& m, int32_t I, bool total, const char* label) {
     }
     ecx[k] = std::pow(pe / ph, -0.6f);
   }
-  // The load is a concentration of the tube discharge: a tube without discharge carries
-  // nothing.
-  const float Q = std::fabs(m.Q1(I));
-  const bool still = !(Q > 0.0f);
+  // A tube without discharge carries nothing.
+  const bool still = !(std::fabs(m.Q1(I)) > 0.0f);
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    const float d = m.DX(k);
-    const float xb = form * tau0 / (0.0495f * d * ecx[k]);
+    const float d = m.DD(k);  // ft, like the radius
+    // The critical stress 0.03 (gamma_s - gamma) d of the class, hidden or exposed.
+    const float critical = 0.03f * kSubmerged * kUnitWeight * d * ecx[k];
+    const float xb = form * tau0 / critical;
     float p = xb > 1.0f ? 0.0053f * std::pow(xb - 1.0f, 2.2f) : 0.0f;
     if (total) {
-      const float xs = tau0 / (0.0495f * d * ecx[k]);
+      const float xs = tau0 / critical;
       if (xs > 1.0f)
         p = p + 0.0000262f * std::pow(std::fabs(m.VTUBE) * (xs - 1.0f) / m.FV(k), 1.74f);
     }
     if (still) {
       m.QTI(k) = 0.0f;
     } else {
+      // Einstein's scale turns p into a volume of grains per unit width, weighed in tons.
       const float q = p * std::sqrt(kSubmergedG * (d * d * d));
-      const float C = m.WTUBE * q / Q * 1000.0f;
-      m.QTI(k) = concentration_load(m, I, k, C);
+      m.QTI(k) = m.FB(k) * kTonsPerDayOfGrains * m.WTUBE * q;
     }
     tail(k);
   }

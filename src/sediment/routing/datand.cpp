@@ -28,7 +28,7 @@ bool carried_along_links(int32_t IPROC) {
 float link_weight(const Model& m, int32_t g) {
   const float q = m.Q(m.II(g), g);
   if (m.ISPLIT == 0) return std::fabs(q);
-  const float qa = std::fabs(m.IUNIT == 0 ? q : q * m.QFAC);
+  const float qa = std::fabs(deck_discharge(m, q));
   if (m.TEST(g) == 0.0f) return m.AC(g) * std::pow(qa, m.BC(g));
   return (m.TEST(g) * qa + m.BC(g)) * qa + m.AC(g);
 }

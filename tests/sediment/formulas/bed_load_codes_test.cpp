@@ -92,11 +92,11 @@ TEST_F(BedLoadCodes, RatingCapInRelease38Only) {
     run(m, mb.code);
     for (int32_t k = 1; k <= kClasses; ++k) raw[k - 1] = m.QTI(k);
     const float uncapped_total = m.QTISUM;
-    // QR = 0.027680643 x 900: a share of 3.114 per class, a limit of 311.4.
-    const float share = 0.027680643f * 900.0f / kClasses;
+    // QR = 0.03 x 900 (cfs): a share of 3.375 per class, a limit of 337.5.
+    const float share = 0.03f * 900.0f / kClasses;
     for (const Release release : {Release::v38, Release::v36}) {
       tube(kTubes[2], release);
-      m.AC(kLink) = 1.0f;
+      m.AC(kLink) = 0.03f;
       m.BC(kLink) = 1.0f;
       run(m, mb.code);
       for (int32_t k = 1; k <= kClasses; ++k) {

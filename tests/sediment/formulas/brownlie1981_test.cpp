@@ -18,12 +18,12 @@ using namespace capacity_tubes;
 // coarser a class, the more it carries.
 constexpr Reference kReference[] = {
     // clang-format off
-    {10, 0, {152.7652f, 384.0823f, 965.6601f, 1699.505f, 2060.146f, 0.0f, 1205.797f}},  // sand river
-    {10, 1, {8393.757f, 21103.59f, 53058.67f, 93380.12f, 113195.8f, 0.0f, 66253.12f}},  // steep gravel
-    {10, 2, {0.003171602f, 0.007974044f, 0.02004835f, 0.03528391f, 0.0427713f, 0.0f, 0.02503391f}},  // sluggish
-    {10, 3, {26.46541f, 66.53935f, 167.2933f, 294.4263f, 356.9048f, 0.0f, 208.8953f}},  // reversed warm
-    {10, 4, {21.47916f, 54.00292f, 135.7742f, 238.9545f, 289.6616f, 0.0f, 169.5381f}},  // hot, gentle bed
-    {10, 5, {74471.93f, 187237.4f, 470752.4f, 828496.4f, 1004307.0f, 0.0f, 587817.6f}},  // torrent
+    {10, 0, {23.12336f, 58.13678f, 146.1675f, 257.2462f, 311.8349f, 0.0f, 182.516f}},  // sand river
+    {10, 1, {1270.524f, 3194.354f, 8031.247f, 14134.52f, 17133.92f, 0.0f, 10028.43f}},  // steep gravel
+    {10, 2, {0.0004800708f, 0.001206994f, 0.003034627f, 0.005340763f, 0.006474095f, 0.0f, 0.003789268f}},  // sluggish
+    {10, 3, {4.005947f, 10.07176f, 25.32242f, 44.56596f, 54.02304f, 0.0f, 31.61952f}},  // reversed warm
+    {10, 4, {3.251201f, 8.174173f, 20.55151f, 36.16945f, 43.84475f, 0.0f, 25.6622f}},  // hot, gentle bed
+    {10, 5, {11272.47f, 28341.26f, 71255.63f, 125405.7f, 152017.3f, 0.0f, 88975.25f}},  // torrent
     // clang-format on
 };
 
@@ -60,10 +60,10 @@ TEST_F(Brownlie, BothSidesOfTheCriticalFroudeNumber) {
   EXPECT_NEAR(below / above, 1.0f, 1e-3f);
 }
 
-// The textbook form applies one concentration from the median size to the whole bed, with the
-// depth ratio in consistent units. The model's form takes the class diameter in mm against the
-// radius in ft, so class k carries (DX(k) / d50 in ft)^0.3301 times the textbook load: 3.2
-// times on the finest class, 12.8 on the coarsest.
+// The textbook form applies one concentration from the median size to the whole bed. The
+// model's form takes each class's own diameter (in ft, like the radius) in the depth ratio, so
+// class k carries (d_k / d50)^0.3301 times the textbook load: 0.48 times on the finest class,
+// 1.9 on the coarsest.
 TEST_F(Brownlie, DistanceFromTheTextbookForm) {
   // clang-format off
   // clang-format off
@@ -75,7 +75,7 @@ TEST_F(Brownlie, DistanceFromTheTextbookForm) {
   run(m, 10);
   for (int32_t k = 1; k <= kClasses; ++k) {
     if (kTextbook.qti[k - 1] == 0.0f) continue;
-    const double ratio = std::pow(kClassMm[k - 1] / kD50, 0.3301);
+    const double ratio = std::pow(kClassMm[k - 1] * 0.0032808396 / kD50, 0.3301);
     EXPECT_NEAR(m.QTI(k) / kTextbook.qti[k - 1], ratio, 5e-5 * ratio) << k;
   }
 }

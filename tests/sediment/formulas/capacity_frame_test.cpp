@@ -34,14 +34,14 @@ TEST(CapacityFrameDispatch, OneRoutinePerCode) {
   EXPECT_EQ(transport_formula(18), &ASHIDA1983);
 }
 
-// With QR = AC (0.027680643 |Q1|)^BC, a class above 100 QR / NFRAC gets QR / NFRAC in 3.8;
-// 3.6 keeps every capacity. The total is the sum of the capacities (Toffaleti's of the loads
-// before the cap).
+// With QR = AC |Q1|^BC (cfs on an English deck), a class above 100 QR / NFRAC gets QR / NFRAC
+// in 3.8; 3.6 keeps every capacity. The total is the sum of the capacities (Toffaleti's of the
+// loads before the cap).
 TEST_F(CapacityFrame, RatingCapIn38Only) {
   for (const int32_t code : kCodes) {
     for (int32_t state = 0; state < kStates; ++state) {
       Model& m = tube(kTubes[state], Release::v36);
-      m.AC(kLink) = 0.05f;
+      m.AC(kLink) = 0.0007f;
       m.BC(kLink) = 1.2f;
       run(m, code);
       std::vector<float> raw(kClasses);
@@ -50,11 +50,11 @@ TEST_F(CapacityFrame, RatingCapIn38Only) {
       EXPECT_EQ(raw_total, class_sum(m)) << "code " << code << " state " << state;
 
       Model& c = tube(kTubes[state], Release::v38);
-      c.AC(kLink) = 0.05f;
+      c.AC(kLink) = 0.0007f;
       c.BC(kLink) = 1.2f;
       run(c, code);
-      const float share = 0.05f * std::pow(0.027680643f * std::fabs(kTubes[state].Q1), 1.2f) /
-                          static_cast<float>(kClasses);
+      const float share =
+          0.0007f * std::pow(std::fabs(kTubes[state].Q1), 1.2f) / static_cast<float>(kClasses);
       for (int32_t k = 1; k <= kClasses; ++k) {
         const float want = raw[k - 1] > 100.0f * share ? share : raw[k - 1];
         EXPECT_NEAR(c.QTI(k), want, 1e-5f * want)
@@ -119,6 +119,7 @@ TEST_F(CapacityFrame, TableOfEveryCode) {
   }
 }
 
+// On a metric deck: the bounds in mm as given, the diameter in metres.
 TEST_F(CapacityFrame, PrintedTableOfOneCall) {
   Model& m = tube(kTubes[0]);
   m.UFAC = 0.3048f;
@@ -130,8 +131,8 @@ TEST_F(CapacityFrame, PrintedTableOfOneCall) {
   EXPECT_EQ(printed(m, 3),
             heading +
                 "\n\n\n"
-                "    1   0.0091440   0.0182880   0.0000424       0.050        1.50\n"
-                "    2   0.0182880   0.0365760   0.0000849       0.100        1.50\n"
+                "    1   0.0300000   0.0600000   0.0000424       0.050        1.50\n"
+                "    2   0.0600000   0.1200000   0.0000849       0.100        1.50\n"
                 "     ENGELUND AND HANSENS TOTAL BED MAT LOAD =          0.30000000E+01TONS/DAY\n"
                 "\n\n");
 }

@@ -20,12 +20,12 @@ constexpr Reference kReference[] = {
     {3, 3, {270.9017f, 192.439f, 138.5429f, 73.25812f, 30.5382f, 0.0f, 3.903347f}},  // reversed warm
     {3, 4, {68.03744f, 48.9823f, 37.00095f, 22.39353f, 11.63985f, 0.0f, 1.897291f}},  // hot, gentle bed
     {3, 5, {5.071583e+07f, 3.586153e+07f, 2.535796e+07f, 1.255161e+07f, 4279257.0f, 0.0f, 198188.9f}},  // torrent
-    {15, 0, {12.68833f, 12.68833f, 12.68833f, 8.881832f, 4.282312f, 0.0f, 0.3965104f}},  // sand river
-    {15, 1, {2006.201f, 2006.202f, 2006.202f, 1404.341f, 677.093f, 0.0f, 62.6938f}},  // steep gravel
-    {15, 2, {4.458225e-07f, 4.458226e-07f, 4.458226e-07f, 3.120758e-07f, 1.504651e-07f, 0.0f, 1.393196e-08f}},  // sluggish
-    {15, 3, {0.7656111f, 0.7656112f, 0.7656113f, 0.5359278f, 0.2583938f, 0.0f, 0.02392535f}},  // reversed warm
-    {15, 4, {0.8458888f, 0.8458889f, 0.845889f, 0.5921221f, 0.2854875f, 0.0f, 0.02643403f}},  // hot, gentle bed
-    {15, 5, {38519.07f, 38519.07f, 38519.08f, 26963.35f, 13000.19f, 0.0f, 1203.721f}},  // torrent
+    {15, 0, {1057.048f, 1057.048f, 1057.048f, 739.9334f, 356.7537f, 0.0f, 33.03275f}},  // sand river
+    {15, 1, {167133.9f, 167133.9f, 167134.0f, 116993.7f, 56407.71f, 0.0f, 5222.936f}},  // steep gravel
+    {15, 2, {3.714087e-05f, 3.714088e-05f, 3.714088e-05f, 2.599861e-05f, 1.253505e-05f, 0.0f, 1.160652e-06f}},  // sluggish
+    {15, 3, {63.78203f, 63.78204f, 63.78204f, 44.64742f, 21.52644f, 0.0f, 1.993189f}},  // reversed warm
+    {15, 4, {70.46985f, 70.46986f, 70.46987f, 49.32889f, 23.78358f, 0.0f, 2.202183f}},  // hot, gentle bed
+    {15, 5, {3208971.0f, 3208972.0f, 3208972.0f, 2246280.0f, 1083028.0f, 0.0f, 100280.4f}},  // torrent
     // clang-format on
 };
 
@@ -36,20 +36,17 @@ TEST_F(EngelundHansen, CapacitiesAgainstIndependentValues) { expect_table(kRefer
 // Beside the textbook form f phi = 0.1 theta^2.5 in feet (sediment weighing 2.65 x 62.4
 // lb/ft3) on the first tube: the concentration form carries sqrt(theta^2 + 0.15) where the
 // textbook has sqrt(theta), 3.6 times the textbook load on the finest class down to 0.68 on
-// the coarsest; the unit-width form takes the diameter in mm where feet belong and, with its
-// factor 26136 for 7143.6, lands at 26136 / 7143.6 / 304.8 = 1.2 per cent of it.
+// the coarsest; the unit-width form is the textbook's (the model's g of 32.2 in both).
 TEST_F(EngelundHansen, DistanceFromTheTextbookForm) {
-  // clang-format off
   // clang-format off
   constexpr Reference kTextbook =
       {3, 0, {1057.048f, 1057.048f, 1057.048f, 739.9334f, 356.7537f, 0.0f, 33.03275f}};  // Engelund-Hansen in feet
-  // clang-format on
   // clang-format on
   struct Band {
     int32_t code;
     float low, high;
   };
-  for (const Band b : {Band{3, 0.67f, 3.7f}, Band{15, 0.012f, 0.01201f}}) {
+  for (const Band b : {Band{3, 0.67f, 3.7f}, Band{15, 0.99999f, 1.00001f}}) {
     Model& m = tube(kTubes[0]);
     run(m, b.code);
     for (int32_t k = 1; k <= kClasses; ++k) {

@@ -15,25 +15,22 @@ namespace {
 
 using namespace bed_load_tubes;
 
-// Kalinske's stress ratio takes the diameter in mm: most classes lie beyond the curve's end,
-// the mountain torrent's finer classes on it.
+// Kalinske's stress ratio 12 d / tau0 with d in ft: the sand flat's and the reversed tube's
+// coarsest classes lie beyond the curve's end, the rest on it.
 constexpr Reference kReference[] = {
     {23,
      0,
-     {0.004654334f, 0.002438481f, 0.005486583f, 0.005486583f, 0.009753925f, 0.005486583f,
-      0.003511413f, 0.001560628f}},
+     {5.209746f, 20.53189f, 44.81481f, 42.05094f, 64.93012f, 26.38232f, 9.564768f, 1.839333f}},
     {23,
      1,
-     {8.34757e-05f, 0.0003339028f, 0.0007512813f, 0.0007512813f, 0.001335611f, 0.0007512813f,
-      0.00048082f, 0.0002136978f}},
+     {0.5837166f, 1.774187f, 2.40148f, 1.239043f, 0.3564638f, 0.002714575f, 0.001737328f,
+      0.0007721456f}},
     {23,
      2,
-     {1.641734f, 3.735361f, 3.904744f, 0.3471964f, 0.01927789f, 0.01084381f, 0.006940039f,
-      0.003084462f}},
+     {10.43323f, 41.67222f, 93.48936f, 92.94311f, 163.2899f, 89.66556f, 54.58911f, 21.77575f}},
     {23,
      3,
-     {0.0003299667f, 0.001319867f, 0.0029697f, 0.0029697f, 0.005279467f, 0.0029697f, 0.001900608f,
-      0.0008447146f}},
+     {2.639785f, 9.672627f, 17.77411f, 11.88627f, 11.54395f, 1.557533f, 0.01585797f, 0.003052173f}},
     {24,
      0,
      {20.35192f, 54.00092f, 128.7592f, 236.7622f, 630.1209f, 975.714f, 1625.528f, 2252.583f}},
@@ -79,13 +76,14 @@ TEST(KalinskeCurve, PointsIntervalsAndEnds) {
 TEST_F(KalinskeRottner, KalinskeOneClass) {
   Model& m = tube(kTubes[2]);
   m.NFRAC = 1;
-  m.DX(1) = 0.1f;  // stress ratio 0.12, on the curve's first interval
+  m.DD(1) = 0.1f;  // ft: stress ratio 0.12, on the curve's first interval
+  m.DX(1) = 30.48f;
   m.FB(1) = 0.6f;
   run(m, 23);
   const double tau0 = 62.4 * 8.0 * double(2e-2f);
-  const double d = m.DX(1);
+  const double d = m.DD(1);
   const double y = 2.4 + (1.4 - 2.4) * (12.0 * d / tau0) / 0.2;
-  const double want = 12.5 * 86400.0 * 0.454e-6 * 25.8 * 12.0 * d * std::sqrt(tau0) * y * 0.6;
+  const double want = 12.5 * 86400.0 / 2000.0 * 25.8 * 12.0 * d * std::sqrt(tau0) * y * 0.6;
   EXPECT_NEAR(m.QTI(1), want, 2e-5 * want);
 }
 

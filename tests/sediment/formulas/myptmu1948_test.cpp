@@ -21,10 +21,14 @@ constexpr Reference kReference[] = {
     {4, 1, {1.229254f, 2.157285f, 2.39363f, 0.9889968f, 0.0f, 0.0f, 0.0f, 0.0f}},
     {4, 2, {178.4127f, 354.9504f, 526.8155f, 515.6549f, 658.0989f, 450.391f, 294.4674f, 117.9383f}},
     {4, 3, {8.434088f, 15.80259f, 20.61339f, 14.88232f, 7.330873f, 0.0f, 0.0f, 0.0f}},
-    {25, 0, {0.008986931f, 0.01237647f, 0.005329244f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {25, 1, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {25, 2, {0.03825363f, 0.06958215f, 0.08461089f, 0.04950985f, 0.003501883f, 0.0f, 0.0f, 0.0f}},
-    {25, 3, {0.0007263571f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    {25,
+     0,
+     {196.4394f, 391.1301f, 581.4611f, 571.0399f, 733.8491f, 509.8495f, 345.556f, 154.5124f}},
+    {25, 1, {1.907591f, 3.582426f, 4.69775f, 3.440493f, 1.812476f, 0.0f, 0.0f, 0.0f}},
+    {25,
+     2,
+     {3898.048f, 7792.632f, 11678.56f, 11657.8f, 15488.41f, 11533.48f, 9094.722f, 5888.345f}},
+    {25, 3, {19.55257f, 38.16786f, 54.47432f, 49.05946f, 51.75221f, 20.90446f, 0.0f, 0.0f}},
 };
 
 class MeyerPeterMueller : public BedLoadTube {};
@@ -119,7 +123,7 @@ TEST_F(MeyerPeterMueller, TubesThatMoveNothing) {
       {"radius far below d90", 4, 5.0f, 1e-3f, 80.0f, 4e-3f},
       {"no slope", 25, 5.0f, 4.0f, 80.0f, 0.0f},
       {"no radius", 25, 5.0f, 0.0f, 80.0f, 4e-3f},
-      {"no area", 25, 5.0f, 4.0f, 0.0f, 4e-3f},
+      {"slope reversed", 25, 5.0f, 4.0f, 80.0f, -4e-3f},
   };
   for (const Case& c : cases) {
     Model& m = tube(kTubes[0]);
@@ -136,17 +140,16 @@ TEST_F(MeyerPeterMueller, TubesThatMoveNothing) {
 TEST_F(MeyerPeterMueller, WongParkerThreshold) {
   Model& m = tube(kTubes[0]);
   m.NFRAC = 1;
-  m.DX(1) = 1.0f;
-  m.RTUBE = 1.0f;
+  m.DD(1) = 1.0f;  // ft
   m.SFTUBE = 1.0f;
-  m.ATUBE = 1.65f * 0.0495f;  // X0 / (1.65 x 1 mm) - 0.0495 = 0 in single precision
-  ASSERT_EQ(m.ATUBE / m.RTUBE * m.SFTUBE / (1.65f * 1.0f) - 0.0495f, 0.0f);
+  m.RTUBE = 1.65f * 0.0495f;  // R S / (1.65 x 1 ft) - 0.0495 = 0 in single precision
+  ASSERT_EQ(m.RTUBE * m.SFTUBE / (1.65f * 1.0f) - 0.0495f, 0.0f);
   run(m, 25);
   EXPECT_EQ(m.QTI(1), 0.0f);
-  m.ATUBE = 2.0f * 1.65f * 0.0495f;  // theta = 0.099: q* = 3.97 x 0.0495^1.5
+  m.RTUBE = 2.0f * 1.65f * 0.0495f;  // theta = 0.099: q* = 3.97 x 0.0495^1.5
   run(m, 25);
-  const double qb = 20.0 * 3.97 * std::pow(0.0495, 1.5) * std::sqrt(53.088753);
-  EXPECT_NEAR(m.QTI(1), m.FB(1) * 86400.0 * qb * 0.454e-6, 1e-4 * m.QTI(1));
+  const double qb = 20.0 * 3.97 * std::pow(0.0495, 1.5) * std::sqrt(53.088753);  // ft3/s
+  EXPECT_NEAR(m.QTI(1), m.FB(1) * 86400.0 * 2.65 * 62.4 / 2000.0 * qb, 1e-4 * m.QTI(1));
 }
 
 // Where the roughness ratio is 1 (the velocity equal to u* times the grain Chezy number) the
@@ -171,28 +174,29 @@ TEST_F(MeyerPeterMueller, TextbookFormWithoutBedForms) {
   }
 }
 
-// Wong-Parker's textbook relation takes theta = R S / ((s - 1) d) and the Einstein scale with
-// d in ft; the routine takes the tube's area over its radius for R and d in mm in both. On a
-// tube whose A / R^2 is 304.8 the two thetas agree, and the routine's load is then 304.8^1.5
-// (about 5321) times the textbook's.
+// Wong-Parker's textbook relation: theta = R S / ((s - 1) d) and Einstein's scale with d in
+// ft, the volume of grains weighed at 2.65 x 62.4 lb/ft3. The tube's area does not enter: two
+// tubes of one radius and different areas carry the same.
 TEST_F(MeyerPeterMueller, WongParkerAgainstTheTextbookForm) {
-  Model& m = tube(kTubes[0]);
-  m.RTUBE = 0.5f;
-  m.ATUBE = 304.8f * 0.25f;
-  m.SFTUBE = 0.002f;
-  run(m, 25);
   int32_t compared = 0;
-  for (int32_t k = 1; k <= kClasses; ++k) {
-    const double d_ft = m.DX(k) / 304.8;
-    const double theta = 0.5 * 0.002 / (1.65 * d_ft);
-    if (theta <= 0.0495) continue;
-    const double qs =
-        3.97 * std::pow(theta - 0.0495, 1.5) * std::sqrt(53.088753 * d_ft * d_ft * d_ft);
-    const double textbook = kFractions[k - 1] * 86400.0 * 20.0 * qs * 0.454e-6;
-    EXPECT_NEAR(m.QTI(k) / textbook, std::pow(304.8, 1.5), 1e-3 * std::pow(304.8, 1.5)) << k;
-    ++compared;
+  for (const float A : {80.0f, 304.8f * 0.25f, 10.0f}) {
+    Model& m = tube(kTubes[0]);
+    m.RTUBE = 0.5f;
+    m.ATUBE = A;
+    m.SFTUBE = 0.002f;
+    run(m, 25);
+    for (int32_t k = 1; k <= kClasses; ++k) {
+      const double d_ft = m.DX(k) / 304.8;
+      const double theta = 0.5 * 0.002 / (1.65 * d_ft);
+      if (theta <= 0.0495) continue;
+      const double qs =
+          3.97 * std::pow(theta - 0.0495, 1.5) * std::sqrt(1.65 * 32.174 * d_ft * d_ft * d_ft);
+      const double textbook = kFractions[k - 1] * 86400.0 * 2.65 * 62.4 / 2000.0 * 20.0 * qs;
+      EXPECT_NEAR(m.QTI(k) / textbook, 1.0, 1e-3) << "A " << A << " class " << k;
+      ++compared;
+    }
   }
-  EXPECT_GE(compared, 3);
+  EXPECT_GE(compared, 9);
 }
 
 }  // namespace

@@ -15,75 +15,68 @@ namespace {
 
 using namespace bed_load_tubes;
 
-// Code 7 on both sides of the critical discharge (the mountain torrent crosses it between its
-// fifth and seventh classes); code 17 below it throughout.
+// Code 7 on both sides of the critical discharge (the sand flat crosses it at its third class,
+// the reversed tube at its sixth); code 17 crosses it on those two tubes as well.
 constexpr Reference kReference[] = {
     {7,
      0,
-     {0.001315262f, 0.01298773f, 0.04527248f, 0.07655585f, 0.1561693f, 0.171908f, 0.198036f,
-      0.1883809f}},
+     {226.4953f, 319.3761f, 336.7626f, 235.3172f, 216.5608f, 109.2289f, 55.43115f, 20.13606f}},
     {7,
      1,
-     {0.003136707f, 0.008941997f, 0.01904314f, 0.0269836f, 0.0509303f, 0.05404602f, 0.06116094f,
-      0.05767009f}},
+     {0.751392f, 0.778379f, 0.2226108f, 0.6953397f, 2.263532f, 2.905918f, 3.573387f, 3.503709f}},
     {7,
      2,
-     {0.2886154f, 0.3960289f, 0.39431f, 0.2424145f, 0.1599052f, 0.01199302f, 0.07559027f,
-      0.1132971f}},
+     {5713.781f, 8079.741f, 8568.235f, 6056.361f, 5705.661f, 3021.291f, 1703.904f, 798.3288f}},
     {7,
      3,
-     {0.00967791f, 0.0284175f, 0.06139022f, 0.08760206f, 0.1659224f, 0.1763789f, 0.1997714f,
-      0.1884507f}},
+     {13.54027f, 18.21957f, 17.35353f, 9.483029f, 3.684022f, 3.621785f, 8.356786f, 9.886662f}},
     {17,
      0,
-     {2.433533f, 13.76625f, 58.40543f, 165.1957f, 622.9921f, 1321.566f, 2990.362f, 5638.681f}},
+     {34.09699f, 68.13457f, 101.9498f, 101.2369f, 132.294f, 93.51715f, 61.90859f, 16.93825f}},
     {17,
      1,
-     {0.448266f, 2.535776f, 10.75839f, 30.42932f, 114.7561f, 243.4345f, 550.8294f, 1038.654f}},
+     {0.1400315f, 0.2691197f, 0.357251f, 0.2259311f, 0.1939971f, 1.196057f, 3.33399f, 6.705047f}},
     {17,
      2,
-     {2.600073f, 14.71102f, 62.41774f, 176.5482f, 665.8105f, 1412.402f, 3195.903f, 6026.255f}},
+     {858.1271f, 1716.191f, 2574.017f, 2573.255f, 3428.133f, 2565.004f, 2038.211f, 1332.801f}},
     {17,
      3,
-     {1.916309f, 10.84029f, 45.99146f, 130.0835f, 490.5756f, 1040.668f, 2354.763f, 4440.183f}},
+     {2.119284f, 4.191787f, 6.0892f, 5.527816f, 5.253306f, 0.5510991f, 10.60303f, 26.23062f}},
     {19,
      0,
-     {683604.5f, 966753.4f, 1025377.0f, 725023.4f, 683506.1f, 362428.2f, 204957.4f, 96558.51f}},
-    {19, 1, {2864.136f, 4047.686f, 4287.251f, 3023.102f, 2834.29f, 1486.226f, 821.635f, 369.3135f}},
+     {226.4935f, 319.3711f, 336.7521f, 235.3024f, 216.5329f, 109.1993f, 55.39768f, 20.10451f}},
+    {19, 1, {0.7508631f, 0.776883f, 0.2194372f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
     {19,
      2,
-     {1.719675e+07f, 2.431987e+07f, 2.57951e+07f, 1.823987e+07f, 1.719667e+07f, 9119866.0f,
-      5158924.0f, 2431891.0f}},
-    {19,
-     3,
-     {42719.18f, 60404.85f, 64049.51f, 45262.24f, 42621.61f, 22548.33f, 12692.82f, 5924.577f}},
+     {5713.779f, 8079.736f, 8568.227f, 6056.349f, 5705.638f, 3021.267f, 1703.876f, 798.303f}},
+    {19, 3, {13.53854f, 18.21468f, 17.34315f, 9.468357f, 3.656356f, 0.0f, 0.0f, 0.0f}},
 };
 
 class Schoklitch : public BedLoadTube {};
 
 TEST_F(Schoklitch, CapacitiesAgainstIndependentValues) {
-  // The excess of code 7's sixth class in the torrent is a twentieth of the discharge.
-  expect_table(kReference, 2e-5f);
+  // The excess of code 7's third class on the sand flat is a small part of the discharge.
+  expect_table(kReference, 1e-4f);
 }
 
 // A tube discharge below the critical one carries the load of the same excess above it.
 TEST_F(Schoklitch, ExcessDischargeTakenInMagnitude) {
   Model& m = tube(kTubes[0]);
   m.NFRAC = 1;
-  const float qc = 0.06384f * m.DX(1) / std::pow(m.SFTUBE, 4.0f / 3.0f);
+  const float qc = 0.06384f * m.DD(1) / std::pow(m.SFTUBE, 4.0f / 3.0f);
   const float critical = m.WTUBE * qc;
-  m.Q1(kSection) = critical - 30.0f;
+  m.Q1(kSection) = 0.5f * critical;
   run(m, 7);
   const float below = m.QTI(1);
-  m.Q1(kSection) = critical + 30.0f;
+  m.Q1(kSection) = 1.5f * critical;
   run(m, 7);
   EXPECT_GT(below, 0.0f);
   EXPECT_NEAR(m.QTI(1), below, 1e-4f * below);
   // No discharge at all: the load of the whole critical discharge.
   m.Q1(kSection) = 0.0f;
   run(m, 7);
-  const double g = 86.7 / std::sqrt(12.0 * m.DX(1)) * std::pow(4e-3, 1.5) * critical;
-  EXPECT_NEAR(m.QTI(1), m.FB(1) * 86400.0 * g * 0.454e-6, 1e-4 * m.QTI(1));
+  const double g = 86.7 / std::sqrt(12.0 * m.DD(1)) * std::pow(4e-3, 1.5) * critical;
+  EXPECT_NEAR(m.QTI(1), m.FB(1) * 86400.0 * g / 2000.0, 1e-4 * m.QTI(1));
 }
 
 // The short form takes D, 2D, 4D from the finest lower bound whatever the class bounds, skips
@@ -99,16 +92,16 @@ TEST_F(Schoklitch, ShortFormDoublingDiameters) {
   const double q = 400.0 / 20.0;
   const double S = double(4e-3f);
   auto load = [&](double D_mm, double p) {
-    const double d = std::sqrt(2.0) * D_mm / 304.8;
+    const double d = std::sqrt(2.0) * D_mm;  // mm
     const double qc = 0.00021 * d / std::pow(S, 4.0 / 3.0);
-    return 43.2 * 20.0 * 75320.0 * p / std::sqrt(d) * (q - qc) * std::pow(S, 1.5);
+    return 43.2 * 20.0 * 86.7 * p / std::sqrt(d / 25.4) * (q - qc) * std::pow(S, 1.5);
   };
   EXPECT_NEAR(m.QTI(1), load(1.0, 0.2), 2e-5 * m.QTI(1));
   EXPECT_EQ(m.QTI(2), 0.0f);
   EXPECT_NEAR(m.QTI(3), load(4.0, 0.8), 2e-5 * m.QTI(3));
   EXPECT_NEAR(m.QTISUM, m.QTI(1) + m.QTI(3), 1e-6f * m.QTISUM);
   // Unit discharge at the critical one of the first class: no load, not a negative one.
-  const float d1 = std::sqrt(2.0f * 1.0f * 1.0f) / 304.8f;
+  const float d1 = std::sqrt(2.0f * 1.0f * 1.0f);
   m.Q1(kSection) = 20.0f * 0.00021f * d1 / std::pow(m.SFTUBE, 4.0f / 3.0f) * 0.999f;
   run(m, 19);
   EXPECT_EQ(m.QTI(1), 0.0f);
@@ -119,13 +112,13 @@ TEST_F(Schoklitch, ShortFormDoublingDiameters) {
 // The short form's total is that of the loads before the rating cap.
 TEST_F(Schoklitch, ShortFormTotalBeforeTheCap) {
   for (const Release release : {Release::v38, Release::v36}) {
-    Model& m = tube(kTubes[1], release);
+    Model& m = tube(kTubes[2], release);
     m.AC(kLink) = 1.0f;  // QR = 1: every class above 100 / 8 takes 1 / 8
     run(m, 19);
     double uncapped = 0.0;
-    for (const float q : kReference[9].qti) uncapped += q;
+    for (const float q : kReference[10].qti) uncapped += q;
     for (int32_t k = 1; k <= kClasses; ++k) {
-      const float want = release == Release::v38 ? 0.125f : kReference[9].qti[k - 1];
+      const float want = release == Release::v38 ? 0.125f : kReference[10].qti[k - 1];
       EXPECT_NEAR(m.QTI(k), want, 2e-5f * want) << k;
     }
     EXPECT_NEAR(m.QTISUM, uncapped, 1e-5 * uncapped);

@@ -119,7 +119,7 @@ TEST_F(TransportFrame, CapacityTailClipsCapsAndTotals) {
       {Release::v38, 5.0f, 0.0f, 10.0f, 1, 500.0f, 500.0f},   // one class: limit 100 QR
       {Release::v38, 5.0f, 0.0f, 10.0f, 1, 500.1f, 5.0f},     // ... and the share is QR
       {Release::v38, 0.0f, 0.0f, 10.0f, 2, 7.0f, 0.0f},       // AC = 0: nothing passes
-      {Release::v38, 2.0f, 1.0f, -100.0f, 4, 1e4f, 2.0f * (0.027680643f * 100.0f) / 4.0f},
+      {Release::v38, 2.0f, 1.0f, -100.0f, 4, 1e4f, 2.0f * 100.0f / 4.0f},
       {Release::v36, 0.0f, 0.0f, 10.0f, 2, 7.0f, 7.0f},  // 3.6: no cap
       {Release::v36, 5.0f, 0.0f, 10.0f, 2, 1e6f, 1e6f},
       {Release::v36, 5.0f, 0.0f, 10.0f, 2, -1.0f, 0.0f},  // but the clip stays
@@ -148,16 +148,27 @@ TEST_F(TransportFrame, RatingCapFollowsDischargeExponentAndLink) {
   struct Call {
     int32_t L;
     float AC, BC, Q1;
+    float deck_q;  // the discharge the rating reads: Q1 (cfs) in the deck's unit
   };
+  constexpr float kM3s = 0.028316848f;  // m3/s per cfs
   const Call calls[] = {
-      {kLink, 2.0f, 1.0f, 100.0f},  {kLink, 2.0f, 1.0f, 100.0f},       // the next tube
-      {kLink, 2.0f, 1.0f, -200.0f}, {kLink, 2.0f, 0.5f, -200.0f},      // new discharge, exponent
-      {kLink, 3.0f, 0.5f, -200.0f}, {kLink + 1, 3.0f, 1.5f, -200.0f},  // AC; another link
-      {kLink, 2.0f, 1.0f, 100.0f},  {kLink, 2.0f, 1.0f, 0.0f},         // back; no discharge
+      {kLink, 2.0f, 1.0f, 100.0f, 100.0f},
+      {kLink, 2.0f, 1.0f, 100.0f, 100.0f},  // the next tube
+      {kLink, 2.0f, 1.0f, -200.0f, 200.0f},
+      {kLink, 2.0f, 0.5f, -200.0f, 200.0f},  // new discharge, exponent
+      {kLink, 3.0f, 0.5f, -200.0f, 200.0f},
+      {kLink + 1, 3.0f, 1.5f, -200.0f, 200.0f},  // AC; another link
+      {kLink, 2.0f, 1.0f, 100.0f, 100.0f},
+      {kLink, 2.0f, 1.0f, 0.0f, 0.0f},               // back; no discharge
+      {kLink, 2.0f, 1.5f, 1000.0f, 1000.0f * kM3s},  // a metric deck: Q in m3/s
+      {kLink, 2.0f, 1.5f, -1000.0f, 1000.0f * kM3s},
   };
   Model& m = fresh(Release::v38);
   m.NFRAC = 2;
   for (const Call& c : calls) {
+    const bool metric = c.deck_q != std::fabs(c.Q1);
+    m.IUNIT = metric ? 1 : 0;
+    m.QFAC = metric ? kM3s : 1.0f;
     m.CURLINK = c.L;
     m.AC(c.L) = c.AC;
     m.BC(c.L) = c.BC;
@@ -165,14 +176,14 @@ TEST_F(TransportFrame, RatingCapFollowsDischargeExponentAndLink) {
     transport::CapacityTail tail(m, kSection);
     m.QTI(1) = 1e30f;
     tail(1);
-    const float share = c.AC * std::pow(0.027680643f * std::fabs(c.Q1), c.BC) / 2.0f;
+    const float share = c.AC * std::pow(c.deck_q, c.BC) / 2.0f;
     EXPECT_EQ(m.QTI(1), share) << "link " << c.L << " BC " << c.BC << " Q1 " << c.Q1;
   }
 }
 
 TEST_F(TransportFrame, RatingCapIn38OnlyInEveryMember) {
-  // QR = 1 x (0.027680643 x 600)^1 = 16.61, share 2.768 per class, limit 276.8.
-  const float share = 0.027680643f * 600.0f / 6.0f;
+  // QR = 0.025 x 600 (cfs) = 15, share 2.5 per class, limit 250.
+  const float share = 0.025f * 600.0f / 6.0f;
   for (const int32_t code : kCodes) {
     Model& free_tube = tube(kReferenceStates[0]);  // the cap out of effect
     run(free_tube, code);
@@ -181,7 +192,7 @@ TEST_F(TransportFrame, RatingCapIn38OnlyInEveryMember) {
     ASSERT_GT(*std::max_element(raw, raw + 6), 100.0f * share) << "code " << code;
     for (const Release release : {Release::v38, Release::v36}) {
       Model& m = tube(kReferenceStates[0], release);
-      m.AC(kLink) = 1.0f;
+      m.AC(kLink) = 0.025f;
       m.BC(kLink) = 1.0f;
       run(m, code);
       for (int32_t k = 1; k <= 6; ++k) {
@@ -195,6 +206,7 @@ TEST_F(TransportFrame, RatingCapIn38OnlyInEveryMember) {
   }
 }
 
+// A metric deck's table: the class bounds in mm as the deck gives them, the diameter in metres.
 TEST_F(TransportFrame, TableOnTheSedimentListing) {
   textio::UnitTable io;
   io.open_memory(18);
@@ -220,8 +232,8 @@ TEST_F(TransportFrame, TableOnTheSedimentListing) {
   EXPECT_EQ(io.output(18),
             heading +
                 "\n\n\n"
-                "       1   0.0381000   0.1524000   0.0002500       0.300        1.50\n"
-                "       2   0.1524000   0.6096000   0.0010000       0.250        1.50\n"
+                "       1   0.1250000   0.5000000   0.0002500       0.300        1.50\n"
+                "       2   0.5000000   2.0000000   0.0010000       0.250        1.50\n"
                 "     YANGS1973_1984 TOTAL BED MATERIAL LOAD =          0.30000000E+01TONS/DAY\n");
   // Both classes are held at one place: warning 14 is listed once, with the first capacity,
   // and the console names the share taken.

@@ -105,10 +105,12 @@ def enghans1972(st):
     tau0 = 1.94 * 32.2 * r * s
     fr = 2 * 32.2 * r * s / v ** 2
     out = []
-    for d, fb in zip(CLASSES_MM, FRACTIONS):  # the diameter in mm where the form has ft
+    for dmm, fb in zip(CLASSES_MM, FRACTIONS):
+        d = dmm * FT_PER_MM
         theta = tau0 / (1.65 * 1.94 * 32.2 * d)
         phi = 0.1 * theta ** 2.5 / fr
-        out.append(fb * 26136 * f["w"] * phi * math.sqrt(1.65 * 32.2 * d ** 3))
+        # a volume rate of grains weighed at 2.65 x 62.4 lb/ft3, in short tons per day
+        out.append(fb * 86400 * 2.65 * 62.4 / 2000 * f["w"] * phi * math.sqrt(1.65 * 32.2 * d ** 3))
     return out
 
 
@@ -218,8 +220,8 @@ def brownlie(st):
     fg, fo = brownlie_concentration(st, grain_sizes()[0.5])
     out = []
     for dmm, fb in zip(CLASSES_MM, FRACTIONS):
-        # field coefficient 1.268 x 7115; the class diameter in mm against R in ft
-        c = 9021.82 * abs(fg - fo) ** 1.978 * f["s"] ** 0.6601 * (f["r"] / dmm) ** -0.3301
+        # field coefficient 1.268 x 7115; the class diameter in ft, like R
+        c = 9021.82 * abs(fg - fo) ** 1.978 * f["s"] ** 0.6601 * (f["r"] / (dmm * FT_PER_MM)) ** -0.3301
         out.append(0.0027 * abs(f["q"]) * fb * c)
     return out
 

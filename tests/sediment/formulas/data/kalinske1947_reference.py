@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reference capacities (tons/day) of Kalinske 1947 (code 23) and Rottner 1959 (code 24) for
-the tubes of bed_load_tubes.py: Kalinske's curve read linearly between its points, weighted
-over the mixture with the class fraction entering the rate and the conversion both; Rottner's
+the tubes of bed_load_tubes.py: Kalinske's curve read linearly between its points at the
+critical stress 12 d (lb/ft2, d in ft), weighted over the mixture with the class fraction
+entering the rate and the conversion both, its pounds in short tons; Rottner's
 relation with the relative roughness in mm over ft and its bracket taken in magnitude to the
 first power, as the model arranges it. Prints the rows of kalinske1947_test.cpp.
 
@@ -28,11 +29,12 @@ def curve(x):
 
 def kalinske(t):
     tau0 = 62.4 * t["R"] * t["S"]
-    mix = sum(p / d for p, d in zip(FRACTIONS, CLASSES_MM))
+    d_ft = [d / 304.8 for d in CLASSES_MM]
+    mix = sum(p / d for p, d in zip(FRACTIONS, d_ft))
     out = []
-    for d, fb in zip(CLASSES_MM, FRACTIONS):
-        qb = 25.8 * fb * 12 * d * math.sqrt(tau0) / d / mix * curve(12 * d / tau0)
-        out.append(t["W"] * 86400 * fb * qb * 0.454e-6)
+    for d, fb in zip(d_ft, FRACTIONS):
+        qb = 25.8 * fb * 12 * d * math.sqrt(tau0) / d / mix * curve(12 * d / tau0)  # lb/s/ft
+        out.append(t["W"] * 86400 * fb * qb / 2000)
     return out
 
 

@@ -2,8 +2,9 @@
 """Reference capacities (tons/day) of Meyer-Peter Mueller 1948 (code 4) and the Wong-Parker
 2006 recalibration (code 25) for the tubes of bed_load_tubes.py, from the relations with
 their constants as the model uses them: the grain-roughness ratio from the log law on the
-bed's d90 (linear within its class), the critical stress with the diameter in ft, the
-Wong-Parker Shields number from the tube's area over its radius with the diameter in mm.
+bed's d90 (linear within its class), the critical stress with the diameter in ft;
+Wong-Parker's q* = 3.97 (theta - 0.0495)^1.5 with theta = R S / (1.65 d) and Einstein's scale
+sqrt(1.65 g d^3), d in ft, its volume of grains weighed at 2.65 x 62.4 lb/ft3.
 Prints the rows of myptmu1948_test.cpp.
 
     python3 tests/sediment/formulas/data/myptmu1948_reference.py
@@ -40,12 +41,12 @@ def myptmu(t, nu=None):
 
 
 def wong_parker(t):
-    theta_d = t["A"] / t["R"] * t["S"] / 1.65  # Shields number times the diameter (mm)
     out = []
-    for d, fb in zip(CLASSES_MM, FRACTIONS):
-        x = theta_d / d - 0.0495
+    for dmm, fb in zip(CLASSES_MM, FRACTIONS):
+        d = dmm * FT_PER_MM
+        x = t["R"] * t["S"] / (1.65 * d) - 0.0495
         qb = t["W"] * 3.97 * x ** 1.5 * math.sqrt(1.65 * 32.175 * d ** 3) if x > 0 else 0.0
-        out.append(fb * 86400 * qb * 0.454e-6)
+        out.append(fb * 86400 * 2.65 * 62.4 / 2000 * qb)
     return out
 
 

@@ -1,0 +1,112 @@
+// Transport formulas (Engelund 1972, code 15; Wong and Parker 2006, code 25; Schoklitch's short
+// form, code 19; Schoklitch 1943, code 17; Kalinske 1947, code 23) through both programs on a
+// sand rectangle in English and metric decks (rect_ft, rect_m: units_decks.py), against the
+// published relations worked by hand (rectangle_hand.py): 200 ft wide, 1000 cfs, S 0.001,
+// n 0.03, one class 0.35-0.45 mm, one tube. The sediment listing's class table prints the
+// bounds as the deck gives them (mm) and the diameter in the deck's length unit.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/card_fields.h"
+#include "support/case_folder.h"
+#include "support/case_run.h"
+#include "support/listings.h"
+
+namespace corvala {
+namespace {
+
+using testing::CaseRun;
+using testing::Folder;
+using testing::lines_of;
+
+struct Deck {
+  const char* folder;
+  double velocity;  // the tube velocity the point series prints (deck unit), from which
+                    // rectangle_hand.py worked the relations
+  const char* row;  // the class table's row: bounds in mm, the diameter in the deck's unit
+};
+
+constexpr Deck kDecks[] = {
+    {"rect_ft", 2.494813, "0.3500000   0.4500000   0.0013020"},
+    {"rect_m", 0.760507, "0.3500000   0.4500000   0.0003969"},
+};
+
+// The relations worked by rectangle_hand.py at each deck's velocity, t/d.
+struct Relation {
+  int code;
+  double load[2];  // rect_ft, rect_m
+};
+
+constexpr Relation kRelations[] = {
+    {15, {1937.2, 1938.4}},  // Engelund 1972
+    {25, {1571.9, 1572.6}},  // Wong and Parker 2006
+    {19, {677.4, 677.9}},    // Schoklitch's English relation on the short form's diameter
+    {17, {207.6, 207.7}},    // Schoklitch 1943, metric
+    {23, {2157.0, 2157.5}},  // Kalinske's curve at 12 d / tau0, d in ft, in the form's rate
+};
+
+struct FormulaRun {
+  std::vector<double> totals;  // the formula tables' totals, t/d, in the order of the calls
+  double velocity = 0.0;       // "vel 1" of the upstream section, at the end of the first day
+  std::string sed;
+};
+
+FormulaRun run(const std::string& folder, int code, int release) {
+  Folder f(folder);
+  char card[16];
+  std::snprintf(card, sizeof card, "\nDF%6.2f", static_cast<double>(code));
+  std::string sed = f.read("sed.dat");
+  sed.replace(sed.find("\nDF 15.00"), 9, card);
+  f.write_input("sed.dat", sed);
+  const CaseRun r = testing::run_in(f.dir, release);
+  EXPECT_EQ(r.status, 0) << r.console;
+  FormulaRun out{testing::capacities(r.file("sed.out")), 0.0, r.file("sed.out")};
+  const std::vector<testing::ListingLine> rows = testing::point_series(r.file("point1.out"));
+  if (rows.size() >= 2) {
+    std::istringstream in(rows[1].line);
+    std::string field;
+    for (int k = 0; k < 9 && in >> field; ++k) {
+    }
+    out.velocity = std::stod(field);
+  }
+  return out;
+}
+
+// The first call of the first step is the upstream section, at the velocity its series prints:
+// within 0.1 % of the relations (the model's g of 32.2 and 32.175 ft/s2 against 32.174, and
+// the rounded constants of the forms).
+TEST(PublishedRelations, OnTheRectangle) {
+  for (int release : {38, 36})
+    for (int deck = 0; deck < 2; ++deck)
+      for (const Relation& rel : kRelations) {
+        const Deck& d = kDecks[deck];
+        SCOPED_TRACE(std::string(d.folder) + " " + std::to_string(release) + " code " +
+                     std::to_string(rel.code));
+        const FormulaRun r = run(d.folder, rel.code, release);
+        ASSERT_EQ(r.totals.size(), 6u);
+        EXPECT_NEAR(r.velocity, d.velocity, 2e-6);
+        EXPECT_NEAR(r.totals[0], rel.load[deck], 0.001 * rel.load[deck]);
+      }
+}
+
+// Every row of the class table, in both unit systems and both releases.
+TEST(ClassTable, BoundsAsTheDeckGivesThem) {
+  for (int release : {38, 36})
+    for (const Deck& d : kDecks) {
+      SCOPED_TRACE(std::string(d.folder) + " " + std::to_string(release));
+      const FormulaRun e = run(d.folder, 15, release);
+      int rows = 0;
+      for (const std::string& l : lines_of(e.sed)) {
+        if (l.rfind("    1   ", 0) != 0) continue;
+        ++rows;
+        EXPECT_EQ(l.substr(8, 33), d.row) << l;
+      }
+      EXPECT_EQ(rows, 6);
+    }
+}
+
+}  // namespace
+}  // namespace corvala
