@@ -184,10 +184,12 @@ void transverse_block(Model& m, float* WORK1) {
     for (int32_t M = 1; M <= tubes; ++M) junction_averaging(m, K, M);
 }
 
+// The boundary sets an inflow end's concentration afresh every step, with or without
+// advection: an exchange there would be discarded after its bed had paid for it.
 void bed_exchange_block(Model& m, int32_t K, int32_t M) {
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
-    bed_exchange_link(m, L, K, M, inflow_held(m, L));
+    bed_exchange_link(m, L, K, M, inflow_node(m, m.MU(L)));
   }
   junction_averaging(m, K, M);
 }
