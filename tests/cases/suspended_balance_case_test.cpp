@@ -392,9 +392,10 @@ TEST_P(SuspendedBalance, TheInflowSiltEntersWholeAtEveryStepLength) {
 
 // What the specified pick-up still does to a sand-bed river (exchange_river, fine sand that the
 // Rouse test keeps in suspension): van Rijn's reference concentration taken as the pick-up,
-// against a deposition coefficient near 3, holds the water at some 20,000 mg/l of sand, far
-// above what the flow carries (Yang: about 2,800 tons a day), so the bed is dug at the rate
-// its active layer allows. The bookkeeping stays sound under both storage forms (the bed pays
+// against a deposition coefficient near 3, holds the water far above what the flow carries
+// (Yang: about 2,800 tons a day), so the bed is dug at the rate its active layer allows: with
+// the reference level at a hundredth of the depth it loses 7.0 to 7.2 times what entered
+// (at 3 D50, some 10 times). The bookkeeping stays sound under both storage forms (the bed pays
 // what the exchange took and no load is printed negative, where the flux form's bill for the
 // rise of the suspended flux printed -160,000 tons a day), but the bed loses many times what
 // entered where the switch-off run loses about as much as entered.
@@ -403,7 +404,7 @@ TEST(SuspendedExchangeForm, TheSpecifiedPickUpStillDigsAFineSandRiver) {
     SCOPED_TRACE(::testing::Message() << f.release << " ICONFRM " << f.iconfrm);
     const OffAndOn r = off_and_on(kExchangeRiver, f.release, f.iconfrm);
     EXPECT_GT(r.off.bed, -2.0 * r.off.in) << r.off;
-    EXPECT_LT(r.on.bed, -10.0 * r.on.in) << r.on;
+    EXPECT_LT(r.on.bed, -5.0 * r.on.in) << r.on;
     EXPECT_GE(r.least, 0.0);
   }
 }
@@ -444,8 +445,8 @@ double first_case_bed_lost(const CaseRun& r, const std::string& hyd) {
 // every class to suspension at the flood's shear velocities and the pick-up holds three of the
 // four classes at the concentration limit (0.0025 each, ten times what Yang's capacity carries
 // at the peak). Measured, of the 38,613 ft3 that entered: switched off the bed loses 8,516 at
-// hourly and at quarter-hour steps; switched on 125,605 (3.8) and 196,213 (3.6) at hourly steps,
-// 306,206 and 323,770 at quarter-hour steps. No load is printed negative.
+// hourly and at quarter-hour steps; switched on, with the reference level at a hundredth of the
+// depth, 69,899 (3.8) at hourly steps (125,605 at 3 D50). No load is printed negative.
 TEST_P(SuspendedBalance, TheSpecifiedPickUpDigsTheFirstCaseRiverAtBothStepLengths) {
   const std::string hyd = testing::case_file("first_suspended", "first.hyd");
   const double in = first_case_inflow(hyd);
@@ -461,7 +462,7 @@ TEST_P(SuspendedBalance, TheSpecifiedPickUpDigsTheFirstCaseRiverAtBothStepLength
       ASSERT_EQ(r.status, 0) << r.console;
       const double lost = first_case_bed_lost(r, hyd);
       if (std::string(sw) == on) {
-        EXPECT_GT(lost, 2.0 * in);
+        EXPECT_GT(lost, 1.5 * in) << lost;
       } else {
         EXPECT_LT(std::fabs(lost), 0.5 * in);
       }

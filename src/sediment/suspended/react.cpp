@@ -27,13 +27,13 @@ struct Run {
   bool v36, limit, clip, save;
 };
 
-// The saved concentration, as a share of conmax, below which the limiter bounds the change
+// The saved concentration (by volume, some 26 mg/l) below which the limiter bounds the change
 // itself rather than its ratio: a ratio would hold clear water over a moving bed at zero.
-constexpr float kLimiterFloor = 1.0e-3f;
+constexpr float kLimiterFloor = 1.0e-5f;
 
 Run run_of(const Model& m, bool save) {
   const bool v36 = m.release == Release::v36;
-  return {m.DTSUB, m.RATMAX, 1.0f / m.RATMAX, m.conmax, m.conxmax, kLimiterFloor * m.conmax,
+  return {m.DTSUB, m.RATMAX, 1.0f / m.RATMAX, m.conmax, m.conxmax, kLimiterFloor,
           v36,     !v36,     v36 || m.NOCLIP == 0, save};
 }
 

@@ -115,7 +115,10 @@ TEST_F(React, OneSection) {
       {"no exchange leaves both", 4.0f, -0.5f, 0, 0, 0, 0, 0, 1e6f, 4.0f, -0.5f},
       {"pick-up 5 gives 6, held at 2x", 1.0f, 0.0f, 5, 0, 5, 0, 0, 1e6f, 2.0f, 0.0f},
       {"sink 9 gives 0.1, held at 1/2", 1.0f, 0.0f, 0, 9, 0, 9, 0, 1e6f, 0.5f, 0.0f},
-      {"from zero pick-up cannot raise", 0.0f, 0.0f, 5, 0, 5, 0, 0, 1e6f, 0.0f, 0.0f},
+      // under the floor (1e-5) the change is bounded by (R - 1) floors, not held at zero
+      {"from zero a pick-up rises by the floor", 0.0f, 0.0f, 5, 0, 5, 0, 0, 1e6f, 1e-5f, 0.0f},
+      {"under the floor a sink falls by half the floor", 0.8e-5f, 0.0f, 0, 9, 0, 9, 0, 1e6f,
+       0.3e-5f, 0.0f},
       {"zero over zero stays", 0.0f, 0.0f, 0, 0, 0, 0, 0, 1e6f, 0.0f, 0.0f},
       // gradient: (CONXP + DT (dA - dB CON)) / (1 + DT rB), differences over 500 ft
       {"sink 3: both held at 1/R, the gradient keeps its sign", 2.0f, -4.0f, 0, 3, 0, 3, 0, 1e6f,
