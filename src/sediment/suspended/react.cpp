@@ -33,7 +33,7 @@ constexpr float kLimiterFloor = 1.0e-5f;
 
 Run run_of(const Model& m, bool save) {
   const bool v36 = m.release == Release::v36;
-  return {m.DTSUB, m.RATMAX, 1.0f / m.RATMAX, m.conmax, m.conxmax, kLimiterFloor,
+  return {m.DTSUB, m.RATMAX, 1.0f / m.RATMAX,      m.conmax, m.conxmax, kLimiterFloor,
           v36,     !v36,     v36 || m.NOCLIP == 0, save};
 }
 
