@@ -135,6 +135,14 @@ TEST_P(ClearWater, ClearWaterPicksUpSandUnderEveryExchangeOption) {
   }
 }
 
+// sand_network: a metric sand river and its tributary join, a flood of ten days at hourly
+// steps under IPROC 15: both releases run it to its end.
+TEST_P(ClearWater, ASandRiverAndItsTributaryRunAFloodToItsEnd) {
+  const CaseRun r = testing::run_case("sand_network", GetParam());
+  EXPECT_EQ(r.status, 0) << r.console;
+  EXPECT_NE(r.console.find("STOP 9999"), std::string::npos) << r.console;
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ClearWater, ::testing::Values(38, 36));
 
 }  // namespace

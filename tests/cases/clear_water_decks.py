@@ -91,7 +91,61 @@ def reservoir(name, iproc, days, sections=61, miles=0.25):
     st.write(name, main, link, sed, st.sus_deck(sections, [(0.0, 0.0), (9999.0, 0.0)]))
 
 
+def sand_network(name, iproc, hours=240):
+    # Metric, times in hours: a main river (40 m wide) and a tributary (25 m) of 11 sections
+    # 200 m apart join into a river 60 m wide of 21 sections, all on a slope of 0.001, n 0.03,
+    # a normal-flow outlet; a flood of 150 to 600 m3/s (main) and 50 to 200 (tributary) over
+    # ten days at hourly steps, each bringing 2000 and 800 tonnes a day of three sand classes.
+    slope, n = 0.001, 0.03
+    l3 = fd.Link(3, 3, 4, [100.0 + slope * 200.0 * k for k in range(21)], 60.0, n, 200.0,
+                 fd.normal_depth(200.0, 60.0, n, slope, 1.0), 200.0)
+    top = 100.0 + slope * 200.0 * 20
+    l1 = fd.Link(1, 1, 3, [top + slope * 200.0 * k for k in range(11)], 40.0, n, 150.0,
+                 fd.normal_depth(150.0, 40.0, n, slope, 1.0), 200.0, 4000.0)
+    l2 = fd.Link(2, 2, 3, [top + slope * 200.0 * k for k in range(11)], 25.0, n, 50.0,
+                 fd.normal_depth(50.0, 25.0, n, slope, 1.0), 200.0, 4000.0)
+    nodes = [(1, 0, 1, 1, [1]), (2, 0, 2, 2, [2]), (3, 1, 0, 3, [-1, -2, 3]), (4, 2, -5, 4, [-3])]
+    stage = 100.0 + l3.depth0
+    hyd = [(0.0, 1.0), (48.0, 1.0), (96.0, 4.0), (144.0, 1.5), (999.0, 1.0)]
+    recs = [(t, [150.0 * f, 50.0 * f, 2000.0, 800.0, stage]) for t, f in hyd]
+    prints = [float(h) for h in range(24, hours + 1, 24)]
+    main = fd.main_deck("A SAND RIVER AND ITS TRIBUTARY IN A FLOOD", [(3, 1)], [l1, l2, l3], nodes,
+                        2, recs, prints, iunit=1, indti=1, tm=(0, hours, 1), idsbc=1,
+                        slopeds=slope, epshyd=0.0003, epsq=0.03, epsws=0.003, temp=15.0)
+    main = clear_water(main, iproc, "%d." % hours, "1.")
+    out = []
+    for line in main.splitlines():
+        if line.startswith("ND     1"):
+            line = sd.field(line, 4, 8, "3")
+        elif line.startswith("ND     2"):
+            line = sd.field(line, 4, 8, "4")
+        elif line.startswith("CT"):
+            line = sd.field(line, 0, 8, "1")
+        out.append(line)
+    main = "\n".join(out) + "\n"
+    sed = sed_deck(0.125, 2.0).replace("NF  1.00", "NF  3.00").replace(
+        "SC 0.125  2.0000\n", "SC 0.125    0.25\nSC  0.25    0.50\nSC  0.50    2.00\n")
+    sed = sed.replace("BM     1    0.00    1.00\nBM    -2    0.00    1.00",
+                      "BM     1    0.00    0.20    0.80    1.00\nBM    -2    0.00    0.20    0.80    1.00")
+    sed = sed.replace("TR    -1       2    0.00    1.00",
+                      "TR     1       2    0.00    0.40    0.90    1.00\n"
+                      "TR    -2       2    0.00    0.40    0.90    1.00")
+    sed += "RC10.000100.0000   1.500   0.000\n" * 2  # one a link
+    fd.folder(name, main, 1)
+    d = os.path.join(st.HERE, name)
+    with open(os.path.join(d, "sed.dat"), "w") as o:
+        o.write(sed)
+    with open(os.path.join(d, "sus.dat"), "w") as o:
+        sus = st.sus_deck(1, [(t, 0.0) for t, _ in hyd]).replace("ST", "STX", 1)
+        head, tail = sus.split("SS", 1)[0], "C  TIME RECORDS\n" + sus.split("C  TIME RECORDS\n")[1]
+        for L, count in ((1, 11), (2, 11), (3, 21)):
+            for k in range(count):
+                head += "SS%6d%8d    0.00    0.00    0.00\n" % (-L if L == 3 and k + 1 == count else L, k + 1)
+        o.write(head + tail.replace("STX", "ST").replace("    0.00\n", "\n"))
+
+
 if __name__ == "__main__":
     case("clear_silt", "CLEAR WATER OVER A SILT BED", 0.016, 0.0625, 7, 48, 0.25)
     case("clear_sand", "CLEAR WATER OVER A SAND BED", 0.35, 0.45, 15, 24, 1)
     reservoir("five_reservoir", 7, 365)
+    sand_network("sand_network", 15)
