@@ -96,24 +96,35 @@ std::ostream& operator<<(std::ostream& o, const Clear& c) {
 
 class ClearWater : public ::testing::TestWithParam<int> {};
 
-// A silt bed (0.016-0.0625 mm) under 100 m3/s, two days at quarter-hour and hourly steps. The
-// water takes what the bed gives: where it sat at the concentration limit and carried 60 to 100
-// times what the bed lost, it carries 1.14 times the loss at quarter-hour steps (both releases)
-// and 2.24 (3.8) and 1.44 (3.6) at hourly steps, the excess made by the advection of the
-// pick-up profile at Courant numbers of 7 and 28; the bounds record that.
+// A silt bed (0.016-0.0625 mm) under 100 m3/s, two days at quarter-hour and hourly steps, and
+// at quarter-hour steps in three tubes of four sediment sub-steps. The water takes what the bed
+// gives: where it sat at the concentration limit and carried 60 to 100 times what the bed lost,
+// it carries 1.11 to 1.14 times the loss at quarter-hour steps (both releases, one tube or
+// three) and 2.24 (3.8) and 1.44 (3.6) times at hourly steps, the excess made by the advection
+// of the pick-up profile at Courant numbers of 7 and 28; the bounds record that.
 TEST_P(ClearWater, WhatLeavesOverASiltBedIsWhatTheBedLost) {
   const std::string tm = "TM    0.     48.    0.25";
-  for (const char* delt : {"    0.25", "      1."}) {
-    SCOPED_TRACE(delt);
-    const CaseRun r = testing::run_edited(
-        "clear_silt", {{tm, "TM    0.     48." + std::string(delt)}}, GetParam());
+  const struct {
+    const char* delt;
+    bool tubes;   // three tubes of four sub-steps
+    double most;  // the largest ratio of what left and stayed to what the bed lost
+  } runs[] = {{"    0.25", false, 1.2}, {"      1.", false, 2.4}, {"    0.25", true, 1.2}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(::testing::Message() << run.delt << (run.tubes ? " three tubes" : ""));
+    const CaseRun r =
+        run.tubes
+            ? testing::run_edited("clear_silt",
+                                  {{"NT  1.00", "NT  3.00"}, {"NS  1.00", "NS  4.00"}}, GetParam(),
+                                  "sed.dat")
+            : testing::run_edited("clear_silt", {{tm, "TM    0.     48." + std::string(run.delt)}},
+                                  GetParam());
     ASSERT_EQ(r.status, 0) << r.console;
     const Clear c = measure(r, "clear_silt");
     EXPECT_GT(c.bed_lost, 1000.0) << c;
     EXPECT_LT(c.outlet, 0.2 * kConmax) << c;
     const double ratio = (c.out + c.stored) / c.bed_lost;
     EXPECT_GT(ratio, 0.9) << c;
-    EXPECT_LT(ratio, std::string(delt) == "    0.25" ? 1.2 : 2.4) << c;
+    EXPECT_LT(ratio, run.most) << c;
   }
 }
 
