@@ -80,6 +80,10 @@ def reservoir(name, iproc, days, sections=61, miles=0.25):
                         tm=(0, days, 1), slopeds=slope, epshyd=0.001, epsq=0.1)
     main = st.tall_walls(main, link, 100.0)
     main = st.loads_on_records(clear_water(main, iproc, "%d." % days, "1."))
+    # River miles to the hundredth (a quarter mile apart past mile 10 too).
+    k = iter(range(sections))
+    main = "".join("S2%6.2f" % (miles * next(k)) + l[8:] if l.startswith("S2") else l
+                   for l in main.splitlines(True))
     sed = sed_deck(0.002, 0.25).replace("NF  1.00", "NF  5.00")
     sed = sed.replace("SC 0.002  0.2500\n", "SC 0.002   0.004\nSC 0.004   0.008\nSC 0.008   0.016\n"
                       "SC 0.016  0.0625\nSC0.0625    0.25\n")

@@ -493,7 +493,7 @@ TEST_P(SuspendedBalance, AReservoirFedFiveClassesClosesOverAYear) {
         GetParam());
     ASSERT_EQ(r.status, 0) << r.console;
     const Terms t = balance(r, kFiveReservoir);
-    EXPECT_NEAR(t.residual(), 0.0, 0.41 + t.resolved()) << t;
+    EXPECT_NEAR(t.residual(), 0.0, 0.23 + t.resolved()) << t;
   }
 }
 

@@ -379,7 +379,8 @@ void react_link(Model& m, int32_t L, int32_t K, int32_t M) {
   react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1, false);
 }
 
-void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_held) {
+void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, InflowEnd end) {
+  const bool inflow_held = end != InflowEnd::exchanged;
   const int32_t n = std::clamp(m.II(L), 0, JIMAX);
   const int32_t from = inflow_held ? n - 1 : n;
   if (inflow_held && n >= 1) {
@@ -391,6 +392,9 @@ void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_he
   // With the sediment routing on, the bed pays for what the exchange took and takes what it
   // gave: a pick-up beyond what the tube's bed holds of the class is cut to it.
   if (m.ISEDI == 0) return;
+  if (end == InflowEnd::settled && n >= 1)
+    m.exchange_taken(n, L, K, M) -=
+        static_cast<double>(std::fabs(m.Q4(n, L, M))) * m.CON(n, L, K, M) * m.DTSUB;
   bill_exchange_made(column_of(m, L, K, M), &m.exchange_room(1, L, K, M),
                      &m.exchange_taken(1, L, K, M), n, from);
   follow_change(m, L, K, M, from, asked);

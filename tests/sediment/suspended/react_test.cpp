@@ -218,7 +218,7 @@ TEST_F(React, ExchangeFormGradientFollowsTheChangeMade) {
       m.exchange_room(I, 1, 1, 1) = 1e9f;
     }
     m.exchange_room(2, 1, 1, 1) = 0.1f * 500.0f;  // 0.1 of concentration over its reach
-    bed_exchange_link(m, 1, 1, 1, held);
+    bed_exchange_link(m, 1, 1, 1, held ? InflowEnd::held : InflowEnd::exchanged);
     const double change[] = {0.4, 0.1, held ? 0.0 : 1.0};  // the limiter keeps 2 at most
     for (int32_t I = 1; I <= 3; ++I)
       EXPECT_NEAR(m.CON(I, 1, 1, 1), conp[I - 1] + change[I - 1], 1e-6) << I;
@@ -254,7 +254,7 @@ TEST_F(React, ExchangeGradientFollowsTheCutsAlongALongLink) {
       if (I < n) m.REACH(I, 1) = static_cast<float>(reach(I));
       m.exchange_room(I, 1, 1, 1) = roomy(I) ? 1e9f : static_cast<float>(0.1 * (reach(I) - 10.0));
     }
-    bed_exchange_link(m, 1, 1, 1, held);
+    bed_exchange_link(m, 1, 1, 1, held ? InflowEnd::held : InflowEnd::exchanged);
     const auto made = [&](int32_t I) {
       if (held && I == n) return 1.0;
       if (!roomy(I)) return 1.1;
@@ -288,7 +288,7 @@ TEST_F(React, ExchangeGradientKeepsAResolvedProfile) {
       m.VEL4(I, 1, 1) = u;
       m.exchange_room(I, 1, 1, 1) = 1e9f;
     }
-    bed_exchange_link(m, 1, 1, 1, true);
+    bed_exchange_link(m, 1, 1, 1, InflowEnd::held);
     const double unmade = 1.0 - 1.0 / 1.1, share = u > 0.0f ? unmade : 1.0;
     EXPECT_NEAR(m.CONX(1, 1, 1, 1), -0.1 * 0.81 / 500.0 / 1.1, 1e-9);
     EXPECT_NEAR(m.CONX(2, 1, 1, 1), -0.1 * 0.9 / 500.0 / 1.1 - share * unmade / 500.0, 1e-9);
