@@ -92,6 +92,7 @@ constexpr Case kSiltPool{"exchange_silt_pool", 60, 10.0 * kTonsPerDay};  // all 
 constexpr Case kFineSiltPool{"exchange_silt_fine", 60, 10.0 * kTonsPerDay, 81, 0.25};
 constexpr Case kExchangeRiver{"exchange_river", 10, 1200.0};
 constexpr Case kFiveReservoir{"five_reservoir", 365, kTonsPerDay, 61, 0.25};
+constexpr Case kFiveReservoirMonth{"five_reservoir", 30, kTonsPerDay, 61, 0.25};
 
 // A case with the suspended switch ISO, the process option IPROC, the storage form ICONFRM
 // and, when given, the step `delt` (days, as its TM card's field).
@@ -477,11 +478,11 @@ TEST_P(SuspendedBalance, TheSpecifiedPickUpDigsTheFirstCaseRiverAtBothStepLength
 // five_reservoir (clear_water_decks.py): a reservoir filling for a year, fed 3,000 tons a day
 // of five classes from 0.002 to 0.25 mm over a sand bed, daily steps of 24 hourly sub-steps,
 // IPROC 7 and 15. What entered is the bed's gain, what left in suspension and what the water
-// still holds. The bed pays what the exchange books; the bed still gains some 40 % of the
-// inflow more than the balance allows (-39.6 % to -39.8 % in both releases and options; -950 %
-// before the exchange was bounded by what the bed gives), made in the advection of the steep
-// profile the exchange's gradient leaves below the held inflow end. The bound records that
-// until it is mended; the balance sought is 3 %.
+// still holds. The bed pays what the exchange books; it still gains more than the balance
+// allows: -21.6 % of the inflow (3.8, either option) and -21.9 to -22.0 % (3.6), where the bed
+// gained 84.6 M ft3 and 53.0 M left of 13.2 M that entered (-1,040 %) before the exchange was
+// bounded by what the bed gives. The rest is made in the advection of the steep profile below
+// the held inflow end; the bound records that until it is mended (the balance sought is 3 %).
 TEST_P(SuspendedBalance, AReservoirFedFiveClassesClosesOverAYear) {
   for (int iproc : {7, 15}) {
     SCOPED_TRACE(iproc);
@@ -522,6 +523,21 @@ TEST_P(SuspendedBalance, TheFirstCaseCarriesNearVanRijnsSuspendedLoad) {
   }
   EXPECT_GT(at24, 0.5 * kHand) << at24;
   EXPECT_LT(at24, 12.0 * kHand) << at24;
+}
+
+// The same reservoir for 30 days under the bed exchange alone (IPROC 4): nothing carries the
+// inflow along the link, so its suspended load settles on the inflow end's bed, which gains
+// what entered (where it lost 42,875 ft3 (3.8) and 93,690 (3.6) to a pick-up the boundary
+// discarded, and the inflow went into nothing).
+TEST_P(SuspendedBalance, WithoutAdvectionTheInflowSettlesAtItsEnd) {
+  const CaseRun r = testing::run_edited(
+      kFiveReservoirMonth.folder,
+      {{"SW   365       1       0       1       7", "SW   365       1       0       1       4"},
+       {"TM    0.    365.", "TM    0.     30."}},
+      GetParam());
+  ASSERT_EQ(r.status, 0) << r.console;
+  const Terms t = balance(r, kFiveReservoirMonth);
+  EXPECT_NEAR(t.residual(), 0.0, 0.01 + t.resolved()) << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SuspendedBalance, ::testing::Values(38, 36));
