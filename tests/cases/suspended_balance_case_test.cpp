@@ -210,8 +210,8 @@ class SuspendedBalance : public ::testing::TestWithParam<int> {};
 // the switch on: advection alone +0.2 % (resolved to 1.5 %), with bed exchange (IPROC 7, 15)
 // +2.1 % in release 3.8 and +3.0 % in 3.6 (resolved to 4.6 %: the silt moves every section of
 // the pool). Without advection (IPROC 4) nothing carries the inflow's silt into the link,
-// which warning 40 says: the bed gains the bed-material share (53 %) and the little the inflow
-// section's exchange takes from the water held at the inflow's concentration. With dispersion
+// which warning 40 says: it settles on the inflow section's bed, and the balance closes (+0.1 %;
+// the bed gained only the bed-material share, 53 %, before). With dispersion
 // and bed exchange but no advection (IPROC 14) the exchange drains the inflow end at every
 // sub-step and the dispersion does not make it up: warning 40 again.
 TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
@@ -233,11 +233,7 @@ TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
       EXPECT_EQ(testing::warnings(r.file("main.out"), 40).size(), 1u);
       continue;
     }
-    if (c.iproc == 4) {
-      EXPECT_NEAR(t.bed, (1.0 - kSiltShare) * t.in, t.resolution + 0.02 * kSiltShare * t.in) << t;
-      EXPECT_EQ(testing::warnings(r.file("main.out"), 40).size(), 1u);
-      continue;
-    }
+    if (c.iproc == 4) EXPECT_EQ(testing::warnings(r.file("main.out"), 40).size(), 1u);
     if (c.c.tons != kTonsPerDay) EXPECT_LT(within, 0.01) << t;
     EXPECT_LT(std::fabs(t.residual()), within) << t;
   }
