@@ -29,24 +29,37 @@ class React : public testing::SuspendedFixture {
 // A link swept whole takes blocks of neighbouring sections side by side: every section must
 // come out bit for bit as REACT gives it on its own. The link's sections run through a table
 // of saved values and coefficients that reach every branch (limits above and below, a value
-// brought down to its upper limit and tested again, zero saved values, a zero, negative or
-// non-finite result, no area, clipping), with sections left over after the blocks, a zero reach
-// (which keeps its section and those beside it out of the blocks) and both releases.
+// brought down to its upper limit and tested again, zero saved values and values under the
+// limiter's floor, a zero, negative or non-finite result, no area, clipping), with sections
+// left over after the blocks, a zero reach (which keeps its section and those beside it out of
+// the blocks) and both releases.
 TEST_F(React, LinkGivesEverySectionAsOnItsOwn) {
   struct Values {
     float area, acof, bcof, conp, conxp;
   };
   const float inf = std::numeric_limits<float>::infinity();
   const Values table[] = {
-      {1.0f, 5.0f, 0.0f, 1.0f, 0.0f},      {1.0f, 0.0f, 9.0f, 1.0f, 0.5f},
-      {1.0f, 0.0f, 3.0f, 2.0f, -4.0f},     {1.0f, 2000.0f, 0.0f, 2.0f, -4.0f},
-      {1.0f, 5.0f, 0.0f, 0.0f, 0.0f},      {1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-      {0.0f, 1.0f, 1.0f, 1.0f, 1.0f},      {1.0f, 3.0f, 0.0f, 3.0f, 0.0f},
-      {1.0f, -50.0f, 0.0f, 1.0f, 2.0f},    {2.0f, 1.0f, -2.0f, 1.0f, 1.0f},
-      {1.0f, inf, 0.0f, 1.0f, 1.0f},       {1.0f, 0.3f, 0.2f, 0.7f, -0.0f},
-      {0.5f, 1e30f, 1e-30f, 1e-3f, 1e30f}, {1.0f, 0.01f, 0.02f, 5.0f, -0.001f},
-      {3.0f, 7.0f, 0.5f, 2.0f, 0.25f},     {1.0f, 1.5f, 0.5f, 1.0f, -1.0f},
+      {1.0f, 5.0f, 0.0f, 1.0f, 0.0f},
+      {1.0f, 0.0f, 9.0f, 1.0f, 0.5f},
+      {1.0f, 0.0f, 3.0f, 2.0f, -4.0f},
+      {1.0f, 2000.0f, 0.0f, 2.0f, -4.0f},
+      {1.0f, 5.0f, 0.0f, 0.0f, 0.0f},
+      {1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+      {0.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+      {1.0f, 3.0f, 0.0f, 3.0f, 0.0f},
+      {1.0f, -50.0f, 0.0f, 1.0f, 2.0f},
+      {2.0f, 1.0f, -2.0f, 1.0f, 1.0f},
+      {1.0f, inf, 0.0f, 1.0f, 1.0f},
+      {1.0f, 0.3f, 0.2f, 0.7f, -0.0f},
+      {0.5f, 1e30f, 1e-30f, 1e-3f, 1e30f},
+      {1.0f, 0.01f, 0.02f, 5.0f, -0.001f},
+      {3.0f, 7.0f, 0.5f, 2.0f, 0.25f},
+      {1.0f, 1.5f, 0.5f, 1.0f, -1.0f},
       {1.0f, 0.0f, -1.0f, 1.0f, 1.0f},
+      // saved values under the limiter's floor: a change bounded itself, up and down
+      {1.0f, 5.0f, 0.0f, 4e-6f, 0.0f},
+      {1.0f, 0.0f, 9.0f, 8e-6f, 1e-6f},
+      {1.0f, 1e-6f, 0.0f, 2e-6f, 0.0f},
   };
   struct Case {
     Release release;
