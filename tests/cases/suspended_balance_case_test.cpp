@@ -91,6 +91,8 @@ constexpr Case kExchangeReservoir{"exchange_reservoir", 60, kTonsPerDay};
 constexpr Case kSiltPool{"exchange_silt_pool", 60, 10.0 * kTonsPerDay};  // all silt
 constexpr Case kFineSiltPool{"exchange_silt_fine", 60, 10.0 * kTonsPerDay, 81, 0.25};
 constexpr Case kExchangeRiver{"exchange_river", 10, 1200.0};
+constexpr Case kFiveReservoir{"five_reservoir", 365, kTonsPerDay, 61, 0.25};
+constexpr Case kFiveReservoirMonth{"five_reservoir", 30, kTonsPerDay, 61, 0.25};
 
 // A case with the suspended switch ISO, the process option IPROC, the storage form ICONFRM
 // and, when given, the step `delt` (days, as its TM card's field).
@@ -208,8 +210,8 @@ class SuspendedBalance : public ::testing::TestWithParam<int> {};
 // the switch on: advection alone +0.2 % (resolved to 1.5 %), with bed exchange (IPROC 7, 15)
 // +2.1 % in release 3.8 and +3.0 % in 3.6 (resolved to 4.6 %: the silt moves every section of
 // the pool). Without advection (IPROC 4) nothing carries the inflow's silt into the link,
-// which warning 40 says: the bed gains the bed-material share (53 %) and the little the inflow
-// section's exchange takes from the water held at the inflow's concentration. With dispersion
+// which warning 40 says: it settles on the inflow section's bed, and the balance closes (+0.1 %;
+// the bed gained only the bed-material share, 53 %, before). With dispersion
 // and bed exchange but no advection (IPROC 14) the exchange drains the inflow end at every
 // sub-step and the dispersion does not make it up: warning 40 again.
 TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
@@ -231,11 +233,7 @@ TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
       EXPECT_EQ(testing::warnings(r.file("main.out"), 40).size(), 1u);
       continue;
     }
-    if (c.iproc == 4) {
-      EXPECT_NEAR(t.bed, (1.0 - kSiltShare) * t.in, t.resolution + 0.02 * kSiltShare * t.in) << t;
-      EXPECT_EQ(testing::warnings(r.file("main.out"), 40).size(), 1u);
-      continue;
-    }
+    if (c.iproc == 4) EXPECT_EQ(testing::warnings(r.file("main.out"), 40).size(), 1u);
     if (c.c.tons != kTonsPerDay) EXPECT_LT(within, 0.01) << t;
     EXPECT_LT(std::fabs(t.residual()), within) << t;
   }
@@ -392,9 +390,10 @@ TEST_P(SuspendedBalance, TheInflowSiltEntersWholeAtEveryStepLength) {
 
 // What the specified pick-up still does to a sand-bed river (exchange_river, fine sand that the
 // Rouse test keeps in suspension): van Rijn's reference concentration taken as the pick-up,
-// against a deposition coefficient near 3, holds the water at some 20,000 mg/l of sand, far
-// above what the flow carries (Yang: about 2,800 tons a day), so the bed is dug at the rate
-// its active layer allows. The bookkeeping stays sound under both storage forms (the bed pays
+// against a deposition coefficient near 3, holds the water far above what the flow carries
+// (Yang: about 2,800 tons a day), so the bed is dug at the rate its active layer allows: with
+// the reference level at a hundredth of the depth it loses 7.0 to 7.2 times what entered
+// (at 3 D50, some 10 times). The bookkeeping stays sound under both storage forms (the bed pays
 // what the exchange took and no load is printed negative, where the flux form's bill for the
 // rise of the suspended flux printed -160,000 tons a day), but the bed loses many times what
 // entered where the switch-off run loses about as much as entered.
@@ -403,7 +402,7 @@ TEST(SuspendedExchangeForm, TheSpecifiedPickUpStillDigsAFineSandRiver) {
     SCOPED_TRACE(::testing::Message() << f.release << " ICONFRM " << f.iconfrm);
     const OffAndOn r = off_and_on(kExchangeRiver, f.release, f.iconfrm);
     EXPECT_GT(r.off.bed, -2.0 * r.off.in) << r.off;
-    EXPECT_LT(r.on.bed, -10.0 * r.on.in) << r.on;
+    EXPECT_LT(r.on.bed, -5.0 * r.on.in) << r.on;
     EXPECT_GE(r.least, 0.0);
   }
 }
@@ -444,8 +443,8 @@ double first_case_bed_lost(const CaseRun& r, const std::string& hyd) {
 // every class to suspension at the flood's shear velocities and the pick-up holds three of the
 // four classes at the concentration limit (0.0025 each, ten times what Yang's capacity carries
 // at the peak). Measured, of the 38,613 ft3 that entered: switched off the bed loses 8,516 at
-// hourly and at quarter-hour steps; switched on 125,605 (3.8) and 196,213 (3.6) at hourly steps,
-// 306,206 and 323,770 at quarter-hour steps. No load is printed negative.
+// hourly and at quarter-hour steps; switched on, with the reference level at a hundredth of the
+// depth, 69,899 (3.8) at hourly steps (125,605 at 3 D50). No load is printed negative.
 TEST_P(SuspendedBalance, TheSpecifiedPickUpDigsTheFirstCaseRiverAtBothStepLengths) {
   const std::string hyd = testing::case_file("first_suspended", "first.hyd");
   const double in = first_case_inflow(hyd);
@@ -461,7 +460,7 @@ TEST_P(SuspendedBalance, TheSpecifiedPickUpDigsTheFirstCaseRiverAtBothStepLength
       ASSERT_EQ(r.status, 0) << r.console;
       const double lost = first_case_bed_lost(r, hyd);
       if (std::string(sw) == on) {
-        EXPECT_GT(lost, 2.0 * in);
+        EXPECT_GT(lost, 1.5 * in) << lost;
       } else {
         EXPECT_LT(std::fabs(lost), 0.5 * in);
       }
@@ -470,6 +469,71 @@ TEST_P(SuspendedBalance, TheSpecifiedPickUpDigsTheFirstCaseRiverAtBothStepLength
         for (const testing::PrintRow& row : p.rows) least = std::min(least, row[kSedLoad]);
       EXPECT_GE(least, 0.0);
     }
+}
+
+// five_reservoir (clear_water_decks.py): a reservoir filling for a year, fed 3,000 tons a day
+// of five classes from 0.002 to 0.25 mm over a sand bed, daily steps of 24 hourly sub-steps,
+// IPROC 7 and 15. What entered is the bed's gain, what left in suspension and what the water
+// still holds. The bed pays what the exchange books; it still gains more than the balance
+// allows: -21.6 % of the inflow (3.8, either option) and -21.9 to -22.0 % (3.6), where the bed
+// gained 84.6 M ft3 and 53.0 M left of 13.2 M that entered (-1,040 %) before the exchange was
+// bounded by what the bed gives. The rest is made in the advection of the steep profile below
+// the held inflow end; the bound records that until it is mended (the balance sought is 3 %).
+TEST_P(SuspendedBalance, AReservoirFedFiveClassesClosesOverAYear) {
+  for (int iproc : {7, 15}) {
+    SCOPED_TRACE(iproc);
+    const std::string p = std::to_string(iproc);
+    const CaseRun r = testing::run_edited(
+        kFiveReservoir.folder,
+        {{"SW   365       1       0       1       7",
+          "SW   365       1       0       1" + std::string(8 - p.size(), ' ') + p}},
+        GetParam());
+    ASSERT_EQ(r.status, 0) << r.console;
+    const Terms t = balance(r, kFiveReservoir);
+    EXPECT_NEAR(t.residual(), 0.0, 0.23 + t.resolved()) << t;
+  }
+}
+
+// The first case with the switch on (IPROC 15, hourly steps): the outlet's concentration at hour
+// 24 (1100 cfs) against van Rijn's depth-mean suspended concentration worked by hand for the
+// outlet's flow at the reference level max(3 d50, 0.01 h) (first_suspended/vanrijn_hand.py:
+// 3.07e-4 by volume). Measured 2.83e-3 (3.8) and 3.65e-3 (3.6), 9.2 and 11.9 times the hand value
+// (at 3 d50 the program held 8.7e-3): the exchange's equilibrium is the reference concentration
+// over a deposition coefficient near 3.4, where van Rijn's profile at this Rouse number puts the
+// depth mean at a 45th of it. The bound records that; within a factor of 2 is what is sought.
+TEST_P(SuspendedBalance, TheFirstCaseCarriesNearVanRijnsSuspendedLoad) {
+  constexpr double kHand = 3.065e-4;
+  const CaseRun r = testing::run_case("first_suspended", GetParam());
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string text = r.file("first_con.out");
+  const std::vector<testing::ConcentrationBlock> conc = testing::concentration_blocks(text, 1);
+  const std::vector<double> hours = block_times(text);
+  ASSERT_EQ(hours.size(), conc.size());
+  double at24 = -1.0;
+  for (std::size_t k = 0; k < conc.size(); ++k) {
+    if (hours[k] != 24.0) continue;
+    const auto& tubes = conc[k].at(1);
+    at24 = 0.0;
+    for (const auto& tube : tubes)
+      for (double v : tube) at24 += v / static_cast<double>(tubes.size());
+  }
+  EXPECT_GT(at24, 0.5 * kHand) << at24;
+  EXPECT_LT(at24, 12.0 * kHand) << at24;
+}
+
+// The same reservoir for 30 days under the bed exchange alone (IPROC 4): nothing carries the
+// inflow along the link, so its suspended load settles on the inflow end's bed, which gains
+// what entered (where it lost 42,875 ft3 (3.8) and 93,690 (3.6) to a pick-up the boundary
+// discarded, and the inflow went into nothing).
+TEST_P(SuspendedBalance, WithoutAdvectionTheInflowSettlesAtItsEnd) {
+  const CaseRun r = testing::run_edited(
+      kFiveReservoirMonth.folder,
+      {{"SW   365       1       0       1       7", "SW   365       1       0       1       4"},
+       {"TM    0.    365.", "TM    0.     30."}},
+      GetParam());
+  ASSERT_EQ(r.status, 0) << r.console;
+  const Terms t = balance(r, kFiveReservoirMonth);
+  EXPECT_NEAR(t.residual(), 0.0, 0.01 + t.resolved()) << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SuspendedBalance, ::testing::Values(38, 36));

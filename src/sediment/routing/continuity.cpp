@@ -219,8 +219,9 @@ void class_net(const Model& m, int32_t j, int32_t T, ClassNet& net, ClassNet* su
 
 // The bed of tube T at section j pays for what the suspended exchange took from it since the
 // last bill (exchange_taken) and takes what it gave, over the bed area A: a deposit always, a
-// pick-up as far as the active layer and the room above the lower bed limit reach. What the
-// bed cannot pay yet stays on the bill for the next step; none of it goes on with the load.
+// pick-up as far as the active layer and the room above the lower bed limit reach, which is
+// what the exchange was offered (exchange_room). A rest left by rounding stays on the bill for
+// the next step; none of it goes on with the load.
 // Returns the bed change; the class's change is added to `dbe`.
 float bill_exchange(Model& m, int32_t j, int32_t T, float A, SectionLayers& s, float& ti,
                     float& room, ClassNet& dbe) {
@@ -231,24 +232,28 @@ float bill_exchange(Model& m, int32_t j, int32_t T, float A, SectionLayers& s, f
   // Class k's bill, one class stride after class k - 1's.
   double* const bill = &m.exchange_taken(net_section(m, j), m.CURLINK, 1, T);
   constexpr std::ptrdiff_t stride = decltype(m.exchange_taken)::stride(3);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) {
-    double& taken = bill[stride * (k - 1)];
-    if (taken == 0.0) continue;
-    float d = static_cast<float>(-taken / A);
-    if (d >= 0.0f) {
-      ti = ti + d;
-      // The deposit passes down the mixture the layer holds: the fractions of a layer never
-      // formed (a section first routed after the first step) would pass down what it lacks.
-      s.pn_due = true;
-      if (moves) deposit(s, k, d);
-    } else {
-      d = std::min(std::max({d, -s.tka[k - 1], -room}), 0.0f);
-      if (d < 0.0f) scour(s, moves, k, d, ti);
+  // The pick-ups first: each only adds to the other classes' share of the active layer, so that
+  // every class pays what it was offered (exchange_room) before a deposit passes some down.
+  for (const bool pick_up : {true, false}) {
+    for (int32_t k = 1; k <= m.NFRAC; ++k) {
+      double& taken = bill[stride * (k - 1)];
+      if (taken == 0.0 || (taken > 0.0) != pick_up) continue;
+      float d = static_cast<float>(-taken / A);
+      if (d >= 0.0f) {
+        ti = ti + d;
+        // The deposit passes down the mixture the layer holds: the fractions of a layer never
+        // formed (a section first routed after the first step) would pass down what it lacks.
+        s.pn_due = true;
+        if (moves) deposit(s, k, d);
+      } else {
+        d = std::min(std::max({d, -s.tka[k - 1], -room}), 0.0f);
+        if (d < 0.0f) scour(s, moves, k, d, ti);
+      }
+      room = std::max(room + d, 0.0f);
+      taken = taken + static_cast<double>(d) * A;
+      dbe[k] = d;
+      be = be + d;
     }
-    room = std::max(room + d, 0.0f);
-    taken = taken + static_cast<double>(d) * A;
-    dbe[k] = d;
-    be = be + d;
   }
   return be;
 }
@@ -297,10 +302,13 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float A, float room
   }
   m.BE(j) = be;
   store_layers(m, j, s);
-  // What the bed now holds of each class, for the suspended exchange to pick up.
+  // What the bed now holds of each class, for the suspended exchange to pick up: its active
+  // layer, and of the room above a lower bed limit the class's share of the layer, so that the
+  // next bill can pay every pick-up the exchange makes.
   float* const room_k = &m.exchange_room(net_section(m, j), m.CURLINK, 1, T);
   constexpr std::ptrdiff_t stride = decltype(m.exchange_room)::stride(3);
-  for (int32_t k = 1; k <= m.NFRAC; ++k) room_k[stride * (k - 1)] = s.tka[k - 1] * A;
+  for (int32_t k = 1; k <= m.NFRAC; ++k)
+    room_k[stride * (k - 1)] = std::min(s.tka[k - 1], room * s.pn[k - 1]) * A;
 }
 
 // Bank path of a width-flagged section: the same imbalance moves the tube's bank; the layers

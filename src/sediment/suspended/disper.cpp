@@ -184,10 +184,20 @@ void transverse_block(Model& m, float* WORK1) {
     for (int32_t M = 1; M <= tubes; ++M) junction_averaging(m, K, M);
 }
 
+// The boundary sets an inflow end's concentration afresh every step, with or without
+// advection: an exchange there would be discarded after its bed had paid for it. Where nothing
+// carries the inflow along the link, its suspended load settles on that end's bed.
+InflowEnd inflow_end(const Model& m, int32_t L) {
+  if (!inflow_node(m, m.MU(L))) return InflowEnd::exchanged;
+  const bool carried = process_includes(m.IPROC, ProcessBlock::advection) ||
+                       process_includes(m.IPROC, ProcessBlock::dispersion);
+  return carried ? InflowEnd::held : InflowEnd::settled;
+}
+
 void bed_exchange_block(Model& m, int32_t K, int32_t M) {
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
-    bed_exchange_link(m, L, K, M, inflow_held(m, L));
+    bed_exchange_link(m, L, K, M, inflow_end(m, L));
   }
   junction_averaging(m, K, M);
 }

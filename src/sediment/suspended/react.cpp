@@ -23,13 +23,17 @@ enum class Ratio { above, below, within };
 // reciprocal, the clipping bounds and which of them apply, and whether each section saves its
 // values before it exchanges.
 struct Run {
-  float DT, R, Rinv, conmax, conxmax;
+  float DT, R, Rinv, conmax, conxmax, floor;
   bool v36, limit, clip, save;
 };
 
+// The saved concentration (by volume, some 26 mg/l) below which the limiter bounds the change
+// itself rather than its ratio: a ratio would hold clear water over a moving bed at zero.
+constexpr float kLimiterFloor = 1.0e-5f;
+
 Run run_of(const Model& m, bool save) {
   const bool v36 = m.release == Release::v36;
-  return {m.DTSUB, m.RATMAX, 1.0f / m.RATMAX,      m.conmax, m.conxmax,
+  return {m.DTSUB, m.RATMAX, 1.0f / m.RATMAX,      m.conmax, m.conxmax, kLimiterFloor,
           v36,     !v36,     v36 || m.NOCLIP == 0, save};
 }
 
@@ -49,11 +53,22 @@ Ratio magnitude_ratio(float v, float prev, const Run& run) {
   return classify(std::fabs(v / prev), run);
 }
 
+// The concentration within (R - 1) floor above and (1 - 1/R) floor below a saved value under
+// the floor (never below 0).
+float limit_low(const Run& run, float con, float conp) {
+  const float up = conp + (run.R - 1.0f) * run.floor;
+  const float down = conp - (1.0f - run.Rinv) * run.floor;
+  return std::max(std::min(con, up), std::max(down, 0.0f));
+}
+
 // Each value within a factor R of its saved value: the upper limits first, then the lower
-// (a value brought down to its upper limit is tested again).
+// (a value brought down to its upper limit is tested again). A concentration saved under the
+// floor changes by at most a share of the floor instead.
 void limit_change(const Run& run, float& con, float& conx, float conp, float conxp) {
   const float R = run.R;
-  Ratio rc = ratio(con, conp, run);
+  const bool low = conp < run.floor;
+  Ratio rc = low ? Ratio::within : ratio(con, conp, run);
+  if (low) con = limit_low(run, con, conp);
   if (rc == Ratio::above) con = conp * R;
   Ratio rx = magnitude_ratio(conx, conxp, run);
   if (rx == Ratio::above) conx = with_sign(conxp * R, conx);
@@ -219,16 +234,21 @@ void react_lanes(const Run& run, const Column& c, int32_t i0, Asked* asked) {
   }
   // The limiter: the upper limits first, then the lower, a value brought down to its upper
   // limit tested again.
-  const Mask c_zero = cp == zero, x_zero = cxp == zero;
+  // A concentration saved under the floor takes the bound of its change (limit_low).
+  const Mask c_low = cp < splat(run.floor), x_zero = cxp == zero;
+  const Vec floor = splat(run.floor);
+  const Vec up = cp + (R - 1.0f) * floor, down = cp - (1.0f - Rinv) * floor;
+  const Vec least = down < zero ? zero : down, most = up < cn ? up : cn;
+  const Vec low_cn = most < least ? least : most;
   const Vec q = cn / cp;
-  const Mask c_above = (c_zero & (cn != zero)) | (~c_zero & over(q, R));
-  const Mask c_below = ~c_zero & under(q, R, Rinv);
-  cn = c_above ? cp * R : cn;
+  const Mask c_above = ~c_low & over(q, R);
+  const Mask c_below = ~c_low & under(q, R, Rinv);
+  cn = c_above ? cp * R : (c_low ? low_cn : cn);
   const Vec qx = abs_of(cx / cxp);
   const Mask x_above = (x_zero & (cx != zero)) | (~x_zero & over(qx, R));
   const Mask x_below = ~x_zero & under(qx, R, Rinv);
   cx = x_above ? signed_as(cxp * R, cx) : cx;
-  const Mask c_below_now = ~c_zero & under(cn / cp, R, Rinv);
+  const Mask c_below_now = ~c_low & under(cn / cp, R, Rinv);
   cn = (c_above & c_below_now) | (~c_above & c_below) ? cp / R : cn;
   const Mask x_below_now = ~x_zero & under(abs_of(cx / cxp), R, Rinv);
   cx = (x_above & x_below_now) | (~x_above & x_below) ? signed_as(cxp / R, cx) : cx;
@@ -359,7 +379,8 @@ void react_link(Model& m, int32_t L, int32_t K, int32_t M) {
   react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1, false);
 }
 
-void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_held) {
+void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, InflowEnd end) {
+  const bool inflow_held = end != InflowEnd::exchanged;
   const int32_t n = std::clamp(m.II(L), 0, JIMAX);
   const int32_t from = inflow_held ? n - 1 : n;
   if (inflow_held && n >= 1) {
@@ -371,6 +392,9 @@ void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_he
   // With the sediment routing on, the bed pays for what the exchange took and takes what it
   // gave: a pick-up beyond what the tube's bed holds of the class is cut to it.
   if (m.ISEDI == 0) return;
+  if (end == InflowEnd::settled && n >= 1)
+    m.exchange_taken(n, L, K, M) -=
+        static_cast<double>(std::fabs(m.Q4(n, L, M))) * m.CON(n, L, K, M) * m.DTSUB;
   bill_exchange_made(column_of(m, L, K, M), &m.exchange_room(1, L, K, M),
                      &m.exchange_taken(1, L, K, M), n, from);
   follow_change(m, L, K, M, from, asked);

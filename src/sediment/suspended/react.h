@@ -22,13 +22,19 @@ void REACT(Model& m, int32_t I, int32_t L, int32_t K, int32_t M);
 // REACT at every section of link L, from the upstream end down.
 void react_link(Model& m, int32_t L, int32_t K, int32_t M);
 
+// How a link's upstream end takes part in the bed exchange: exchanged like any section; held at
+// the inflow's value (an inflow end, which the boundary sets); or held while nothing carries the
+// inflow along the link (no advection nor dispersion), so that the inflow's suspended load
+// settles on that end's bed.
+enum class InflowEnd { exchanged, held, settled };
+
 // save_field of link L, then react_link: each section saved as the exchange reads it, the
-// upstream end left out where the inflow holds it (`inflow_held`). With the sediment routing
+// upstream end left out where the inflow holds it (`end`). With the sediment routing
 // on, the solids each section's exchange took from the tube's bed (ft3, negative for a
 // deposit) are added to exchange_taken for the routing to bill, and a pick-up is cut to what
 // that bed holds of the class (exchange_room, which the exchange keeps); the gradient left is
 // then the rates' own changed by the along-stream difference of the cuts made to the change.
-void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, bool inflow_held);
+void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, InflowEnd end);
 
 // Length of link L the water and bed of network section I stand for: half the reach to each
 // neighbour, the whole reach at an end.

@@ -57,6 +57,7 @@ struct SectionGrains {
   float Dstar = 0.0f;                 // dimensionless grain size of the D50
   float ucr2 = 0.0f;                  // critical shear velocity squared
   float aD03 = 0.0f;                  // reference level 3 D50 times D*^0.3
+  float Dstar03 = 0.0f;               // D*^0.3
   alignas(16) float pn[JNFRAC] = {};  // the fractions PN(I, k) side by side, 0 past NFRAC
 };
 
@@ -73,7 +74,8 @@ SectionGrains grains_at_viscosity(Model& m, int32_t I) {
   g.Dstar = g.D50 * std::cbrt(delta / sq(g.viscw));
   g.ucr2 = delta * critical_shields(g.Dstar) * g.D50;
   if (g.d90 <= 0.0f) g.d90 = g.D50 * 90.0f / 50.0f;
-  g.aD03 = a * std::pow(g.Dstar, 0.3f);
+  g.Dstar03 = std::pow(g.Dstar, 0.3f);
+  g.aD03 = a * g.Dstar03;
   for (int32_t k = 1; k <= class_count(m); ++k) g.pn[k - 1] = m.PN(I, k);
   return g;
 }
@@ -181,10 +183,14 @@ void tube_coefficients(Model& m, const SectionGrains& g, const LogSlot* slot) {
   const float* pn = g.pn;
   using lanes::Vec;
   const Vec zero = lanes::splat(0.0f);
+  // The reference level of the pick-up: 3 D50, and at least a hundredth of the depth (the
+  // tube's radius), the lowest level the reference concentration was fitted for.
+  const float a = std::fmax(3.0f * g.D50, 0.01f * s.R);
+  const float aD03 = a == 3.0f * g.D50 ? g.aD03 : a * g.Dstar03;
   alignas(16) float ce[JNFRAC], cd[JNFRAC];
   for (int32_t k = 0; k < n; k += lanes::kWidth) {
     const Vec v = lanes::splat(0.004572f) * lanes::load(&m.DD(k + 1)) * lanes::splat(s.T15) *
-                  lanes::load(&pn[k]) / lanes::splat(g.aD03);
+                  lanes::load(&pn[k]) / lanes::splat(aD03);
     lanes::store(&ce[k], v < 0.0f ? zero : v);
   }
   std::copy_n(ce, n, m.CE.data());

@@ -88,8 +88,13 @@ TEST_F(Disper, SettlingOfUniformConcentration) {
   sub_steps(m);
   const double discrete = 200.0 / std::pow(1.0 + 3600.0 * k, 24);
   const double continuous = 200.0 * std::exp(-k * 86400.0);
+  // The inflow end (section 5) is the boundary's: the exchange leaves it alone.
   for (int32_t I = 1; I <= 5; ++I)
     for (int32_t M = 1; M <= 2; ++M) {
+      if (I == 5) {
+        EXPECT_EQ(m.CON(I, 1, 1, M), 200.0f) << M;
+        continue;
+      }
       EXPECT_NEAR(m.CON(I, 1, 1, M), discrete, discrete * 2e-6) << I << " " << M;
       EXPECT_NEAR(m.CON(I, 1, 1, M), continuous, continuous * 0.02);
       EXPECT_EQ(m.CONX(I, 1, 1, M), 0.0f);
@@ -135,7 +140,9 @@ TEST_F(Disper, EquilibriumOfPickUpAndSettling) {
   const double approach = ceq + (50.0 - ceq) / std::pow(1.0 + 3600.0 * b / kArea, 24);
   for (int32_t I = 1; I <= 3; ++I) {
     EXPECT_NEAR(m.CON(I, 1, 1, 1), ceq, ceq * 1e-5);
-    EXPECT_NEAR(m.CON(I, 1, 2, 1), approach, approach * 1e-5);
+    // The inflow end (section 3) is the boundary's: the exchange leaves it alone.
+    const double expected = I == 3 ? 50.0 : approach;
+    EXPECT_NEAR(m.CON(I, 1, 2, 1), expected, expected * 1e-5);
     EXPECT_NEAR(m.CONX(I, 1, 1, 1), 0.0f, 1e-9);
   }
 }

@@ -29,24 +29,37 @@ class React : public testing::SuspendedFixture {
 // A link swept whole takes blocks of neighbouring sections side by side: every section must
 // come out bit for bit as REACT gives it on its own. The link's sections run through a table
 // of saved values and coefficients that reach every branch (limits above and below, a value
-// brought down to its upper limit and tested again, zero saved values, a zero, negative or
-// non-finite result, no area, clipping), with sections left over after the blocks, a zero reach
-// (which keeps its section and those beside it out of the blocks) and both releases.
+// brought down to its upper limit and tested again, zero saved values and values under the
+// limiter's floor, a zero, negative or non-finite result, no area, clipping), with sections
+// left over after the blocks, a zero reach (which keeps its section and those beside it out of
+// the blocks) and both releases.
 TEST_F(React, LinkGivesEverySectionAsOnItsOwn) {
   struct Values {
     float area, acof, bcof, conp, conxp;
   };
   const float inf = std::numeric_limits<float>::infinity();
   const Values table[] = {
-      {1.0f, 5.0f, 0.0f, 1.0f, 0.0f},      {1.0f, 0.0f, 9.0f, 1.0f, 0.5f},
-      {1.0f, 0.0f, 3.0f, 2.0f, -4.0f},     {1.0f, 2000.0f, 0.0f, 2.0f, -4.0f},
-      {1.0f, 5.0f, 0.0f, 0.0f, 0.0f},      {1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-      {0.0f, 1.0f, 1.0f, 1.0f, 1.0f},      {1.0f, 3.0f, 0.0f, 3.0f, 0.0f},
-      {1.0f, -50.0f, 0.0f, 1.0f, 2.0f},    {2.0f, 1.0f, -2.0f, 1.0f, 1.0f},
-      {1.0f, inf, 0.0f, 1.0f, 1.0f},       {1.0f, 0.3f, 0.2f, 0.7f, -0.0f},
-      {0.5f, 1e30f, 1e-30f, 1e-3f, 1e30f}, {1.0f, 0.01f, 0.02f, 5.0f, -0.001f},
-      {3.0f, 7.0f, 0.5f, 2.0f, 0.25f},     {1.0f, 1.5f, 0.5f, 1.0f, -1.0f},
+      {1.0f, 5.0f, 0.0f, 1.0f, 0.0f},
+      {1.0f, 0.0f, 9.0f, 1.0f, 0.5f},
+      {1.0f, 0.0f, 3.0f, 2.0f, -4.0f},
+      {1.0f, 2000.0f, 0.0f, 2.0f, -4.0f},
+      {1.0f, 5.0f, 0.0f, 0.0f, 0.0f},
+      {1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+      {0.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+      {1.0f, 3.0f, 0.0f, 3.0f, 0.0f},
+      {1.0f, -50.0f, 0.0f, 1.0f, 2.0f},
+      {2.0f, 1.0f, -2.0f, 1.0f, 1.0f},
+      {1.0f, inf, 0.0f, 1.0f, 1.0f},
+      {1.0f, 0.3f, 0.2f, 0.7f, -0.0f},
+      {0.5f, 1e30f, 1e-30f, 1e-3f, 1e30f},
+      {1.0f, 0.01f, 0.02f, 5.0f, -0.001f},
+      {3.0f, 7.0f, 0.5f, 2.0f, 0.25f},
+      {1.0f, 1.5f, 0.5f, 1.0f, -1.0f},
       {1.0f, 0.0f, -1.0f, 1.0f, 1.0f},
+      // saved values under the limiter's floor: a change bounded itself, up and down
+      {1.0f, 5.0f, 0.0f, 4e-6f, 0.0f},
+      {1.0f, 0.0f, 9.0f, 8e-6f, 1e-6f},
+      {1.0f, 1e-6f, 0.0f, 2e-6f, 0.0f},
   };
   struct Case {
     Release release;
@@ -115,7 +128,10 @@ TEST_F(React, OneSection) {
       {"no exchange leaves both", 4.0f, -0.5f, 0, 0, 0, 0, 0, 1e6f, 4.0f, -0.5f},
       {"pick-up 5 gives 6, held at 2x", 1.0f, 0.0f, 5, 0, 5, 0, 0, 1e6f, 2.0f, 0.0f},
       {"sink 9 gives 0.1, held at 1/2", 1.0f, 0.0f, 0, 9, 0, 9, 0, 1e6f, 0.5f, 0.0f},
-      {"from zero pick-up cannot raise", 0.0f, 0.0f, 5, 0, 5, 0, 0, 1e6f, 0.0f, 0.0f},
+      // under the floor (1e-5) the change is bounded by (R - 1) floors, not held at zero
+      {"from zero a pick-up rises by the floor", 0.0f, 0.0f, 5, 0, 5, 0, 0, 1e6f, 1e-5f, 0.0f},
+      {"under the floor a sink falls by half the floor", 0.8e-5f, 0.0f, 0, 9, 0, 9, 0, 1e6f,
+       0.3e-5f, 0.0f},
       {"zero over zero stays", 0.0f, 0.0f, 0, 0, 0, 0, 0, 1e6f, 0.0f, 0.0f},
       // gradient: (CONXP + DT (dA - dB CON)) / (1 + DT rB), differences over 500 ft
       {"sink 3: both held at 1/R, the gradient keeps its sign", 2.0f, -4.0f, 0, 3, 0, 3, 0, 1e6f,
@@ -215,7 +231,7 @@ TEST_F(React, ExchangeFormGradientFollowsTheChangeMade) {
       m.exchange_room(I, 1, 1, 1) = 1e9f;
     }
     m.exchange_room(2, 1, 1, 1) = 0.1f * 500.0f;  // 0.1 of concentration over its reach
-    bed_exchange_link(m, 1, 1, 1, held);
+    bed_exchange_link(m, 1, 1, 1, held ? InflowEnd::held : InflowEnd::exchanged);
     const double change[] = {0.4, 0.1, held ? 0.0 : 1.0};  // the limiter keeps 2 at most
     for (int32_t I = 1; I <= 3; ++I)
       EXPECT_NEAR(m.CON(I, 1, 1, 1), conp[I - 1] + change[I - 1], 1e-6) << I;
@@ -251,7 +267,7 @@ TEST_F(React, ExchangeGradientFollowsTheCutsAlongALongLink) {
       if (I < n) m.REACH(I, 1) = static_cast<float>(reach(I));
       m.exchange_room(I, 1, 1, 1) = roomy(I) ? 1e9f : static_cast<float>(0.1 * (reach(I) - 10.0));
     }
-    bed_exchange_link(m, 1, 1, 1, held);
+    bed_exchange_link(m, 1, 1, 1, held ? InflowEnd::held : InflowEnd::exchanged);
     const auto made = [&](int32_t I) {
       if (held && I == n) return 1.0;
       if (!roomy(I)) return 1.1;
@@ -285,7 +301,7 @@ TEST_F(React, ExchangeGradientKeepsAResolvedProfile) {
       m.VEL4(I, 1, 1) = u;
       m.exchange_room(I, 1, 1, 1) = 1e9f;
     }
-    bed_exchange_link(m, 1, 1, 1, true);
+    bed_exchange_link(m, 1, 1, 1, InflowEnd::held);
     const double unmade = 1.0 - 1.0 / 1.1, share = u > 0.0f ? unmade : 1.0;
     EXPECT_NEAR(m.CONX(1, 1, 1, 1), -0.1 * 0.81 / 500.0 / 1.1, 1e-9);
     EXPECT_NEAR(m.CONX(2, 1, 1, 1), -0.1 * 0.9 / 500.0 / 1.1 - share * unmade / 500.0, 1e-9);

@@ -69,9 +69,9 @@ TEST_F(Somain, MixingFromTheMeanTubeShearVelocity) {
   }
 }
 
-// h = 3 ft, V = 3 ft/s, S = 2e-4, d = 0.001 ft at 20 C: D* = 7.6929, T = 7.1293,
-// CE = 0.051607, CD = 3.73461; ACOF and BCOF per second over a width A / R = 100 ft, the
-// same whatever the step.
+// h = 3 ft, V = 3 ft/s, S = 2e-4, d = 0.001 ft at 20 C: D* = 7.6929, T = 7.1293, the
+// reference level 0.01 h = 0.03 ft (above 3 d = 0.003 ft): CE = 0.0051607, CD = 3.73461; ACOF
+// and BCOF per second over a width A / R = 100 ft, the same whatever the step.
 TEST_F(Somain, VanRijnCoefficientsAgainstIndependentValues) {
   for (int32_t iproc : {4, 7, 9, 10, 12, 13, 14, 15, 1, 2, 3, 5, 6, 8, 11}) {
     SCOPED_TRACE(iproc);
@@ -80,10 +80,10 @@ TEST_F(Somain, VanRijnCoefficientsAgainstIndependentValues) {
     m.ACOF(4, 1, 1, 3) = m.BCOF(4, 1, 1, 3) = -5.0f;
     SOMAIN(m, 2, 1);
     EXPECT_NEAR(m.FV(1), 0.1341612f, 1e-6f);
-    EXPECT_NEAR(m.CE(1), 0.05160722f, 2e-6f);
+    EXPECT_NEAR(m.CE(1), 0.005160722f, 2e-7f);
     EXPECT_NEAR(m.CD(1), 3.734614f, 2e-5f);
     const bool exchange = iproc == 4 || iproc == 7 || (iproc >= 9 && iproc != 11);
-    EXPECT_NEAR(m.ACOF(4, 1, 1, 3), exchange ? 0.6923684f : -5.0f, 1e-6f);
+    EXPECT_NEAR(m.ACOF(4, 1, 1, 3), exchange ? 0.06923684f : -5.0f, 1e-7f);
     EXPECT_NEAR(m.BCOF(4, 1, 1, 3), exchange ? 50.10402f : -5.0f, 5e-4f);
     // The shared tube values are in feet again.
     EXPECT_FLOAT_EQ(m.RTUBE, 3.0f);
