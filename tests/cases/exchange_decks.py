@@ -14,7 +14,11 @@ sediment (ISO, IPROC, ICONFRM) on and off by editing the SW and BC cards.
   minutes (the same Courant number of the suspended advection, whose own error on mile-long
   reaches in hourly sub-steps is some 1.2 % of the inflow).
 - exchange_river: 2000 cfs at normal depth (3.7 ft, held at the outlet) over a bed of the sand
-  with 2 % silt; 1200 tons a day, 20 % silt; 10 days in daily steps."""
+  with 2 % silt; 1200 tons a day, 20 % silt; 10 days in daily steps.
+- exchange_sand_short: the river on reaches of a tenth of a mile, 3000 tons a day, 20 % silt,
+  5 days in 2-hour steps: the pick-up profile below the inflow end is steep and the hourly
+  sub-steps carry it some 18 reaches.
+- exchange_pool_short: the silt pool on the same grid and steps."""
 import os
 
 import flow_decks as fd
@@ -49,3 +53,9 @@ if __name__ == "__main__":
     S = 5e-4
     yn = fd.normal_depth(Q, WIDTH, N, S)
     case("exchange_river", "A SAND-BED RIVER", S, 100.0 + yn, 1200.0, 0.20, 0.02, 10, 1)
+    # The sand river and the silt pool on tenth-mile reaches in 2-hour steps (two hourly
+    # sub-steps, Courant number 18 in the river).
+    case("exchange_sand_short", "A SAND-BED RIVER ON SHORT REACHES", S, 100.0 + yn, 3000.0, 0.20,
+         0.02, 5, 0.083333, 21, 0.1)
+    case("exchange_pool_short", "SILT INTO A POOL ON SHORT REACHES", 1e-4, 130.0, 30000.0, 1.00,
+         0.05, 5, 0.083333, 21, 0.1)

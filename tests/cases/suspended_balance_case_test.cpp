@@ -81,6 +81,7 @@ struct Case {
   double tons;  // per day
   int sections = kSections;
   double miles = 1.0;
+  const char* delt = "      1.";  // the step's field on the deck's TM card
   // Length of the reach a section stands for in the bed's continuity: half the run to each
   // neighbour, the whole run at an end.
   double reach() const { return miles * kMile; }
@@ -93,6 +94,8 @@ constexpr Case kFineSiltPool{"exchange_silt_fine", 60, 10.0 * kTonsPerDay, 81, 0
 constexpr Case kExchangeRiver{"exchange_river", 10, 1200.0};
 constexpr Case kFiveReservoir{"five_reservoir", 365, kTonsPerDay, 61, 0.25};
 constexpr Case kFiveReservoirMonth{"five_reservoir", 30, kTonsPerDay, 61, 0.25};
+constexpr Case kSandShort{"exchange_sand_short", 5, kTonsPerDay, kSections, 0.1, "0.083333"};
+constexpr Case kPoolShort{"exchange_pool_short", 5, 10.0 * kTonsPerDay, kSections, 0.1, "0.083333"};
 
 // A case with the suspended switch ISO, the process option IPROC, the storage form ICONFRM
 // and, when given, the step `delt` (days, as its TM card's field).
@@ -100,9 +103,10 @@ CaseRun run(const Case& c, int iso, int iproc, int release, int iconfrm = 0,
             const std::string& delt = "") {
   const std::string p = std::to_string(iproc);
   const std::string days = std::to_string(c.days);
-  testing::DeckEdits edits = {{"SW    " + days + "       1       0       1       1",
-                               "SW    " + days + "       1       0       " + std::to_string(iso) +
-                                   std::string(8 - p.size(), ' ') + p}};
+  const std::string sw = "SW" + std::string(6 - days.size(), ' ') + days;
+  testing::DeckEdits edits = {
+      {sw + "       1       0       1       1",
+       sw + "       1       0       " + std::to_string(iso) + std::string(8 - p.size(), ' ') + p}};
   if (iconfrm != 0)
     edits.push_back({"BC     0       0       0       0", "BC     0       0       0       1"});
   if (c.tons != kTonsPerDay && std::string(c.folder) == "load_reservoir") {
@@ -113,8 +117,8 @@ CaseRun run(const Case& c, int iso, int iproc, int release, int iconfrm = 0,
                        std::string(t) + "    60.0 2000.00" + tons});
   }
   if (!delt.empty()) {
-    const std::string tm = "TM    0.     " + days + ".";
-    edits.push_back({tm + "      1.", tm + std::string(8 - delt.size(), ' ') + delt});
+    const std::string tm = "TM    0." + std::string(7 - days.size(), ' ') + days + ".";
+    edits.push_back({tm + c.delt, tm + std::string(8 - delt.size(), ' ') + delt});
   }
   return testing::run_edited(c.folder, edits, release);
 }
@@ -534,6 +538,33 @@ TEST_P(SuspendedBalance, WithoutAdvectionTheInflowSettlesAtItsEnd) {
   ASSERT_EQ(r.status, 0) << r.console;
   const Terms t = balance(r, kFiveReservoirMonth);
   EXPECT_NEAR(t.residual(), 0.0, 0.01 + t.resolved()) << t;
+}
+
+// The sand river and the silt pool on tenth-mile reaches (exchange_sand_short,
+// exchange_pool_short) in 2-hour, half-hour and 6-minute steps: the hourly sub-steps carry the
+// river's flow some 18 reaches, the half-hour ones 9, the 6-minute ones 1.9 (the pool's 2.3, 1.2
+// and 0.2). The pool closes within what the outputs resolve and 3 %. The pick-up below the
+// river's inflow end rises steeply, and the advection still makes sediment of it: the
+// concentration file prints more leaving than entered and the bed gave, by 38 %, 23 % and 7.1 %
+// of what was given in release 3.8 and 31 %, 26 % and 7.5 % in 3.6 at the three steps (3.9 to 9
+// times what was given at the two longer steps when the water took a pick-up its bed had not
+// paid). The bound records that until it is mended (what is sought is the pool's).
+TEST_P(SuspendedBalance, ShortReachesAndTheSteepPickUpProfile) {
+  for (const Case* c : {&kSandShort, &kPoolShort})
+    for (const char* delt : {"0.083333", "0.020833", "0.004167"}) {
+      SCOPED_TRACE(::testing::Message() << c->folder << " DELT " << delt);
+      const CaseRun r = run(*c, 1, 7, GetParam(), 0, delt);
+      ASSERT_EQ(r.status, 0) << r.console;
+      const Terms t = balance(r, *c);
+      const double gave = t.in + std::max(-t.bed, 0.0);
+      const double residual = t.residual() * t.in;
+      if (c == &kPoolShort) {
+        EXPECT_LT(std::fabs(residual), t.resolution + 0.03 * gave) << t;
+      } else {
+        EXPECT_GT(residual, -t.resolution - 0.45 * gave) << t;
+        EXPECT_LT(residual, t.resolution + 0.03 * gave) << t;
+      }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SuspendedBalance, ::testing::Values(38, 36));
