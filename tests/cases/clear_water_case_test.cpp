@@ -99,16 +99,15 @@ class ClearWater : public ::testing::TestWithParam<int> {};
 // A silt bed (0.016-0.0625 mm) under 100 m3/s, two days at quarter-hour and hourly steps, and
 // at quarter-hour steps in three tubes of four sediment sub-steps. The water takes what the bed
 // gives: where it sat at the concentration limit and carried 60 to 100 times what the bed lost,
-// it carries 1.11 to 1.14 times the loss at quarter-hour steps (both releases, one tube or
-// three) and 2.24 (3.8) and 1.44 (3.6) times at hourly steps, the excess made by the advection
-// of the pick-up profile at Courant numbers of 7 and 28; the bounds record that.
+// it carries 1.00 to 1.01 times the loss in 3.8 and 1.00 to 1.06 in 3.6, one tube or three, at
+// Courant numbers of 7 and 28 (2.24 and 1.44 times at hourly steps while the water's advection
+// of the pick-up profile made sediment the bed did not pay for).
 TEST_P(ClearWater, WhatLeavesOverASiltBedIsWhatTheBedLost) {
   const std::string tm = "TM    0.     48.    0.25";
   const struct {
     const char* delt;
-    bool tubes;   // three tubes of four sub-steps
-    double most;  // the largest ratio of what left and stayed to what the bed lost
-  } runs[] = {{"    0.25", false, 1.2}, {"      1.", false, 2.4}, {"    0.25", true, 1.2}};
+    bool tubes;  // three tubes of four sub-steps
+  } runs[] = {{"    0.25", false}, {"      1.", false}, {"    0.25", true}};
   for (const auto& run : runs) {
     SCOPED_TRACE(::testing::Message() << run.delt << (run.tubes ? " three tubes" : ""));
     const CaseRun r =
@@ -123,14 +122,16 @@ TEST_P(ClearWater, WhatLeavesOverASiltBedIsWhatTheBedLost) {
     EXPECT_GT(c.bed_lost, 1000.0) << c;
     EXPECT_LT(c.outlet, 0.2 * kConmax) << c;
     const double ratio = (c.out + c.stored) / c.bed_lost;
-    EXPECT_GT(ratio, 0.9) << c;
-    EXPECT_LT(ratio, run.most) << c;
+    EXPECT_NEAR(ratio, 1.0, 0.1) << c;
   }
 }
 
 // A sand bed (0.35-0.45 mm) for a day at hourly steps: the water picks sand up under the bed
 // exchange alone (IPROC 4), where release 3.8's limiter held it at zero all day, and with every
-// process (IPROC 15), in both releases alike.
+// process (IPROC 15), in both releases alike. Where the water carries what it picks up (15) the
+// bed pays what leaves and stays: 1.00 (3.8) and 1.01 (3.6) times, 2.1 and 1.36 before. Without
+// advection (4) nothing carries the water on, and the outlet's concentration times the
+// discharge is no load that left (7 to 10 times the bed's loss).
 TEST_P(ClearWater, ClearWaterPicksUpSandUnderEveryExchangeOption) {
   for (const char* iproc : {"       4", "      15"}) {
     SCOPED_TRACE(iproc);
@@ -143,6 +144,8 @@ TEST_P(ClearWater, ClearWaterPicksUpSandUnderEveryExchangeOption) {
     const Clear c = measure(r, "clear_sand");
     EXPECT_GT(c.most, 1e-4) << c;
     EXPECT_GT(c.bed_lost, c.stored) << c;
+    if (std::string(iproc) == "      15")
+      EXPECT_NEAR((c.out + c.stored) / c.bed_lost, 1.0, 0.05) << c;
   }
 }
 

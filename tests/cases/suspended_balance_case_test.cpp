@@ -478,11 +478,9 @@ TEST_P(SuspendedBalance, TheSpecifiedPickUpDigsTheFirstCaseRiverAtBothStepLength
 // five_reservoir (clear_water_decks.py): a reservoir filling for a year, fed 3,000 tons a day
 // of five classes from 0.002 to 0.25 mm over a sand bed, daily steps of 24 hourly sub-steps,
 // IPROC 7 and 15. What entered is the bed's gain, what left in suspension and what the water
-// still holds. The bed pays what the exchange books; it still gains more than the balance
-// allows: -21.6 % of the inflow (3.8, either option) and -21.9 to -22.0 % (3.6), where the bed
-// gained 84.6 M ft3 and 53.0 M left of 13.2 M that entered (-1,040 %) before the exchange was
-// bounded by what the bed gives. The rest is made in the advection of the steep profile below
-// the held inflow end; the bound records that until it is mended (the balance sought is 3 %).
+// still holds, within 3 %: measured -0.02 to -0.08 % in both releases, where the water made
+// sediment of the steep profile below the held inflow end and the bed gained it (-21.6 % of the
+// inflow in 3.8, -22 % in 3.6; -1,040 % before the exchange was bounded by what the bed gives).
 TEST_P(SuspendedBalance, AReservoirFedFiveClassesClosesOverAYear) {
   for (int iproc : {7, 15}) {
     SCOPED_TRACE(iproc);
@@ -494,7 +492,7 @@ TEST_P(SuspendedBalance, AReservoirFedFiveClassesClosesOverAYear) {
         GetParam());
     ASSERT_EQ(r.status, 0) << r.console;
     const Terms t = balance(r, kFiveReservoir);
-    EXPECT_NEAR(t.residual(), 0.0, 0.23 + t.resolved()) << t;
+    EXPECT_NEAR(t.residual(), 0.0, 0.03 + t.resolved()) << t;
   }
 }
 
@@ -543,12 +541,11 @@ TEST_P(SuspendedBalance, WithoutAdvectionTheInflowSettlesAtItsEnd) {
 // The sand river and the silt pool on tenth-mile reaches (exchange_sand_short,
 // exchange_pool_short) in 2-hour, half-hour and 6-minute steps: the hourly sub-steps carry the
 // river's flow some 18 reaches, the half-hour ones 9, the 6-minute ones 1.9 (the pool's 2.3, 1.2
-// and 0.2). The pool closes within what the outputs resolve and 3 %. The pick-up below the
-// river's inflow end rises steeply, and the advection still makes sediment of it: the
-// concentration file prints more leaving than entered and the bed gave, by 38 %, 23 % and 7.1 %
-// of what was given in release 3.8 and 31 %, 26 % and 7.5 % in 3.6 at the three steps (3.9 to 9
-// times what was given at the two longer steps when the water took a pick-up its bed had not
-// paid). The bound records that until it is mended (what is sought is the pool's).
+// and 0.2). The pick-up below the river's inflow end rises within a reach. Both close within
+// what the outputs resolve and 3 % of what entered and the bed gave: the river measures -0.2,
+// -0.3 and -0.07 % (3.8) and +0.25, +0.6 and +1.0 % (3.6) at the three steps, where the
+// concentration file printed more leaving than entered and the bed gave by 38 %, 23 % and 7.1 %
+// (3.8) and 31 %, 26 % and 7.5 % (3.6) before the bed paid for what the water's books missed.
 TEST_P(SuspendedBalance, ShortReachesAndTheSteepPickUpProfile) {
   for (const Case* c : {&kSandShort, &kPoolShort})
     for (const char* delt : {"0.083333", "0.020833", "0.004167"}) {
@@ -558,12 +555,7 @@ TEST_P(SuspendedBalance, ShortReachesAndTheSteepPickUpProfile) {
       const Terms t = balance(r, *c);
       const double gave = t.in + std::max(-t.bed, 0.0);
       const double residual = t.residual() * t.in;
-      if (c == &kPoolShort) {
-        EXPECT_LT(std::fabs(residual), t.resolution + 0.03 * gave) << t;
-      } else {
-        EXPECT_GT(residual, -t.resolution - 0.45 * gave) << t;
-        EXPECT_LT(residual, t.resolution + 0.03 * gave) << t;
-      }
+      EXPECT_LT(std::fabs(residual), t.resolution + 0.03 * gave) << t;
     }
 }
 

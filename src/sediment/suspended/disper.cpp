@@ -12,6 +12,7 @@
 #include "input/errwar.h"
 #include "sediment/suspended/advect.h"
 #include "sediment/suspended/longdiff.h"
+#include "sediment/suspended/mass_hold.h"
 #include "sediment/suspended/node_rules.h"
 #include "sediment/suspended/react.h"
 #include "sediment/suspended/somain.h"
@@ -194,10 +195,12 @@ InflowEnd inflow_end(const Model& m, int32_t L) {
   return carried ? InflowEnd::held : InflowEnd::settled;
 }
 
-void bed_exchange_block(Model& m, int32_t K, int32_t M) {
+void bed_exchange_block(Model& m, int32_t K, int32_t M, NetworkBooks& books) {
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
+    const double before = NetworkBooks::billed_water(m, L, K, M);
     bed_exchange_link(m, L, K, M, inflow_end(m, L));
+    books.add_exchange(K, NetworkBooks::billed_water(m, L, K, M) - before);
   }
   junction_averaging(m, K, M);
 }
@@ -293,9 +296,12 @@ void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB) {
 void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float*, float*) {
   const int32_t fractions = fraction_count(m);
   const int32_t tubes = tube_count(m);
+  const auto books = std::make_unique<NetworkBooks>();
+  books->open(m);
   if (process_includes(m.IPROC, ProcessBlock::advection)) {
     memo.new_sub_step();
     advection_blocks(m, memo);
+    books->note_advection(m);
   }
   if (process_includes(m.IPROC, ProcessBlock::dispersion)) {
     const std::unique_ptr<DispersionSystems[]> systems = dispersion_systems(m);
@@ -305,7 +311,8 @@ void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float*, float*) {
   if (process_includes(m.IPROC, ProcessBlock::transverse)) transverse_block(m, WORK1);
   if (process_includes(m.IPROC, ProcessBlock::bed_exchange))
     for (int32_t K = 1; K <= fractions; ++K)
-      for (int32_t M = 1; M <= tubes; ++M) bed_exchange_block(m, K, M);
+      for (int32_t M = 1; M <= tubes; ++M) bed_exchange_block(m, K, M, *books);
+  books->close(m);
 }
 
 void suspended_sub_steps(Model& m, float* WORK1, float* WORA, float* WORB) {
