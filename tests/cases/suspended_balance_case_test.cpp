@@ -396,7 +396,7 @@ TEST_P(SuspendedBalance, TheInflowSiltEntersWholeAtEveryStepLength) {
 // Rouse test keeps in suspension): van Rijn's reference concentration taken as the pick-up,
 // against a deposition coefficient near 3, holds the water far above what the flow carries
 // (Yang: about 2,800 tons a day), so the bed is dug at the rate its active layer allows: with
-// the reference level at a hundredth of the depth it loses 7.0 to 7.2 times what entered
+// the reference level at a hundredth of the depth it loses 7.1 to 7.3 times what entered
 // (at 3 D50, some 10 times). The bookkeeping stays sound under both storage forms (the bed pays
 // what the exchange took and no load is printed negative, where the flux form's bill for the
 // rise of the suspended flux printed -160,000 tons a day), but the bed loses many times what
@@ -448,7 +448,9 @@ double first_case_bed_lost(const CaseRun& r, const std::string& hyd) {
 // four classes at the concentration limit (0.0025 each, ten times what Yang's capacity carries
 // at the peak). Measured, of the 38,613 ft3 that entered: switched off the bed loses 8,516 at
 // hourly and at quarter-hour steps; switched on, with the reference level at a hundredth of the
-// depth, 69,899 (3.8) at hourly steps (125,605 at 3 D50). No load is printed negative.
+// depth, 5.9 (3.8) and 8.5 (3.6) times what entered at hourly steps, 7.3 and 9.8 at
+// quarter-hour steps (the bed pays for all the water carries out). No load is printed
+// negative.
 TEST_P(SuspendedBalance, TheSpecifiedPickUpDigsTheFirstCaseRiverAtBothStepLengths) {
   const std::string hyd = testing::case_file("first_suspended", "first.hyd");
   const double in = first_case_inflow(hyd);
@@ -499,10 +501,11 @@ TEST_P(SuspendedBalance, AReservoirFedFiveClassesClosesOverAYear) {
 // The first case with the switch on (IPROC 15, hourly steps): the outlet's concentration at hour
 // 24 (1100 cfs) against van Rijn's depth-mean suspended concentration worked by hand for the
 // outlet's flow at the reference level max(3 d50, 0.01 h) (first_suspended/vanrijn_hand.py:
-// 3.07e-4 by volume). Measured 2.83e-3 (3.8) and 3.65e-3 (3.6), 9.2 and 11.9 times the hand value
-// (at 3 d50 the program held 8.7e-3): the exchange's equilibrium is the reference concentration
-// over a deposition coefficient near 3.4, where van Rijn's profile at this Rouse number puts the
-// depth mean at a 45th of it. The bound records that; within a factor of 2 is what is sought.
+// 3.07e-4 by volume). Measured 3.06e-3 (3.8) and 3.54e-3 (3.6), 10.0 and 11.5 times the hand
+// value (at 3 d50 the program held 8.7e-3): the exchange's equilibrium is the reference
+// concentration over a deposition coefficient near 3.4, where van Rijn's profile at this Rouse
+// number puts the depth mean at a 45th of it. The bound records that; within a factor of 2 is what
+// is sought.
 TEST_P(SuspendedBalance, TheFirstCaseCarriesNearVanRijnsSuspendedLoad) {
   constexpr double kHand = 3.065e-4;
   const CaseRun r = testing::run_case("first_suspended", GetParam());
