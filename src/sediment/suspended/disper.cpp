@@ -198,9 +198,7 @@ InflowEnd inflow_end(const Model& m, int32_t L) {
 void bed_exchange_block(Model& m, int32_t K, int32_t M, NetworkBooks& books) {
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
-    const double before = NetworkBooks::billed_water(m, L, K, M);
-    bed_exchange_link(m, L, K, M, inflow_end(m, L));
-    books.add_exchange(K, NetworkBooks::billed_water(m, L, K, M) - before);
+    books.add_exchange(K, bed_exchange_link(m, L, K, M, inflow_end(m, L)));
   }
   junction_averaging(m, K, M);
 }
@@ -292,16 +290,17 @@ void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB) {
   suspended_sub_step(m, memo, WORK1, WORA, WORB);
 }
 
-// The section vectors WORA and WORB are spare: no operator needs them now.
-void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float*, float*) {
+namespace {
+
+// One sub-step, its books kept in `books` (which the sub-steps of a step share).
+void run_sub_step(Model& m, CipMemo& memo, NetworkBooks& books, float* WORK1) {
   const int32_t fractions = fraction_count(m);
   const int32_t tubes = tube_count(m);
-  const auto books = std::make_unique<NetworkBooks>();
-  books->open(m);
+  books.open(m);
   if (process_includes(m.IPROC, ProcessBlock::advection)) {
     memo.new_sub_step();
     advection_blocks(m, memo);
-    books->note_advection(m);
+    books.note_advection(m);
   }
   if (process_includes(m.IPROC, ProcessBlock::dispersion)) {
     const std::unique_ptr<DispersionSystems[]> systems = dispersion_systems(m);
@@ -311,11 +310,20 @@ void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float*, float*) {
   if (process_includes(m.IPROC, ProcessBlock::transverse)) transverse_block(m, WORK1);
   if (process_includes(m.IPROC, ProcessBlock::bed_exchange))
     for (int32_t K = 1; K <= fractions; ++K)
-      for (int32_t M = 1; M <= tubes; ++M) bed_exchange_block(m, K, M, *books);
-  books->close(m);
+      for (int32_t M = 1; M <= tubes; ++M) bed_exchange_block(m, K, M, books);
+  books.close(m);
 }
 
-void suspended_sub_steps(Model& m, float* WORK1, float* WORA, float* WORB) {
+}  // namespace
+
+// The section vectors WORA and WORB are spare: no operator needs them now.
+void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float*, float*) {
+  NetworkBooks books;
+  books.lay_out(m);
+  run_sub_step(m, memo, books, WORK1);
+}
+
+void suspended_sub_steps(Model& m, float* WORK1, float*, float*) {
   const SubStepPlan plan = sub_step_plan(m.DELT);
   if (plan.count > 1 && plan.last != plan.length && plan.last != m.suspended_remainder_reported) {
     m.suspended_remainder_reported = plan.last;
@@ -323,9 +331,11 @@ void suspended_sub_steps(Model& m, float* WORK1, float* WORA, float* WORB) {
   }
   if (plan.count > 0) report_fast_links(m, plan.length);
   CipMemo memo(m);
+  NetworkBooks books;
+  books.lay_out(m);
   for (int32_t s = 1; s <= plan.count; ++s) {
     m.DTSUB = s < plan.count ? plan.length : plan.last;
-    suspended_sub_step(m, memo, WORK1, WORA, WORB);
+    run_sub_step(m, memo, books, WORK1);
   }
   m.DTSUB = m.DT * m.SPU;
 }

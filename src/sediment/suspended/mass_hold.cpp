@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "sediment/suspended/disper.h"
-#include "sediment/suspended/react.h"
 
 namespace corvala {
 
@@ -16,15 +15,6 @@ int32_t fraction_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); 
 int32_t tube_count(const Model& m) { return std::clamp(m.nstube, 0, JNTUBE); }
 
 int32_t node_kind(const Model& m, int32_t N) { return N >= 1 && N <= JNODES ? m.NUSDS(N) : -1; }
-
-// Water volume of section I of link L in tube M as the advection carries it: its tube area
-// over half of each reach beside it.
-double volume(const Model& m, int32_t I, int32_t L, int32_t M) {
-  const int32_t n = std::clamp(m.II(L), 0, JIMAX);
-  const double left = I > 1 ? std::fabs(m.REACH(I - 1, L)) : 0.0;
-  const double right = I < n ? std::fabs(m.REACH(I, L)) : 0.0;
-  return static_cast<double>(m.AREA4(I, L, M)) * 0.5 * (left + right);
-}
 
 double discharge(const Model& m, int32_t I, int32_t L, int32_t M) {
   return static_cast<double>(m.AREA4(I, L, M)) * m.VEL4(I, L, M);
@@ -48,57 +38,66 @@ bool carried_down(const Model& m) {
   return true;
 }
 
-bool inflow_end(const Model& m, int32_t L) { return node_kind(m, m.MU(L)) == 0; }
-bool outlet_end(const Model& m, int32_t L) { return node_kind(m, m.MD(L)) == 2; }
-
-// Whether the boundary gives the outlet's concentration below link L.
-bool outlet_given(const Model& m, int32_t L) {
-  return outlet_end(m, L) && m.ISUSBC == 0 && m.NINC(m.MD(L)) < 0;
-}
-
-// The own sections of link L, lo..hi.
-int32_t lowest_own(const Model& m, int32_t L) { return outlet_given(m, L) ? 2 : 1; }
-int32_t highest_own(const Model& m, int32_t L) {
-  return inflow_end(m, L) ? sections(m, L) - 1 : sections(m, L);
-}
-
 }  // namespace
 
 double NetworkBooks::water(const Model& m, int32_t L, int32_t K, int32_t M) const {
+  const double* volume = volume_.data() + column(L, M);
+  const float* con = &m.CON(1, L, K, M);
   double w = 0.0;
-  for (int32_t I = lowest_own(m, L); I <= highest_own(m, L); ++I)
-    w += volume(m, I, L, M) * m.CON(I, L, K, M);
+  for (int32_t i = lowest_[L - 1] - 1; i < highest_[L - 1]; ++i) w += volume[i] * con[i];
   return w;
 }
 
-double NetworkBooks::billed_water(const Model& m, int32_t L, int32_t K, int32_t M) {
-  double w = 0.0;
-  for (int32_t I = 1; I <= sections(m, L); ++I)
-    w += static_cast<double>(m.AREA4(I, L, M)) * exchange_reach(m, I, L) * m.CON(I, L, K, M);
-  return w;
+// The links' own sections (all but an inflow end at a boundary and an outlet whose value the
+// boundary gives) and the water's volumes as the advection carries it: a tube's area over half
+// of each reach beside a section.
+void NetworkBooks::lay_out(const Model& m) {
+  on_ = carried_down(m);
+  own_known_ = false;
+  if (!on_) return;
+  tubes_ = tube_count(m);
+  fractions_ = fraction_count(m);
+  links_ = link_count(m);
+  size_t sections_before = 0;
+  for (int32_t L = 1; L <= links_; ++L) {
+    const int32_t n = sections(m, L);
+    first_[L - 1] = sections_before;
+    length_[L - 1] = n;
+    sections_before += static_cast<size_t>(n);
+    inflow_[L - 1] = node_kind(m, m.MU(L)) == 0;
+    outlet_[L - 1] = node_kind(m, m.MD(L)) == 2;
+    const bool given = outlet_[L - 1] && m.ISUSBC == 0 && m.NINC(m.MD(L)) < 0;
+    lowest_[L - 1] = given ? 2 : 1;
+    highest_[L - 1] = inflow_[L - 1] ? n - 1 : n;
+  }
+  volume_.resize(sections_before * static_cast<size_t>(tubes_));
+  for (int32_t L = 1; L <= links_; ++L) {
+    const int32_t n = length_[L - 1];
+    for (int32_t M = 1; M <= tubes_; ++M)
+      for (int32_t I = 1; I <= n; ++I) {
+        const double area = m.AREA4(I, L, M);
+        const double left = I > 1 ? std::fabs(m.REACH(I - 1, L)) : 0.0;
+        const double right = I < n ? std::fabs(m.REACH(I, L)) : 0.0;
+        volume_[column(L, M) + I - 1] = area * 0.5 * (left + right);
+      }
+  }
+  const size_t cells = sections_before * static_cast<size_t>(tubes_ * fractions_);
+  start_.resize(cells);
+  moved_.resize(cells);
 }
 
 void NetworkBooks::open(const Model& m) {
-  on_ = carried_down(m);
   if (!on_) return;
-  tubes_ = tube_count(m);
-  size_t size = 0;
-  for (int32_t L = 1; L <= link_count(m); ++L) {
-    first_[L - 1] = size;
-    length_[L - 1] = sections(m, L);
-    size += static_cast<size_t>(length_[L - 1] * fraction_count(m) * tubes_);
-  }
-  start_.resize(size);
-  moved_.assign(size, 0.0f);
-  for (int32_t K = 1; K <= fraction_count(m); ++K) {
+  for (int32_t K = 1; K <= fractions_; ++K) {
     exchanged_[K - 1] = 0.0;
-    double held = passed(m, K, false);
-    for (int32_t L = 1; L <= link_count(m); ++L)
+    spread_[K - 1] = 0.0;
+    double held = 0.0;
+    for (int32_t L = 1; L <= links_; ++L)
       for (int32_t M = 1; M <= tubes_; ++M) {
-        held += water(m, L, K, M);
-        std::copy_n(&m.CON(1, L, K, M), sections(m, L), start_.data() + column(L, K, M));
+        if (!own_known_) held += water(m, L, K, M);
+        std::copy_n(&m.CON(1, L, K, M), length_[L - 1], start_.data() + column(L, K, M));
       }
-    before_[K - 1] = held;
+    before_[K - 1] = (own_known_ ? own_[K - 1] : held) + passed(m, K, false);
   }
 }
 
@@ -107,56 +106,61 @@ void NetworkBooks::open(const Model& m) {
 double NetworkBooks::passed(const Model& m, int32_t K, bool now) const {
   const double half = 0.5 * m.DTSUB;
   double in = 0.0;
-  for (int32_t L = 1; L <= link_count(m); ++L)
-    for (int32_t M = 1; M <= tube_count(m); ++M) {
-      const int32_t n = sections(m, L);
-      if (inflow_end(m, L)) in += half * discharge(m, n, L, M) * m.CON(n, L, K, M);
-      if (outlet_end(m, L)) in -= half * discharge(m, 1, L, M) * m.CON(1, L, K, M);
+  for (int32_t L = 1; L <= links_; ++L)
+    for (int32_t M = 1; M <= tubes_; ++M) {
+      const int32_t n = length_[L - 1];
+      if (inflow_[L - 1]) in += half * discharge(m, n, L, M) * m.CON(n, L, K, M);
+      if (outlet_[L - 1]) in -= half * discharge(m, 1, L, M) * m.CON(1, L, K, M);
     }
   return now ? -in : in;
 }
 
 void NetworkBooks::note_advection(const Model& m) {
   if (!on_) return;
-  for (int32_t L = 1; L <= link_count(m); ++L)
-    for (int32_t K = 1; K <= fraction_count(m); ++K)
+  for (int32_t L = 1; L <= links_; ++L)
+    for (int32_t K = 1; K <= fractions_; ++K)
       for (int32_t M = 1; M <= tubes_; ++M) {
         const float* now = &m.CON(1, L, K, M);
         const size_t c = column(L, K, M);
-        for (int32_t i = 0; i < length_[L - 1]; ++i)
-          moved_[c + i] = std::fabs(now[i] - start_[c + i]);
+        const double* volume = volume_.data() + column(L, M);
+        float* moved = moved_.data() + c;
+        const float* start = start_.data() + c;
+        double spread = 0.0;
+        for (int32_t i = lowest_[L - 1] - 1; i < highest_[L - 1]; ++i) {
+          moved[i] = std::fabs(now[i] - start[i]);
+          spread += volume[i] * moved[i];
+        }
+        spread_[K - 1] += spread;
       }
 }
 
-void NetworkBooks::close(Model& m) const {
+void NetworkBooks::close(Model& m) {
   if (!on_) return;
-  for (int32_t K = 1; K <= fraction_count(m); ++K) {
-    // What the water holds beyond its books, and the advection's change over which the bed
-    // is billed for it.
-    double made = -before_[K - 1] - exchanged_[K - 1] + passed(m, K, true);
-    double spread = 0.0;
-    for (int32_t L = 1; L <= link_count(m); ++L)
-      for (int32_t M = 1; M <= tubes_; ++M) {
-        made += water(m, L, K, M);
-        const float* moved = moved_.data() + column(L, K, M);
-        for (int32_t I = lowest_own(m, L); I <= highest_own(m, L); ++I)
-          spread += volume(m, I, L, M) * moved[I - 1];
-      }
-    const double share = spread > 0.0 ? made / spread : 0.0;
+  for (int32_t K = 1; K <= fractions_; ++K) {
+    // What the water holds beyond its books, billed to the bed over the advection's change.
+    double own = 0.0;
+    for (int32_t L = 1; L <= links_; ++L)
+      for (int32_t M = 1; M <= tubes_; ++M) own += water(m, L, K, M);
+    own_[K - 1] = own;
+    const double made = own - before_[K - 1] - exchanged_[K - 1] + passed(m, K, true);
+    const double share = spread_[K - 1] > 0.0 ? made / spread_[K - 1] : 0.0;
     if (!std::isfinite(share) || share == 0.0) continue;
     // A pick-up goes no further than what the bed offered the exchange; the rest is the run's.
-    for (int32_t L = 1; L <= link_count(m); ++L)
+    for (int32_t L = 1; L <= links_; ++L)
       for (int32_t M = 1; M <= tubes_; ++M) {
         const float* moved = moved_.data() + column(L, K, M);
-        for (int32_t I = lowest_own(m, L); I <= highest_own(m, L); ++I) {
-          float& room = m.exchange_room(I, L, K, M);
-          double taken = share * volume(m, I, L, M) * moved[I - 1];
-          if (taken > 0.0) taken = std::min(taken, static_cast<double>(std::max(room, 0.0f)));
-          room = static_cast<float>(room - taken);
-          m.exchange_taken(I, L, K, M) += taken;
+        const double* volume = volume_.data() + column(L, M);
+        float* room = &m.exchange_room(1, L, K, M);
+        double* bill = &m.exchange_taken(1, L, K, M);
+        for (int32_t i = lowest_[L - 1] - 1; i < highest_[L - 1]; ++i) {
+          double taken = share * volume[i] * moved[i];
+          if (taken > 0.0) taken = std::min(taken, static_cast<double>(std::max(room[i], 0.0f)));
+          room[i] = static_cast<float>(room[i] - taken);
+          bill[i] += taken;
         }
       }
   }
+  own_known_ = true;
 }
 
 }  // namespace corvala

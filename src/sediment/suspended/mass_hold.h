@@ -24,31 +24,43 @@ namespace corvala {
 
 class NetworkBooks {
  public:
+  // Once a step, before its sub-steps (which share its flow): the own sections and volumes.
+  void lay_out(const Model& m);
   // At the start of a sub-step: what the network holds and its ends' values.
   void open(const Model& m);
   // After the advection: the change it made at each own section.
   void note_advection(const Model& m);
-  // The water of link L's own sections, class K, tube M (solids, ft3).
-  double water(const Model& m, int32_t L, int32_t K, int32_t M) const;
-  // What the bed exchange of link L, class K, tube M gives the water, as the bed is billed
-  // for it (solids, ft3).
-  static double billed_water(const Model& m, int32_t L, int32_t K, int32_t M);
-  void add_exchange(int32_t K, double change) { exchanged_[K - 1] += change; }
+  // What the bed exchange of class K gave the water, as the bed is billed for it (ft3 of
+  // solids).
+  void add_exchange(int32_t K, double taken) { exchanged_[K - 1] += taken; }
   // At the end of the sub-step: the bed billed for what the water's books miss.
-  void close(Model& m) const;
+  void close(Model& m);
 
  private:
-  // Column of link L, class K, tube M in start_ and moved_ (section I at I - 1).
-  size_t column(int32_t L, int32_t K, int32_t M) const {
-    return first_[L - 1] + static_cast<size_t>(((K - 1) * tubes_ + (M - 1)) * length_[L - 1]);
+  // Column of link L, tube M in volume_ and billed_, and with class K in start_ and moved_
+  // (section I at I - 1).
+  size_t column(int32_t L, int32_t M) const {
+    return static_cast<size_t>(tubes_) * first_[L - 1] +
+           static_cast<size_t>((M - 1) * length_[L - 1]);
   }
+  size_t column(int32_t L, int32_t K, int32_t M) const {
+    return static_cast<size_t>(fractions_ * tubes_) * first_[L - 1] +
+           static_cast<size_t>(((K - 1) * tubes_ + (M - 1)) * length_[L - 1]);
+  }
+  double water(const Model& m, int32_t L, int32_t K, int32_t M) const;
   double passed(const Model& m, int32_t K, bool now) const;
   bool on_ = false;  // whether the books hold this sub-step
-  int32_t tubes_ = 0;
-  std::array<size_t, JLINKS> first_{};
-  std::array<int32_t, JLINKS> length_{};
+  int32_t tubes_ = 0, fractions_ = 0, links_ = 0;
+  std::array<size_t, JLINKS> first_{};  // sections of the links before each
+  std::array<int32_t, JLINKS> length_{}, lowest_{}, highest_{};
+  std::array<bool, JLINKS> inflow_{}, outlet_{};
+  // Per section and tube: the water's volume as the advection carries it.
+  std::vector<double> volume_;
   std::vector<float> start_, moved_;
-  std::array<double, JNFRAC> before_{}, exchanged_{};
+  // Per class: what the own sections held as the sub-step ended (known after the first of a
+  // step), the books at its start, the exchange's gain and the advection's change.
+  bool own_known_ = false;
+  std::array<double, JNFRAC> own_{}, before_{}, exchanged_{}, spread_{};
 };
 
 }  // namespace corvala

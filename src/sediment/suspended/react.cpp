@@ -306,8 +306,9 @@ float held_end_share(const Model& m, const Run& run, const Column& c, int32_t L,
 // The bed's bill for the exchange of sections 1 to `from` of a link of n sections: the solids
 // each took from the tube's bed (ft3, negative for a deposit) are added to `bill`, and a pick-up
 // beyond what that bed holds of the class (`room`, which the exchange keeps) is cut to it.
-void bill_exchange_made(const Column& c, float* room, double* bill, int32_t n, int32_t from) {
-  if (from < 1) return;
+// Returns what the water took in all.
+double bill_exchange_made(const Column& c, float* room, double* bill, int32_t n, int32_t from) {
+  if (from < 1) return 0.0;
   // The length each section stands for (exchange_reach), those between the ends four at a time.
   std::array<float, JIMAX> share;
   share[0] = reach_share(c.reach, n, 1);
@@ -315,6 +316,7 @@ void bill_exchange_made(const Column& c, float* room, double* bill, int32_t n, i
   for (; i + kLanes <= std::min(from, n - 1); i += kLanes)
     store(share.data() + i, 0.5f * (abs_of(load(c.reach + i - 1)) + abs_of(load(c.reach + i))));
   for (; i < from; ++i) share[i] = reach_share(c.reach, n, i + 1);
+  double all = 0.0;
   for (i = 0; i < from; ++i) {
     const double water = static_cast<double>(c.area[i]) * share[i];
     if (!(water > 0.0)) continue;
@@ -325,7 +327,9 @@ void bill_exchange_made(const Column& c, float* room, double* bill, int32_t n, i
     }
     room[i] = static_cast<float>(room[i] - taken);
     bill[i] += taken;
+    all += taken;
   }
+  return all;
 }
 
 // The gradient the exchange leaves is that of the field it leaves. Where the rates had their
@@ -379,7 +383,7 @@ void react_link(Model& m, int32_t L, int32_t K, int32_t M) {
   react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1, false);
 }
 
-void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, InflowEnd end) {
+double bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, InflowEnd end) {
   const bool inflow_held = end != InflowEnd::exchanged;
   const int32_t n = std::clamp(m.II(L), 0, JIMAX);
   const int32_t from = inflow_held ? n - 1 : n;
@@ -391,13 +395,14 @@ void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, InflowEnd end)
   react_sections(m, L, K, M, from, 1, true, m.ISEDI != 0 ? &asked : nullptr);
   // With the sediment routing on, the bed pays for what the exchange took and takes what it
   // gave: a pick-up beyond what the tube's bed holds of the class is cut to it.
-  if (m.ISEDI == 0) return;
+  if (m.ISEDI == 0) return 0.0;
   if (end == InflowEnd::settled && n >= 1)
     m.exchange_taken(n, L, K, M) -=
         static_cast<double>(std::fabs(m.Q4(n, L, M))) * m.CON(n, L, K, M) * m.DTSUB;
-  bill_exchange_made(column_of(m, L, K, M), &m.exchange_room(1, L, K, M),
-                     &m.exchange_taken(1, L, K, M), n, from);
+  const double taken = bill_exchange_made(column_of(m, L, K, M), &m.exchange_room(1, L, K, M),
+                                          &m.exchange_taken(1, L, K, M), n, from);
   follow_change(m, L, K, M, from, asked);
+  return taken;
 }
 
 float exchange_reach(const Model& m, int32_t I, int32_t L) {

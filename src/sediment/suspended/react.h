@@ -34,7 +34,8 @@ enum class InflowEnd { exchanged, held, settled };
 // deposit) are added to exchange_taken for the routing to bill, and a pick-up is cut to what
 // that bed holds of the class (exchange_room, which the exchange keeps); the gradient left is
 // then the rates' own changed by the along-stream difference of the cuts made to the change.
-void bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, InflowEnd end);
+// Returns what the water took from the bed in all (ft3 of solids; 0 with the routing off).
+double bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, InflowEnd end);
 
 // Length of link L the water and bed of network section I stand for: half the reach to each
 // neighbour, the whole reach at an end.
