@@ -15,7 +15,10 @@ width alone (vertical walls hold no strip), and its tube takes R = A / P with th
 stated case is that section, its depth y = Q / (V W) from the tube velocity V its point series
 prints (2.494813 ft/s; 0.760507 m/s on the metric deck), R = A / (W + 2 y) and the friction
 slope S = (n Q / (1.486 A y^(2/3)))^2. Run with the printed velocity in ft/s (or none for the
-normal depth of the whole section, walls included)."""
+normal depth of the whole section, walls included). Further down, the other relations and the
+forms of the codes that are arranged their own way on the same section, and Wilcock and Crowe's
+relation on the gravel rectangle (rect_gravel_ft, rect_gravel_m): run with "gravel" and the
+printed velocity in ft/s."""
 import math
 import sys
 
