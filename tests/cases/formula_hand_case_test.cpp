@@ -1,9 +1,12 @@
 // Transport formulas (Engelund 1972, code 15; Wong and Parker 2006, code 25; Schoklitch's short
-// form, code 19; Schoklitch 1943, code 17; Kalinske 1947, code 23) through both programs on a
-// sand rectangle in English and metric decks (rect_ft, rect_m: units_decks.py), against the
-// published relations worked by hand (rectangle_hand.py): 200 ft wide, 1000 cfs, S 0.001,
-// n 0.03, one class 0.35-0.45 mm, one tube. The sediment listing's class table prints the
-// bounds as the deck gives them (mm) and the diameter in the deck's length unit.
+// form, code 19; Schoklitch 1943, code 17; Kalinske 1947, code 23; Ashida, code 18; Rottner
+// 1959, code 24) through both programs on a sand rectangle in English and metric decks (rect_ft,
+// rect_m: units_decks.py), against the published relations worked by hand (rectangle_hand.py),
+// or the forms as they are arranged where they are not the relation: 200 ft wide, 1000 cfs,
+// S 0.001, n 0.03, one class 0.35-0.45 mm, one tube. Wilcock and Crowe's form (code 21) on a
+// gravel rectangle of eight classes (rect_gravel_ft, rect_gravel_m). The sediment listing's
+// class table prints the bounds as the deck gives them (mm) and the diameter in the deck's
+// length unit.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -46,6 +49,8 @@ constexpr Relation kRelations[] = {
     {19, {677.4, 677.9}},    // Schoklitch's English relation on the short form's diameter
     {17, {207.6, 207.7}},    // Schoklitch 1943, metric
     {23, {2157.0, 2157.5}},  // Kalinske's curve at 12 d / tau0, d in ft, in the form's rate
+    {18, {3264.9, 3265.6}},  // Ashida's form, every length in ft, its pounds in short tons
+    {24, {1075.8, 1076.2}},  // Rottner's form, d / R in ft, the bracket cubed, in short tons
 };
 
 struct FormulaRun {
@@ -53,6 +58,15 @@ struct FormulaRun {
   double velocity = 0.0;       // "vel 1" of the upstream section, at the end of the first day
   std::string sed;
 };
+
+// "vel 1", the ninth field of a row of the point series.
+double tube_velocity(const testing::ListingLine& row) {
+  std::istringstream in(row.line);
+  std::string field;
+  for (int k = 0; k < 9 && in >> field; ++k) {
+  }
+  return std::stod(field);
+}
 
 FormulaRun run(const std::string& folder, int code, int release) {
   Folder f(folder);
@@ -65,13 +79,7 @@ FormulaRun run(const std::string& folder, int code, int release) {
   EXPECT_EQ(r.status, 0) << r.console;
   FormulaRun out{testing::capacities(r.file("sed.out")), 0.0, r.file("sed.out")};
   const std::vector<testing::ListingLine> rows = testing::point_series(r.file("point1.out"));
-  if (rows.size() >= 2) {
-    std::istringstream in(rows[1].line);
-    std::string field;
-    for (int k = 0; k < 9 && in >> field; ++k) {
-    }
-    out.velocity = std::stod(field);
-  }
+  if (rows.size() >= 2) out.velocity = tube_velocity(rows[1]);
   return out;
 }
 
@@ -90,6 +98,51 @@ TEST(PublishedRelations, OnTheRectangle) {
         EXPECT_NEAR(r.velocity, d.velocity, 2e-6);
         EXPECT_NEAR(r.totals[0], rel.load[deck], 0.001 * rel.load[deck]);
       }
+}
+
+// The loads of the class table of the n-th formula call (from 0), t/d.
+std::vector<double> class_loads(const std::string& sed, std::size_t call) {
+  std::vector<double> out;
+  std::size_t tables = 0;
+  for (const std::string& l : lines_of(sed)) {
+    if (l.find("DRL(I)") != std::string::npos) {
+      ++tables;
+      continue;
+    }
+    if (tables != call + 1 || l.size() < 68 || l.find("TONS/DAY") != std::string::npos) continue;
+    out.push_back(std::stod(l.substr(56)));
+  }
+  return out;
+}
+
+// Wilcock and Crowe's form (code 21) on the gravel rectangle: 2190 cfs, S 0.002, R 2.54 ft,
+// eight classes from medium sand to coarse gravel, median 5 mm. The second step's first call
+// (the upstream section at the velocity its series prints; the first step's median is not yet
+// the bed's): every class within 0.1 % of the form worked by hand.
+TEST(PublishedRelations, WilcockCroweFormOnTheGravelRectangle) {
+  struct Gravel {
+    const char* folder;
+    double velocity;  // deck unit
+    double load[8];
+  };
+  constexpr Gravel kGravel[] = {
+      {"rect_gravel_ft", 4.199108, {431.05, 516.39, 514.58, 502.36, 600.46, 450.99, 199.31, 59.79}},
+      {"rect_gravel_m", 1.279789, {430.79, 516.18, 514.37, 502.15, 600.21, 450.79, 199.22, 59.77}},
+  };
+  for (int release : {38, 36})
+    for (const Gravel& g : kGravel) {
+      SCOPED_TRACE(std::string(g.folder) + " " + std::to_string(release));
+      Folder f(g.folder);
+      const CaseRun r = testing::run_in(f.dir, release);
+      ASSERT_EQ(r.status, 0) << r.console;
+      const std::vector<testing::ListingLine> rows = testing::point_series(r.file("point1.out"));
+      ASSERT_GE(rows.size(), 3u);
+      EXPECT_NEAR(tube_velocity(rows[2]), g.velocity, 2e-6);
+      const std::vector<double> loads = class_loads(r.file("sed.out"), 6);
+      ASSERT_EQ(loads.size(), 8u);
+      for (std::size_t k = 0; k < 8; ++k)
+        EXPECT_NEAR(loads[k], g.load[k], 0.001 * g.load[k]) << "class " << k + 1;
+    }
 }
 
 // Every row of the class table, in both unit systems and both releases.

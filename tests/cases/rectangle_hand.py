@@ -15,7 +15,10 @@ width alone (vertical walls hold no strip), and its tube takes R = A / P with th
 stated case is that section, its depth y = Q / (V W) from the tube velocity V its point series
 prints (2.494813 ft/s; 0.760507 m/s on the metric deck), R = A / (W + 2 y) and the friction
 slope S = (n Q / (1.486 A y^(2/3)))^2. Run with the printed velocity in ft/s (or none for the
-normal depth of the whole section, walls included)."""
+normal depth of the whole section, walls included). Further down, the other relations and the
+forms of the codes that are arranged their own way on the same section, and Wilcock and Crowe's
+relation on the gravel rectangle (rect_gravel_ft, rect_gravel_m): run with "gravel" and the
+printed velocity in ft/s."""
 import math
 import sys
 
@@ -71,7 +74,7 @@ def schoklitch1943(S):
 
 # Ashida and Michiue: q* = 17 te^1.5 (1 - tc / t)(1 - u*c / u*), te = ue^2 / ((s - 1) g d),
 # ue = V / (6 + 2.5 ln(R / (d (1 + 2 t)))), Iwagaki's u*c^2 = 8.41 d^(11/32) cm2/s2 (d in cm,
-# 0.0065 to 0.0565 cm). For the departures table: code 18 is left as built.
+# 0.0065 to 0.0565 cm).
 def ashida_michiue(R, S, V):
     us2 = G * R * S
     t = us2 / (1.65 * G * D)
@@ -82,12 +85,32 @@ def ashida_michiue(R, S, V):
     return q * math.sqrt(1.65 * G * D ** 3) * WIDTH * TONS_PER_DAY
 
 
+# The form of code 18 as it is arranged, every length in feet: the Shields number
+# t = R S / ((s - 1) d), Iwagaki's fit as above (8.4 for 8.41), the velocity law on the tube's
+# area over its radius, and the rate 17 sqrt((s - 1) g d^3) (36 nu / ((s - 1) g d^3)) ue^1.5
+# |1 - u*c^2 / u*^2| read in lb/s per ft, nu the water's at 20 C (1.41e-5 exp(-0.2666) ft2/s).
+def ashida_form(R, S, V, y):
+    g, sg = 32.175, 1.65 * 32.175
+    nu = 1.41e-5 * math.exp(0.02666 * (10.0 - 20.0))
+    t = g * R * S / (sg * D)
+    uc2 = 8.4 * (D * 30.48) ** 0.34375 / 30.48 ** 2
+    ue = V / (6.0 + 5.75 * math.log10(WIDTH * y / R / D / (1.0 + 2.0 * t)))
+    q = 17.0 * math.sqrt(sg * D ** 3) * (36.0 * nu / (sg * D ** 3)) * ue ** 1.5 * abs(
+        1.0 - uc2 / (g * R * S))
+    return q * WIDTH * 86400.0 / 2000.0
+
+
 # Rottner 1959: q = gs sqrt((s - 1) g h^3) [V / sqrt((s - 1) g h) (0.667 (d / h)^(2/3) + 0.14)
-# - 0.778 (d / h)^(2/3)]^3 lb/s per ft, h = R. For the departures table: code 24 is left.
-def rottner(R, V):
+# - 0.778 (d / h)^(2/3)]^3 lb/s per ft, h = R. The form of code 24 writes - 0.14 and 0.778 d / h
+# and takes the bracket in magnitude (gs 165.41168 lb/ft3).
+def rottner(R, V, form=False):
     r = (D / R) ** (2.0 / 3.0)
-    b = V / math.sqrt(1.65 * G * R) * (0.667 * r + 0.14) - 0.778 * r
-    q = 2.65 * 62.4 * math.sqrt(1.65 * G * R ** 3) * b ** 3
+    if form:
+        b = abs(V / math.sqrt(1.65 * 32.175 * R) * (0.667 * r - 0.14) - 0.778 * D / R)
+        q = 165.41168 * math.sqrt(1.65 * 32.175 * R ** 3) * b ** 3
+    else:
+        b = V / math.sqrt(1.65 * G * R) * (0.667 * r + 0.14) - 0.778 * r
+        q = 2.65 * 62.4 * math.sqrt(1.65 * G * R ** 3) * b ** 3
     return q * WIDTH * 86400.0 / 2000.0
 
 
@@ -150,7 +173,61 @@ def loads(y, S=S0):
     return R, V, theta, engelund, wong_parker
 
 
+# Wilcock and Crowe 2003: the surface geometric mean Dsm, the sand fraction Fs (below 2 mm),
+# tau*rm = 0.021 + 0.015 exp(-20 Fs), b = 0.67 / (1 + exp(1.5 - Di / Dsm)), W* = 0.002 phi^7.5
+# below phi 1.35, else 14 (1 - 0.894 / phi^0.5)^4.5, qbi = W* Fi u*^3 / ((s - 1) g), over the
+# width. The form of code 21 (form=True) takes the median for Dsm and the fraction of the
+# classes up to each class for Fs; the classes from half of the bed up carry the intensity
+# 0.05 V^2 / ((s - 1) g d) in place of W*, the classes below W* times the larger of 1 and that
+# intensity over 14 (g 32.175, the density of water 1.94).
+def wilcock_crowe(R, S, V, bounds_mm, fractions, median_mm=None):
+    d = [math.sqrt(a * b) / 304.8 for a, b in zip(bounds_mm, bounds_mm[1:])]
+    form = median_mm is not None
+    g = 32.175 if form else G
+    us2 = 62.4 * R * S / 1.94 if form else G * R * S
+    tau = 1.94 * us2
+    dsm = median_mm / 304.8 if form else math.exp(sum(f * math.log(x) for f, x in zip(fractions, d)))
+    fs = sum(f for f, a in zip(fractions, bounds_mm[1:]) if a <= 2.0)
+    out, cumulative = [], 0.0
+    for di, fi in zip(d, fractions):
+        cumulative += fi
+        sand = cumulative if form else fs
+        b = 0.67 / (1.0 + math.exp(1.5 - di / dsm))
+        tau_ri = (0.021 + 0.015 * math.exp(-20.0 * sand)) * 1.65 * 62.4 * dsm * (di / dsm) ** b
+        phi = tau / tau_ri
+        w = 0.002 * phi ** 7.5 if phi <= 1.35 else 14.0 * (1.0 - 0.894 / math.sqrt(phi)) ** 4.5
+        intensity = 0.05 * V * V / (1.65 * g * di)
+        if form:
+            w = intensity if cumulative >= 0.5 else w * max(1.0, intensity / 14.0)
+        out.append(w * fi * us2 ** 1.5 / (1.65 * g) * WIDTH * 86400.0 * 2.65 * 62.4 / 2000.0)
+    return out
+
+
+# The gravel rectangle of units_decks.py (rect_gravel_ft, rect_gravel_m): 2190 cfs on a slope
+# of 0.002, eight classes from medium sand to coarse gravel (40 % sand), median 5 mm.
+GRAVEL_CFS = 2190.0
+GRAVEL_BOUNDS = [0.25, 0.35, 0.5, 0.71, 1.0, 2.0, 8.0, 16.0, 32.0]
+GRAVEL_FRACTIONS = [0.06, 0.08, 0.08, 0.08, 0.10, 0.20, 0.25, 0.15]
+
+
+def gravel(V):
+    y = GRAVEL_CFS / (V * WIDTH)
+    A = WIDTH * y
+    R = A / (WIDTH + 2.0 * y)
+    S = (N * GRAVEL_CFS / (1.486 * A * y ** (2.0 / 3.0))) ** 2
+    published = wilcock_crowe(R, S, V, GRAVEL_BOUNDS, GRAVEL_FRACTIONS)
+    form = wilcock_crowe(R, S, V, GRAVEL_BOUNDS, GRAVEL_FRACTIONS, 5.0)
+    print("slope %.7f  depth %.5f ft  R %.5f ft  V %.5f ft/s" % (S, y, R, V))
+    print("Wilcock-Crowe 2003  %.1f t/d; the form of code 21  %.1f t/d" % (sum(published),
+                                                                          sum(form)))
+    for k, (p, f) in enumerate(zip(published, form)):
+        print("  class %d  %8.2f  %8.2f  %.3f" % (k + 1, p, f, f / p))
+
+
 if __name__ == "__main__":
+    if len(sys.argv) > 2 and sys.argv[1] == "gravel":
+        gravel(float(sys.argv[2]))
+        sys.exit()
     if len(sys.argv) > 1:
         y = Q / (float(sys.argv[1]) * WIDTH)
         A = WIDTH * y
@@ -164,35 +241,12 @@ if __name__ == "__main__":
     print("Wong-Parker 2006  %.1f t/d" % w)
     print("Schoklitch, short form (code 19)  %.1f t/d" % schoklitch(S, SHORT_FORM_D))
     print("Schoklitch 1943 (code 17)  %.1f t/d" % schoklitch1943(S))
-    print("Ashida and Michiue (code 18, left as built)  %.1f t/d" % ashida_michiue(R, S, V))
-    print("Rottner 1959 (code 24, left as built)  %.1f t/d" % rottner(R, V))
+    print("Ashida and Michiue  %.1f t/d; the form of code 18  %.1f t/d" % (
+        ashida_michiue(R, S, V), ashida_form(R, S, V, y)))
+    print("Rottner 1959  %.1f t/d; the form of code 24  %.1f t/d" % (rottner(R, V),
+                                                                     rottner(R, V, True)))
     print("Toffaleti 1968 (code 8, left as built)  %.1f t/d at the form's 0.495 mm, %.1f at the "
           "class's 0.397 mm" % (toffaleti(R, S, V, SHORT_FORM_D), toffaleti(R, S, V, D * 304.8)))
     form, relation = kalinske(R, S)
     print("Kalinske 1947 (code 23)  %.1f t/d as the form arranges it, %.1f from gs u* d f" % (
         form, relation))
-
-
-# Wilcock and Crowe 2003 on the same section with the bed of units_ft (seven classes of 1/16
-# to 8 mm, fractions 0.05, 0.15, 0.25, 0.25, 0.15, 0.10, 0.05): the surface geometric mean Dsm,
-# the sand fraction Fs (below 2 mm) = 0.85, tau*rm = 0.021 + 0.015 exp(-20 Fs),
-# b = 0.67 / (1 + exp(1.5 - Di / Dsm)), W* = 0.002 phi^7.5 below phi 1.35, else
-# 14 (1 - 0.894 / phi^0.5)^4.5, qbi = W* Fi u*^3 / ((s - 1) g).
-BOUNDS_MM = [0.0625, 0.125, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0]
-FRACTIONS = [0.05, 0.15, 0.25, 0.25, 0.15, 0.10, 0.05]
-
-
-def wilcock_crowe(R, S):
-    d = [math.sqrt(a * b) / 304.8 for a, b in zip(BOUNDS_MM, BOUNDS_MM[1:])]
-    dsm = math.exp(sum(f * math.log(x) for f, x in zip(FRACTIONS, d)))
-    fs = sum(f for f, a in zip(FRACTIONS, BOUNDS_MM[1:]) if a <= 2.0)
-    us2 = G * R * S
-    tau = 1.94 * us2
-    tau_rm = (0.021 + 0.015 * math.exp(-20.0 * fs)) * 1.65 * 62.4 * dsm
-    out = []
-    for di, fi in zip(d, FRACTIONS):
-        b = 0.67 / (1.0 + math.exp(1.5 - di / dsm))
-        phi = tau / (tau_rm * (di / dsm) ** b)
-        w = 0.002 * phi ** 7.5 if phi < 1.35 else 14.0 * (1.0 - 0.894 / math.sqrt(phi)) ** 4.5
-        out.append(w * fi * us2 ** 1.5 / (1.65 * G) * WIDTH * TONS_PER_DAY)
-    return out

@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Formulas, TransportFormula, ::testing::ValuesIn(kFormul
 // in cfs is 0.020986 Q^1.5 with Q in m3/s (the cap reads the discharge in the deck's unit, as
 // the rating does). A class above 100 times its share (45 t/d at 1000 cfs) takes the share: the
 // first step's capacities and the bed change at section 6 agree as without the cap, and the
-// cap holds the same sections in both decks (every section under the codes whose classes carry
-// more than 45 t/d; none under the others).
+// cap holds the same sections in both decks (every section: every code carries more than
+// 45 t/d in some class).
 class CappedFormula : public ::testing::TestWithParam<FormulaCase> {};
 
 TEST_P(CappedFormula, SameCapacityAndBedInFeetAndMetres) {
@@ -156,8 +156,7 @@ TEST_P(CappedFormula, SameCapacityAndBedInFeetAndMetres) {
     EXPECT_GT(ft.totals[i], 0.0) << i;
     EXPECT_NEAR(m.totals[i], ft.totals[i], c.tolerance * ft.totals[i]) << "call " << i + 1;
   }
-  const bool below = c.code == 18;
-  EXPECT_EQ(ft.capped, below ? 0u : 6u);
+  EXPECT_EQ(ft.capped, 6u);
   EXPECT_EQ(m.capped, ft.capped);
   expect_same_bed(ft, m);
 }

@@ -35,9 +35,9 @@ RECTANGLE_DEPTH = 2.0227
 
 
 def main_deck(metric, bridge=False, days=4, faces=None, load=None, step=1.0, shape=SHAPE,
-              depth=DEPTH):
+              depth=DEPTH, cfs=1000.0, drop=DROP):
     u = FT if metric else 1.0
-    q = 1000.0 * (CFS if metric else 1.0)
+    q = cfs * (CFS if metric else 1.0)
     lines = [
         "T1ONE SAND AND GRAVEL RIVER, %s UNITS\n" % ("METRIC" if metric else "ENGLISH"),
         "T2CHANNEL 200 FT WIDE, SIX SECTIONS\n",
@@ -77,7 +77,7 @@ def main_deck(metric, bridge=False, days=4, faces=None, load=None, step=1.0, sha
         "C  RIVER MILE, THALWEG, STAGE, DISCHARGE, ROUGHNESS, ALPHA, BETA, LAYER\n",
     ]
     for I in range(1, SECTIONS + 1):
-        bed = BASE + DROP * (I - 1)
+        bed = BASE + drop * (I - 1)
         mile = 0.1 * (I - 1)
         lines.append("S1%6d%8d%8d       1       1%8d\n"
                      % (-1 if I == SECTIONS else 1, I, 100 + I, 1 if I == 1 else 0))
@@ -87,7 +87,7 @@ def main_deck(metric, bridge=False, days=4, faces=None, load=None, step=1.0, sha
     lines += ["C  CROSS SECTIONS: NUMBER, POINTS, SHIFT, FACTOR, LIMITS, LOSS\n",
               "C  POINTS: ELEVATION, STATION, FIVE PER RECORD\n"]
     for I in range(1, SECTIONS + 1):
-        bed = BASE + DROP * (I - 1)
+        bed = BASE + drop * (I - 1)
         n = 100 + I
         # Point elevations above the bed, shifted by the bed's elevation.
         lines.append("XS%6d%8d%8.4f    1.00     0.0     0.0     0.0     0.0     0.0\n"
@@ -143,9 +143,14 @@ RC 1.000  1.E+09   1.000   0.000
 def sed_deck(title, classes, code, layer, bounds, cumulative):
     """A sediment deck of one tube, formula `code`, the classes' bound cards and the bed's (and
     the inflow's) cumulative fractions at the bounds."""
-    fractions = "".join("%8.2f" % c for c in cumulative)
+    def fractions(indent, per_record):
+        # The next record goes on in the same columns.
+        rows = ["".join("%8.2f" % c for c in cumulative[r:r + per_record])
+                for r in range(0, len(cumulative), per_record)]
+        return ("\n" + " " * indent).join(rows)
+
     return (SED_HEAD % (title, classes, code, layer, len(bounds)) + "".join(bounds)
-            + SED_TAIL % (fractions, fractions))
+            + SED_TAIL % (fractions(8, 9), fractions(16, 8)))
 
 
 SEVEN_CLASSES = ["SC0.0625   0.125\n", "SC 0.125    0.25\n", "SC  0.25    0.50\n",
@@ -157,6 +162,16 @@ SED = sed_deck("ONE SAND AND GRAVEL RIVER", "SEVEN CLASSES, 1/16 TO 8 MM", 3.0, 
 # One sand class of 0.35 to 0.45 mm, all of the bed and of the inflow.
 SED_ONE_CLASS = sed_deck("ONE SAND RECTANGLE", "ONE CLASS, 0.35 TO 0.45 MM", 15.0, 10.0,
                          ["SC  0.35    0.45\n"], [0.0, 1.0])
+# Eight classes from medium sand to coarse gravel, five of them sand (40 % of the bed), under
+# Wilcock and Crowe's relation (code 21).
+EIGHT_CLASSES = ["SC  0.25    0.35\n", "SC  0.35    0.50\n", "SC  0.50    0.71\n",
+                 "SC  0.71    1.00\n", "SC  1.00    2.00\n", "SC  2.00    8.00\n",
+                 "SC  8.00   16.00\n", "SC 16.00   32.00\n"]
+SED_GRAVEL = sed_deck("ONE GRAVEL RECTANGLE", "EIGHT CLASSES, MEDIUM SAND TO COARSE GRAVEL", 21.0,
+                      100.0, EIGHT_CLASSES, [0.0, 0.06, 0.14, 0.22, 0.30, 0.40, 0.60, 0.85, 1.00])
+# The gravel rectangle: 2190 cfs at normal depth on a slope of 0.002 (R 2.54 ft).
+GRAVEL_CFS = 2190.0
+GRAVEL_DEPTH = 2.6086
 
 BRIDGE = """C  BRIDGE SECTIONS
 NB     1
@@ -176,17 +191,23 @@ FILES = ["main.dat", "main.out", "sed.dat", "sed.out", "echo.out", "xsec.out", "
          "sus.dat", "conc.out", "lat.dat", "grad0.out", "grad1.out", "envel.out"]
 
 
-def folder(name, metric, bridge=False, days=4, v36=False, load=None, step=1.0, rectangle=False):
+def folder(name, metric, bridge=False, days=4, v36=False, load=None, step=1.0, rectangle=False,
+           gravel=False):
     u = FT if metric else 1.0
     d = os.path.join(HERE, name)
     os.makedirs(d, exist_ok=True)
+    if gravel:
+        main = main_deck(metric, days=days, step=step, shape=RECTANGLE,
+                         depth=GRAVEL_DEPTH + 0.01, cfs=GRAVEL_CFS, drop=2.0 * DROP)
+    else:
+        main = main_deck(metric, bridge, days, FACES if v36 else None, load, step,
+                         RECTANGLE if rectangle else SHAPE,
+                         RECTANGLE_DEPTH + 0.01 if rectangle else DEPTH)
     files = {
         "corv.dat": "files.lst\n",
         "files.lst": "".join(f + "\n" for f in FILES),
-        "main.dat": main_deck(metric, bridge, days, FACES if v36 else None, load, step,
-                              RECTANGLE if rectangle else SHAPE,
-                              RECTANGLE_DEPTH + 0.01 if rectangle else DEPTH),
-        "sed.dat": SED_ONE_CLASS if rectangle else SED,
+        "main.dat": main,
+        "sed.dat": SED_GRAVEL if gravel else SED_ONE_CLASS if rectangle else SED,
         "bridge.dat": BRIDGE % (30.0 * u, 2.0 * u, 20.0 * u),
         "sus.dat": "S1SUSPENDED LOAD DECK\nS2NOT READ: ISO = 0\nS3\n",
         "lat.dat": "L1LATERAL INFLOW DECK\nL2NOT READ: ILATIN = 0\nL3\n",
@@ -214,3 +235,7 @@ if __name__ == "__main__":
     # The rectangle of rectangle_hand.py at normal depth, one day, in both unit systems.
     folder("rect_ft", False, days=1, rectangle=True)
     folder("rect_m", True, days=1, rectangle=True)
+    # A sand and gravel bed of eight classes on a rectangle of R 2.54 ft and S 0.002: steps of
+    # a hundredth of a day, short enough to leave the bed's classes as given at the second step.
+    folder("rect_gravel_ft", False, days=1, step=0.01, gravel=True)
+    folder("rect_gravel_m", True, days=1, step=0.01, gravel=True)

@@ -9,39 +9,49 @@ namespace corvala {
 using namespace transport;
 
 float ashida_critical_velocity(float d) {
-  const double X = 302.5 * static_cast<double>(d);
-  if (X >= 3.03) return std::sqrt(80.9f * d);
-  if (X >= 1.18) return std::sqrt(134.6f * std::pow(d, 0.96875f));
-  if (X >= 0.565) return std::sqrt(55.0f * d);
-  if (X >= 0.065) return std::sqrt(8.4f * std::pow(d, 0.34375f));
-  return std::sqrt(226.0f * d);
+  // Iwagaki's fits take the diameter in cm and give u*c^2 in cm2/s2; the ranges are in mm.
+  const float cm = d * kCmPerFoot;
+  const double X = static_cast<double>(d) * kMmPerFoot;
+  float uc2;
+  if (X >= 3.03) {
+    uc2 = 80.9f * cm;
+  } else if (X >= 1.18) {
+    uc2 = 134.6f * std::pow(cm, 0.96875f);
+  } else if (X >= 0.565) {
+    uc2 = 55.0f * cm;
+  } else if (X >= 0.065) {
+    uc2 = 8.4f * std::pow(cm, 0.34375f);
+  } else {
+    uc2 = 226.0f * cm;
+  }
+  return std::sqrt(uc2) / kCmPerFoot;
 }
 
 void ASHIDA1983(Model& m, int32_t I) {
   const float R = m.RTUBE;
   const float S = m.SFTUBE;
   const float u2 = kGravityTransport * R * S;  // shear velocity squared
-  const float gS = kGravityTransport * S;
   const float V = std::fabs(m.VTUBE);
-  // A level or dry tube has no shear number (0/0): it carries nothing.
+  // A level or dry tube has no shear: its critical ratio has no value and it carries nothing.
   const bool degenerate = !(R > 0.0f && S > 0.0f);
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     m.QTI(k) = 0.0f;
-    const float d = m.DX(k);  // mm, set against lengths in ft as the form was made
+    const float d = m.DD(k);
     if (!degenerate) {
-      const float tau = u2 / (gS * d);
+      const float tau = u2 / (kSubmergedG * d);  // Shields number
       // The velocity law gives no effective shear velocity where its denominator is not
       // positive (a narrow, deep tube): the class carries nothing there.
       const float law = 6.0f + 5.75f * std::log10((m.ATUBE / R) / d / (1.0f + 2.0f * tau));
       if (law > 0.0f) {
         const float ue = V / law;
         const float uc = ashida_critical_velocity(d);
-        const float r = (uc * uc / (gS * d)) / tau;
-        const float gd3 = gS * (d * d * d);
-        const float q = 17.0f * m.WTUBE * std::sqrt(gd3) * (36.0f * m.VISCW / gd3) * std::sqrt(ue) *
-                        ue * std::fabs(1.0f - r);
-        m.QTI(k) = m.FB(k) * 86400.0f * (q * 0.454f / 1e6f);
+        const float r = (uc * uc / (kSubmergedG * d)) / tau;
+        const float gd3 = kSubmergedG * (d * d * d);
+        // The rate as the form is arranged, read in lb/s per ft.
+        const float q = 17.0f * std::sqrt(gd3) * (36.0f * m.VISCW / gd3) * std::sqrt(ue) * ue *
+                        std::fabs(1.0f - r);
+        m.QTI(k) = pounds_load(m, k, q);
       }
     }
     tail(k);

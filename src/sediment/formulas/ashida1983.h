@@ -11,7 +11,7 @@ namespace corvala {
 // Code 18: Ashida (1983).
 void ASHIDA1983(Model& m, int32_t I);
 
-// Iwagaki's critical shear velocity of a grain of diameter d (mm, used as it stands).
+// Iwagaki's critical shear velocity (ft/s) of a grain of diameter d (ft).
 float ashida_critical_velocity(float d);
 
 }  // namespace corvala

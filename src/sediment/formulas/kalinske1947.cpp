@@ -16,16 +16,6 @@ constexpr float USTAR_WI[kCurvePoints] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.
 constexpr float FUNC[kCurvePoints] = {2.4f, 1.4f,  0.8f,   0.6f,   0.4f,   0.24f,  0.14f,
                                       0.1f, 0.04f, 0.024f, 0.012f, 0.005f, 0.002f, 0.001f};
 
-// Tube rate (lb/s per ft) into tons per day.
-float tons_per_day(const Model& m, int32_t k, float qb) {
-  return m.WTUBE * 86400.0f * m.FB(k) * (qb * 0.454f / 1e6f);
-}
-
-// Kalinske's rate (lb/s per ft) into short tons per day.
-float short_tons_per_day(const Model& m, int32_t k, float qb) {
-  return m.WTUBE * 86400.0f * m.FB(k) * qb / 2000.0f;
-}
-
 }  // namespace
 
 float kalinske_curve(float x) {
@@ -53,7 +43,7 @@ void KALINSKE1947(Model& m, int32_t I) {
     const float y = kalinske_curve(critical / tau0);
     const float qb = empty ? 0.0f : 25.8f * m.FB(k) * critical * st / d / S * y;
     // The fraction enters the rate and the conversion both.
-    m.QTI(k) = short_tons_per_day(m, k, qb);
+    m.QTI(k) = pounds_load(m, k, qb);
     tail(k);
   }
   print_table(m, Heading::B, "Kalinske 1947 BED LOAD =    ");
@@ -66,12 +56,14 @@ void ROTTNER1959(Model& m, int32_t I) {
   for (int32_t k = 1; k <= m.NFRAC; ++k) {
     float qb = 0.0f;
     if (!dry) {
-      const float r = m.DX(k) / R;  // mm over ft, as the relation is arranged here
+      const float r = m.DD(k) / R;  // relative roughness, both in ft
       const float a = 0.667f * std::pow(r, 0.6666667f) - 0.14f;
       const float B = std::fabs(m.VTUBE) / std::sqrt(kSubmergedG * R) * a - 0.778f * r;
-      qb = 165.41168f * std::sqrt(kSubmergedG * (R * R * R)) * std::fabs(B);
+      // lb/s per ft: the unit weight of the grains times the bracket cubed, in magnitude.
+      const float b = std::fabs(B);
+      qb = 165.41168f * std::sqrt(kSubmergedG * (R * R * R)) * (b * b * b);
     }
-    m.QTI(k) = tons_per_day(m, k, qb);
+    m.QTI(k) = pounds_load(m, k, qb);
     tail(k);
   }
   print_table(m, Heading::B, "Rottner 1959 BED LOAD =    ");

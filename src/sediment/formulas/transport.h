@@ -62,6 +62,11 @@ inline float unit_width_load(const Model& m, int32_t k, float tons_rate) {
   return m.WTUBE * 86400.0f * m.FB(k) * tons_rate;
 }
 
+// Unit-width form of a rate in pounds per second per unit width: short tons per day.
+inline float pounds_load(const Model& m, int32_t k, float lb_rate) {
+  return m.WTUBE * 86400.0f * m.FB(k) * lb_rate / 2000.0f;
+}
+
 // The common tail. Constructed at the start of a capacity call (it clears QTISUM); applied
 // to each class right after its capacity is computed: a negative capacity becomes 0; in
 // release 3.8 a capacity above 100 times the class's share of the link's rating-curve load

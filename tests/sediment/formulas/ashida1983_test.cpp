@@ -1,6 +1,6 @@
 // Ashida capacities against values worked out independently (data/capacity_reference.py),
-// Iwagaki's critical shear velocity over its five ranges, both sides of r = 1, and the
-// proportionality to width and fraction.
+// every length in feet; Iwagaki's critical shear velocity over its five ranges, both sides of
+// r = 1, and the proportionality to width and fraction.
 #include "sediment/formulas/ashida1983.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +14,14 @@ namespace {
 
 using namespace capacity_tubes;
 
-// On the torrent the finest class lies beyond its critical shear (r < 1), the next one just
-// short of it; everywhere else r > 1, which the form counts by |1 - r| as well.
 constexpr Reference kReference[] = {
     // clang-format off
-    {18, 0, {1.202972f, 1.746006f, 2.507184f, 2.513221f, 1.741109f, 0.0f, 0.3472688f}},  // sand river
-    {18, 1, {0.1687197f, 0.3441849f, 0.5623178f, 0.5958701f, 0.422108f, 0.0f, 0.08349195f}},  // steep gravel
-    {18, 2, {2.485933f, 3.529775f, 5.030913f, 5.05648f, 3.549328f, 0.0f, 0.7618426f}},  // sluggish
-    {18, 3, {1.859281f, 2.655072f, 3.784974f, 3.785462f, 2.626106f, 0.0f, 0.532171f}},  // reversed warm
-    {18, 4, {17.70439f, 25.15915f, 35.72316f, 35.54712f, 24.45262f, 0.0f, 4.751021f}},  // hot, gentle bed
-    {18, 5, {0.1394099f, 0.01411397f, 0.1697097f, 0.2428386f, 0.192066f, 0.0f, 0.0405151f}},  // torrent
+    {18, 0, {1671.49f, 1180.093f, 836.8088f, 417.1768f, 143.9695f, 0.0f, 5.540044f}},  // sand river
+    {18, 1, {10532.7f, 7447.203f, 5268.377f, 2610.635f, 892.0016f, 0.0f, 41.02817f}},  // steep gravel
+    {18, 2, {0.61288f, 1.325186f, 1.438093f, 1.063504f, 0.6113672f, 0.0f, 0.4096334f}},  // sluggish
+    {18, 3, {437.9013f, 307.7009f, 218.7601f, 109.7615f, 38.02258f, 0.0f, 0.4449855f}},  // reversed warm
+    {18, 4, {867.119f, 603.2373f, 427.923f, 214.0588f, 72.84111f, 0.0f, 2.734479f}},  // hot, gentle bed
+    {18, 5, {21590.26f, 15266.72f, 10796.98f, 5346.277f, 1824.079f, 0.0f, 84.43555f}},  // torrent
     // clang-format on
 };
 
@@ -36,8 +34,8 @@ TEST(AshidaCritical, FiveRangesOfTheGrainSize) {
     float d, uc;
   };
   const Case cases[] = {
-      {0.0002f, 0.2126029f}, {0.001f, 0.884127f}, {0.003f, 0.4062019f},
-      {0.006f, 0.973452f},   {0.05f, 2.011219f},
+      {4e-05f, 0.01722173f}, {0.0008f, 0.05022366f}, {0.0025f, 0.06716513f},
+      {0.006f, 0.167155f},   {0.02f, 0.2303996f},
   };
   for (const Case& c : cases) EXPECT_NEAR(ashida_critical_velocity(c.d), c.uc, 1e-6f * c.uc) << c.d;
 }
@@ -46,7 +44,8 @@ TEST(AshidaCritical, FiveRangesOfTheGrainSize) {
 // (next to) nothing, and a slope either side gives it load.
 TEST_F(Ashida, ZeroAtTheCriticalShearOnly) {
   const Tube& t = kTubes[5];
-  const float critical = 80.9f * kClassMm[0] / (32.175f * t.R);
+  const float uc = ashida_critical_velocity(kClassMm[0] * physics::kFootPerMm);
+  const float critical = uc * uc / (32.175f * t.R);
   auto load = [&](float S) {
     Model& m = tube(t);
     m.SFTUBE = S;

@@ -179,11 +179,12 @@ TEST_F(CapacityFrame, DegenerateTubesCarryNothing) {
          m.PN(kSection, 1) = 0.2f;
        },
        {10}},
-      // A narrow, deep tube: the effective shear velocity of the velocity law is negative.
+      // A narrow, deep tube (its area over its radius a fraction of the finest grain): the
+      // effective shear velocity of the velocity law is negative.
       {"narrow deep tube",
        [](Model& m) {
          m.RTUBE = 10.0f;
-         m.ATUBE = 10.0f;
+         m.ATUBE = 1e-4f;
        },
        {18}},
   };

@@ -31,16 +31,16 @@ constexpr Reference kReference[] = {
     {23,
      3,
      {2.639785f, 9.672627f, 17.77411f, 11.88627f, 11.54395f, 1.557533f, 0.01585797f, 0.003052173f}},
+    {24, 0, {44.68819f, 87.92723f, 128.8721f, 124.9254f, 160.383f, 116.001f, 92.00443f, 66.71605f}},
     {24,
-     0,
-     {20.35192f, 54.00092f, 128.7592f, 236.7622f, 630.1209f, 975.714f, 1625.528f, 2252.583f}},
-    {24, 1, {11.67972f, 35.64831f, 92.59037f, 174.3998f, 458.2552f, 691.2796f, 1120.6f, 1515.938f}},
+     1,
+     {2.832166f, 5.629189f, 8.400766f, 8.413154f, 11.46053f, 9.228886f, 8.842431f, 8.717482f}},
     {24,
      2,
-     {37.03514f, 79.04189f, 144.6278f, 214.4576f, 509.6183f, 762.3267f, 1274.681f, 1796.154f}},
+     {164.5937f, 325.2799f, 479.268f, 466.8386f, 599.5784f, 427.4381f, 321.2145f, 201.3633f}},
     {24,
      3,
-     {16.92373f, 53.34032f, 143.8496f, 280.0369f, 754.5586f, 1159.125f, 1903.659f, 2599.734f}},
+     {12.04355f, 23.73523f, 34.97532f, 34.38853f, 45.67171f, 35.63684f, 33.1095f, 32.26488f}},
 };
 
 class KalinskeRottner : public BedLoadTube {};
@@ -87,16 +87,16 @@ TEST_F(KalinskeRottner, KalinskeOneClass) {
   EXPECT_NEAR(m.QTI(1), want, 2e-5 * want);
 }
 
-// Rottner in still water: the bracket is -0.778 r and the load that of +0.778 r; a tube with
-// the velocity reversed carries the same.
+// Rottner in still water: the bracket is -0.778 r and the load that of +0.778 r, cubed; a
+// tube with the velocity reversed carries the same.
 TEST_F(KalinskeRottner, RottnerBracketInMagnitude) {
   Model& m = tube(kTubes[0]);
   m.VTUBE = 0.0f;
   run(m, 24);
   for (int32_t k = 1; k <= kClasses; ++k) {
-    const double r = m.DX(k) / 4.0;
-    const double qb = 165.41168 * std::sqrt(53.088753 * 64.0) * 0.778 * r;
-    const double want = 20.0 * 86400.0 * kFractions[k - 1] * qb * 0.454e-6;
+    const double b = 0.778 * m.DD(k) / 4.0;
+    const double qb = 165.41168 * std::sqrt(53.088753 * 64.0) * b * b * b;
+    const double want = 20.0 * 86400.0 * kFractions[k - 1] * qb / 2000.0;
     EXPECT_NEAR(m.QTI(k), want, 2e-5 * want) << k;
   }
   float forward[kClasses];

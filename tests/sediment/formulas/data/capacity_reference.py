@@ -237,29 +237,34 @@ def brownlie_textbook(st):
 
 # ---------------------------------------------------------------- Ashida
 def iwagaki_uc(d):
-    x = 302.5 * d
+    """Iwagaki's critical shear velocity (ft/s) of d ft: his ranges in mm, fits in cm, cm2/s2."""
+    x = d * 304.8
+    cm = d * 30.48
     if x >= 3.03:
-        return math.sqrt(80.9 * d)
-    if x >= 1.18:
-        return math.sqrt(134.6 * d ** (31 / 32))
-    if x >= 0.565:
-        return math.sqrt(55 * d)
-    if x >= 0.065:
-        return math.sqrt(8.4 * d ** (11 / 32))
-    return math.sqrt(226 * d)
+        uc2 = 80.9 * cm
+    elif x >= 1.18:
+        uc2 = 134.6 * cm ** (31 / 32)
+    elif x >= 0.565:
+        uc2 = 55 * cm
+    elif x >= 0.065:
+        uc2 = 8.4 * cm ** (11 / 32)
+    else:
+        uc2 = 226 * cm
+    return math.sqrt(uc2) / 30.48
 
 
 def ashida(st):
     f = fields(st)
-    gs = 32.175 * f["s"]
-    u2 = gs * f["r"]
+    gs = 1.65 * 32.175
+    u2 = 32.175 * f["r"] * f["s"]
     out = []
-    for d, fb in zip(CLASSES_MM, FRACTIONS):  # d in mm against lengths in ft
+    for d, fb in zip(CLASSES_MM, FRACTIONS):
+        d = d * FT_PER_MM
         tau = u2 / (gs * d)
         ue = abs(f["v"]) / (6 + 5.75 * math.log10(f["a"] / f["r"] / d / (1 + 2 * tau)))
         r = iwagaki_uc(d) ** 2 / (gs * d) / tau
-        q = 17 * f["w"] * math.sqrt(gs * d ** 3) * (36 * f["nu"] / (gs * d ** 3)) * ue ** 1.5 * abs(1 - r)
-        out.append(fb * 86400 * q * 0.454 / 1e6)
+        q = 17 * math.sqrt(gs * d ** 3) * (36 * f["nu"] / (gs * d ** 3)) * ue ** 1.5 * abs(1 - r)
+        out.append(f["w"] * 86400 * fb * q / 2000)  # lb/s per ft as the form reads it
     return out
 
 
@@ -309,8 +314,8 @@ def main():
     print(row(16, 0, ackers(STATES[0], True, math.sqrt(32.0)), "Ackers-White 1990, sqrt(32)"))
     print(row(3, 0, enghans_textbook(STATES[0]), "Engelund-Hansen in feet"))
     print(row(10, 0, brownlie_textbook(STATES[0]), "Brownlie on the median, in feet"))
-    print("// Iwagaki critical shear velocity at d (mm)")
-    for d in (0.0002, 0.001, 0.003, 0.006, 0.05):
+    print("// Iwagaki critical shear velocity at d (ft)")
+    for d in (0.00004, 0.0008, 0.0025, 0.006, 0.02):
         print("    {%s, %s}," % (lit(d), lit(iwagaki_uc(d))))
 
 

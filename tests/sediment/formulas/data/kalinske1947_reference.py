@@ -3,8 +3,9 @@
 the tubes of bed_load_tubes.py: Kalinske's curve read linearly between its points at the
 critical stress 12 d (lb/ft2, d in ft), weighted over the mixture with the class fraction
 entering the rate and the conversion both, its pounds in short tons; Rottner's
-relation with the relative roughness in mm over ft and its bracket taken in magnitude to the
-first power, as the model arranges it. Prints the rows of kalinske1947_test.cpp.
+relation with the relative roughness d / R in ft, its bracket (- 0.14, 0.778 d / R) as the
+model arranges it, cubed in magnitude, its pounds in short tons. Prints the rows of
+kalinske1947_test.cpp.
 
     python3 tests/sediment/formulas/data/kalinske1947_reference.py
 """
@@ -43,10 +44,10 @@ def rottner(t):
     gd = 1.65 * 32.175
     out = []
     for d, fb in zip(CLASSES_MM, FRACTIONS):
-        rel = d / r_
+        rel = d / 304.8 / r_
         bracket = abs(t["V"]) / math.sqrt(gd * r_) * (0.667 * rel ** (2 / 3) - 0.14) - 0.778 * rel
-        qb = 165.41168 * math.sqrt(gd * r_ ** 3) * abs(bracket)
-        out.append(t["W"] * 86400 * fb * qb * 0.454e-6)
+        qb = 165.41168 * math.sqrt(gd * r_ ** 3) * abs(bracket) ** 3
+        out.append(t["W"] * 86400 * fb * qb / 2000)
     return out
 
 
