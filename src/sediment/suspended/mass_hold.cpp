@@ -134,6 +134,48 @@ void NetworkBooks::note_advection(const Model& m) {
       }
 }
 
+// Takes `rest` from the water of class K where the advection moved it, in proportion to the
+// change it made (none below 0), and what that leaves from all the water in proportion to what
+// it holds. A cut at an outlet also takes from what the books counted out there (half the
+// sub-step's flow at its end value). Returns what the water itself gave.
+double NetworkBooks::give_back(Model& m, int32_t K, double rest) const {
+  const double half = 0.5 * m.DTSUB;
+  // Every own section with its water's volume, its weight in the books and the advection's
+  // change there.
+  const auto each = [&](auto&& f) {
+    for (int32_t L = 1; L <= links_; ++L)
+      for (int32_t M = 1; M <= tubes_; ++M) {
+        const float* moved = moved_.data() + column(L, K, M);
+        const double* volume = volume_.data() + column(L, M);
+        float* con = &m.CON(1, L, K, M);
+        const double out = outlet_[L - 1] ? half * discharge(m, 1, L, M) : 0.0;
+        for (int32_t i = lowest_[L - 1] - 1; i < highest_[L - 1]; ++i)
+          f(con[i], volume[i], volume[i] + (i == 0 ? out : 0.0), moved[i]);
+      }
+  };
+  double spread = 0.0, taken = 0.0, water = 0.0;
+  const auto cut = [&](float& con, float now, double volume, double weight) {
+    taken += weight * (con - now);
+    water += volume * (con - now);
+    con = now;
+  };
+  each([&](float, double, double weight, float moved) { spread += weight * moved; });
+  if (spread > 0.0) {
+    const double share = rest / spread;
+    each([&](float& con, double volume, double weight, float moved) {
+      cut(con, std::max(static_cast<float>(con - share * moved), 0.0f), volume, weight);
+    });
+  }
+  double held = 0.0;
+  each([&](float con, double, double weight, float) { held += weight * con; });
+  if (!(rest > taken && held > 0.0)) return water;
+  const double keep = std::max(0.0, 1.0 - (rest - taken) / held);
+  each([&](float& con, double volume, double weight, float) {
+    cut(con, static_cast<float>(con * keep), volume, weight);
+  });
+  return water;
+}
+
 void NetworkBooks::close(Model& m) {
   if (!on_) return;
   for (int32_t K = 1; K <= fractions_; ++K) {
@@ -145,7 +187,9 @@ void NetworkBooks::close(Model& m) {
     const double made = own - before_[K - 1] - exchanged_[K - 1] + passed(m, K, true);
     const double share = spread_[K - 1] > 0.0 ? made / spread_[K - 1] : 0.0;
     if (!std::isfinite(share) || share == 0.0) continue;
-    // A pick-up goes no further than what the bed offered the exchange; the rest is the run's.
+    // A pick-up goes no further than what the bed offered the exchange; what the bed cannot
+    // pay the water gives back where the advection moved it.
+    double paid = 0.0;
     for (int32_t L = 1; L <= links_; ++L)
       for (int32_t M = 1; M <= tubes_; ++M) {
         const float* moved = moved_.data() + column(L, K, M);
@@ -157,8 +201,10 @@ void NetworkBooks::close(Model& m) {
           if (taken > 0.0) taken = std::min(taken, static_cast<double>(std::max(room[i], 0.0f)));
           room[i] = static_cast<float>(room[i] - taken);
           bill[i] += taken;
+          paid += taken;
         }
       }
+    if (made > 0.0 && paid < made) own_[K - 1] -= give_back(m, K, made - paid);
   }
   own_known_ = true;
 }

@@ -10,7 +10,7 @@
 // left at the outlets, plus what the bed exchange gave. What passes an end is its
 // concentration at the two ends of the sub-step, as the concentration file shows it, times
 // the tube discharges. The miss is billed where the advection moved the concentration, in
-// proportion to the change it made there.
+// proportion to the change it made there; what the bed cannot pay the water gives back there.
 #pragma once
 
 #include <array>
@@ -26,7 +26,8 @@ class NetworkBooks {
  public:
   // Once a step, before its sub-steps (which share its flow): the own sections and volumes.
   void lay_out(const Model& m);
-  // At the start of a sub-step: what the network holds and its ends' values.
+  // At the start of a sub-step: what the network holds and its ends' values (the flow of a
+  // step stands for its whole step: a new step's water is taken over its own volumes).
   void open(const Model& m);
   // After the advection: the change it made at each own section.
   void note_advection(const Model& m);
@@ -49,6 +50,7 @@ class NetworkBooks {
   }
   double water(const Model& m, int32_t L, int32_t K, int32_t M) const;
   double passed(const Model& m, int32_t K, bool now) const;
+  double give_back(Model& m, int32_t K, double rest) const;
   bool on_ = false;  // whether the books hold this sub-step
   int32_t tubes_ = 0, fractions_ = 0, links_ = 0;
   std::array<size_t, JLINKS> first_{};  // sections of the links before each
