@@ -33,20 +33,28 @@ std::optional<double> continuity_figure(const std::string& listing) {
 
 class SedimentContinuity : public ::testing::TestWithParam<int> {};
 
-// The sand river on tenth-mile reaches (exchange_sand_short under IPROC 7, 2-hour steps): the
-// concentration file prints more sand leaving than entered and the bed gave, by 38 % (3.8) and
-// 31 % (3.6) of what was given, as suspended_balance measures from the outputs; the warning
-// names that figure.
+// The sand river on tenth-mile reaches (exchange_sand_short under IPROC 7) at 2-hour, half-hour
+// and 6-minute steps: the concentration file prints more sand leaving than entered and the bed
+// gave, by 38 %, 23 % and 7.1 % of what was given in release 3.8 and 31 %, 26 % and 7.5 % in
+// 3.6, as suspended_balance measures from the outputs; the warning names that figure.
 TEST_P(SedimentContinuity, NamesWhatTheSandRiverMakes) {
-  const CaseRun r = testing::run_edited(
-      "exchange_sand_short",
-      {{"SW     5       1       0       1       1", "SW     5       1       0       1       7"}},
-      GetParam());
-  ASSERT_EQ(r.status, 0) << r.console;
-  const std::optional<double> figure = continuity_figure(r.file("main.out"));
-  ASSERT_TRUE(figure.has_value());
-  const double measured = GetParam() == 38 ? -37.9 : -31.5;
-  EXPECT_NEAR(*figure, measured, 2.0);
+  struct Step {
+    const char* delt;
+    double v38, v36;  // the figure, per cent
+  };
+  for (const Step& s : {Step{"0.083333", -37.9, -31.5}, Step{"0.020833", -23.1, -26.1},
+                        Step{"0.004167", -7.2, -7.9}}) {
+    SCOPED_TRACE(s.delt);
+    const CaseRun r = testing::run_edited(
+        "exchange_sand_short",
+        {{"SW     5       1       0       1       1", "SW     5       1       0       1       7"},
+         {"TM    0.      5.0.083333", std::string("TM    0.      5.") + s.delt}},
+        GetParam());
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::optional<double> figure = continuity_figure(r.file("main.out"));
+    ASSERT_TRUE(figure.has_value());
+    EXPECT_NEAR(*figure, GetParam() == 38 ? s.v38 : s.v36, 1.0);
+  }
 }
 
 // Clear water over a fixed sand bed (clear_sand with FIXBED 1): the water picks up sand that
