@@ -7,6 +7,7 @@
 
 #include "driver/boundary_concentrations.h"
 #include "driver/loop_common.h"
+#include "driver/sediment_books.h"
 #include "hydraulics/network/roughness.h"
 #include "input/errwar.h"
 #include "sediment/routing/bed_repose.h"
@@ -136,9 +137,14 @@ void sediment_step(Model& m) {
   m.IFIRST = 1;
   keep_start_points(m);
   m.bed_pass = exchange_billed_after(m) ? BedPass::last_step : BedPass::step;
+  books_before_routing(m);
   PALVEX(m);
+  books_after_routing(m);
   section_bed_change(m);
-  if (m.iso == 1) suspended_step(m);
+  if (m.iso == 1) {
+    suspended_step(m);
+    books_after_suspended(m);
+  }
   if (m.bed_pass == BedPass::last_step) bill_last_exchange(m);
   roughness_update(m);
 }

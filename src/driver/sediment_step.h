@@ -7,7 +7,8 @@ namespace corvala {
 
 // Suspended boundary concentrations (iso = 1), DTSUB, the bed-load routing of the network
 // (PALVEX), ACF as the tube mean of each section's bed change, the suspended transport (iso =
-// 1) and the roughness update.
+// 1) and the roughness update, with the run's sediment books taken around the routing and the
+// suspended transport.
 void sediment_step(Model& m);
 
 // At the end of the run: warning 36 for each section where a stream tube cut a point into a

@@ -12,6 +12,7 @@
 #include "driver/previous_step.h"
 #include "driver/print_table.h"
 #include "driver/rock_surfaces.h"
+#include "driver/sediment_books.h"
 #include "driver/sediment_step.h"
 #include "driver/stop_signal.h"
 #include "driver/water_surface.h"
@@ -120,6 +121,7 @@ void run_time_loop(Model& m) {
     if (m.DELT != step_before) follow_step(m, m.DELT);
     if (!going_on) {
       report_bed_slots(m);
+      report_sediment_continuity(m);
       report_repeats(m);
       return;
     }

@@ -695,6 +695,25 @@ inline constexpr ErrorNumber BedSlotCut{
     "channel (spaced about its flow depth apart), so that the slope limit holds the bed "
     "together (PARAM, deck unit, the deepest the point stood below the lower "
     "of its two neighbours; listed once per section at the end of the run)"};
+// ID1 0, ID2 0, PARAM the imbalance (per cent); at the normal end of a run with sediment.
+inline constexpr ErrorNumber SedimentContinuityOpen{
+    95, Severity::Warning,
+    "the run's sediment continuity does not close: what was given (the loads of the inflow "
+    "nodes, their ratings and the laterals as the routing took them; the suspended inflow, "
+    "each tube's discharge times its concentration at the inflow end; what the bed and the "
+    "water lost) and what was taken (the bed-material load that left at the outlets and is "
+    "on its way between links; the suspended flux past each outlet, each tube's discharge "
+    "times the mean of the outlet section's concentrations at the start and end of every "
+    "step, as the concentration file gives them; what the bed and the water gained) part by "
+    "more than 1 % of what was given and what those step-end values cannot tell of the "
+    "fluxes between them; the bed's change is measured from the moved cross sections (each "
+    "section's area change over the length of river it stands for, times 1 - POROS), the "
+    "water's from its concentrations over its volume: some step of the routing, the "
+    "suspended transport or its exchange with the bed made or lost sediment (a fixed bed, "
+    "FIXBED, gives what the water picks up and takes what settles without moving); shorter "
+    "steps (warnings 15 and 18) may shrink it; a run whose inflow the dispersion alone "
+    "carries in (no advection) is not judged (PARAM what was given less what was taken, in "
+    "per cent of what was given, -100 where nothing was; listed once at the end of the run)"};
 // ID1 link name, ID2 the section (network numbering), PARAM the critical depth the section
 // was given (deck unit); listed once per section.
 inline constexpr ErrorNumber BedStepFilledSection{
@@ -1007,6 +1026,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::RatingCapHeld,
     err::BedStepTooLong,
     err::BedSlotCut,
+    err::SedimentContinuityOpen,
     err::BedStepFilledSection,
     err::ProfileStepWithoutStage,
     err::SectionWidthApart,

@@ -26,6 +26,7 @@
 #include "state/routing_keep.h"
 #include "state/section_eval_keep.h"
 #include "state/section_state.h"
+#include "state/sediment_books.h"
 #include "state/selectors.h"
 #include "state/size_classes.h"
 #include "state/stream_tubes.h"
@@ -67,7 +68,8 @@ struct Model : Dimensions,
                RoutingKeep,
                SuspendedKeep,
                PierKeep,
-               SectionEvalKeep
+               SectionEvalKeep,
+               SedimentBooks
 // routine-owned values: a subsystem whose routines keep values between calls adds one
 // plain struct of its own here as a further base (", SedimentKeep"), declared in its header
 {

@@ -1,0 +1,241 @@
+#include "driver/sediment_books.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driver/loop_common.h"
+#include "hydraulics/network/inflow_pass.h"
+#include "hydraulics/network/tributary_inflow.h"
+#include "input/errwar.h"
+#include "sediment/suspended/disper.h"
+#include "sediment/suspended/node_rules.h"
+
+namespace corvala {
+
+namespace {
+
+// Share of what entered and what the bed gave within which the run's continuity is closed.
+constexpr double kContinuityTolerance = 0.01;
+
+int32_t tube_count(const Model& m) { return std::clamp(m.nstube, 0, JNTUBE); }
+int32_t class_count(const Model& m) { return std::clamp(m.NFRAC, 0, JNFRAC); }
+int32_t section_count(const Model& m, int32_t L) { return std::clamp(m.II(L), 0, JIMAX); }
+
+bool wet(const Model& m, int32_t L) { return m.DRYBED(L) == 0 && m.II(L) >= 1; }
+bool at_outlet(const Model& m, int32_t L) {
+  return m.MD(L) >= 1 && m.MD(L) <= JNODES && m.NUSDS(m.MD(L)) == 2;
+}
+
+// Whether a leaving link of node N is routed this step, so that the node's load goes on.
+bool node_routes(const Model& m, int32_t N) {
+  for (int32_t j = 1; j <= std::clamp(m.KK(N), 0, JKMAX); ++j) {
+    const int32_t L = m.LL(N, j);
+    if (L >= 1 && L <= JLINKS && m.DRYBED(L) == 0) return true;
+  }
+  return false;
+}
+
+// The node loads the routing takes as bed material (ft3 of solids a step): the classes the
+// leaving link carries in suspension enter as concentrations and are counted with that flux.
+double node_loads(const Model& m) {
+  double in = 0.0;
+  for (int32_t N = 1; N <= loop_nodes(m); ++N) {
+    const int32_t series = load_series(m, N);
+    if (series == 0 || !node_routes(m, N)) continue;
+    const int32_t first = first_leaving_link(m, N);
+    for (int32_t k = 1; k <= class_count(m); ++k)
+      if (m.iso != 1 || first == 0 || !suspended_class(m, first, k))
+        in += static_cast<double>(m.QTR(series)) * m.PTRIB(k, N);
+  }
+  return in;
+}
+
+// The lateral loads (ft3 a step) in the composition of each section's first cell.
+double lateral_loads(const Model& m) {
+  if (m.ILATIN != 1) return 0.0;
+  double in = 0.0;
+  for (int32_t L = 1; L <= loop_links(m); ++L) {
+    if (!wet(m, L)) continue;
+    for (int32_t I = 1; I <= section_count(m, L); ++I) {
+      if (m.QLTR(I, L) == 0.0f) continue;
+      double share = 0.0;
+      for (int32_t k = 1; k <= class_count(m); ++k) share += m.PNNP(I, 1, k, L);
+      in += static_cast<double>(m.QLTR(I, L)) * share;
+    }
+  }
+  return in;
+}
+
+// The bed-material load link L carried out at its downstream end in the last step.
+double load_out(const Model& m, int32_t L) {
+  double out = 0.0;
+  for (int32_t t = 1; t <= tube_count(m); ++t)
+    for (int32_t k = 1; k <= class_count(m); ++k) out += m.SEDOUT(t, k, L);
+  return out;
+}
+
+// The load on its way at the end of the run: the nodes are balanced from the highest number
+// down, so a link whose downstream node has the higher number delivers its outflow there in
+// the step after.
+double load_on_its_way(const Model& m) {
+  double way = 0.0;
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    if (wet(m, L) && !at_outlet(m, L) && m.MD(L) > m.MU(L)) way += load_out(m, L);
+  return way;
+}
+
+// Concentration of tube t at section I of link L, its classes summed.
+float summed_con(const Model& m, int32_t I, int32_t L, int32_t t) {
+  float c = 0.0f;
+  for (int32_t k = 1; k <= class_count(m); ++k) c += m.CON(I, L, k, t);
+  return c;
+}
+
+// The suspended solids (ft3) passing section I of link L over the step: each tube's discharge
+// times the mean of its concentration at the step's start (`kept`, updated) and end. The
+// values between are not kept, so half the change over the step is what the flux may miss;
+// it goes to books_resolved.
+double end_flux(Model& m, int32_t I, int32_t L, FArray<float, JLINKS, JNTUBE>& kept) {
+  const double seconds = static_cast<double>(m.DELT) * 86400.0;
+  double flux = 0.0, change = 0.0;
+  for (int32_t t = 1; t <= tube_count(m); ++t) {
+    const double before = kept(L, t), now = summed_con(m, I, L, t);
+    const double q = m.Q4(I, L, t);
+    flux += q * 0.5 * (before + now);
+    change += std::fabs(q * (now - before));
+    kept(L, t) = static_cast<float>(now);
+  }
+  m.books_resolved += 0.5 * change * seconds;
+  return flux * seconds;
+}
+
+// The links that leave an inflow node take the inflow's suspended load at their upstream end.
+bool fed_by_inflow(const Model& m, int32_t L) {
+  const int32_t N = m.MU(L);
+  return N >= 1 && N <= JNODES && m.NUSDS(N) != 2 && inflow_node(m, N);
+}
+
+// The ends' concentrations when the books open, before the first suspended step.
+void keep_end_concentrations(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L) {
+    if (!wet(m, L)) continue;
+    for (int32_t t = 1; t <= tube_count(m); ++t) {
+      m.books_inflow_con(L, t) = summed_con(m, section_count(m, L), L, t);
+      m.books_outlet_con(L, t) = summed_con(m, 1, L, t);
+    }
+  }
+}
+
+// The length of river section I of link L stands for: half the reach to each neighbour, the
+// whole reach to its one neighbour at either end of the link.
+double section_length(const Model& m, int32_t I, int32_t L) {
+  const int32_t n = section_count(m, L);
+  if (n < 2) return std::fabs(m.REACH(1, L));
+  if (I == 1) return std::fabs(m.REACH(1, L));
+  if (I == n) return std::fabs(m.REACH(n - 1, L));
+  return 0.5 * (std::fabs(m.REACH(I - 1, L)) + std::fabs(m.REACH(I, L)));
+}
+
+int32_t point_count(const Model& m, int32_t I, int32_t L) {
+  return std::clamp(static_cast<int32_t>(m.BOTBRA(I, L, 1)), 0, JCELLS - 3);
+}
+
+// The length of water section I of link L holds: where the water is carried along the link,
+// half the reach to each neighbour; else each section is the exchange's box, as long as the
+// river it stands for.
+double water_length(const Model& m, int32_t I, int32_t L) {
+  if (!process_includes(m.IPROC, ProcessBlock::advection)) return section_length(m, I, L);
+  const int32_t n = section_count(m, L);
+  const double left = I > 1 ? std::fabs(m.REACH(I - 1, L)) : 0.0;
+  const double right = I < n ? std::fabs(m.REACH(I, L)) : 0.0;
+  return 0.5 * (left + right);
+}
+
+// Suspended solids (ft3) the water holds: each section's tube areas times its concentrations
+// over the length of water it holds.
+double water_holds(const Model& m) {
+  double held = 0.0;
+  for (int32_t L = 1; L <= loop_links(m); ++L) {
+    if (!wet(m, L)) continue;
+    for (int32_t I = 1; I <= section_count(m, L); ++I) {
+      double water = 0.0;
+      for (int32_t t = 1; t <= tube_count(m); ++t)
+        water += static_cast<double>(m.AREA4(I, L, t)) * summed_con(m, I, L, t);
+      held += water * water_length(m, I, L);
+    }
+  }
+  return held;
+}
+
+// Solids (ft3) the bed of section (I,L) gained since its points were kept before the first bed
+// step: the area between the two beds over the section's stations, over the length it stands
+// for.
+double bed_gain(const Model& m, int32_t I, int32_t L) {
+  const int32_t np = point_count(m, I, L);
+  double area = 0.0;
+  for (int32_t p = 3; p < np + 2; ++p) {
+    const double rise0 = static_cast<double>(m.BOTBRA(I, L, p)) - m.BEDSTART(I, L, p);
+    const double rise1 = static_cast<double>(m.BOTBRA(I, L, p + 1)) - m.BEDSTART(I, L, p + 1);
+    area +=
+        0.5 * (rise0 + rise1) * (static_cast<double>(m.CROBRA(I, L, p + 1)) - m.CROBRA(I, L, p));
+  }
+  return area * section_length(m, I, L) * (1.0 - static_cast<double>(m.POROS));
+}
+
+double bed_gain(const Model& m) {
+  double bed = 0.0;
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    if (m.BEDSTARTN(L) != 0)
+      for (int32_t I = 1; I <= section_count(m, L); ++I) bed += bed_gain(m, I, L);
+  return bed;
+}
+
+// Where the books cannot form a term: an inflow that the dispersion alone carries in (its flux
+// is not the discharge's).
+bool outside_the_books(const Model& m) {
+  return m.iso == 1 && !process_includes(m.IPROC, ProcessBlock::advection) &&
+         process_includes(m.IPROC, ProcessBlock::dispersion);
+}
+
+}  // namespace
+
+void books_before_routing(Model& m) { m.books_entered += node_loads(m) + lateral_loads(m); }
+
+void books_after_routing(Model& m) {
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    if (wet(m, L) && at_outlet(m, L)) m.books_left += load_out(m, L);
+  if (m.books_open != 0) return;
+  m.books_open = 1;
+  if (m.iso != 1) return;
+  m.books_held_start = water_holds(m);
+  keep_end_concentrations(m);
+}
+
+void books_after_suspended(Model& m) {
+  // Without advection the water carries nothing along a link: no flux leaves at an outlet, and
+  // what an inflow end brings enters only where it settles there (with the bed exchange).
+  const bool carried = process_includes(m.IPROC, ProcessBlock::advection);
+  const bool taken_in = carried || process_includes(m.IPROC, ProcessBlock::bed_exchange);
+  for (int32_t L = 1; L <= loop_links(m); ++L) {
+    if (!wet(m, L)) continue;
+    if (taken_in && fed_by_inflow(m, L))
+      m.books_entered += end_flux(m, section_count(m, L), L, m.books_inflow_con);
+    if (carried && at_outlet(m, L)) m.books_left += end_flux(m, 1, L, m.books_outlet_con);
+  }
+}
+
+void report_sediment_continuity(Model& m) {
+  if (m.ISEDI < 1 || m.books_open == 0 || outside_the_books(m)) return;
+  const double bed = bed_gain(m);
+  const double water = m.iso == 1 ? water_holds(m) - m.books_held_start : 0.0;
+  const double gave = m.books_entered + std::max(-bed, 0.0) + std::max(-water, 0.0);
+  const double took = m.books_left + load_on_its_way(m) + std::max(bed, 0.0) + std::max(water, 0.0);
+  // Nothing given and something taken: all of it was made.
+  const double of = gave > 0.0 ? gave : took;
+  if (!(of > 0.0)) return;
+  const double open = gave - took;
+  if (std::fabs(open) > kContinuityTolerance * of + m.books_resolved)
+    ERRWAR(m, err::SedimentContinuityOpen, m.IT, 0, 0, static_cast<float>(100.0 * open / of));
+}
+
+}  // namespace corvala
