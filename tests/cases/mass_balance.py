@@ -8,7 +8,7 @@ In: the boundary records' loads (tons/day, linear between records) over the run.
 section's area below a level above all its points, deck against the last block of
 geometry.out, times the river it stands for (half of each neighbouring reach, the whole reach
 at a link end), times 1 - POROS. Bed-material out: SED LOAD of the outlet's section 1 over
-the time since the table before. Suspended out: the outlet's concentrations (classes summed, tubes
+its step. Suspended out: the outlet's concentrations (classes summed, tubes
 averaged) at the mean of two blocks of the concentration file, times the outlet discharge and
 the time between the blocks. Stored: the last block's concentrations times the water's area
 below the last stage and the section's river. Volumes of solids in the deck's unit (ft3, m3).
@@ -173,19 +173,19 @@ def balance(folder):
                 span = now[min(j + 1, len(now) - 1)][1] - now[max(j - 1, 0)][1]
                 res += (0.05 if j % 5 == 0 else 0.005) * 0.5 * span * r
     t["bed"] = bed  # gain: the open area the bed took
-    tables = [p for p in print_tables(folder + "/main.out") if p[0] > d["tbeg"]]
-    outlet = (d["links"][0], 1)
-    times = [d["tbeg"]] + [time for time, _ in tables]
-    t["bed_out"] = sum(rows[outlet][2] * (time - before) for (time, rows), before
-                       in zip(tables, times)) * secs_unit / 86400.0 * solid
-    q_at = {time: rows[outlet][1] for time, rows in tables}
+    # A print table and a block of concentrations at every step, paired in order (the tables'
+    # times are printed without decimals); the blocks' times give the steps.
+    tables = print_tables(folder + "/main.out")
     blocks = conc_blocks(folder + "/conc.out")
+    tables = tables[len(tables) + 1 - len(blocks):]  # release 3.8 prints the start as well
+    assert len(blocks) == len(tables) + 1, (len(blocks), len(tables))
+    outlet = (d["links"][0], 1)
+    t["bed_out"] = sum(rows[outlet][2] * (t1 - t0) for (_, rows), (t0, _), (t1, _)
+                       in zip(tables, blocks, blocks[1:])) * secs_unit / 86400.0 * solid
     sus = 0.0
-    for (t0, b0), (t1, b1) in zip(blocks, blocks[1:]):
-        q = q_at.get(t1, 0.0)
-        q0 = q_at.get(t0, q)
-        dt = (t1 - t0) * secs_unit
-        sus += 0.5 * (b0[outlet] * q0 + b1[outlet] * q) * dt
+    for (_, rows), (t0, b0), (t1, b1) in zip(tables, blocks, blocks[1:]):
+        q, dt = rows[outlet][1], (t1 - t0) * secs_unit
+        sus += 0.5 * (b0[outlet] + b1[outlet]) * q * dt
         res += 0.5 * abs(b1[outlet] - b0[outlet]) * q * dt
     t["sus_out"] = sus
     stages = tables[-1][1]
