@@ -14,10 +14,12 @@
 //                                            3.6     -49.69 % (4.31 %)   -36.59 % (3.53 %)
 //
 // The river and the Courant link do not close yet: the water carries out more than entered and
-// the bed gave. The excess is made in the links fed at an inflow end (the steep pick-up
-// profile below it), not in the link below the junction; it grows with the Courant number and
-// the flow. They are kept out of the suite (DISABLED_) until the advection carries that
-// profile without making mass.
+// the bed gave, with clear water as with the load, without dispersion (IPROC 7) as with it, in
+// a rectangle and in feet alike; it grows with the Courant number and the flow (the rectangle
+// of mass_courant_m: -30 % at hourly steps, -19 % at 15 minutes, -5.7 % at 5 minutes, where no
+// warning 18 is listed). The excess is, to the cubic metre, what the water's books miss beyond
+// the room the bed offered the exchange in the sub-step, which the bill leaves to the water.
+// They are kept out of the suite (DISABLED_) until the bed pays for all of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
