@@ -99,7 +99,7 @@ class ClearWater : public ::testing::TestWithParam<int> {};
 // A silt bed (0.016-0.0625 mm) under 100 m3/s, two days at quarter-hour and hourly steps, and
 // at quarter-hour steps in three tubes of four sediment sub-steps. The water takes what the bed
 // gives: where it sat at the concentration limit and carried 60 to 100 times what the bed lost,
-// it carries 1.00 to 1.01 times the loss in 3.8 and 1.00 to 1.06 in 3.6, one tube or three, at
+// it carries 0.99 to 1.01 times the loss in both releases, one tube or three, at
 // Courant numbers of 7 and 28 (2.24 and 1.44 times at hourly steps while the water's advection
 // of the pick-up profile made sediment the bed did not pay for).
 TEST_P(ClearWater, WhatLeavesOverASiltBedIsWhatTheBedLost) {

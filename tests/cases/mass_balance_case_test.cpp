@@ -6,20 +6,18 @@
 // outputs resolve it to the figure in brackets), before the bed paid the water's books and now:
 //
 //   deck                                   release  before               now
-//   mass_pool41 (ft, days, 3 tubes, 4 sub)   3.8      +8.20 % (1.22 %)    -0.16 % (1.22 %)
-//                                            3.6      +9.22 % (1.12 %)    -0.21 % (1.15 %)
-//   mass_river_m (m, hours, junction)        3.8    -119.35 % (3.44 %)   -46.36 % (2.22 %)
-//                                            3.6     -66.81 % (2.27 %)   -55.03 % (2.09 %)
-//   mass_courant_m (m, hourly steps, C 20)   3.8    -226.71 % (13.9 %)   -37.26 % (5.46 %)
-//                                            3.6     -49.69 % (4.31 %)   -36.59 % (3.53 %)
+//   mass_pool41 (ft, days, 3 tubes, 4 sub)   3.8      +8.20 % (1.22 %)    +0.10 % (1.22 %)
+//                                            3.6      +9.22 % (1.12 %)    +0.01 % (1.15 %)
+//   mass_river_m (m, hours, junction)        3.8    -119.35 % (3.44 %)    -0.14 % (14.9 %)
+//                                            3.6     -66.81 % (2.27 %)    -0.07 % (9.3 %)
+//   mass_courant_m (m, hourly steps, C 20)   3.8    -226.71 % (13.9 %)    -0.61 % (16.9 %)
+//                                            3.6     -49.69 % (4.31 %)    -0.01 % (4.6 %)
 //
-// The river and the Courant link do not close yet: the water carries out more than entered and
-// the bed gave, with clear water as with the load, without dispersion (IPROC 7) as with it, in
-// a rectangle and in feet alike; it grows with the Courant number and the flow (the rectangle
-// of mass_courant_m: -30 % at hourly steps, -19 % at 15 minutes, -5.7 % at 5 minutes, where no
-// warning 18 is listed). The excess is, to the cubic metre, what the water's books miss beyond
-// the room the bed offered the exchange in the sub-step, which the bill leaves to the water.
-// They are kept out of the suite (DISABLED_) until the bed pays for all of it.
+// The sand links fed at an inflow end made mass growing with the Courant number and the flow
+// (the rectangle of mass_courant_m: -30 % at hourly steps, -19 % at 15 minutes, -5.7 % at 5
+// minutes): the water kept what its books missed beyond the room the bed offered the
+// exchange. The bed now pays what it can and the water gives back the rest; the bed is dug
+// far more (the resolution in brackets grows with the sections the run moved).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -225,8 +223,7 @@ TEST_P(MassBalance, APoolOfIrregularSectionsKeepsItsSiltAndSand) {
   expect_closes("mass_pool41", GetParam());
 }
 
-// Fails today (figures above): the sand links fed at an inflow end make mass.
-TEST_P(MassBalance, DISABLED_SandRiversAtHighCourantNumbersKeepTheirMass) {
+TEST_P(MassBalance, SandRiversAtHighCourantNumbersKeepTheirMass) {
   for (const char* folder : {"mass_river_m", "mass_courant_m"}) expect_closes(folder, GetParam());
 }
 

@@ -33,30 +33,6 @@ std::optional<double> continuity_figure(const std::string& listing) {
 
 class SedimentContinuity : public ::testing::TestWithParam<int> {};
 
-// The sand river on tenth-mile reaches (exchange_sand_short under IPROC 7) at 2-hour, half-hour
-// and 6-minute steps: the concentration file prints more sand leaving than entered and the bed
-// gave, by 38 %, 23 % and 7.1 % of what was given in release 3.8 and 31 %, 26 % and 7.5 % in
-// 3.6, as suspended_balance measures from the outputs; the warning names that figure.
-TEST_P(SedimentContinuity, NamesWhatTheSandRiverMakes) {
-  struct Step {
-    const char* delt;
-    double v38, v36;  // the figure, per cent
-  };
-  for (const Step& s : {Step{"0.083333", -37.9, -31.5}, Step{"0.020833", -23.1, -26.1},
-                        Step{"0.004167", -7.2, -7.9}}) {
-    SCOPED_TRACE(s.delt);
-    const CaseRun r = testing::run_edited(
-        "exchange_sand_short",
-        {{"SW     5       1       0       1       1", "SW     5       1       0       1       7"},
-         {"TM    0.      5.0.083333", std::string("TM    0.      5.") + s.delt}},
-        GetParam());
-    ASSERT_EQ(r.status, 0) << r.console;
-    const std::optional<double> figure = continuity_figure(r.file("main.out"));
-    ASSERT_TRUE(figure.has_value());
-    EXPECT_NEAR(*figure, GetParam() == 38 ? s.v38 : s.v36, 1.0);
-  }
-}
-
 // Clear water over a fixed sand bed (clear_sand with FIXBED 1): the water picks up sand that
 // no bed gives, so all of what leaves and stays in the water was made: nothing entered and the
 // sections never move, so the figure is -100 % whatever the suspended operators do.
@@ -79,10 +55,13 @@ TEST_P(SedimentContinuity, NamesTheSandAFixedBedGives) {
 
 // Runs that keep their sediment: the reservoir fed silt and gravel without suspended transport
 // (the outputs' balance closes within what they resolve, docs/outputs.md); the fine silt pool
-// exchanging with its bed (suspended_balance); sand picked up where the water is not carried
-// along (IPROC 4: the water holds what the bed lost, clear_water); the bed-material routing
-// over rock that erodes and around piers that dig holes, whose eroded rock and holes go on
-// with the load; and the examples.
+// exchanging with its bed (suspended_balance); the sand river on tenth-mile reaches under
+// IPROC 7 at 2-hour, half-hour and 6-minute steps, where the concentration file printed more
+// sand leaving than entered and the bed gave by 38 %, 23 % and 7 % (the warning's figures were
+// -37.9, -23.1 and -7.2 % in 3.8, -31.5, -26.1 and -7.9 % in 3.6) before the bed paid the
+// water's books; sand picked up where the water is not carried along (IPROC 4: the water holds
+// what the bed lost, clear_water); the bed-material routing over rock that erodes and around
+// piers that dig holes, whose eroded rock and holes go on with the load; and the examples.
 struct Silent {
   const char* folder;
   DeckEdits edits;
@@ -103,6 +82,20 @@ TEST_P(SedimentContinuity, SilentWhereTheRunKeepsItsSediment) {
        0},
       {"clear_sand",
        {{"SW    24       1       1       1      15", "SW    24       1       1       1       4"}},
+       "main.out",
+       0},
+      {"exchange_sand_short",
+       {{"SW     5       1       0       1       1", "SW     5       1       0       1       7"}},
+       "main.out",
+       0},
+      {"exchange_sand_short",
+       {{"SW     5       1       0       1       1", "SW     5       1       0       1       7"},
+        {"TM    0.      5.0.083333", "TM    0.      5.0.020833"}},
+       "main.out",
+       0},
+      {"exchange_sand_short",
+       {{"SW     5       1       0       1       1", "SW     5       1       0       1       7"},
+        {"TM    0.      5.0.083333", "TM    0.      5.0.004167"}},
        "main.out",
        0},
       {"rock_floor", {}, "main.out", 0},

@@ -212,12 +212,12 @@ class SuspendedBalance : public ::testing::TestWithParam<int> {};
 // thirteen sections the deposit moved (2.8 % of the inflow at most); with ten times the load
 // the outputs resolve the switch-off run to 0.3 %, so a 1 % loss fails it there. Measured with
 // the switch on: advection alone +0.2 % (resolved to 1.5 %), with bed exchange (IPROC 7, 15)
-// +2.1 % in release 3.8 and +3.0 % in 3.6 (resolved to 4.6 %: the silt moves every section of
-// the pool). Without advection (IPROC 4) nothing carries the inflow's silt into the link,
-// which warning 40 says: it settles on the inflow section's bed, and the balance closes (+0.1 %;
-// the bed gained only the bed-material share, 53 %, before). With dispersion
-// and bed exchange but no advection (IPROC 14) the exchange drains the inflow end at every
-// sub-step and the dispersion does not make it up: warning 40 again.
+// -0.06 % in both releases (resolved to 4.6 %: the silt moves every section of the pool;
+// +2.1 % in 3.8 and +3.0 % in 3.6 before the bed paid the water's books). Without advection (IPROC
+// 4) nothing carries the inflow's silt into the link, which warning 40 says: it settles on the
+// inflow section's bed, and the balance closes (+0.1 %; the bed gained only the bed-material share,
+// 53 %, before). With dispersion and bed exchange but no advection (IPROC 14) the exchange drains
+// the inflow end at every sub-step and the dispersion does not make it up: warning 40 again.
 TEST_P(SuspendedBalance, TheWholeBalanceClosesWithTheSwitchOn) {
   const struct {
     const Case& c;
@@ -323,7 +323,7 @@ constexpr Form kForms[] = {{38, 1}, {38, 0}, {36, 0}};
 
 // The pool's bed changes by what the exchange moved, of the order of the switch-off run's
 // change, no load is negative, and the advection carries what the exchange leaves without
-// losing it: measured +0.9 % in both releases.
+// losing it: measured +0.6 % in both releases (+0.9 % before the bed paid the water's books).
 TEST(SuspendedExchangeForm, BillsThePoolWhatTheExchangeMoved) {
   for (const Form& f : kForms) {
     SCOPED_TRACE(::testing::Message() << f.release << " ICONFRM " << f.iconfrm);
@@ -337,9 +337,10 @@ TEST(SuspendedExchangeForm, BillsThePoolWhatTheExchangeMoved) {
 
 // Ten times the load, all silt, settling over the whole pool: geometry.out resolves the balance
 // to 0.3 % of the inflow. The printed bed holds every exchange the run made, the last step's
-// included (without it the residual is +2.8 %). Measured +1.15 % (IPROC 7) and +1.23 % (15) in
-// both releases and storage forms: the advection's own error on mile-long reaches in hourly
-// sub-steps, which falls with the reach at the same Courant number; a further 1 % lost fails.
+// included (without it the residual is +2.8 %). Measured -0.05 % (IPROC 7) and +0.02 % (15) in
+// 3.8 and -0.02 % and +0.02 % in 3.6, both storage forms (+1.15 % and +1.23 %, the advection's
+// own error on mile-long reaches in hourly sub-steps, before the bed paid the water's books);
+// a further 1 % lost fails.
 TEST_P(SuspendedBalance, AHeavilyLoadedPoolClosesWithinAPercent) {
   for (int iproc : {7, 15})
     for (int form : {0, 1}) {
@@ -354,8 +355,8 @@ TEST_P(SuspendedBalance, AHeavilyLoadedPoolClosesWithinAPercent) {
 
 // The same pool on sections a quarter of a mile apart in 15-minute steps, where the advection's
 // own error is small (0.1 %): the balance closes within what the outputs resolve (0.29 %) and
-// half a percent, so a further loss of 1 % fails it. Measured +0.72 % (IPROC 7) and +0.70 % (15)
-// in both releases.
+// half a percent, so a further loss of 1 % fails it. Measured +0.63 % (IPROC 7) and +0.65 % (15)
+// in both releases (+0.72 % and +0.70 % before the bed paid the water's books).
 void fine_pool_closes(int iproc, int release) {
   const CaseRun r = run(kFineSiltPool, 1, iproc, release);
   ASSERT_EQ(r.status, 0) << r.console;
@@ -448,7 +449,7 @@ double first_case_bed_lost(const CaseRun& r, const std::string& hyd) {
 // four classes at the concentration limit (0.0025 each, ten times what Yang's capacity carries
 // at the peak). Measured, of the 38,613 ft3 that entered: switched off the bed loses 8,516 at
 // hourly and at quarter-hour steps; switched on, with the reference level at a hundredth of the
-// depth, 5.9 (3.8) and 8.5 (3.6) times what entered at hourly steps, 7.3 and 9.8 at
+// depth, 5.8 (3.8) and 8.6 (3.6) times what entered at hourly steps, 7.2 and 10.3 at
 // quarter-hour steps (the bed pays for all the water carries out). No load is printed
 // negative.
 TEST_P(SuspendedBalance, TheSpecifiedPickUpDigsTheFirstCaseRiverAtBothStepLengths) {
@@ -480,7 +481,7 @@ TEST_P(SuspendedBalance, TheSpecifiedPickUpDigsTheFirstCaseRiverAtBothStepLength
 // five_reservoir (clear_water_decks.py): a reservoir filling for a year, fed 3,000 tons a day
 // of five classes from 0.002 to 0.25 mm over a sand bed, daily steps of 24 hourly sub-steps,
 // IPROC 7 and 15. What entered is the bed's gain, what left in suspension and what the water
-// still holds, within 3 %: measured -0.02 to -0.08 % in both releases, where the water made
+// still holds, within 3 %: measured +0.01 to +0.04 % in both releases, where the water made
 // sediment of the steep profile below the held inflow end and the bed gained it (-21.6 % of the
 // inflow in 3.8, -22 % in 3.6; -1,040 % before the exchange was bounded by what the bed gives).
 TEST_P(SuspendedBalance, AReservoirFedFiveClassesClosesOverAYear) {
@@ -501,7 +502,7 @@ TEST_P(SuspendedBalance, AReservoirFedFiveClassesClosesOverAYear) {
 // The first case with the switch on (IPROC 15, hourly steps): the outlet's concentration at hour
 // 24 (1100 cfs) against van Rijn's depth-mean suspended concentration worked by hand for the
 // outlet's flow at the reference level max(3 d50, 0.01 h) (first_suspended/vanrijn_hand.py:
-// 3.07e-4 by volume). Measured 3.06e-3 (3.8) and 3.54e-3 (3.6), 10.0 and 11.5 times the hand
+// 3.07e-4 by volume). Measured 2.69e-3 (3.8) and 3.08e-3 (3.6), 8.8 and 10.1 times the hand
 // value (at 3 d50 the program held 8.7e-3): the exchange's equilibrium is the reference
 // concentration over a deposition coefficient near 3.4, where van Rijn's profile at this Rouse
 // number puts the depth mean at a 45th of it. The bound records that; within a factor of 2 is what
