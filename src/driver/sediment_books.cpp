@@ -7,8 +7,10 @@
 #include "hydraulics/network/inflow_pass.h"
 #include "hydraulics/network/tributary_inflow.h"
 #include "input/errwar.h"
+#include "sediment/suspended/advect.h"
 #include "sediment/suspended/disper.h"
 #include "sediment/suspended/node_rules.h"
+#include "sediment/suspended/react.h"
 
 namespace corvala {
 
@@ -126,16 +128,6 @@ void keep_end_concentrations(Model& m) {
   }
 }
 
-// The length of river section I of link L stands for: half the reach to each neighbour, the
-// whole reach to its one neighbour at either end of the link.
-double section_length(const Model& m, int32_t I, int32_t L) {
-  const int32_t n = section_count(m, L);
-  if (n < 2) return std::fabs(m.REACH(1, L));
-  if (I == 1) return std::fabs(m.REACH(1, L));
-  if (I == n) return std::fabs(m.REACH(n - 1, L));
-  return 0.5 * (std::fabs(m.REACH(I - 1, L)) + std::fabs(m.REACH(I, L)));
-}
-
 int32_t point_count(const Model& m, int32_t I, int32_t L) {
   return std::clamp(static_cast<int32_t>(m.BOTBRA(I, L, 1)), 0, JCELLS - 3);
 }
@@ -144,11 +136,8 @@ int32_t point_count(const Model& m, int32_t I, int32_t L) {
 // half the reach to each neighbour; else each section is the exchange's box, as long as the
 // river it stands for.
 double water_length(const Model& m, int32_t I, int32_t L) {
-  if (!process_includes(m.IPROC, ProcessBlock::advection)) return section_length(m, I, L);
-  const int32_t n = section_count(m, L);
-  const double left = I > 1 ? std::fabs(m.REACH(I - 1, L)) : 0.0;
-  const double right = I < n ? std::fabs(m.REACH(I, L)) : 0.0;
-  return 0.5 * (left + right);
+  if (!process_includes(m.IPROC, ProcessBlock::advection)) return exchange_reach(m, I, L);
+  return carried_length(m, I, L);
 }
 
 // Suspended solids (ft3) the water holds: each section's tube areas times its concentrations
@@ -179,7 +168,7 @@ double bed_gain(const Model& m, int32_t I, int32_t L) {
     area +=
         0.5 * (rise0 + rise1) * (static_cast<double>(m.CROBRA(I, L, p + 1)) - m.CROBRA(I, L, p));
   }
-  return area * section_length(m, I, L) * (1.0 - static_cast<double>(m.POROS));
+  return area * exchange_reach(m, I, L) * (1.0 - static_cast<double>(m.POROS));
 }
 
 double bed_gain(const Model& m) {

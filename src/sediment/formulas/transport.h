@@ -56,12 +56,6 @@ inline float concentration_load(const Model& m, int32_t I, int32_t k, float C) {
   return kPpmToTons * std::fabs(m.Q1(I)) * m.FB(k) * C;
 }
 
-// Unit-width form: `tons_rate` is the member's rate per unit width already converted to tons
-// per second (e.g. rate x 0.454 / 1e6 for pounds), spread over the tube width and a day.
-inline float unit_width_load(const Model& m, int32_t k, float tons_rate) {
-  return m.WTUBE * 86400.0f * m.FB(k) * tons_rate;
-}
-
 // Unit-width form of a rate in pounds per second per unit width: short tons per day.
 inline float pounds_load(const Model& m, int32_t k, float lb_rate) {
   return m.WTUBE * 86400.0f * m.FB(k) * lb_rate / 2000.0f;

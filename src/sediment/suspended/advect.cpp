@@ -479,12 +479,8 @@ int32_t sections(const Model& m, int32_t L) { return std::min(m.II(L), JIMAX); }
 using LinkVolumes = std::array<double, JIMAX>;
 
 void link_volumes(const Model& m, int32_t L, int32_t M, LinkVolumes& vol) {
-  const int32_t n = sections(m, L);
-  for (int32_t I = 1; I <= n; ++I) {
-    const double left = I > 1 ? std::fabs(m.REACH(I - 1, L)) : 0.0;
-    const double right = I < n ? std::fabs(m.REACH(I, L)) : 0.0;
-    vol[I - 1] = static_cast<double>(m.AREA4(I, L, M)) * 0.5 * (left + right);
-  }
+  for (int32_t I = 1; I <= sections(m, L); ++I)
+    vol[I - 1] = static_cast<double>(m.AREA4(I, L, M)) * carried_length(m, I, L);
 }
 
 // Whether any of the count values from v is below zero.
@@ -726,6 +722,13 @@ void CipMemo::take_storage() {
   recordings_.resize(static_cast<size_t>(tubes_));
   // A call records about one step a section.
   for (Recording& r : recordings_) r.steps.reserve(static_cast<size_t>(sections_) * links_);
+}
+
+double carried_length(const Model& m, int32_t I, int32_t L) {
+  const int32_t n = std::min(m.II(L), JIMAX);
+  const double left = I > 1 ? std::fabs(m.REACH(I - 1, L)) : 0.0;
+  const double right = I < n ? std::fabs(m.REACH(I, L)) : 0.0;
+  return 0.5 * (left + right);
 }
 
 void ADVECT(Model& m, int32_t K, int32_t M, CipMemo& memo) {

@@ -19,6 +19,10 @@ namespace corvala {
 // in LKIN/LKOUT.
 void ADVECT(Model& m, int32_t K, int32_t M);
 
+// The length of water section I of link L holds as the advection carries it: half of each
+// reach beside it.
+double carried_length(const Model& m, int32_t I, int32_t L);
+
 // One update or junction mixing of a call, in the order the sweeps made it, with what of it is
 // the same for every size fraction: a space or time update of section I of link L from its
 // upwind neighbour U, or the mixing of node I. `at` and `from` place (I, L) and (U, L) in a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sediment/suspended/advect.h"
 #include "sediment/suspended/disper.h"
 
 namespace corvala {
@@ -75,10 +76,8 @@ void NetworkBooks::lay_out(const Model& m) {
     const int32_t n = length_[L - 1];
     for (int32_t M = 1; M <= tubes_; ++M)
       for (int32_t I = 1; I <= n; ++I) {
-        const double area = m.AREA4(I, L, M);
-        const double left = I > 1 ? std::fabs(m.REACH(I - 1, L)) : 0.0;
-        const double right = I < n ? std::fabs(m.REACH(I, L)) : 0.0;
-        volume_[column(L, M) + I - 1] = area * 0.5 * (left + right);
+        volume_[column(L, M) + I - 1] =
+            static_cast<double>(m.AREA4(I, L, M)) * carried_length(m, I, L);
       }
   }
   const size_t cells = sections_before * static_cast<size_t>(tubes_ * fractions_);
