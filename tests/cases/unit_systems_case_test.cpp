@@ -126,9 +126,11 @@ TEST_P(TransportFormula, SameCapacityAndBedInFeetAndMetres) {
 
 // The deck's values in metres are rounded to 0.1 mm and 0.01 m of river station: within
 // 0.2 % for most formulas; 0.5 % for those with the steepest powers of the stage (van Rijn's
-// bed load, Parker's) and 1 % for Parker's near its threshold at the upstream section.
+// bed load, Parker's) and for Schoklitch's 1934/35 form, whose classes near their critical
+// discharge carry the rounding in a small excess; 1 % for Parker's near its threshold at the
+// upstream section.
 constexpr FormulaCase kFormulaCases[] = {
-    {1, 0.002},  {2, 0.002},  {3, 0.002},  {4, 0.002},  {5, 0.002},  {6, 0.005},  {7, 0.002},
+    {1, 0.002},  {2, 0.002},  {3, 0.002},  {4, 0.002},  {5, 0.002},  {6, 0.005},  {7, 0.005},
     {8, 0.002},  {9, 0.002},  {10, 0.002}, {11, 0.005}, {12, 0.002}, {13, 0.01},  {14, 0.002},
     {15, 0.002}, {16, 0.002}, {17, 0.002}, {18, 0.002}, {19, 0.002}, {20, 0.002}, {21, 0.002},
     {22, 0.002}, {23, 0.002}, {24, 0.002}, {25, 0.002}, {26, 0.002}};

@@ -39,7 +39,8 @@ void SCHOKLITCH1935(Model& m, int32_t I) {
     // The English form takes the diameter in inches: 12 d with d in ft; qc in cfs per ft.
     const float d = m.DD(k);
     const float qc = 0.06384f * d / std::pow(S, 4.0f / 3.0f);
-    const float g = 86.7f / std::sqrt(12.0f * d) * std::pow(S, 1.5f) * std::fabs(Q - m.WTUBE * qc);
+    const float excess = std::fmax(Q - m.WTUBE * qc, 0.0f);  // none at or below the critical
+    const float g = 86.7f / std::sqrt(12.0f * d) * std::pow(S, 1.5f) * excess;
     return m.FB(k) * 86400.0f * g / 2000.0f;  // lb/s into short tons per day
   });
 }
@@ -52,7 +53,7 @@ void SCHOKLITCH1943(Model& m, int32_t I) {
     const float d = m.DD(k) * kMetrePerFoot;
     const float q = Q / m.WTUBE * (kMetrePerFoot * kMetrePerFoot);
     const float qc = 0.6f * std::pow(d, 1.5f) / std::pow(S, 1.1666666f);
-    const float g = 2500.0f * std::fabs(q - qc) * std::pow(S, 1.5f);
+    const float g = 2500.0f * std::fmax(q - qc, 0.0f) * std::pow(S, 1.5f);
     const float tonnes = m.WTUBE * kMetrePerFoot * 86400.0f * g / 1000.0f;
     return tonnes * physics::kTonsPerTonne * m.FB(k);
   });

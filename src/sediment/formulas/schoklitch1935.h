@@ -9,8 +9,7 @@
 
 namespace corvala {
 
-// Code 7: the excess is taken in magnitude, so a discharge below the critical one carries
-// the load of the same excess above it.
+// Code 7: no load at or below the critical discharge of the tube's width.
 void SCHOKLITCH1935(Model& m, int32_t I);
 // Code 17: as code 7 on the unit discharge (prints the code 7 label).
 void SCHOKLITCH1943(Model& m, int32_t I);

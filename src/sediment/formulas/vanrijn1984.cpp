@@ -34,15 +34,10 @@ struct Flow {
 
 }  // namespace
 
-float vanrijn_roughness(float T1, float h, float D50, float D90, float& Db) {
-  const float stage = 25.0f - T1;
-  const float rel = std::pow(D50 / h, 0.3f);
-  const float grow = 1.0f - std::exp(-0.5f * T1);
-  Db = 0.11f * stage * h * rel * grow;
-  const float ps = 0.015f * stage * rel * grow;
-  if (Db == 0.0f || ps == 0.0f) return 3.0f * D90;  // no forms: their length would be 0/0
-  const float Lb = Db / ps;
-  return 3.0f * D90 + 1.1f * Db * (1.0f - std::exp(-25.0f * Db / Lb));
+float vanrijn_bedform_height(float T1, float h, float D50) {
+  // The forms grow from the threshold and are washed out at a stage of 25.
+  if (!(T1 > 0.0f && T1 < 25.0f)) return 0.0f;
+  return 0.11f * (25.0f - T1) * h * std::pow(D50 / h, 0.3f) * (1.0f - std::exp(-0.5f * T1));
 }
 
 namespace {
@@ -78,19 +73,18 @@ Flow flow_of(Model& m, int32_t I) {
   // Without submerged weight or grain there is no threshold to measure the stages by.
   f.moves = f.ucr2 > 0.0f && std::isfinite(f.ucr2);
   if (!f.moves) return f;
-  const float T1 = std::fabs(f.ustar * f.ustar - f.ucr2) / f.ucr2;
-  const float h = f.R;
-  const float ks = vanrijn_roughness(T1, h, f.D50, f.D90, f.Db);
-  const float C = 18.0f * std::log10(12.0f * (f.A / f.W) / ks);
-  // Bed forms as high as the roughness reaches past a twelfth of the depth leave the log law
-  // without a positive Chezy number: the relations say nothing there.
+  const float T1 = (f.ustar * f.ustar - f.ucr2) / f.ucr2;
+  f.Db = vanrijn_bedform_height(T1, f.R, f.D50);
+  // The grain shear velocity: the Chezy number of the grain roughness 3 d90 alone, over the
+  // tube's hydraulic depth. A depth below that roughness leaves the log law without a value.
+  const float C = 18.0f * std::log10(12.0f * (f.A / f.W) / (3.0f * f.D90));
   f.moves = C > 0.0f;
   if (!f.moves) return f;
   const float ug = 3.132092f * std::fabs(f.V) / C;
-  f.T = std::fabs(ug * ug - f.ucr2) / f.ucr2;
-  // So close to that limit the stage overflows the load: the same.
-  f.T_21 = std::pow(f.T, 2.1f);
-  f.moves = std::isfinite(f.T_21);
+  f.T = (ug * ug - f.ucr2) / f.ucr2;
+  // At or below the threshold of motion the grains stay put.
+  f.T_21 = f.T > 0.0f ? std::pow(f.T, 2.1f) : 0.0f;
+  f.moves = f.T > 0.0f && std::isfinite(f.T_21);
   f.root_Dg = std::sqrt(f.Dg);
   f.D50_15 = std::pow(f.D50, 1.5f);
   f.Dstar_03 = std::pow(f.Dstar, 0.3f);

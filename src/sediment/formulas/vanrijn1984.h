@@ -10,17 +10,18 @@
 namespace corvala {
 
 // Code 6. Calls DIST and FALLVEL for the section. A radius that is not positive is taken as
-// 0.1 m and left in RTUBE (in ft). Where the bed forms leave no positive Chezy number
-// (12 h <= ks) the tube carries nothing.
+// 0.1 m and left in RTUBE (in ft). The transport stage is that of the grain shear velocity (the
+// grain roughness 3 d90); at or below the threshold of motion, or where the depth is below
+// that roughness, the tube carries nothing.
 void VANRIJN1984(Model& m, int32_t I);
 // Code 5: bed load plus the suspended load of the reference concentration; the tail acts on
 // the sum. No suspended load without shear velocity, with the reference level at or above the
 // surface, or where the shape factor overflows.
 void VANRIJN1984_1985(Model& m, int32_t I);
 
-// Roughness ks of grains (3 d90) and bed forms at bed-form stage T1 over depth h, all in m,
-// with the bed-form height in Db. The forms vanish at T1 = 0 and 25, and so does their part.
-float vanrijn_roughness(float T1, float h, float D50, float D90, float& Db);
+// Bed-form height (m) at bed-form stage T1 over depth h (m), median D50 (m): none at or below
+// the threshold (T1 <= 0) nor from a stage of 25, where the forms are washed out.
+float vanrijn_bedform_height(float T1, float h, float D50);
 // Critical Shields number of the dimensionless particle diameter D*.
 float vanrijn_critical_shields(float Dstar);
 // van Rijn's shape factor F of the suspended load for a / h and the suspension number Z: its

@@ -1,5 +1,5 @@
 // The Schoklitch forms against values worked out independently
-// (data/schoklitch1935_reference.py), the magnitude of the excess discharge, the short form's
+// (data/schoklitch1935_reference.py), no load at or below the critical discharge, the short form's
 // doubling diameters and its total before the rating cap, and tubes that move nothing.
 #include "sediment/formulas/schoklitch1935.h"
 
@@ -17,31 +17,25 @@ using namespace bed_load_tubes;
 
 // Code 7 on both sides of the critical discharge (the sand flat crosses it at its third class,
 // the reversed tube at its sixth); code 17 crosses it on those two tubes as well.
+// Code 7 on both sides of the critical discharge (the sand flat crosses it at its fourth class,
+// the reversed tube at its sixth: nothing from there); code 17 crosses it on those tubes as well.
 constexpr Reference kReference[] = {
     {7,
      0,
      {226.4953f, 319.3761f, 336.7626f, 235.3172f, 216.5608f, 109.2289f, 55.43115f, 20.13606f}},
-    {7,
-     1,
-     {0.751392f, 0.778379f, 0.2226108f, 0.6953397f, 2.263532f, 2.905918f, 3.573387f, 3.503709f}},
+    {7, 1, {0.751392f, 0.778379f, 0.2226108f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
     {7,
      2,
      {5713.781f, 8079.741f, 8568.235f, 6056.361f, 5705.661f, 3021.291f, 1703.904f, 798.3288f}},
-    {7,
-     3,
-     {13.54027f, 18.21957f, 17.35353f, 9.483029f, 3.684022f, 3.621785f, 8.356786f, 9.886662f}},
+    {7, 3, {13.54027f, 18.21957f, 17.35353f, 9.483029f, 3.684022f, 0.0f, 0.0f, 0.0f}},
     {17,
      0,
      {34.09699f, 68.13457f, 101.9498f, 101.2369f, 132.294f, 93.51715f, 61.90859f, 16.93825f}},
-    {17,
-     1,
-     {0.1400315f, 0.2691197f, 0.357251f, 0.2259311f, 0.1939971f, 1.196057f, 3.33399f, 6.705047f}},
+    {17, 1, {0.1400315f, 0.2691197f, 0.357251f, 0.2259311f, 0.0f, 0.0f, 0.0f, 0.0f}},
     {17,
      2,
      {858.1271f, 1716.191f, 2574.017f, 2573.255f, 3428.133f, 2565.004f, 2038.211f, 1332.801f}},
-    {17,
-     3,
-     {2.119284f, 4.191787f, 6.0892f, 5.527816f, 5.253306f, 0.5510991f, 10.60303f, 26.23062f}},
+    {17, 3, {2.119284f, 4.191787f, 6.0892f, 5.527816f, 5.253306f, 0.0f, 0.0f, 0.0f}},
     {19,
      0,
      {226.4935f, 319.3711f, 336.7521f, 235.3024f, 216.5329f, 109.1993f, 55.39768f, 20.10451f}},
@@ -59,23 +53,35 @@ TEST_F(Schoklitch, CapacitiesAgainstIndependentValues) {
   expect_table(kReference, 1e-4f);
 }
 
-// A tube discharge below the critical one carries the load of the same excess above it.
-TEST_F(Schoklitch, ExcessDischargeTakenInMagnitude) {
+// Codes 7 and 17: nothing at or below the critical discharge, and a load that grows with the
+// discharge above it.
+TEST_F(Schoklitch, NoLoadAtOrBelowTheCriticalDischarge) {
   Model& m = tube(kTubes[0]);
   m.NFRAC = 1;
-  const float qc = 0.06384f * m.DD(1) / std::pow(m.SFTUBE, 4.0f / 3.0f);
-  const float critical = m.WTUBE * qc;
-  m.Q1(kSection) = 0.5f * critical;
+  const float S = m.SFTUBE;
+  const float critical7 = m.WTUBE * 0.06384f * m.DD(1) / std::pow(S, 4.0f / 3.0f);
+  // Code 17's critical unit discharge (m2/s) over the tube's width, in cfs.
+  const float d = m.DD(1) * 0.3048f;
+  const float critical17 =
+      0.6f * std::pow(d, 1.5f) / std::pow(S, 1.1666666f) * m.WTUBE / (0.3048f * 0.3048f);
+  for (const int32_t code : {7, 17}) {
+    const float critical = code == 7 ? critical7 : critical17;
+    float last = 0.0f;
+    for (const float share : {0.0f, 0.1f, 0.5f, 0.999f, 1.001f, 1.5f, 3.0f}) {
+      m.Q1(kSection) = share * critical;
+      run(m, code);
+      if (share < 1.0f) {
+        EXPECT_EQ(m.QTI(1), 0.0f) << code << " at " << share << " of the critical discharge";
+      } else {
+        EXPECT_GT(m.QTI(1), last) << code << " at " << share << " of the critical discharge";
+      }
+      last = m.QTI(1);
+    }
+  }
+  // Above it, code 7 is Schoklitch's relation on the excess.
+  m.Q1(kSection) = 2.0f * critical7;
   run(m, 7);
-  const float below = m.QTI(1);
-  m.Q1(kSection) = 1.5f * critical;
-  run(m, 7);
-  EXPECT_GT(below, 0.0f);
-  EXPECT_NEAR(m.QTI(1), below, 1e-4f * below);
-  // No discharge at all: the load of the whole critical discharge.
-  m.Q1(kSection) = 0.0f;
-  run(m, 7);
-  const double g = 86.7 / std::sqrt(12.0 * m.DD(1)) * std::pow(4e-3, 1.5) * critical;
+  const double g = 86.7 / std::sqrt(12.0 * m.DD(1)) * std::pow(double(S), 1.5) * critical7;
   EXPECT_NEAR(m.QTI(1), m.FB(1) * 86400.0 * g / 2000.0, 1e-4 * m.QTI(1));
 }
 

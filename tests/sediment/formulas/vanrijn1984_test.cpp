@@ -16,35 +16,37 @@ namespace {
 
 using namespace bed_load_tubes;
 
-// The mountain torrent's bed-form stage is far past 25: the unbounded forms make the roughness
-// exceed twelve depths, and the tube carries nothing.
+// The mountain torrent's stages are far past 25: no bed forms, and the grain roughness alone
+// sets the transport stage.
 constexpr Reference kReference[] = {
-    {6, 0, {24.1844f, 48.3688f, 72.55321f, 72.55321f, 96.73761f, 72.55321f, 58.04256f, 38.69504f}},
     {6,
-     1,
-     {0.3647681f, 0.7295362f, 1.094304f, 1.094304f, 1.459072f, 1.094304f, 0.8754434f, 0.5836289f}},
-    {6, 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {6,
-     3,
-     {14.92448f, 29.84895f, 44.77343f, 44.77343f, 59.69791f, 44.77343f, 35.81874f, 23.87916f}},
-    {5,
      0,
-     {49.60089f, 99.20178f, 148.8027f, 148.8027f, 198.4036f, 148.8027f, 119.0421f, 79.36142f}},
+     {21.65069f, 43.30138f, 64.95208f, 64.95208f, 86.60277f, 64.95208f, 51.96166f, 34.64111f}},
+    {6,
+     1,
+     {0.03082386f, 0.06164773f, 0.09247159f, 0.09247159f, 0.1232955f, 0.09247159f, 0.07397727f,
+      0.04931818f}},
+    {6,
+     2,
+     {149.9482f, 299.8964f, 449.8447f, 449.8447f, 599.7929f, 449.8447f, 359.8757f, 239.9171f}},
+    {6, 3, {1.33103f, 2.66206f, 3.993091f, 3.993091f, 5.324121f, 3.993091f, 3.194472f, 2.129648f}},
+    {5, 0, {45.87468f, 91.74935f, 137.624f, 137.624f, 183.4987f, 137.624f, 110.0992f, 73.39948f}},
     {5,
      1,
-     {0.5367486f, 1.073497f, 1.610246f, 1.610246f, 2.146994f, 1.610246f, 1.288196f, 0.8587977f}},
-    {5, 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {5, 3, {22.96654f, 45.93308f, 68.89963f, 68.89963f, 91.86617f, 68.89963f, 55.1197f, 36.74647f}},
+     {0.06212946f, 0.1242589f, 0.1863884f, 0.1863884f, 0.2485178f, 0.1863884f, 0.1491107f,
+      0.09940713f}},
+    {5, 2, {542.7232f, 1085.446f, 1628.17f, 1628.17f, 2170.893f, 1628.17f, 1302.536f, 868.3571f}},
+    {5, 3, {2.9093f, 5.818599f, 8.727899f, 8.727899f, 11.6372f, 8.727899f, 6.982319f, 4.654879f}},
 };
 
 // A sand bed in the three finest classes (median 0.375 mm): D* between 10 and 20, suspended
 // grains between 0.1 and 1 mm, classes absent from the bed carry nothing.
 constexpr float kSand[kClasses] = {0.3f, 0.4f, 0.3f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 constexpr Reference kSandReference[] = {
-    {6, 1, {21.44232f, 28.58976f, 21.44232f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {6, 3, {1576.279f, 2101.706f, 1576.279f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {5, 1, {56.26229f, 75.01638f, 56.26229f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-    {5, 3, {1909.861f, 2546.481f, 1909.861f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    {6, 1, {4.951343f, 6.60179f, 4.951343f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    {6, 3, {43.60094f, 58.13459f, 43.60094f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    {5, 1, {18.87016f, 25.16021f, 18.87016f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    {5, 3, {120.3591f, 160.4787f, 120.3591f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
 };
 
 class VanRijn : public BedLoadTube {
@@ -76,7 +78,7 @@ TEST_F(VanRijn, TubeValuesInEnglishUnitsOnEveryPathOut) {
   };
   const Case cases[] = {
       {"loads", 0, 5.0f, 4e-3f, 2.65f},
-      {"no Chezy number", 2, 9.0f, 2e-2f, 2.65f},
+      {"below the threshold", 2, 0.01f, 1e-5f, 2.65f},
       {"still water", 0, 0.0f, 4e-3f, 2.65f},
       {"no slope", 0, 5.0f, 0.0f, 2.65f},
       {"no submerged weight", 0, 5.0f, 4e-3f, 1.0f},
@@ -125,33 +127,36 @@ TEST_F(VanRijn, RadiusReplacedByATenthOfAMetre) {
   }
 }
 
-// Still water: the grain shear velocity is 0, the stage 1, and the bed load is not zero.
-// Without shear velocity nothing is suspended: the total is the bed load.
-TEST_F(VanRijn, StillWaterAndNoShearVelocity) {
-  Model& m = tube(kTubes[0]);
-  m.VTUBE = 0.0f;
-  run(m, 6);
-  float D90 = 0.0f;
-  DIST(m, D90, kSection);
-  const double D50 = double(m.D50(kSection)) * 0.3048;
-  const double nu = double(m.VISCW) * 0.092903;
-  const double Dg = 1.65 * 9.81;
-  const double Dstar = D50 * std::cbrt(Dg / nu / nu);
-  const double unit = 0.053 * std::sqrt(Dg) * std::pow(D50, 1.5) / std::pow(Dstar, 0.3);
-  for (int32_t k = 1; k <= kClasses; ++k) {
-    const double want = 20.0 * 0.3048 * 86400.0 * 2.65 * kFractions[k - 1] * unit * 1.1023113;
-    EXPECT_NEAR(m.QTI(k), want, 1e-4 * want) << k;
+// Still water and flows at or below the threshold of motion carry nothing, bed load or
+// suspended; just above it both members carry a load.
+TEST_F(VanRijn, NothingAtOrBelowTheThreshold) {
+  struct Case {
+    const char* what;
+    float V, S;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"still water", 0.0f, 4e-3f, false},
+      {"no slope", 0.0f, 0.0f, false},
+      {"sluggish", 0.05f, 1e-5f, false},
+      {"steep and slow", 0.2f, 4e-3f, false},  // the shear of the slope is no grain's
+      {"sand river", 3.0f, 1e-3f, true},
+  };
+  for (const Case& c : cases) {
+    for (const int32_t code : {5, 6}) {
+      Model& m = sand_tube(0);
+      m.VTUBE = c.V;
+      m.SFTUBE = c.S;
+      run(m, code);
+      for (int32_t k = 1; k <= 3; ++k) {
+        if (c.moves) {
+          EXPECT_GT(m.QTI(k), 0.0f) << c.what << " code " << code << " class " << k;
+        } else {
+          EXPECT_EQ(m.QTI(k), 0.0f) << c.what << " code " << code << " class " << k;
+        }
+      }
+    }
   }
-  float bed[kClasses];
-  tube(kTubes[0]);
-  m.SFTUBE = 0.0f;
-  run(m, 6);
-  for (int32_t k = 1; k <= kClasses; ++k) bed[k - 1] = m.QTI(k);
-  ASSERT_GT(bed[0], 0.0f);
-  tube(kTubes[0]);
-  m.SFTUBE = 0.0f;
-  run(m, 5);
-  for (int32_t k = 1; k <= kClasses; ++k) EXPECT_EQ(m.QTI(k), bed[k - 1]) << k;
 }
 
 TEST(VanRijnRelations, CriticalShieldsBands) {
@@ -175,28 +180,17 @@ TEST(VanRijnRelations, CriticalShieldsBands) {
     EXPECT_NEAR(vanrijn_critical_shields(c.Dstar), c.want, 1e-5 * c.want) << c.Dstar;
 }
 
-// The bed forms vanish at stages 0 and 25 and leave the grain roughness; near them the form
-// roughness goes to 0 continuously. Past 25 height and steepness are both negative and the
-// roughness still positive.
-TEST(VanRijnRelations, BedFormRoughness) {
-  const float h = 2.0f, D50 = 0.0005f, D90 = 0.002f;
-  float Db = -1.0f;
-  for (const float T1 : {0.0f, 25.0f}) {
-    EXPECT_EQ(vanrijn_roughness(T1, h, D50, D90, Db), 3.0f * D90) << T1;
-    EXPECT_EQ(Db, 0.0f);
-    for (const float dT : {-1e-3f, 1e-3f}) {
-      if (T1 + dT < 0.0f) continue;
-      EXPECT_NEAR(vanrijn_roughness(T1 + dT, h, D50, D90, Db), 3.0f * D90, 1e-5f) << T1 + dT;
-    }
+// The bed forms grow from the threshold and are washed out from a stage of 25: the published
+// height between, none outside.
+TEST(VanRijnRelations, BedFormHeight) {
+  const float h = 2.0f, D50 = 0.0005f;
+  for (const float T1 : {-3.0f, 0.0f, 25.0f, 25.001f, 40.0f, 300.0f})
+    EXPECT_EQ(vanrijn_bedform_height(T1, h, D50), 0.0f) << T1;
+  for (const float T1 : {0.5f, 10.0f, 24.9f}) {
+    const double want =
+        0.11 * h * (25.0 - T1) * std::pow(double(D50) / h, 0.3) * (1 - std::exp(-0.5 * T1));
+    EXPECT_NEAR(vanrijn_bedform_height(T1, h, D50), want, 1e-5 * want) << T1;
   }
-  // A stage of 10: the published form.
-  const double rel = std::pow(0.00025, 0.3), grow = 1 - std::exp(-5.0);
-  const double height = 0.11 * 15 * 2 * rel * grow, steep = 0.015 * 15 * rel * grow;
-  EXPECT_NEAR(vanrijn_roughness(10.0f, h, D50, D90, Db),
-              3 * 0.002 + 1.1 * height * (1 - std::exp(-25 * steep)), 1e-6);
-  EXPECT_NEAR(Db, height, 1e-6);
-  EXPECT_GT(vanrijn_roughness(40.0f, h, D50, D90, Db), 3.0f * D90);
-  EXPECT_LT(Db, 0.0f);
 }
 
 TEST(VanRijnRelations, ShapeFactor) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Reference capacities (tons/day) of the Schoklitch forms: 1934/35 (code 7), 1943 (code 17)
 and the short form over a doubling series of diameters (code 19), for the tubes of
-bed_load_tubes.py, with the constants, the magnitude of the excess discharge and the mixed
-units as the model uses them; code 17 in Schoklitch's metric form (d in m, q in m2/s, kg/s per m
+bed_load_tubes.py, with the constants and the mixed units as the model uses them, no load at
+or below the critical discharge; code 17 in Schoklitch's metric form (d in m, q in m2/s, kg/s per m
 turned into short tons); codes 7 and 19 in Schoklitch's
 English form (the diameter in inches in the scale, the load in lb/s turned into short tons; 19
 with its critical unit discharge 0.00021 d, d in mm). Prints the rows of
@@ -21,7 +21,7 @@ def schoklitch1935(t):
     for dmm, fb in zip(CLASSES_MM, FRACTIONS):
         d_in = dmm / 25.4
         qc = 0.00532 * d_in / s ** (4 / 3)  # critical unit discharge, cfs/ft
-        g = 86.7 / math.sqrt(d_in) * s ** 1.5 * abs(q - w * qc)  # lb/s
+        g = 86.7 / math.sqrt(d_in) * s ** 1.5 * max(q - w * qc, 0.0)  # lb/s
         out.append(fb * 86400 * g / 2000)
     return out
 
@@ -32,7 +32,7 @@ def schoklitch1943(t):
     for dmm, fb in zip(CLASSES_MM, FRACTIONS):
         d = dmm / 1000  # m
         qc = 0.6 * d ** 1.5 / s ** (7 / 6)  # m2/s
-        g = 2500 * abs(0.3048 ** 2 * q / w - qc) * s ** 1.5  # kg/s per m
+        g = 2500 * max(0.3048 ** 2 * q / w - qc, 0.0) * s ** 1.5  # kg/s per m
         out.append(w * 0.3048 * 86400 * g / 1000 / 0.90718474 * fb)
     return out
 

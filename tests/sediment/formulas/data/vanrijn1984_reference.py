@@ -2,9 +2,9 @@
 """Reference capacities (tons/day) of van Rijn 1984 bed load (code 6) and bed plus suspended
 load (code 5) for the tubes of bed_load_tubes.py, from van Rijn's relations in SI units as
 the model arranges them: the median, d16, d84 and d90 of the bed (linear within a class), the
-model's viscosity fit, bed-form stage and transport stage taken in magnitude, bed forms with
-no bound on the stage, the depth of the Chezy number as the tube's area over its width, and
-specific gravity 2.65. A tube whose bed forms leave no positive Chezy number carries nothing.
+model's viscosity fit, the grain Chezy number 18 log10(12 h / 3 d90) with the depth h the tube's
+area over its width, no load at or below the threshold of motion, bed forms (for the reference
+level of the suspended load) only between the stages 0 and 25, and specific gravity 2.65.
 Prints the rows of vanrijn1984_test.cpp.
 
     python3 tests/sediment/formulas/data/vanrijn1984_reference.py
@@ -32,7 +32,7 @@ def critical_shields(ds):
 
 
 def stages(t, fr=FRACTIONS):
-    """Everything both members share, in m and s; None where the Chezy number is not positive."""
+    """Everything both members share, in m and s; None where no grain moves."""
     r = t["R"] * FT
     us = math.sqrt(G * abs(t["S"]) * r)
     d50, d90 = percentile_ft(0.5, fr) * FT, percentile_ft(0.9, fr) * FT
@@ -41,17 +41,18 @@ def stages(t, fr=FRACTIONS):
     dstar = d50 * (dg / nu ** 2) ** (1 / 3)
     ucr2 = critical_shields(dstar) * dg * d50
     h = r if r > 0 else 0.1
-    t1 = abs(us ** 2 - ucr2) / ucr2
-    rel = (d50 / h) ** 0.3
-    height = 0.11 * h * (25 - t1) * rel * (1 - math.exp(-0.5 * t1))
-    steep = 0.015 * (25 - t1) * rel * (1 - math.exp(-0.5 * t1))
-    ks = 3 * d90 + 1.1 * height * (1 - math.exp(-25 * steep))
+    t1 = (us ** 2 - ucr2) / ucr2
+    height = 0.0
+    if 0 < t1 < 25:
+        height = 0.11 * h * (25 - t1) * (d50 / h) ** 0.3 * (1 - math.exp(-0.5 * t1))
     depth = t["A"] * FT * FT / (t["W"] * FT)  # hydraulic depth of the tube, m
-    chezy = 18 * math.log10(12 * depth / ks)
+    chezy = 18 * math.log10(12 * depth / (3 * d90))
     if chezy <= 0:
         return None
     ug = math.sqrt(G) * abs(t["V"]) * FT / chezy
-    stage = abs(ug ** 2 - ucr2) / ucr2
+    stage = (ug ** 2 - ucr2) / ucr2
+    if stage <= 0:
+        return None
     return dict(us=us, d50=d50, nu=nu, dg=dg, dstar=dstar, h=h, height=height, T=stage,
                 W=t["W"] * FT, V=abs(t["V"]) * FT)
 
