@@ -6,6 +6,7 @@
 
 #include "driver/geometry_checks.h"
 #include "driver/gradation.h"
+#include "driver/inflow_checks.h"
 #include "driver/pier_cards.h"
 #include "driver/print_times.h"
 #include "driver/rating.h"
@@ -74,6 +75,7 @@ void prepare_model(Model& m) {
   textio::list_line(io, kEchoLog, "conmax=", m.conmax, " conxmax=", m.conxmax,
                     " stupid=", m.stupid);
   read_rating_coefficients(m);
+  check_inflow_compositions(m);
   initial_gradation(m);
   write_section_listing_header(m);
 

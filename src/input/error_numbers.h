@@ -758,6 +758,14 @@ inline constexpr ErrorNumber SuspendedInflowNotCarried{
     "link's upstream section; choose an IPROC with advection (7 or 15) to bring the inflow's "
     "suspended load in (ID1 the node, ID2 the class, PARAM its share of the node's load; listed "
     "once a run)"};
+// Preparation, after the sediment deck. ID1 the inflow node, ID2 a node that a tributary card
+// names but that brings no sediment (0 if none), PARAM the inflow's fractions summed.
+inline constexpr ErrorNumber InflowWithoutComposition{
+    41, Severity::Warning,
+    "a node bringing a sediment load (a load series of the run's kind) has no size composition: "
+    "no tributary card names it, so its load enters as no class and is lost; a tributary card "
+    "naming another node (ID2, one that brings no sediment) is the likely slip (ID1 the node, "
+    "ID2 that card's node or 0, PARAM the inflow's fractions summed)"};
 // Boundary concentrations. ID1 link name, ID2 section, PARAM the zero divisor.
 inline constexpr ErrorNumber BoundaryConcentrationUndefined{
     10, Severity::Warning,
@@ -978,6 +986,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::ActiveLayerNotPositive,
     err::NodeSplitWithoutWeight,
     err::SuspendedInflowNotCarried,
+    err::InflowWithoutComposition,
     err::BoundaryConcentrationUndefined,
     err::BoundaryLoadWithoutSeries,
     err::InflowConcentrationKept,

@@ -234,6 +234,31 @@ TEST_P(BoundarySeries, ARatingLoadInAGivenLoadRunBringsNothing) {
   EXPECT_EQ(geometry[0], geometry[1]);
 }
 
+// tests/cases/river_fed_rating_run (3000 tons/day given at node 1) with its tributary card
+// naming node 2, the outlet, which brings no sediment: node 1's load would enter as no class,
+// so warning 41 names node 1 and the card's node 2 at the preparation. The card on node 1
+// draws none.
+TEST_P(BoundarySeries, AnInflowWithoutItsTributaryCardIsNamed) {
+  for (const char* node : {"-2", "-1"}) {
+    SCOPED_TRACE(node);
+    Folder f("river_fed_rating_run");
+    std::string sed = f.read("sed.dat");
+    sed.replace(sed.find("\nTR    -1"), 10, std::string("\nTR    ") + node);
+    f.write_input("sed.dat", sed);
+    const CaseRun r = testing::run_in(f.dir, GetParam());
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<testing::WarningLine> w41 = testing::warnings(r.file("main.out"), 41);
+    if (std::string(node) == "-1") {
+      EXPECT_TRUE(w41.empty());
+      continue;
+    }
+    ASSERT_EQ(w41.size(), 1u);
+    EXPECT_EQ(w41[0].it, 0);
+    EXPECT_EQ(w41[0].id1, 1);
+    EXPECT_EQ(w41[0].id2, 2);
+  }
+}
+
 // The sum of the suspended classes 1..5 at section `sec` of link 1 in the first block of a
 // concentration file after its start (the first step's values): its second block.
 double first_step_suspended(const std::string& conc, int sec) {
