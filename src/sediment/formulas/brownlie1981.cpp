@@ -27,8 +27,8 @@ void BROWNLIE1981(Model& m, int32_t I) {
     const float Fo =
         4.596f * std::pow(tau_c, 0.5293f) / std::pow(S, 0.1405f) / std::pow(sg, 0.1606f);
     const float F = std::fabs(m.VTUBE) / std::sqrt(kSubmergedG * d);
-    // The magnitude of the difference: a flow below the critical value also carries load.
-    E = std::pow(std::fabs(F - Fo), 1.978f);
+    // At or below the critical grain Froude number nothing moves.
+    E = F > Fo ? std::pow(F - Fo, 1.978f) : 0.0f;
   }
   CapacityTail tail(m, I);
   for (int32_t k = 1; k <= m.NFRAC; ++k) {

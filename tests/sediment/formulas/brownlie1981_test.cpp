@@ -1,5 +1,5 @@
 // Brownlie capacities against values worked out independently (data/capacity_reference.py,
-// with the characteristic grain sizes interpolated there), both sides of the critical grain
+// with the characteristic grain sizes interpolated there), nothing below the critical grain
 // Froude number, and the distance from the textbook form.
 #include "sediment/formulas/brownlie1981.h"
 
@@ -14,13 +14,13 @@ namespace {
 
 using namespace capacity_tubes;
 
-// The sluggish tube lies below the critical grain Froude number and still carries load; the
-// coarser a class, the more it carries.
+// The sluggish tube lies below the critical grain Froude number and carries nothing; elsewhere
+// the coarser a class, the more it carries.
 constexpr Reference kReference[] = {
     // clang-format off
     {10, 0, {23.12336f, 58.13678f, 146.1675f, 257.2462f, 311.8349f, 0.0f, 182.516f}},  // sand river
     {10, 1, {1270.524f, 3194.354f, 8031.247f, 14134.52f, 17133.92f, 0.0f, 10028.43f}},  // steep gravel
-    {10, 2, {0.0004800708f, 0.001206994f, 0.003034627f, 0.005340763f, 0.006474095f, 0.0f, 0.003789268f}},  // sluggish
+    {10, 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},  // sluggish
     {10, 3, {4.005947f, 10.07176f, 25.32242f, 44.56596f, 54.02304f, 0.0f, 31.61952f}},  // reversed warm
     {10, 4, {3.251201f, 8.174173f, 20.55151f, 36.16945f, 43.84475f, 0.0f, 25.6622f}},  // hot, gentle bed
     {10, 5, {11272.47f, 28341.26f, 71255.63f, 125405.7f, 152017.3f, 0.0f, 88975.25f}},  // torrent
@@ -40,9 +40,9 @@ TEST_F(Brownlie, CapacitiesAgainstIndependentValues) {
       });
 }
 
-// The load grows with |F - Fo| on either side of the critical grain Froude number and
-// vanishes where the two meet (0.4476761 ft/s on the first tube).
-TEST_F(Brownlie, BothSidesOfTheCriticalFroudeNumber) {
+// Nothing at or below the critical grain Froude number (0.4476761 ft/s on the first tube), a
+// load growing with F - Fo above it.
+TEST_F(Brownlie, NothingBelowTheCriticalFroudeNumber) {
   constexpr float kCritical = 0.44767613f;
   auto load = [&](float V) {
     Model& m = tube(kTubes[0]);
@@ -50,14 +50,10 @@ TEST_F(Brownlie, BothSidesOfTheCriticalFroudeNumber) {
     run(m, 10);
     return m.QTI(4);
   };
-  const float far_below = load(0.1f * kCritical), below = load(0.8f * kCritical);
+  for (const float share : {0.0f, 0.1f, 0.8f, 0.999f}) EXPECT_EQ(load(share * kCritical), 0.0f);
   const float above = load(1.2f * kCritical), far_above = load(2.0f * kCritical);
-  EXPECT_LT(load(kCritical), 1e-6f * above);
-  EXPECT_GT(below, 0.0f);
-  EXPECT_GT(far_below, below);
+  EXPECT_GT(above, 0.0f);
   EXPECT_GT(far_above, above);
-  // |F - Fo|^1.978 is nearly symmetric: 20 per cent either side gives nearly the same load.
-  EXPECT_NEAR(below / above, 1.0f, 1e-3f);
 }
 
 // The textbook form applies one concentration from the median size to the whole bed. The

@@ -221,7 +221,7 @@ def brownlie(st):
     out = []
     for dmm, fb in zip(CLASSES_MM, FRACTIONS):
         # field coefficient 1.268 x 7115; the class diameter in ft, like R
-        c = 9021.82 * abs(fg - fo) ** 1.978 * f["s"] ** 0.6601 * (f["r"] / (dmm * FT_PER_MM)) ** -0.3301
+        c = 9021.82 * max(fg - fo, 0) ** 1.978 * f["s"] ** 0.6601 * (f["r"] / (dmm * FT_PER_MM)) ** -0.3301
         out.append(0.0027 * abs(f["q"]) * fb * c)
     return out
 
