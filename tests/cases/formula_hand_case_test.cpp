@@ -59,22 +59,13 @@ struct FormulaRun {
   std::string sed;
 };
 
-// "vel 1", the ninth field of a row of the point series.
 double tube_velocity(const testing::ListingLine& row) {
-  std::istringstream in(row.line);
-  std::string field;
-  for (int k = 0; k < 9 && in >> field; ++k) {
-  }
-  return std::stod(field);
+  return row[testing::series_column::kTubeVelocity];
 }
 
 FormulaRun run(const std::string& folder, int code, int release) {
   Folder f(folder);
-  char card[16];
-  std::snprintf(card, sizeof card, "\nDF%6.2f", static_cast<double>(code));
-  std::string sed = f.read("sed.dat");
-  sed.replace(sed.find("\nDF 15.00"), 9, card);
-  f.write_input("sed.dat", sed);
+  f.set_formula(code);
   const CaseRun r = testing::run_in(f.dir, release);
   EXPECT_EQ(r.status, 0) << r.console;
   FormulaRun out{testing::capacities(r.file("sed.out")), 0.0, r.file("sed.out")};

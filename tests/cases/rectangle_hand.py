@@ -125,7 +125,7 @@ def toffaleti(R, S, V, d_mm):
     gd = 1.65 * G
     c = 36.0 * nu ** 2 / (gd * d ** 3)
     w = math.sqrt(gd * d) * (math.sqrt(2.0 / 3.0 + c) - math.sqrt(c))
-    z = V * w / (R * cz * S0)
+    z = V * w / (R * cz * S)
     z = 1.5 * nv if z < nv else z
     x = (1e5 * nu) ** (1.0 / 3.0) / (10.0 * math.sqrt(G * R * S))
     fits = [(0.5, 10.195, -1.4919), (0.67, 37.475, 0.3862), (0.728, 239.66, 5.0195),

@@ -35,7 +35,7 @@ RECTANGLE_DEPTH = 2.0227
 
 
 def main_deck(metric, bridge=False, days=4, faces=None, load=None, step=1.0, shape=SHAPE,
-              depth=DEPTH, cfs=1000.0, drop=DROP):
+              depth=DEPTH, cfs=1000.0, drop=DROP, rough=0.030):
     u = FT if metric else 1.0
     q = cfs * (CFS if metric else 1.0)
     lines = [
@@ -82,8 +82,8 @@ def main_deck(metric, bridge=False, days=4, faces=None, load=None, step=1.0, sha
         lines.append("S1%6d%8d%8d       1       1%8d\n"
                      % (-1 if I == SECTIONS else 1, I, 100 + I, 1 if I == 1 else 0))
         station = ("%6.2f" % (mile * 1609.344)) if metric else ("%6.2f" % mile)
-        lines.append("S2%s%8.4f%8.4f%8.3f   0.030   1.000   1.000   0.000\n"
-                     % (station, bed * u, (bed + DEPTH) * u, q))
+        lines.append("S2%s%8.4f%8.4f%8.3f%8.3f   1.000   1.000   0.000\n"
+                     % (station, bed * u, (bed + DEPTH) * u, q, rough))
     lines += ["C  CROSS SECTIONS: NUMBER, POINTS, SHIFT, FACTOR, LIMITS, LOSS\n",
               "C  POINTS: ELEVATION, STATION, FIVE PER RECORD\n"]
     for I in range(1, SECTIONS + 1):

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -66,6 +67,16 @@ struct Folder {
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
     write_input("main.dat", text);
+  }
+  // The sediment deck's transport formula (the DF card of the case decks) becomes `code`.
+  void set_formula(int code) {
+    char card[16];
+    std::snprintf(card, sizeof card, "\nDF%6.2f", static_cast<double>(code));
+    std::string sed = read("sed.dat");
+    const std::size_t at = sed.find("\nDF 15.00");
+    ASSERT_NE(at, std::string::npos);
+    sed.replace(at, 9, card);
+    write_input("sed.dat", sed);
   }
   void write_input(const std::string& file, const std::string& text) {
     write_file(dir, file, text);

@@ -127,6 +127,7 @@ inline constexpr Column kDischarge{17, 8};
 inline constexpr Column kThalweg{41, 8};
 inline constexpr Column kLoad{49, 11};
 inline constexpr Column kBedChange{60, 8};
+inline constexpr Column kTubeVelocity{68, 12};  // "vel 1": the first stream tube's velocity
 }  // namespace series_column
 
 // The rows of a point series file: every record after the three header records. A time too
