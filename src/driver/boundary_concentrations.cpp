@@ -116,6 +116,29 @@ float entering_concentration(Model& m, int32_t N, int32_t L, int32_t I, int32_t 
   return m.CON(I, L, k, 1);
 }
 
+// Discharge entering node N by its links, at their downstream sections.
+float entering_discharge(const Model& m, int32_t N) {
+  float q = 0.0f;
+  for (int32_t j = 1; j <= std::clamp(m.KK(N), 0, JKMAX); ++j) {
+    const int32_t L = -m.LL(N, j);
+    if (L >= 1 && L <= JLINKS) q = q + std::fabs(m.Q(1, L));
+  }
+  return q;
+}
+
+// What the own inflow of interior node N adds to the concentration of class k in the water
+// leaving the node: the load's concentration over that water (`c`, entering_concentration), or
+// a concentration given on the record (ITRIB < 0) over the node's own discharge, diluted by the
+// water the links bring.
+float own_inflow_concentration(const Model& m, int32_t N, float c, int32_t k) {
+  if (m.ITRIB >= 0) return c;
+  const int32_t P = std::abs(m.NINC(N));
+  const float out = leaving_discharge(m, N);
+  if (P < 1 || P > JNODES || !(out > 0.0f)) return 0.0f;
+  const float own = std::max(out - entering_discharge(m, N), 0.0f);
+  return m.QTRNPS(P, k) * own / out;
+}
+
 }  // namespace
 
 void boundary_concentrations(Model& m) {
@@ -138,6 +161,12 @@ void boundary_concentrations(Model& m) {
         textio::write(*m.io, kEchoLog, "(3I8,A5,F10.6,A6,F10.6,A4,I8,A6,F12.6)", L, I, k,
                       " con=", c, " Pnnp=", m.PNNP(I, 1, k, L), " kz=", m.KZ(L),
                       " rate=", m.RATE(L));
+        // An interior node's own inflow joins the water the links bring: the junction mixes
+        // its load in (NODECON) and the end keeps the mix.
+        if (m.NUSDS(N) == 1) {
+          m.NODECON(N, k) = served ? own_inflow_concentration(m, N, c, k) : 0.0f;
+          continue;
+        }
         if (served && m.ITRIB < 0) continue;  // every tube keeps its own
         for (int32_t t = 1; t <= tubes; ++t) m.CON(I, L, k, t) = c;
       }

@@ -114,8 +114,9 @@ std::string what_failed(const Model& m) {
       break;
     case Failure::BedAboveStage:
       std::snprintf(buf, sizeof buf,
-                    "it left the bed at link %d section %d %.4g %s above its stage", m.FAILID1,
-                    m.FAILID2, -v, unit);
+                    "it left the bed at link %d section %d %.4g %s above its stage, where the "
+                    "flow passes",
+                    m.FAILID1, m.FAILID2, -v, unit);
       break;
     case Failure::NotFinite:
       std::snprintf(buf, sizeof buf, "a stage, discharge or velocity at link %d section %d is %g",
@@ -178,15 +179,20 @@ std::string english_looking(const Model& m) {
 }
 
 // No section whose stage stands below its thalweg (or whose depth is no number); otherwise the
-// one of the lowest depth is reported as `kind` (error 41) and false.
+// one of the lowest depth is reported as `kind` (error 41) and false. After the sediment step a
+// bed raised to the stage where more than the dry-link discharge passes (a link not dry) is no
+// bed the water can pass over either.
 bool below_bed(Model& m, Failure kind) {
   int32_t low_L = 0, low_I = 0;
   float low = 0.0f;
+  const bool bed_step = kind == Failure::BedAboveStage;
   for (int32_t L = 1; L <= loop_links(m); ++L)
     for (int32_t I = 1; I <= std::min(m.II(L), JIMAX); ++I) {
       const float depth = m.Y(I, L) - m.TALWEG(I, L);
       if (std::isnan(depth)) return fail(m, err::SectionStateUnusable, kind, m.LNKNAM(L), I, depth);
-      if (depth < low) {
+      const bool shut = bed_step && depth == 0.0f && m.DRYBED(L) == 0 &&
+                        std::fabs(m.Q(I, L)) > m.DRYQ && low_L == 0;
+      if (depth < low || shut) {
         low = depth;
         low_L = L;
         low_I = I;

@@ -93,51 +93,16 @@ float summed_con(const Model& m, int32_t I, int32_t L, int32_t t) {
   return c;
 }
 
-// The suspended solids (ft3) passing section I of link L over the step: each tube's discharge
-// times the mean of its concentration at the step's start (`kept`, updated) and end. The
-// values between are not kept, so half the change over the step is what the flux may miss;
-// it goes to books_resolved.
-double end_flux(Model& m, int32_t I, int32_t L, FArray<float, JLINKS, JNTUBE>& kept) {
-  const double seconds = static_cast<double>(m.DELT) * 86400.0;
-  double flux = 0.0, change = 0.0;
-  for (int32_t t = 1; t <= tube_count(m); ++t) {
-    const double before = kept(L, t), now = summed_con(m, I, L, t);
-    const double q = m.Q4(I, L, t);
-    flux += q * 0.5 * (before + now);
-    change += std::fabs(q * (now - before));
-    kept(L, t) = static_cast<float>(now);
-  }
-  m.books_resolved += 0.5 * change * seconds;
-  return flux * seconds;
-}
-
-// The links that leave an inflow node take the inflow's suspended load at their upstream end.
-bool fed_by_inflow(const Model& m, int32_t L) {
-  const int32_t N = m.MU(L);
-  return N >= 1 && N <= JNODES && m.NUSDS(N) != 2 && inflow_node(m, N);
-}
-
-// The ends' concentrations when the books open, before the first suspended step.
-void keep_end_concentrations(Model& m) {
-  for (int32_t L = 1; L <= loop_links(m); ++L) {
-    if (!wet(m, L)) continue;
-    for (int32_t t = 1; t <= tube_count(m); ++t) {
-      m.books_inflow_con(L, t) = summed_con(m, section_count(m, L), L, t);
-      m.books_outlet_con(L, t) = summed_con(m, 1, L, t);
-    }
-  }
-}
-
 int32_t point_count(const Model& m, int32_t I, int32_t L) {
   return std::clamp(static_cast<int32_t>(m.BOTBRA(I, L, 1)), 0, JCELLS - 3);
 }
 
-// The length of water section I of link L holds: where the water is carried along the link,
-// half the reach to each neighbour; else each section is the exchange's box, as long as the
-// river it stands for.
-double water_length(const Model& m, int32_t I, int32_t L) {
-  if (!process_includes(m.IPROC, ProcessBlock::advection)) return exchange_reach(m, I, L);
-  return carried_length(m, I, L);
+// Whether section I of link L is an inflow end the boundary holds at the inflow's value: its
+// water is the inflow's, not the river's.
+bool held_inflow_end(const Model& m, int32_t I, int32_t L) {
+  const bool held = process_includes(m.IPROC, ProcessBlock::advection) ||
+                    !process_includes(m.IPROC, ProcessBlock::dispersion);
+  return held && I == section_count(m, L) && boundary_inflow(m, m.MU(L));
 }
 
 // Suspended solids (ft3) the water holds: each section's tube areas times its concentrations
@@ -147,6 +112,7 @@ double water_holds(const Model& m) {
   for (int32_t L = 1; L <= loop_links(m); ++L) {
     if (!wet(m, L)) continue;
     for (int32_t I = 1; I <= section_count(m, L); ++I) {
+      if (held_inflow_end(m, I, L)) continue;
       double water = 0.0;
       for (int32_t t = 1; t <= tube_count(m); ++t)
         water += static_cast<double>(m.AREA4(I, L, t)) * summed_con(m, I, L, t);
@@ -179,11 +145,14 @@ double bed_gain(const Model& m) {
   return bed;
 }
 
-// Where the books cannot form a term: an inflow that the dispersion alone carries in (its flux
-// is not the discharge's).
-bool outside_the_books(const Model& m) {
-  return m.iso == 1 && !process_includes(m.IPROC, ProcessBlock::advection) &&
-         process_includes(m.IPROC, ProcessBlock::dispersion);
+// What the exchange took from the beds that the routing has not yet billed to them (ft3).
+double unbilled(const Model& m) {
+  double owed = 0.0;
+  for (int32_t L = 1; L <= loop_links(m); ++L)
+    for (int32_t t = 1; t <= tube_count(m); ++t)
+      for (int32_t k = 1; k <= class_count(m); ++k)
+        for (int32_t I = 1; I <= section_count(m, L); ++I) owed += m.exchange_taken(I, L, k, t);
+  return owed;
 }
 
 }  // namespace
@@ -195,27 +164,12 @@ void books_after_routing(Model& m) {
     if (wet(m, L) && at_outlet(m, L)) m.books_left += load_out(m, L);
   if (m.books_open != 0) return;
   m.books_open = 1;
-  if (m.iso != 1) return;
-  m.books_held_start = water_holds(m);
-  keep_end_concentrations(m);
-}
-
-void books_after_suspended(Model& m) {
-  // Without advection the water carries nothing along a link: no flux leaves at an outlet, and
-  // what an inflow end brings enters only where it settles there (with the bed exchange).
-  const bool carried = process_includes(m.IPROC, ProcessBlock::advection);
-  const bool taken_in = carried || process_includes(m.IPROC, ProcessBlock::bed_exchange);
-  for (int32_t L = 1; L <= loop_links(m); ++L) {
-    if (!wet(m, L)) continue;
-    if (taken_in && fed_by_inflow(m, L))
-      m.books_entered += end_flux(m, section_count(m, L), L, m.books_inflow_con);
-    if (carried && at_outlet(m, L)) m.books_left += end_flux(m, 1, L, m.books_outlet_con);
-  }
+  if (m.iso == 1) m.books_held_start = water_holds(m);
 }
 
 void report_sediment_continuity(Model& m) {
-  if (m.ISEDI < 1 || m.books_open == 0 || outside_the_books(m)) return;
-  const double bed = bed_gain(m);
+  if (m.ISEDI < 1 || m.books_open == 0) return;
+  const double bed = bed_gain(m) - (m.iso == 1 && m.FIXBED == 0 ? unbilled(m) : 0.0);
   const double water = m.iso == 1 ? water_holds(m) - m.books_held_start : 0.0;
   const double gave = m.books_entered + std::max(-bed, 0.0) + std::max(-water, 0.0);
   const double took = m.books_left + load_on_its_way(m) + std::max(bed, 0.0) + std::max(water, 0.0);
@@ -223,7 +177,7 @@ void report_sediment_continuity(Model& m) {
   const double of = gave > 0.0 ? gave : took;
   if (!(of > 0.0)) return;
   const double open = gave - took;
-  if (std::fabs(open) > kContinuityTolerance * of + m.books_resolved)
+  if (std::fabs(open) > kContinuityTolerance * of)
     ERRWAR(m, err::SedimentContinuityOpen, m.IT, 0, 0, static_cast<float>(100.0 * open / of));
 }
 

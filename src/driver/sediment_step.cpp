@@ -141,10 +141,7 @@ void sediment_step(Model& m) {
   PALVEX(m);
   books_after_routing(m);
   section_bed_change(m);
-  if (m.iso == 1) {
-    suspended_step(m);
-    books_after_suspended(m);
-  }
+  if (m.iso == 1) suspended_step(m);
   if (m.bed_pass == BedPass::last_step) bill_last_exchange(m);
   roughness_update(m);
 }

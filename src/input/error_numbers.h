@@ -573,7 +573,7 @@ inline constexpr ErrorNumber SectionStateUnusable{
     41, Severity::Error,
     "network solution or water-surface profile with a stage below the section's thalweg, or a "
     "stage, discharge or velocity that is not a finite number, or a sediment step that left a "
-    "bed above the water; the run stops with 1984"};
+    "bed above the water, or at it where the flow passes; the run stops with 1984"};
 // ID1 node name, ID2 0, PARAM the correction (ft); or ID1 link name, ID2 the section at the
 // upstream end of the reach that loses or gains most, PARAM the water lost (ft3, m3 metric).
 inline constexpr ErrorNumber SolutionNotReached{
@@ -632,11 +632,6 @@ inline constexpr ErrorNumber SuspendedZeroDivisor{
     24, Severity::Warning,
     "suspended sediment: zero reach, tube area or dispersion coefficient at a link end or in "
     "the bed exchange; no flux there (value kept, or gradient 0)"};
-// ID1 the number of sub-steps, ID2 0, PARAM the length of the last one in seconds.
-inline constexpr ErrorNumber SuspendedSubStepRemainder{
-    25, Severity::Warning,
-    "suspended sediment: the time step is not a whole number of hours; a last, shorter "
-    "sub-step covers the remainder"};
 // ID1 the link, ID2 the network section of the end, PARAM its gradient; once a run.
 inline constexpr ErrorNumber SuspendedEndClosed{
     26, Severity::Warning,
@@ -646,16 +641,17 @@ inline constexpr ErrorNumber SuspendedEndClosed{
     "what the concentration file shows); no dispersive flux passes it: a series at an inflow "
     "node (NINC), or at the outlet ISUSBC 3 or 4 (or 0 or 2 with its series), lets it pass (PARAM "
     "the gradient; listed once a run)"};
-// ID1 the link, ID2 0, PARAM the largest Courant number of a tube over its reach in the
-// sub-step; listed once per link.
+// ID1 the link, ID2 0, PARAM the Courant number of its fastest tube in the shortest sub-step;
+// listed once per link.
 inline constexpr ErrorNumber SuspendedCourantHigh{
     18, Severity::Warning,
-    "suspended advection: a sub-step carries the flow of a stream tube over more than two "
-    "reaches (Courant number, PARAM, above 2); the front is then formed from values at the ends "
-    "of the sub-step only and spreads with the square of the Courant number. The sub-step is the "
-    "time step up to one hour (a longer step is cut into hours), so a shorter step of an hour or "
-    "more leaves it: a time step below one hour of at most 2 / PARAM times the sub-step, or "
-    "longer reaches, keep the front sharp (listed once per link)"};
+    "suspended advection: even the shortest sub-step (one second) carries the flow of a stream "
+    "tube over more than one reach (Courant number, PARAM, above 1). The suspended step is cut "
+    "into as many equal sub-steps as keep every one to at most an hour and the flow of every "
+    "tube to at most one reach; a reach so short that its flow passes it in under a second makes "
+    "the step out of a great many sub-steps, and there the front is formed from values at the "
+    "ends of the sub-step only: a section that close to its neighbour adds nothing a run can "
+    "resolve (listed once per link)"};
 // Sediment routing and bed evolution during the run (IT the time step).
 // ID1 link, ID2 0, PARAM the code; reported in the first sediment step.
 inline constexpr ErrorNumber TransportCodeNone{
@@ -695,25 +691,32 @@ inline constexpr ErrorNumber BedSlotCut{
     "channel (spaced about its flow depth apart), so that the slope limit holds the bed "
     "together (PARAM, deck unit, the deepest the point stood below the lower "
     "of its two neighbours; listed once per section at the end of the run)"};
+// ID1 the link, ID2 the network section, PARAM the largest ratio of a pick-up asked over a
+// sub-step to what the bed's offer gave; listed once a run.
+inline constexpr ErrorNumber ExchangeHeldByLayer{
+    96, Severity::Warning,
+    "suspended exchange: the water asks more of a class from a stream tube's bed over a step "
+    "than its active layer holds (what the layer holds is all a step can take, shared evenly "
+    "over its sub-steps), so a longer step takes less and the bed's change moves with the step: "
+    "a thicker active layer (ALTLK, ALTSEC, the sediment deck's DF) or a shorter step lets the "
+    "bed give what the flow picks up (listed once a run)"};
 // ID1 0, ID2 0, PARAM the imbalance (per cent); at the normal end of a run with sediment.
 inline constexpr ErrorNumber SedimentContinuityOpen{
     95, Severity::Warning,
     "the run's sediment continuity does not close: what was given (the loads of the inflow "
-    "nodes, their ratings and the laterals as the routing took them; the suspended inflow, "
-    "each tube's discharge times its concentration at the inflow end; what the bed and the "
-    "water lost) and what was taken (the bed-material load that left at the outlets and is "
-    "on its way between links; the suspended flux past each outlet, each tube's discharge "
-    "times the mean of the outlet section's concentrations at the start and end of every "
-    "step, as the concentration file gives them; what the bed and the water gained) part by "
-    "more than 1 % of what was given and what those step-end values cannot tell of the "
-    "fluxes between them; the bed's change is measured from the moved cross sections (each "
-    "section's area change over the length of river it stands for, times 1 - POROS), the "
-    "water's from its concentrations over its volume: some step of the routing, the "
+    "nodes, their ratings and the laterals as the routing took them; the suspended inflow at "
+    "the inflow ends and an interior node's own inflow, added up over every sub-step of the "
+    "suspended step; what the bed and the water lost) and what was taken (the bed-material "
+    "load that left at the outlets and is on its way between links; the suspended flux past "
+    "each outlet, added up over every sub-step; what the bed and the water gained) part by "
+    "more than 1 % of what was given; the bed's change is measured from the moved cross "
+    "sections (each section's area change over the length of river it stands for, times 1 - "
+    "POROS) and what the exchange took from the bed that no step has billed yet, the water's "
+    "from its concentrations over the water each section holds: some step of the routing, the "
     "suspended transport or its exchange with the bed made or lost sediment (a fixed bed, "
-    "FIXBED, gives what the water picks up and takes what settles without moving); shorter "
-    "steps (warnings 15 and 18) may shrink it; a run whose inflow the dispersion alone "
-    "carries in (no advection) is not judged (PARAM what was given less what was taken, in "
-    "per cent of what was given, -100 where nothing was; listed once at the end of the run)"};
+    "FIXBED, gives what the water picks up and takes what settles without moving) (PARAM what "
+    "was given less what was taken, in per cent of what was given, -100 where nothing was; "
+    "listed once at the end of the run)"};
 // ID1 link name, ID2 the section (network numbering), PARAM the critical depth the section
 // was given (deck unit); listed once per section.
 inline constexpr ErrorNumber BedStepFilledSection{
@@ -979,7 +982,6 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BankTubeNoWidth,
     err::SuspendedStillTube,
     err::SuspendedZeroDivisor,
-    err::SuspendedSubStepRemainder,
     err::SuspendedEndClosed,
     err::TransportCodeNone,
     err::TubeWithoutDepth,
@@ -1036,6 +1038,7 @@ inline constexpr ErrorNumber kErrorNumbers[] = {
     err::BedStepTooLong,
     err::BedSlotCut,
     err::SedimentContinuityOpen,
+    err::ExchangeHeldByLayer,
     err::BedStepFilledSection,
     err::ProfileStepWithoutStage,
     err::SectionWidthApart,

@@ -1,7 +1,6 @@
 // What the run's own sediment continuity keeps between steps: solids (ft3) that entered and
-// left the network, what the water held when the books were opened, and the concentrations
-// (classes summed) of every tube at the inflow and outlet ends of each link at the last step's
-// end, from which the flux over the next step is formed.
+// left the network (the suspended fluxes added up over every sub-step of the suspended step),
+// what the water held when the books were opened and what it took from the bed since.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +14,11 @@ struct SedimentBooks {
   double books_entered;     // bed-material loads, laterals and suspended inflow
   double books_left;        // bed-material load and suspended flux past the outlets
   double books_held_start;  // suspended solids in the water when the books were opened
-  double books_resolved;    // what the step-end values at the ends cannot tell of the fluxes
+  double books_exchanged;   // suspended solids the water took from the bed (gave it: negative)
   int32_t books_open;       // 1 once the first sediment step opened the books
-  int32_t books_unjudged;   // 1 where a source the books do not hold moves sediment
-  FArray<float, JLINKS, JNTUBE> books_inflow_con;  // (L,t) at the link's upstream end
-  FArray<float, JLINKS, JNTUBE> books_outlet_con;  // (L,t) at the link's downstream end
+  // The interior nodes with an inflow of their own: the concentration that inflow adds to the
+  // water leaving the node, per class (its suspended load over that water's discharge).
+  FArray<float, JNODES, JNFRAC> NODECON;
 };
 
 }  // namespace corvala

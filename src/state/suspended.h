@@ -29,6 +29,12 @@ struct Suspended {
   // exchange).
   PerSectionClassTube<double> exchange_taken;
   PerSectionClassTube<float> exchange_room;
+  // What the bed offered as the step began, shared evenly over the step's sub-steps: the share
+  // of it still to come after the sub-step running (exchange_step_left) is held back, so that a
+  // bed with less to give than the water asks over a step gives it through the step, not all in
+  // its first sub-steps.
+  PerSectionClassTube<float> exchange_room_step;
+  float exchange_step_left;
   BedPass bed_pass;
 
   // Also shared: new concentration and gradient of the current class and tube at (I,L),

@@ -306,9 +306,11 @@ void vertical_path(Model& m, int32_t j, int32_t T, float ti, float A, float room
   // layer, and of the room above a lower bed limit the class's share of the layer, so that the
   // next bill can pay every pick-up the exchange makes.
   float* const room_k = &m.exchange_room(net_section(m, j), m.CURLINK, 1, T);
+  float* const step_k = &m.exchange_room_step(net_section(m, j), m.CURLINK, 1, T);
   constexpr std::ptrdiff_t stride = decltype(m.exchange_room)::stride(3);
   for (int32_t k = 1; k <= m.NFRAC; ++k)
-    room_k[stride * (k - 1)] = std::min(s.tka[k - 1], room * s.pn[k - 1]) * A;
+    room_k[stride * (k - 1)] = step_k[stride * (k - 1)] =
+        std::min(s.tka[k - 1], room * s.pn[k - 1]) * A;
 }
 
 // Bank path of a width-flagged section: the same imbalance moves the tube's bank; the layers

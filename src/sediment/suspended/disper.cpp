@@ -11,11 +11,12 @@
 #include "hydraulics/section/stubee.h"
 #include "input/errwar.h"
 #include "sediment/suspended/advect.h"
+#include "sediment/suspended/advection_balance.h"
 #include "sediment/suspended/longdiff.h"
-#include "sediment/suspended/mass_hold.h"
 #include "sediment/suspended/node_rules.h"
 #include "sediment/suspended/react.h"
 #include "sediment/suspended/somain.h"
+#include "sediment/suspended/sub_step_books.h"
 #include "sediment/suspended/trans.h"
 #include "sediment/suspended/wrtc.h"
 #include "state/file_units.h"
@@ -128,7 +129,7 @@ int32_t system_index(const Model& m, int32_t L, int32_t M) {
 // in (a dispersion draining it into the reach below would have the advection carry in less
 // than the inflow brings). Without advection the load enters through the exchange of that end.
 bool inflow_held(const Model& m, int32_t L) {
-  return process_includes(m.IPROC, ProcessBlock::advection) && inflow_node(m, m.MU(L));
+  return process_includes(m.IPROC, ProcessBlock::advection) && boundary_inflow(m, m.MU(L));
 }
 
 // The sections of link L the dispersion of tube M works: all but a held upstream end where the
@@ -189,48 +190,57 @@ void transverse_block(Model& m, float* WORK1) {
 // advection: an exchange there would be discarded after its bed had paid for it. Where nothing
 // carries the inflow along the link, its suspended load settles on that end's bed.
 InflowEnd inflow_end(const Model& m, int32_t L) {
-  if (!inflow_node(m, m.MU(L))) return InflowEnd::exchanged;
+  if (!boundary_inflow(m, m.MU(L))) return InflowEnd::exchanged;
   const bool carried = process_includes(m.IPROC, ProcessBlock::advection) ||
                        process_includes(m.IPROC, ProcessBlock::dispersion);
   return carried ? InflowEnd::held : InflowEnd::settled;
 }
 
-void bed_exchange_block(Model& m, int32_t K, int32_t M, NetworkBooks& books) {
+// Beyond this ratio of a pick-up asked to what the bed's offer gave in a sub-step, the offer
+// is said to hold the exchange back (warning 96).
+constexpr double kHeldBack = 1.01;
+
+void bed_exchange_block(Model& m, int32_t K, int32_t M, const SubStepBooks& books) {
   for (int32_t L = link_count(m); L >= 1; --L) {
     m.CURLINK = L;
-    books.add_exchange(K, bed_exchange_link(m, L, K, M, inflow_end(m, L)));
+    const ExchangeBill bill = bed_exchange_link(m, L, K, M, inflow_end(m, L));
+    books.add_exchange(m, bill);
+    if (bill.held > kHeldBack && !reported_once(m, err::ExchangeHeldByLayer))
+      report_once(m, err::ExchangeHeldByLayer, m.LNKNAM(L), bill.held_at,
+                  static_cast<float>(std::min(bill.held, 1.0e30)));
   }
   junction_averaging(m, K, M);
 }
 
-// Up to this Courant number a time update reads at its upwind neighbour a new value formed in
-// space within that neighbour's reach. Beyond it the time updates chain: what passed a section
-// within the sub-step is rebuilt from its values at the sub-step's ends only, and a front
-// spreads with the square of the Courant number.
-constexpr float kCourantBound = 2.0f;
-
-// The largest Courant number of link L's tubes over the reach to their upwind neighbour in a
-// sub-step of T seconds.
-float largest_courant(const Model& m, int32_t L, float T) {
+// The largest rate (per second) at which the flow of link L's tubes passes the reach to its
+// upwind neighbour, at the velocities of the step's start and end.
+double crossing_rate(const Model& m, int32_t L) {
   const int32_t n = sections(m, L);
-  float most = 0.0f;
+  double most = 0.0;
   for (int32_t M = 1; M <= tube_count(m); ++M)
-    for (int32_t I = 1; I <= n; ++I) {
-      const float v = m.VEL4(I, L, M);
-      const int32_t R = v > 0.0f ? I : I - 1;  // the reach to the upwind neighbour
-      if (R < 1 || R >= n) continue;
-      const float reach = std::fabs(m.REACH(R, L));
-      if (reach > 0.0f) most = std::max(most, std::fabs(v) * T / reach);
-    }
+    for (int32_t I = 1; I <= n; ++I)
+      for (const float v : {m.VEL4(I, L, M), m.VEL4P(I, L, M)}) {
+        const int32_t R = v > 0.0f ? I : I - 1;  // the reach to the upwind neighbour
+        if (R < 1 || R >= n) continue;
+        const double reach = std::fabs(m.REACH(R, L));
+        if (reach > 0.0) most = std::max(most, std::fabs(static_cast<double>(v)) / reach);
+      }
   return most;
 }
 
-// Warning 18 once per link whose sub-step is too long for its reaches.
+double crossing_rate(const Model& m) {
+  if (!process_includes(m.IPROC, ProcessBlock::advection)) return 0.0;
+  double most = 0.0;
+  for (int32_t L = 1; L <= link_count(m); ++L) most = std::max(most, crossing_rate(m, L));
+  return most;
+}
+
+// Warning 18 once per link whose reaches the shortest sub-step still passes more than once.
 void report_fast_links(Model& m, float T) {
-  if (!process_includes(m.IPROC, ProcessBlock::advection)) return;
   for (int32_t L = 1; L <= link_count(m); ++L) {
-    const float c = largest_courant(m, L, T);
-    if (c > kCourantBound) report_per_place(m, err::SuspendedCourantHigh, m.LNKNAM(L), 0, c);
+    const double c = crossing_rate(m, L) * T;
+    if (c > 1.0)
+      report_per_place(m, err::SuspendedCourantHigh, m.LNKNAM(L), 0, static_cast<float>(c));
   }
 }
 
@@ -241,18 +251,22 @@ bool process_includes(int32_t IPROC, ProcessBlock b) {
   return (kProcessBlocks[IPROC] & static_cast<int32_t>(b)) != 0;
 }
 
-SubStepPlan sub_step_plan(float DELT) {
+SubStepPlan sub_step_plan(float DELT, double crossing_rate) {
   const double S = static_cast<double>(DELT) * 86400.0;
-  if (!(S > 0.0)) return {0, 0.0f, 0.0f};
-  if (S < kHour) return {1, static_cast<float>(S), static_cast<float>(S)};
-  // A remainder under a hundredth of a second is the rounding of the step in days.
+  if (!(S > 0.0)) return {0, 0.0f};
+  // A step over a whole number of hours by less than a hundredth of a second is the rounding
+  // of the step in days.
   constexpr double kSlack = 0.01;
-  double hours = std::floor(S / kHour);
-  double rest = S - hours * kHour;
-  if (kHour - rest < kSlack) hours += 1.0, rest = 0.0;
-  const auto n = static_cast<int32_t>(std::min(hours, 2.0e9));
-  if (rest < kSlack) return {n, kHour, kHour};
-  return {n + 1, kHour, static_cast<float>(rest)};
+  double count = std::max(1.0, std::ceil((S - kSlack) / kHour));
+  bool capped = false;
+  if (crossing_rate > 0.0 && std::isfinite(crossing_rate)) {
+    const double most = std::floor(S / kShortestSubStep);
+    const double wanted = std::ceil(S * crossing_rate * (1.0 - 1.0e-6));
+    capped = wanted > most;
+    count = std::max(count, std::min(wanted, most));
+  }
+  count = std::min(count, 2.0e9);
+  return {static_cast<int32_t>(count), static_cast<float>(S / count), capped};
 }
 
 void fill_tube_fields(Model& m, int32_t L) {
@@ -292,51 +306,64 @@ void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB) {
 
 namespace {
 
-// One sub-step, its books kept in `books` (which the sub-steps of a step share).
-void run_sub_step(Model& m, CipMemo& memo, NetworkBooks& books, float* WORK1) {
+// What the sub-steps of a step share: their books, the advection's balance, and the dispersion
+// systems (the step's flow and sub-step length are the same for all of them).
+struct SubStepShared {
+  SubStepBooks books;
+  AdvectionBalance balance;
+  std::unique_ptr<DispersionSystems[]> systems;
+};
+
+// One sub-step. The advection's memo is renewed with `renew` (the first sub-step of a step):
+// the later ones have the same velocities and length, so the same departures.
+void run_sub_step(Model& m, CipMemo& memo, SubStepShared& shared, bool renew, float* WORK1) {
   const int32_t fractions = fraction_count(m);
   const int32_t tubes = tube_count(m);
-  books.open(m);
+  SubStepBooks& books = shared.books;
   if (process_includes(m.IPROC, ProcessBlock::advection)) {
-    memo.new_sub_step();
+    if (renew) memo.new_sub_step();
+    shared.balance.before(m);
     advection_blocks(m, memo);
-    books.note_advection(m);
+    shared.balance.after(m);
+    books.add_node_inflows(m);
   }
   if (process_includes(m.IPROC, ProcessBlock::dispersion)) {
-    const std::unique_ptr<DispersionSystems[]> systems = dispersion_systems(m);
+    if (!shared.systems) shared.systems = dispersion_systems(m);
     for (int32_t K = 1; K <= fractions; ++K)
-      for (int32_t M = 1; M <= tubes; ++M) dispersion_block(m, K, M, systems.get(), WORK1);
+      for (int32_t M = 1; M <= tubes; ++M) {
+        books.before_dispersion(m, K, M);
+        dispersion_block(m, K, M, shared.systems.get(), WORK1);
+        books.after_dispersion(m, K, M);
+      }
   }
   if (process_includes(m.IPROC, ProcessBlock::transverse)) transverse_block(m, WORK1);
   if (process_includes(m.IPROC, ProcessBlock::bed_exchange))
     for (int32_t K = 1; K <= fractions; ++K)
       for (int32_t M = 1; M <= tubes; ++M) bed_exchange_block(m, K, M, books);
-  books.close(m);
 }
 
 }  // namespace
 
 // The section vectors WORA and WORB are spare: no operator needs them now.
 void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float*, float*) {
-  NetworkBooks books;
-  books.lay_out(m);
-  run_sub_step(m, memo, books, WORK1);
+  SubStepShared shared;
+  shared.books.lay_out(m);
+  run_sub_step(m, memo, shared, true, WORK1);
 }
 
 void suspended_sub_steps(Model& m, float* WORK1, float*, float*) {
-  const SubStepPlan plan = sub_step_plan(m.DELT);
-  if (plan.count > 1 && plan.last != plan.length && plan.last != m.suspended_remainder_reported) {
-    m.suspended_remainder_reported = plan.last;
-    suspended_warning(m, err::SuspendedSubStepRemainder, plan.count, 0, plan.last);
-  }
-  if (plan.count > 0) report_fast_links(m, plan.length);
+  const SubStepPlan plan = sub_step_plan(m.DELT, crossing_rate(m));
+  if (plan.capped) report_fast_links(m, plan.length);
   CipMemo memo(m);
-  NetworkBooks books;
-  books.lay_out(m);
+  SubStepShared shared;
+  shared.books.lay_out(m);
+  m.DTSUB = plan.length;
   for (int32_t s = 1; s <= plan.count; ++s) {
-    m.DTSUB = s < plan.count ? plan.length : plan.last;
-    run_sub_step(m, memo, books, WORK1);
+    m.exchange_step_left = static_cast<float>(plan.count - s) / static_cast<float>(plan.count);
+    run_sub_step(m, memo, shared, s == 1, WORK1);
   }
+
+  m.exchange_step_left = 0.0f;
   m.DTSUB = m.DT * m.SPU;
 }
 

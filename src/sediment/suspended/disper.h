@@ -21,15 +21,21 @@ enum class ProcessBlock : int32_t {
 // True when process option IPROC runs block b; an option outside 1..15 runs nothing.
 bool process_includes(int32_t IPROC, ProcessBlock b);
 
-// The sub-steps that cover a time step of DELT days: whole hours, and a last shorter one
-// for the remainder; a step under an hour is one sub-step; a step that is not positive has
-// none. All sub-steps but the last are `length` seconds long, the last `last` seconds.
+// The sub-steps that cover a time step of DELT days: as many equal sub-steps as keep each to
+// at most an hour and, where the advection runs, the flow of every tube to at most one reach a
+// sub-step (`crossing_rate`, the largest tube velocity over its reach to the upwind section,
+// per second), never shorter than kShortestSubStep; a step that is not positive has none.
+// `capped` says the shortest sub-step still lets the flow pass more than a reach.
 struct SubStepPlan {
   int32_t count;
   float length;
-  float last;
+  bool capped = false;
 };
-SubStepPlan sub_step_plan(float DELT);
+SubStepPlan sub_step_plan(float DELT, double crossing_rate = 0.0);
+
+// The shortest sub-step (s): a reach so short that the flow passes it in less is crossed in
+// more than one.
+inline constexpr double kShortestSubStep = 1.0;
 
 // The per-link preparation: each link is loaded (load_without_layers: nothing here reads
 // the per-point bed layers or the lateral inflow), divided into stream tubes over all its
@@ -51,9 +57,8 @@ void suspended_sub_step(Model& m, float* WORK1, float* WORA, float* WORB);
 // sub-step renews first and which keeps its storage for the next sub-step.
 void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float* WORA, float* WORB);
 
-// The sub-steps of the time step (sub_step_plan of DELT), with DTSUB the sub-step length
-// while they run and the whole step DT x SPU afterwards. A remainder is reported once
-// (warning 25) and again when it changes.
+// The sub-steps of the time step (sub_step_plan of DELT and the step's tube velocities), with
+// DTSUB the sub-step length while they run and the whole step DT x SPU afterwards.
 void suspended_sub_steps(Model& m, float* WORK1, float* WORA, float* WORB);
 
 // A print step of the concentration file: at least one print time and either the simulated

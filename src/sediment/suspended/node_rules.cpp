@@ -6,6 +6,7 @@
 
 #include "hydraulics/network/tributary_inflow.h"
 #include "input/errwar.h"
+#include "sediment/suspended/react.h"
 #include "state/limits.h"
 
 namespace corvala {
@@ -210,9 +211,9 @@ void boundary_pass(Model& m, int32_t K, int32_t M, Up up, Down down) {
   }
 }
 
-// The end concentrations of node N mixed by the tube discharge of each end, so that what
-// the ends carry through the node is kept; a node whose ends carry no discharge takes the
-// plain mean.
+// The end concentrations of node N mixed by the water each end holds, so that the sediment
+// the ends hold is kept; a node whose ends hold no water takes the plain mean. (The advection
+// mixes what flows through the node by discharge itself.)
 void average_node(Model& m, int32_t N, int32_t K, int32_t M) {
   const int32_t n = links_at(m, N);
   if (n < 1) return;
@@ -221,7 +222,7 @@ void average_node(Model& m, int32_t N, int32_t K, int32_t M) {
     const LinkEnd e = end_at(m, N, j);
     if (!e.valid) continue;
     const float c = m.CON(e.E, e.L, K, M);
-    const float w = std::fabs(m.Q4(e.E, e.L, M));
+    const float w = m.AREA4(e.E, e.L, M) * static_cast<float>(water_length(m, e.E, e.L));
     sum = sum + c;
     qc = qc + w * c;
     q = q + w;
@@ -344,5 +345,7 @@ void junction_flux_balance(Model& m, int32_t K, int32_t M) {
 bool inflow_node(const Model& m, int32_t N) {
   return N >= 1 && N <= JNODES && (m.NUSDS(N) != 1 || m.NINQ(N) >= 1);
 }
+
+bool boundary_inflow(const Model& m, int32_t N) { return N >= 1 && N <= JNODES && m.NUSDS(N) == 0; }
 
 }  // namespace corvala

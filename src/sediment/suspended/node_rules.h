@@ -57,6 +57,11 @@ void junction_flux_balance(Model& m, int32_t K, int32_t M);
 // leaves those ends at the inflow's value.
 bool inflow_node(const Model& m, int32_t N);
 
+// True where node N is an inflow end of the network (an upstream boundary node): the links
+// leaving it take the inflow's value at their upstream ends, which the operators then hold.
+// An interior node's own inflow is mixed into the water leaving it instead.
+bool boundary_inflow(const Model& m, int32_t N);
+
 // Reports warning `e` (23, 24 or 25 of the suspended step) at most once per time step.
 void suspended_warning(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM);
 

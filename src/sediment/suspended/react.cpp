@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
+#include "sediment/suspended/advect.h"
+#include "sediment/suspended/disper.h"
 #include "sediment/suspended/node_rules.h"
 #include "state/lanes.h"
 #include "state/limits.h"
@@ -31,10 +34,14 @@ struct Run {
 // itself rather than its ratio: a ratio would hold clear water over a moving bed at zero.
 constexpr float kLimiterFloor = 1.0e-5f;
 
+// Release 3.8 holds each change within a factor RATMAX a call, but not where the bed pays for
+// the exchange: a bound per call makes the bed's change depend on how many calls a step makes
+// (clear water entering over a bed that gives up silt would hardly load up at short steps).
 Run run_of(const Model& m, bool save) {
   const bool v36 = m.release == Release::v36;
-  return {m.DTSUB, m.RATMAX, 1.0f / m.RATMAX,      m.conmax, m.conxmax, kLimiterFloor,
-          v36,     !v36,     v36 || m.NOCLIP == 0, save};
+  const bool bed_pays = m.ISEDI != 0 && m.FIXBED == 0;
+  return {m.DTSUB, m.RATMAX,          1.0f / m.RATMAX,      m.conmax, m.conxmax, kLimiterFloor,
+          v36,     !v36 && !bed_pays, v36 || m.NOCLIP == 0, save};
 }
 
 Ratio classify(float r, const Run& run) {
@@ -181,7 +188,7 @@ void react_section(Model& m, const Run& run, const Column& c, int32_t I, int32_t
   if (run.v36) {
     clip_conx(run, e.conx);
   } else {
-    limit_change(run, e.con, e.conx, c.conp[i], c.conxp[i]);
+    if (run.limit) limit_change(run, e.con, e.conx, c.conp[i], c.conxp[i]);
     if (run.clip) {
       clip_con(run, e.con);
       clip_conx(run, e.conx);
@@ -204,8 +211,32 @@ constexpr int32_t kLanes = lanes::kWidth;
 Mask over(Vec q, Vec R) { return q > R; }
 Mask under(Vec q, Vec R, Vec Rinv) { return ~(q > R) & (q < Rinv); }
 
+// limit_change of kLanes sections side by side: the upper limits first, then the lower, a
+// value brought down to its upper limit tested again.
+void limit_lanes(const Run& run, Vec cp, Vec cxp, Vec& cn, Vec& cx) {
+  const Vec zero{}, R = splat(run.R), Rinv = splat(run.Rinv);
+  // A concentration saved under the floor takes the bound of its change (limit_low).
+  const Mask c_low = cp < splat(run.floor), x_zero = cxp == zero;
+  const Vec floor = splat(run.floor);
+  const Vec up = cp + (R - 1.0f) * floor, down = cp - (1.0f - Rinv) * floor;
+  const Vec least = down < zero ? zero : down, most = up < cn ? up : cn;
+  const Vec low_cn = most < least ? least : most;
+  const Vec q = cn / cp;
+  const Mask c_above = ~c_low & over(q, R);
+  const Mask c_below = ~c_low & under(q, R, Rinv);
+  cn = c_above ? cp * R : (c_low ? low_cn : cn);
+  const Vec qx = abs_of(cx / cxp);
+  const Mask x_above = (x_zero & (cx != zero)) | (~x_zero & over(qx, R));
+  const Mask x_below = ~x_zero & under(qx, R, Rinv);
+  cx = x_above ? signed_as(cxp * R, cx) : cx;
+  const Mask c_below_now = ~c_low & under(cn / cp, R, Rinv);
+  cn = (c_above & c_below_now) | (~c_above & c_below) ? cp / R : cn;
+  const Mask x_below_now = ~x_zero & under(abs_of(cx / cxp), R, Rinv);
+  cx = (x_above & x_below_now) | (~x_above & x_below) ? signed_as(cxp / R, cx) : cx;
+}
+
 void react_lanes(const Run& run, const Column& c, int32_t i0, Asked* asked) {
-  const Vec zero{}, DT = splat(run.DT), R = splat(run.R), Rinv = splat(run.Rinv);
+  const Vec zero{}, DT = splat(run.DT);
   // The saved values, saved first where the sections save as they are read.
   const Vec cp = load((run.save ? c.con : c.conp) + i0);
   const Vec cxp = load((run.save ? c.conx : c.conxp) + i0);
@@ -232,26 +263,7 @@ void react_lanes(const Run& run, const Column& c, int32_t i0, Asked* asked) {
     store(asked->con.data() + i0, exchange ? wanted : cp);
     store(asked->conx.data() + i0, exchange ? cx : cxp);
   }
-  // The limiter: the upper limits first, then the lower, a value brought down to its upper
-  // limit tested again.
-  // A concentration saved under the floor takes the bound of its change (limit_low).
-  const Mask c_low = cp < splat(run.floor), x_zero = cxp == zero;
-  const Vec floor = splat(run.floor);
-  const Vec up = cp + (R - 1.0f) * floor, down = cp - (1.0f - Rinv) * floor;
-  const Vec least = down < zero ? zero : down, most = up < cn ? up : cn;
-  const Vec low_cn = most < least ? least : most;
-  const Vec q = cn / cp;
-  const Mask c_above = ~c_low & over(q, R);
-  const Mask c_below = ~c_low & under(q, R, Rinv);
-  cn = c_above ? cp * R : (c_low ? low_cn : cn);
-  const Vec qx = abs_of(cx / cxp);
-  const Mask x_above = (x_zero & (cx != zero)) | (~x_zero & over(qx, R));
-  const Mask x_below = ~x_zero & under(qx, R, Rinv);
-  cx = x_above ? signed_as(cxp * R, cx) : cx;
-  const Mask c_below_now = ~c_low & under(cn / cp, R, Rinv);
-  cn = (c_above & c_below_now) | (~c_above & c_below) ? cp / R : cn;
-  const Mask x_below_now = ~x_zero & under(abs_of(cx / cxp), R, Rinv);
-  cx = (x_above & x_below_now) | (~x_above & x_below) ? signed_as(cxp / R, cx) : cx;
+  if (run.limit) limit_lanes(run, cp, cxp, cn, cx);
   if (run.clip) {
     const Vec conmax = splat(run.conmax), conxmax = splat(run.conxmax);
     cn = cn > conmax ? conmax : cn;
@@ -285,44 +297,52 @@ void react_sections(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, int
   }
 }
 
-// The share of a held inflow end's unmade change that its neighbour's gradient feels: the drop
-// over the reach of the profile the rates would hold in steady flow, 1 - (1 + DT rB)^(-reach /
-// (u DT)). A profile the reach resolves (silt falling a few per cent a reach) keeps the rates'
-// own gradient; one that falls to nothing within the reach (sand entering a pool) is a front
-// the cubic must be steepened for.
-float held_end_share(const Model& m, const Run& run, const Column& c, int32_t L, int32_t M,
-                     int32_t n) {
-  const int32_t i = n - 2;  // the neighbour
-  const float A = c.area[i];
-  const float u = std::fabs(m.VEL4(n - 1, L, M));
-  const float reach = std::fabs(c.reach[i]);
-  if (A == 0.0f || !(u * run.DT > 0.0f)) return 1.0f;
-  const float sink = 1.0f + run.DT * c.bcof[i] / A;
-  if (!(sink > 1.0f)) return 0.0f;
-  const float kept = std::exp(-reach / (u * run.DT) * std::log(sink));
-  return std::isfinite(kept) ? 1.0f - kept : 1.0f;
+// What a tube's bed offers the exchange of a class over the step (exchange_room_step, by
+// column index) and the share of it held back for the sub-steps still to come; `held`, the
+// largest ratio of a pick-up asked to what the sub-step could give, where the offer held one.
+struct Offer {
+  const float* step;
+  double left;
+  double held = 0.0;
+  int32_t held_at = 0;  // the section of `held`
+  void hold(double asked, double usable, int32_t I) {
+    const double ratio = usable > 0.0 ? asked / usable : std::numeric_limits<double>::infinity();
+    if (ratio > held) held = ratio, held_at = I;
+  }
+};
+
+// The length of water each section of a link of n sections holds (from the first): where the
+// advection carries it along the link, half the reach to each neighbour; else the exchange's
+// box, as long as the river the section stands for (exchange_reach).
+void water_lengths(const float* reach, int32_t n, bool carried, float* length) {
+  length[0] = reach_share(reach, n, 1);
+  int32_t i = 1;
+  for (; i + kLanes <= n - 1; i += kLanes)
+    store(length + i, 0.5f * (abs_of(load(reach + i - 1)) + abs_of(load(reach + i))));
+  for (; i < n; ++i) length[i] = reach_share(reach, n, i + 1);
+  if (carried && n >= 2) {
+    length[0] *= 0.5f;
+    length[n - 1] *= 0.5f;
+  }
+  if (carried && n == 1) length[0] = 0.0f;
 }
 
 // The bed's bill for the exchange of sections 1 to `from` of a link of n sections: the solids
 // each took from the tube's bed (ft3, negative for a deposit) are added to `bill`, and a pick-up
 // beyond what that bed holds of the class (`room`, which the exchange keeps) is cut to it.
-// Returns what the water took in all.
-double bill_exchange_made(const Column& c, float* room, double* bill, int32_t n, int32_t from) {
-  if (from < 1) return 0.0;
-  // The length each section stands for (exchange_reach), those between the ends four at a time.
-  std::array<float, JIMAX> share;
-  share[0] = reach_share(c.reach, n, 1);
-  int32_t i = 1;
-  for (; i + kLanes <= std::min(from, n - 1); i += kLanes)
-    store(share.data() + i, 0.5f * (abs_of(load(c.reach + i - 1)) + abs_of(load(c.reach + i))));
-  for (; i < from; ++i) share[i] = reach_share(c.reach, n, i + 1);
+// The water the exchange changed is each section's own (`length`). Returns what the water
+// took in all.
+double bill_exchange_made(const Column& c, float* room, double* bill, int32_t from,
+                          const float* length, Offer& offer) {
   double all = 0.0;
-  for (i = 0; i < from; ++i) {
-    const double water = static_cast<double>(c.area[i]) * share[i];
+  for (int32_t i = 0; i < from; ++i) {
+    const double water = static_cast<double>(c.area[i]) * length[i];
     if (!(water > 0.0)) continue;
     double taken = (static_cast<double>(c.con[i]) - c.conp[i]) * water;
-    if (taken > 0.0 && taken > room[i]) {
-      taken = std::max(static_cast<double>(room[i]), 0.0);
+    const double usable = room[i] - static_cast<double>(offer.step[i]) * offer.left;
+    if (taken > 0.0 && taken > usable) {
+      offer.hold(taken, usable, i + 1);
+      taken = std::max(usable, 0.0);
       c.con[i] = static_cast<float>(c.conp[i] + taken / water);
     }
     room[i] = static_cast<float>(room[i] - taken);
@@ -332,9 +352,40 @@ double bill_exchange_made(const Column& c, float* room, double* bill, int32_t n,
   return all;
 }
 
+// The exchange of a held upstream end (section n, column n - 1), which keeps the inflow's value:
+// its bed takes what the inflow's water drops over the end's own water (or gives what it picks
+// up), and the water that has just passed the end into the reach below pays for it (`below`,
+// the section under the end; none where there is no such water). Returns what its bed gave.
+double bill_held_end(const Run& run, const Column& c, float* room, double* bill, int32_t n,
+                     const float* length, bool below, Offer& offer) {
+  const int32_t e = n - 1;
+  const double water = static_cast<double>(c.area[e]) * length[e];
+  if (!(water > 0.0)) return 0.0;
+  const Exchange x = exchange_at(run, c, n, n);
+  if (!x.made) return 0.0;
+  double taken = (static_cast<double>(x.con) - c.conp[e]) * water;
+  // With nothing below to carry it, a pick-up at the end would leave with the inflow's water.
+  if (!below) taken = std::min(taken, 0.0);
+  const double usable = room[e] - static_cast<double>(offer.step[e]) * offer.left;
+  if (taken > 0.0 && taken > usable) {
+    offer.hold(taken, usable, n);
+    taken = std::max(usable, 0.0);
+  }
+  if (below) {
+    const double under = static_cast<double>(c.area[e - 1]) * length[e - 1];
+    if (!(under > 0.0)) return 0.0;
+    const double con = c.con[e - 1] + taken / under;
+    if (con < 0.0) taken = -static_cast<double>(c.con[e - 1]) * under;
+    c.con[e - 1] = static_cast<float>(std::max(con, 0.0));
+  }
+  room[e] = static_cast<float>(room[e] - taken);
+  bill[e] += taken;
+  return taken;
+}
+
 // The gradient the exchange leaves is that of the field it leaves. Where the rates had their
 // way it is the rates' own gradient; where the change was cut (the limiter, the cut to what the
-// bed holds, a held inflow end, the floor at 0) it changes besides by the along-stream
+// bed holds, the floor at 0) it changes besides by the along-stream
 // difference of the cuts over the reach upstream of the section, the upstream end over the
 // reach below it. A gradient blind to the cuts disagrees with the values beside it and the
 // advection's cubic then gains or loses sediment; one differenced from the whole change
@@ -351,14 +402,9 @@ void follow_change(Model& m, int32_t L, int32_t K, int32_t M, int32_t from, cons
   for (; i + kLanes <= below_end; i += kLanes)
     store(cut.data() + i, load(c.con + i) - load(asked.con.data() + i));
   for (; i < below_end; ++i) cut[i] = c.con[i] - asked.con[i];
-  if (from == n) {
-    cut[n - 1] = c.con[n - 1] - asked.con[n - 1];
-  } else {
-    // A held end asked for a change it did not make.
-    const Run run = run_of(m, false);
-    cut[n - 1] = c.con[n - 1] - exchange_at(run, c, n, n).wanted;
-    cut[n - 1] *= held_end_share(m, run, c, L, M, n);
-  }
+  // A held end keeps its value: its bed trades with the inflow's water passing it, which the
+  // water below pays for (bill_held_end), so it cuts nothing.
+  cut[n - 1] = from == n ? c.con[n - 1] - asked.con[n - 1] : 0.0f;
   // The slope of the cuts over reach i + 1 (column index i), 0 over a reach of zero length.
   const auto slope = [&](int32_t i) {
     const float reach = std::fabs(c.reach[i]);
@@ -383,7 +429,7 @@ void react_link(Model& m, int32_t L, int32_t K, int32_t M) {
   react_sections(m, L, K, M, std::clamp(m.II(L), 0, JIMAX), 1, false);
 }
 
-double bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, InflowEnd end) {
+ExchangeBill bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, InflowEnd end) {
   const bool inflow_held = end != InflowEnd::exchanged;
   const int32_t n = std::clamp(m.II(L), 0, JIMAX);
   const int32_t from = inflow_held ? n - 1 : n;
@@ -394,19 +440,38 @@ double bed_exchange_link(Model& m, int32_t L, int32_t K, int32_t M, InflowEnd en
   Asked asked;
   react_sections(m, L, K, M, from, 1, true, m.ISEDI != 0 ? &asked : nullptr);
   // With the sediment routing on, the bed pays for what the exchange took and takes what it
-  // gave: a pick-up beyond what the tube's bed holds of the class is cut to it.
-  if (m.ISEDI == 0) return 0.0;
-  if (end == InflowEnd::settled && n >= 1)
-    m.exchange_taken(n, L, K, M) -=
-        static_cast<double>(std::fabs(m.Q4(n, L, M))) * m.CON(n, L, K, M) * m.DTSUB;
-  const double taken = bill_exchange_made(column_of(m, L, K, M), &m.exchange_room(1, L, K, M),
-                                          &m.exchange_taken(1, L, K, M), n, from);
+  // gave, section by section: a pick-up beyond what the tube's bed holds of the class is cut to
+  // it.
+  ExchangeBill bill;
+  if (m.ISEDI == 0 || n < 1) return bill;
+  const Column c = column_of(m, L, K, M);
+  std::array<float, JIMAX> length;
+  const bool carried = process_includes(m.IPROC, ProcessBlock::advection);
+  water_lengths(c.reach, n, carried, length.data());
+  float* room = &m.exchange_room(1, L, K, M);
+  double* taken = &m.exchange_taken(1, L, K, M);
+  Offer offer{&m.exchange_room_step(1, L, K, M), m.exchange_step_left};
+  bill.water = bill_exchange_made(c, room, taken, from, length.data(), offer);
+  if (end == InflowEnd::held && n >= 2)
+    bill.water += bill_held_end(run_of(m, false), c, room, taken, n, length.data(), true, offer);
   follow_change(m, L, K, M, from, asked);
-  return taken;
+  if (end == InflowEnd::settled) {
+    // Nothing carries the inflow along the link: its end's bed takes what settles from the
+    // inflow's water there, and the rest of the inflow passes on.
+    bill.inflow = -bill_held_end(run_of(m, false), c, room, taken, n, length.data(), false, offer);
+  }
+  bill.held = offer.held;
+  bill.held_at = offer.held_at;
+  return bill;
 }
 
 float exchange_reach(const Model& m, int32_t I, int32_t L) {
   return reach_share(&m.REACH(1, L), std::clamp(m.II(L), 0, JIMAX), I);
+}
+
+double water_length(const Model& m, int32_t I, int32_t L) {
+  if (process_includes(m.IPROC, ProcessBlock::advection)) return carried_length(m, I, L);
+  return exchange_reach(m, I, L);
 }
 
 }  // namespace corvala

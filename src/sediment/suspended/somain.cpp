@@ -59,6 +59,11 @@ struct SectionGrains {
   float aD03 = 0.0f;                  // reference level 3 D50 times D*^0.3
   float Dstar03 = 0.0f;               // D*^0.3
   alignas(16) float pn[JNFRAC] = {};  // the fractions PN(I, k) side by side, 0 past NFRAC
+  // The critical shear velocity squared at which each class is picked up: its own threshold of
+  // motion (a fine class among coarse grains the flow does not move is taken up, a coarse class
+  // among fine ones is not), the median's where the class's own has no value.
+  float ucr2_class[JNFRAC] = {};
+  float ucr2_least = 0.0f;
 };
 
 // The section's grain sizes at the water viscosity VISCW as it stands; the SI values are
@@ -77,6 +82,14 @@ SectionGrains grains_at_viscosity(Model& m, int32_t I) {
   g.Dstar03 = std::pow(g.Dstar, 0.3f);
   g.aD03 = a * g.Dstar03;
   for (int32_t k = 1; k <= class_count(m); ++k) g.pn[k - 1] = m.PN(I, k);
+  g.ucr2_least = g.ucr2;
+  const float grain = std::cbrt(delta / sq(g.viscw));
+  for (int32_t k = 1; k <= class_count(m); ++k) {
+    const float d = kMetrePerFoot * m.DD(k);
+    const float own = delta * critical_shields(d * grain) * d;
+    g.ucr2_class[k - 1] = own > 0.0f && std::isfinite(own) ? own : g.ucr2;
+    g.ucr2_least = std::fmin(g.ucr2_least, g.ucr2_class[k - 1]);
+  }
   return g;
 }
 
@@ -144,8 +157,16 @@ struct TubeStage {
   float ustar = 0.0f;
   float R = 0.0f;
   bool no_radius = false;
-  float T15 = 0.0f;
+  float ug2 = 0.0f;  // the grain shear velocity squared
+  float T15 = 0.0f;  // on the median's threshold
 };
+
+// The transport stage raised to 1.5 at the threshold ucr2, none below it: below the threshold
+// of motion the bed gives nothing up.
+float stage15(float ug2, float ucr2) {
+  const float T = (ug2 - ucr2) / ucr2;
+  return T > 0.0f ? std::pow(T, 1.5f) : 0.0f;
+}
 
 [[gnu::always_inline]] inline TubeStage tube_stage(float V_ft, float R_ft, float SF,
                                                    const SectionGrains& g) {
@@ -159,9 +180,8 @@ struct TubeStage {
   }
   const float chezy = 18.0f * std::log10(4.0f * s.R / g.d90);
   const float ustar_grain = 3.132092f * std::fabs(V) / chezy;
-  const float T = (sq(ustar_grain) - g.ucr2) / g.ucr2;
-  // Below the threshold of motion the bed gives nothing up.
-  s.T15 = T > 0.0f ? std::pow(T, 1.5f) : 0.0f;
+  s.ug2 = sq(ustar_grain);
+  s.T15 = stage15(s.ug2, g.ucr2);
   return s;
 }
 
@@ -187,9 +207,11 @@ void tube_coefficients(Model& m, const SectionGrains& g, const LogSlot* slot) {
   // tube's radius), the lowest level the reference concentration was fitted for.
   const float a = std::fmax(3.0f * g.D50, 0.01f * s.R);
   const float aD03 = a == 3.0f * g.D50 ? g.aD03 : a * g.Dstar03;
-  alignas(16) float ce[JNFRAC], cd[JNFRAC];
+  alignas(16) float ce[JNFRAC], cd[JNFRAC], T15[JNFRAC] = {};
+  for (int32_t k = 0; k < n; ++k)
+    T15[k] = g.ucr2_class[k] == g.ucr2 ? s.T15 : stage15(s.ug2, g.ucr2_class[k]);
   for (int32_t k = 0; k < n; k += lanes::kWidth) {
-    const Vec v = lanes::splat(0.004572f) * lanes::load(&m.DD(k + 1)) * lanes::splat(s.T15) *
+    const Vec v = lanes::splat(0.004572f) * lanes::load(&m.DD(k + 1)) * lanes::load(&T15[k]) *
                   lanes::load(&pn[k]) / lanes::splat(aD03);
     lanes::store(&ce[k], v < 0.0f ? zero : v);
   }
@@ -256,7 +278,7 @@ double stage_bound(float V_ft, float R_ft, const SectionGrains& g) {
   const float r = 4.0f * R / g.d90;
   if (!(std::fabs(V) <= kFloatMax && r >= kFloatMin && r <= kFloatMax && (r >= 2.0f || r <= 0.5f)))
     return -1.0;
-  const double ucr2 = std::fabs(g.ucr2);
+  const double ucr2 = std::fabs(g.ucr2_least);
   if (!(ucr2 >= kFloatMin && ucr2 <= kFloatMax)) return -1.0;
   const double ug = 0.7 * std::fabs(static_cast<double>(V));
   const double T = 1.0 + ug * ug / ucr2;
@@ -303,7 +325,8 @@ bool exchange_certainly_finite(const Model& m, int32_t I, const SectionGrains& g
     const double bound = stage_bound(m.VELST(I, t), m.HYDRAST(I, t), g);
     if (bound >= 0.0 && pick_up * bound * rate < kBound) continue;
     const TubeStage s = tube_stage(m.VELST(I, t), m.HYDRAST(I, t), m.SFAVEST(I, t), g);
-    if (!(s.T15 <= kFloatMax && pick_up * big(s.T15) * rate < kBound)) return false;
+    const float T15 = stage15(s.ug2, g.ucr2_least);
+    if (!(T15 <= kFloatMax && pick_up * big(T15) * rate < kBound)) return false;
   }
   return true;
 }
