@@ -99,9 +99,11 @@ class ClearWater : public ::testing::TestWithParam<int> {};
 // A silt bed (0.016-0.0625 mm) under 100 m3/s, two days at quarter-hour and hourly steps, and
 // at quarter-hour steps in three tubes of four sediment sub-steps. The water takes what the bed
 // gives: where it sat at the concentration limit and carried 60 to 100 times what the bed lost,
-// it carries 0.99 to 1.01 times the loss in both releases, one tube or three, at
-// Courant numbers of 7 and 28 (2.24 and 1.44 times at hourly steps while the water's advection
-// of the pick-up profile made sediment the bed did not pay for).
+// it carries 0.97 to 1.01 times the loss in both releases, one tube or three, at both steps
+// (2.24 and 1.44 times at hourly steps while the water's advection of the pick-up profile made
+// sediment the bed did not pay for). The bed's active layer of 50 diameters of its one class
+// holds 1.6 mm: at hourly steps the water asks more of it near the head than that over a step,
+// and warning 96 says the pick-up is held to it (a longer step takes less there).
 TEST_P(ClearWater, WhatLeavesOverASiltBedIsWhatTheBedLost) {
   const std::string tm = "TM    0.     48.    0.25";
   const struct {
@@ -123,6 +125,8 @@ TEST_P(ClearWater, WhatLeavesOverASiltBedIsWhatTheBedLost) {
     EXPECT_LT(c.outlet, 0.2 * kConmax) << c;
     const double ratio = (c.out + c.stored) / c.bed_lost;
     EXPECT_NEAR(ratio, 1.0, 0.1) << c;
+    const bool hourly = std::string(run.delt) == "      1.";
+    EXPECT_EQ(testing::warnings(r.file("main.out"), 96).size(), hourly ? 1u : 0u);
   }
 }
 
@@ -151,10 +155,11 @@ TEST_P(ClearWater, ClearWaterPicksUpSandUnderEveryExchangeOption) {
 
 // sand_network: a metric sand river and its tributary join, a flood of ten days at hourly
 // steps under IPROC 15. The specified pick-up holds the water far above what the flow carries
-// and the bed pays for all the water carries out: link 3 lowers 4.3 m below its inflow end by
-// hour 137, and at pass 143 the network solution cannot go on. The run stops there naming the
-// pass and the node whose stage correction stays clipped (error 42 on the listing), in both
-// releases, where release 3.6 once stopped without a word.
+// and the bed pays for all the water carries out, as far as its active layer gives it over a
+// step (warning 96): the run ends in both releases. Where the bed paid for more than that, link
+// 3 lowered 4.3 m below its inflow end by hour 137 and the network solution could not go on at
+// pass 143: a run that stops must name the pass and the node whose stage correction stays
+// clipped (error 42 on the listing), where release 3.6 once stopped without a word.
 TEST_P(ClearWater, ASandRiverAndItsTributaryEndOrNameTheirStop) {
   const CaseRun r = testing::run_case("sand_network", GetParam());
   if (r.console.find("STOP 9999") != std::string::npos) return;

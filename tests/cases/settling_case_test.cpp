@@ -49,12 +49,14 @@ std::vector<double> block_times(const std::string& conc) {
 }
 
 // Silt (0.008-0.016 mm) at 1000 ppm down a mile-spaced uniform reach, 2.1 ft/s over a gravel
-// bed: its concentration falls along the reach at the rate reach_check.py gives from van
-// Rijn's deposition coefficient, never below 1 (0.1706 per mile, the sub-steps' implicit
-// settling) whether the bed holds 30 % silt or none, measured between sections 10 and 2 once
-// the flow is steady.
-TEST(SettlingCase, SiltSettlesAlongTheReachWhateverTheBedHolds) {
-  constexpr double kDecayPerMile = 0.170572;
+// bed: its concentration falls along the reach at the settling rate k = 7.6875e-5 per second
+// of van Rijn's deposition coefficient (never below 1), taken implicitly over the sub-steps the
+// flow makes (a mile in 2514 s: two of half an hour an hour), ln(1 + 1800 k) 2514 / 1800 =
+// 0.1810 per mile, measured between sections 10 and 2 once the flow is steady. Where the
+// gravel holds 30 % silt the flow, which moves silt, takes some of it up again: the water
+// keeps more of its silt than over a bed without any.
+TEST(SettlingCase, SiltSettlesAlongTheReachAndIsTakenUpWhereTheBedHoldsIt) {
+  constexpr double kDecayPerMile = 0.181032;
   const testing::DeckEdits no_silt = {{"BM     1    0.00    0.30", "BM     1    0.00    0.00"},
                                       {"BM    -2    0.00    0.30", "BM    -2    0.00    0.00"}};
   for (int release : {38, 36}) {
@@ -71,7 +73,23 @@ TEST(SettlingCase, SiltSettlesAlongTheReachWhateverTheBedHolds) {
       decay[absent] = std::log(con(last, 10) / con(last, 2)) / 8.0;
       EXPECT_NEAR(decay[absent], kDecayPerMile, 0.03 * kDecayPerMile);
     }
-    EXPECT_NEAR(decay[1], decay[0], 0.02 * decay[0]) << release;
+    EXPECT_LT(decay[0], 0.995 * decay[1]) << release;
+  }
+}
+
+// Clear water over the same gravel holding 30 % silt: the gravel does not move, the silt does,
+// and the flow takes it up where it lies (the outlet carries silt, the bed loses it).
+TEST(SettlingCase, ClearWaterTakesUpSiltLyingAmongGravel) {
+  const testing::DeckEdits clear = {{"ST  0.00 1000.00", "ST  0.00    0.00"},
+                                    {"ST 99.00 1000.00", "ST 99.00    0.00"}};
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const CaseRun r = testing::run_edited("silt_reach", clear, release, "sus.dat");
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<Block> b = testing::concentration_blocks(r.file("conc.out"));
+    ASSERT_GE(b.size(), 2u);
+    EXPECT_GT(con(b.back(), 1), 1e-6);  // over 2.65 ppm of silt leaves
+    EXPECT_GT(con(b.back(), 1), con(b.back(), 10));
   }
 }
 
@@ -178,81 +196,40 @@ double ogata_banks(double x, double t, double u, double D) {
 }
 
 // The front of a steady 500 ppm inflow carried at 3.3 ft/s and dispersed with 200 ft2/s along
-// the 20-mile reach (Courant 0.45): after 2 and 4 hours the profile is Ogata and Banks' within
-// 2.5 % of the inflow concentration at every section.
-TEST(SettlingCase, FrontSpreadsAsOgataAndBanks) {
+// the 20-mile reach: after 2 and 4 hours the profile is Ogata and Banks' within 2.5 % of the
+// inflow concentration at every section, at the deck's steps of 0.02 h (one sub-step, Courant
+// 0.45) and at steps of half an hour and an hour (the suspended step then cuts itself into
+// sub-steps the flow passes a reach in: 12 and 23 of them, Courant 0.93 and 0.98), with no
+// warning 18.
+TEST(SettlingCase, FrontSpreadsAsOgataAndBanksAtEveryStepLength) {
   constexpr int n = 201;
   constexpr double dx = 528.0, q = 1000.0, D = 200.0;
   for (int release : {38, 36}) {
-    SCOPED_TRACE(release);
-    const CaseRun r = testing::run_case("front_reach", release);
-    ASSERT_EQ(r.status, 0) << r.console;
-    const std::vector<Block> b = testing::concentration_blocks(r.file("conc.out"));
-    const std::vector<double> t = block_times(r.file("conc.out"));
-    ASSERT_EQ(t.size(), b.size());
-    const double u = q / areas(r.file("main.out"), n)[100];
-    ASSERT_NEAR(u, 3.29, 0.02);
-    int checked = 0;
-    for (std::size_t k = 0; k < b.size(); ++k) {
-      if (std::fabs(t[k] - 2.0) > 0.011 && std::fabs(t[k] - 4.0) > 0.011) continue;
-      ++checked;
-      double worst = 0.0;
-      for (int I = 1; I <= n; ++I) {
-        const double x = (n - I) * dx;
-        const double c = con(b[k], I) / 500e-6;
-        worst = std::max(worst, std::fabs(c - ogata_banks(x, t[k] * 3600.0, u, D)));
-      }
-      EXPECT_LT(worst, 0.025) << t[k];
-    }
-    EXPECT_GE(checked, 2);
-  }
-}
-
-// The pulse of pulse_reach with half-hour steps: hourly sub-steps are then half an hour, and
-// the flow crosses 11 reaches of 528 ft in each. Warning 18 is listed once for the link, with
-// the Courant number; with steps of 0.02 h (Courant 0.45) it is not listed.
-TEST(SettlingCase, CourantNumberAboveTwoIsListedOncePerLink) {
-  for (int release : {38, 36}) {
-    for (bool long_step : {false, true}) {
-      SCOPED_TRACE(std::to_string(release) + (long_step ? " Courant 11" : " Courant 0.45"));
-      const CaseRun r =
-          long_step ? testing::run_edited("pulse_reach", {{"    0.02   1000.", "     0.5   1000."}},
-                                          release)
-                    : testing::run_case("pulse_reach", release);
+    for (const char* step : {"    0.02", "     0.5", "      1."}) {
+      SCOPED_TRACE(std::to_string(release) + step);
+      const CaseRun r = testing::run_edited(
+          "front_reach", {{"    0.02   1000.", std::string(step) + "   1000."}}, release);
       ASSERT_EQ(r.status, 0) << r.console;
-      int listed = 0;
-      double courant = 0.0;
-      for (const std::string& line : testing::lines_of(r.file("main.out"))) {
-        if (line.find("WARNING NO. 18 ") == std::string::npos) continue;
-        ++listed;
-        EXPECT_NE(line.find("ID1=    1 ID2=    0"), std::string::npos) << line;
-        courant = std::stod(line.substr(line.find("PARAM=") + 6));
+      EXPECT_EQ(r.file("main.out").find("WARNING NO. 18 "), std::string::npos);
+      const std::vector<Block> b = testing::concentration_blocks(r.file("conc.out"));
+      const std::vector<double> t = block_times(r.file("conc.out"));
+      ASSERT_EQ(t.size(), b.size());
+      const double u = q / areas(r.file("main.out"), n)[100];
+      ASSERT_NEAR(u, 3.29, 0.02);
+      int checked = 0;
+      for (std::size_t k = 0; k < b.size(); ++k) {
+        if (std::fabs(t[k] - 2.0) > 0.011 && std::fabs(t[k] - 4.0) > 0.011) continue;
+        ++checked;
+        double worst = 0.0;
+        for (int I = 1; I <= n; ++I) {
+          const double c = con(b[k], I) / 500e-6;
+          worst = std::max(worst, std::fabs(c - ogata_banks((n - I) * dx, t[k] * 3600.0, u, D)));
+        }
+        EXPECT_LT(worst, 0.025) << t[k];
       }
-      EXPECT_EQ(listed, long_step ? 1 : 0);
-      if (long_step) EXPECT_NEAR(courant, 3.29 * 1800.0 / 528.0, 0.3);
+      EXPECT_EQ(checked, 2);
     }
   }
-}
-
-// The sub-step is the time step up to an hour: steps of two hours and of one hour both give
-// hourly sub-steps and the same Courant number (22 over the 528-ft reaches), so a shorter step
-// of an hour or more leaves warning 18 as it is; a step of 2 / 22 of the sub-step (0.08 h)
-// clears it, as its message says.
-TEST(SettlingCase, OnlyAStepBelowAnHourLowersTheCourantNumber) {
-  const auto courant = [](const std::string& step) {
-    const CaseRun r = testing::run_edited("pulse_reach", {{"    0.02   1000.", step + "   1000."}});
-    EXPECT_EQ(r.status, 0) << r.console;
-    for (const std::string& line : testing::lines_of(r.file("main.out")))
-      if (line.find("WARNING NO. 18 ") != std::string::npos)
-        return std::stod(line.substr(line.find("PARAM=") + 6));
-    return 0.0;
-  };
-  const double two_hours = courant("      2."), one_hour = courant("      1.");
-  EXPECT_NEAR(two_hours, 3.29 * 3600.0 / 528.0, 1.0);
-  EXPECT_EQ(one_hour, two_hours);
-  const double cured = 2.0 / one_hour * 3600.0 / 3600.0;  // hours
-  EXPECT_LT(0.08, cured);
-  EXPECT_EQ(courant("    0.08"), 0.0);
 }
 
 }  // namespace

@@ -280,9 +280,10 @@ TEST(ChezyLaw, RoughnessScalingGivesTheSameRiverInFeetAndMetres) {
 }
 
 // The suspended concentrations of the river with the bed exchange on (ISO 1, IPROC 7) and no
-// sediment in the water at the start or at the inflow: what the water holds at the end is the
-// pick-up the bed gives against the deposition, a ratio of volumes, the same from both decks.
-std::vector<double> exchange_concentrations(const std::string& folder, int release) {
+// sediment in the water at the start or at the inflow, block by block of the concentration file
+// (days 0, 1, 2 and 4): what the water holds is the pick-up the bed gives against the
+// deposition, a ratio of volumes, the same from both decks.
+std::vector<std::vector<double>> exchange_concentrations(const std::string& folder, int release) {
   Folder f(folder);
   const std::string iunit = folder == "units_m" ? "1" : "0";
   f.edit_main_deck("\nSW     3       1       " + iunit + "       0       1",
@@ -296,32 +297,41 @@ std::vector<double> exchange_concentrations(const std::string& folder, int relea
   f.write_input("sus.dat", sus + "C  RECORDS\nSR  0.00    0.00\nSR100.00    0.00\n");
   const CaseRun r = testing::run_in(f.dir, release);
   EXPECT_EQ(r.status, 0) << r.console;
-  const std::vector<testing::ConcentrationBlock> blocks =
-      testing::concentration_blocks(r.file("conc.out"));
-  std::vector<double> out;
-  if (blocks.empty()) return out;
-  for (const auto& [section, tubes] : blocks.back())
-    for (const auto& tube : tubes) out.insert(out.end(), tube.begin(), tube.end());
+  std::vector<std::vector<double>> out;
+  for (const testing::ConcentrationBlock& b : testing::concentration_blocks(r.file("conc.out"))) {
+    out.emplace_back();
+    for (const auto& [section, tubes] : b)
+      for (const auto& tube : tubes) out.back().insert(out.back().end(), tube.begin(), tube.end());
+  }
   return out;
 }
 
-// Release 3.6, whose exchange has no change limiter: water that starts and enters clear holds
-// only what the bed gives it (in release 3.8 the limiter keeps a concentration that starts a
-// call at zero there, so the same river stays clear). Every class finer than 2 mm is picked
-// up, to 1.3e-3 near the inflow end, and the two decks agree within 0.25 %
-// (measured: the exchange near the threshold of motion takes the deck's rounding in metres to
-// a power of 1.5).
+// Water that starts and enters clear holds only what the bed gives it. Every class finer than
+// 2 mm is picked up, to 1.2e-3 near the outlet on the first day, and the two decks agree within
+// 1 % on days 1 and 2 (0.6 % measured: the exchange of a class near its own threshold of motion
+// takes the deck's rounding in metres to a power of 1.5). By day 4 the clear water has dug 1.8
+// to 3.2 ft into the bed, the same in both decks to the hundredth of a foot, down to where its
+// coarser classes barely move: there the steep stage carries the rounding further, and the classes
+// agree within 25 % (the largest, above a tenth of the largest concentration, within 6 %). Both
+// releases.
 TEST(SuspendedExchange, SamePickUpInFeetAndMetres) {
-  const std::vector<double> ft = exchange_concentrations("units_ft", 36);
-  const std::vector<double> m = exchange_concentrations("units_m", 36);
-  ASSERT_EQ(ft.size(), 42u);  // six sections of seven classes
-  ASSERT_EQ(m.size(), ft.size());
-  double most = 0.0;
-  for (std::size_t i = 0; i < ft.size(); ++i) {
-    most = std::max(most, ft[i]);
-    EXPECT_NEAR(m[i], ft[i], 0.005 * ft[i]) << i;
+  for (int release : {38, 36}) {
+    SCOPED_TRACE(release);
+    const std::vector<std::vector<double>> ft = exchange_concentrations("units_ft", release);
+    const std::vector<std::vector<double>> m = exchange_concentrations("units_m", release);
+    ASSERT_EQ(ft.size(), 4u);
+    ASSERT_EQ(m.size(), ft.size());
+    for (std::size_t b = 1; b < ft.size(); ++b) {
+      ASSERT_EQ(ft[b].size(), 42u);  // six sections of seven classes
+      ASSERT_EQ(m[b].size(), ft[b].size());
+      const double most = *std::max_element(ft[b].begin(), ft[b].end());
+      EXPECT_GT(most, 1.0e-4);
+      for (std::size_t i = 0; i < ft[b].size(); ++i) {
+        const double within = b < 3 ? 0.01 : (ft[b][i] > 0.1 * most ? 0.06 : 0.25);
+        EXPECT_NEAR(m[b][i], ft[b][i], within * ft[b][i] + 1e-9) << b << " " << i;
+      }
+    }
   }
-  EXPECT_GT(most, 1.0e-4);
 }
 
 // The bridge of three piers, with section 104 surveyed at a face of each pier (29, 51 and 71

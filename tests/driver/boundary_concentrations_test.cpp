@@ -150,8 +150,9 @@ TEST_F(BoundaryConcentrations, ZeroDivisorsAndNodesWithoutSedimentSeries) {
   }
 }
 
-// A link leaving an interior node without a series of its own keeps what the junction gave
-// its end: no boundary value, no echo-log line; with a series of its own it takes one.
+// A link leaving an interior node keeps what the junction gives its end. With an inflow series
+// of its own the node's load is what the junction mixes in: its concentration over the water
+// leaving the node (NODECON), with its echo-log line; without one the node adds nothing.
 TEST_F(BoundaryConcentrations, InteriorNodeKeepsTheJunctionValue) {
   for (const int32_t ninq : {0, 1}) {
     SCOPED_TRACE(ninq);
@@ -160,12 +161,12 @@ TEST_F(BoundaryConcentrations, InteriorNodeKeepsTheJunctionValue) {
     m.NINQ(1) = ninq;
     m.KZ(1) = 2;
     m.SUMKZ(1) = 0.99f;
-    m.QTRIB(2) = 1000.0f;
+    m.QTRIB(2) = m.QTR(2) = 1000.0f;
     for (int32_t t = 1; t <= 2; ++t) m.CON(3, 1, 1, t) = 3.0e-4f;
     boundary_concentrations(m);
-    const bool kept = ninq == 0;
-    EXPECT_EQ(m.CON(3, 1, 1, 1) == 3.0e-4f, kept);
-    EXPECT_EQ(units_.io.output(kEchoLog).find(" con=") == std::string::npos, kept);
+    EXPECT_EQ(m.CON(3, 1, 1, 1), 3.0e-4f);
+    EXPECT_EQ(units_.io.output(kEchoLog).find(" con=") == std::string::npos, ninq == 0);
+    EXPECT_EQ(m.NODECON(1, 1) > 0.0f, ninq == 1);
   }
 }
 

@@ -213,6 +213,33 @@ TEST_F(LoopSteps, UnsoundSolutionNamesTheFirstBadValue) {
   }
 }
 
+// After the sediment step a bed at the stage where more than the dry-link discharge passes is
+// no bed the water can pass over: the run stops naming the section (error 41); at a section of
+// a dry link, or with less than the dry discharge passing, it is left alone.
+TEST_F(LoopSteps, BedRaisedToTheStageWhereTheFlowPassesStopsTheRun) {
+  const struct {
+    float q;
+    int32_t dry;
+    bool sound;
+  } cases[] = {{100.0f, 0, false}, {0.001f, 0, true}, {100.0f, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.q << " dry " << c.dry);
+    Model& m = network({{1, 2, 3}}, 2);
+    m.DRYQ = 0.01f;
+    for (int32_t I = 1; I <= 3; ++I) {
+      m.TALWEG(I, 1) = 100.0f;
+      m.Y(I, 1) = 105.0f;
+      m.Q(I, 1) = c.q;
+    }
+    m.DRYBED(1) = c.dry;
+    m.TALWEG(2, 1) = 105.0f;  // raised to the water
+    EXPECT_EQ(bed_sound(m), c.sound);
+    if (c.sound) continue;
+    EXPECT_EQ(m.NFAIL, static_cast<int32_t>(Failure::BedAboveStage));
+    EXPECT_EQ(m.FAILID2, 2);
+  }
+}
+
 // The water balance of a one-second step on a metric-like reach (two reaches 656 ft long,
 // 131 ft wide, stages near 330 ft, 2472 cfs): 1 % of the water carried is 24.7 ft3, and the
 // stages resolve 2 x 656 x 131 x 2 ulp(330 ft) = 10.5 ft3 more. A storage gain within both

@@ -30,6 +30,18 @@ inline void add_points(const std::string& card, Shape& shape) {
   for (std::size_t i = 0; i + 1 < v.size(); i += 2) shape.emplace_back(v[i], v[i + 1]);
 }
 
+// Open area of a section below the level `top`: what the bed gives up or takes, against the
+// same area at another time.
+inline double open_area(const Shape& s, double top) {
+  double a = 0.0;
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    const double z0 = s[i].first < top ? s[i].first : top;
+    const double z1 = s[i + 1].first < top ? s[i + 1].first : top;
+    a += (s[i + 1].second - s[i].second) * (top - 0.5 * (z0 + z1));
+  }
+  return a;
+}
+
 // The totals of the formula tables on a sediment listing, in the order of the calls (t/d).
 inline std::vector<double> capacities(const std::string& sed) {
   std::vector<double> out;

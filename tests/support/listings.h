@@ -173,6 +173,39 @@ inline std::vector<SectionBlock> section_blocks(const std::string& text,
   return out;
 }
 
+// The sections of the last block of a card-image file, by the number of their record.
+inline std::map<int, Shape> last_block(const std::string& text) {
+  std::map<int, Shape> out;
+  const std::vector<SectionBlock> blocks = section_blocks(text);
+  if (!blocks.empty())
+    for (const auto& [record, shape] : blocks.back().sections) out[std::abs(record)] = shape;
+  return out;
+}
+
+// The area a section's bed lost from `before` to `after` (negative where it gained), and what
+// the printed points resolve of it: half the last printed place of each point that moved
+// (0.01, 0.1 for the first elevation of a record) over half the width to its neighbours. With
+// `wet_below` a water level, the points under it count too: a point printed unmoved under
+// the water may have moved up to half a unit.
+struct AreaLost {
+  double area = 0.0, resolution = 0.0;
+};
+
+inline AreaLost area_lost(const Shape& before, const Shape& after,
+                          double wet_below = -std::numeric_limits<double>::infinity()) {
+  double top = 0.0;
+  for (const auto& p : before) top = std::max(top, p.first + 1.0);
+  for (const auto& p : after) top = std::max(top, p.first + 1.0);
+  AreaLost out{open_area(after, top) - open_area(before, top), 0.0};
+  for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+    if (before[i].first == after[i].first && before[i].first >= wet_below) continue;
+    const double span =
+        after[std::min(i + 1, after.size() - 1)].second - after[i > 0 ? i - 1 : 0].second;
+    out.resolution += (i % 5 == 0 ? 0.05 : 0.005) * 0.5 * span;
+  }
+  return out;
+}
+
 // --- Concentration file -----------------------------------------------------------------
 
 // One block of the concentration file (one a "this is suspended process !" line): per
@@ -208,6 +241,17 @@ inline std::vector<ConcentrationBlock> concentration_blocks(const std::string& t
     }
   }
   return out;
+}
+
+// A section's concentration in a block: its classes summed, its tubes (equal discharges)
+// averaged; 0 for a section the block does not hold.
+inline double section_concentration(const ConcentrationBlock& b, int key) {
+  const auto it = b.find(key);
+  if (it == b.end() || it->second.empty()) return 0.0;
+  double c = 0.0;
+  for (const auto& tube : it->second)
+    for (double v : tube) c += v;
+  return c / static_cast<double>(it->second.size());
 }
 
 }  // namespace corvala::testing

@@ -32,31 +32,39 @@ class Disper : public testing::SuspendedFixture {
   }
 };
 
-// Sub-steps of whole hours that cover the step: a day, an hour, an hour and a half, half
-// an hour, a step rounded in days, and no step.
+// Equal sub-steps that cover the step, each at most an hour and, where the flow crosses its
+// reaches at `rate` per second, passing at most one reach; never shorter than a second.
 TEST_F(Disper, SubStepPlan) {
   struct Case {
     float delt_days;
+    double rate;  // reaches a second
     int32_t count;
-    float length, last;
+    float length;
+    bool capped;
   };
   const Case cases[] = {
-      {1.0f, 24, 3600.0f, 3600.0f},
-      {1.0f / 24.0f, 1, 3600.0f, 3600.0f},
-      {1.5f / 24.0f, 2, 3600.0f, 1800.0f},
-      {0.5f / 24.0f, 1, 1800.0f, 1800.0f},
-      {2.0f / 24.0f, 2, 3600.0f, 3600.0f},
-      {0.0f, 0, 0.0f, 0.0f},
-      {-1.0f, 0, 0.0f, 0.0f},
+      {1.0f, 0.0, 24, 3600.0f, false},                       // a day: the hours
+      {1.0f / 24.0f, 0.0, 1, 3600.0f, false},                // an hour
+      {1.5f / 24.0f, 0.0, 2, 2700.0f, false},                // an hour and a half: two equal halves
+      {0.5f / 24.0f, 0.0, 1, 1800.0f, false},                // half an hour
+      {1.0f, 1.0 / 128.0, 675, 128.0f, false},               // a reach in 128 s
+      {1.0f / 24.0f, 1.0 / 130.0, 28, 3600.0f / 28, false},  // 27.7 reaches an hour
+      {1.0f / 24.0f, 1.0 / 7200.0, 1, 3600.0f, false},       // slow flow: the hour stands
+      {1.0f / 24.0f, 2.0, 3600, 1.0f, true},                 // half a second a reach: capped at 1 s
+      {0.0f, 1.0, 0, 0.0f, false},
+      {-1.0f, 0.0, 0, 0.0f, false},
   };
   for (const Case& c : cases) {
-    const SubStepPlan p = sub_step_plan(c.delt_days);
-    EXPECT_EQ(p.count, c.count) << c.delt_days;
-    EXPECT_FLOAT_EQ(p.length, c.length) << c.delt_days;
-    EXPECT_FLOAT_EQ(p.last, c.last) << c.delt_days;
-    // the sub-steps cover the step
-    const double covered = p.count > 0 ? (p.count - 1) * double(p.length) + p.last : 0.0;
-    EXPECT_NEAR(covered, std::max(0.0, c.delt_days * 86400.0), 0.01) << c.delt_days;
+    const SubStepPlan p = sub_step_plan(c.delt_days, c.rate);
+    EXPECT_EQ(p.count, c.count) << c.delt_days << " " << c.rate;
+    EXPECT_NEAR(p.length, c.length, 1e-3f * c.length) << c.delt_days << " " << c.rate;
+    EXPECT_EQ(p.capped, c.capped) << c.delt_days << " " << c.rate;
+    // the sub-steps cover the step, none longer than an hour, none passing more than a reach
+    EXPECT_NEAR(p.count * double(p.length), std::max(0.0, c.delt_days * 86400.0), 0.01);
+    EXPECT_LE(p.length, 3600.0f * (1 + 1e-6f));
+    if (!c.capped) {
+      EXPECT_LE(p.length * c.rate, 1.0 + 1e-5);
+    }
   }
 }
 
@@ -102,7 +110,7 @@ TEST_F(Disper, SettlingOfUniformConcentration) {
   EXPECT_EQ(m.DTSUB, 86400.0f);
 }
 
-// An hour and a half: the last half hour is simulated too.
+// An hour and a half: two equal sub-steps of 45 minutes cover it.
 TEST_F(Disper, SettlingOverAStepOfAnHourAndAHalf) {
   Model& m = one_link(2, 1, 1);
   m.DELT = 1.5f / 24.0f;
@@ -114,13 +122,28 @@ TEST_F(Disper, SettlingOverAStepOfAnHourAndAHalf) {
     m.BCOF(I, 1, 1, 1) = static_cast<float>(k * kArea);
   }
   sub_steps(m);
-  const double expected = 10.0 / (1.0 + 3600.0 * k) / (1.0 + 1800.0 * k);
+  const double expected = 10.0 / (1.0 + 2700.0 * k) / (1.0 + 2700.0 * k);
   EXPECT_NEAR(m.CON(1, 1, 1, 1), expected, expected * 2e-6);
   EXPECT_EQ(m.DTSUB, 5400.0f);
-  EXPECT_EQ(testing::count_of(listing(), "WARNING NO. 25"), 1);
+}
+
+// A reach so short that the flow passes it in under a second: the step is made of one-second
+// sub-steps and warning 18 names the link once, with the Courant number left.
+TEST_F(Disper, AReachPassedInUnderASecondIsListed) {
+  Model& m = one_link(3, 1, 1);
+  m.IPROC = 7;
+  m.DELT = 0.01f / 24.0f;  // 36 s
+  m.DT = 0.01f;
+  m.SPU = 3600.0f;
+  m.REACH(1, 1) = 0.5f;  // 2 ft/s over half a foot
+  sub_steps(m);
+  EXPECT_EQ(testing::count_of(listing(), "WARNING NO. 18"), 1);
+  const std::string l = listing();
+  ASSERT_NE(l.find("PARAM="), std::string::npos);
+  EXPECT_NEAR(std::stod(l.substr(l.find("PARAM=") + 6)), 4.0, 0.2);  // 2 ft/s over 0.5 ft
   m.IT = 3;
-  sub_steps(m);  // the same remainder is not reported again
-  EXPECT_EQ(testing::count_of(listing(), "WARNING NO. 25"), 1);
+  sub_steps(m);
+  EXPECT_EQ(testing::count_of(listing(), "WARNING NO. 18"), 1);
 }
 
 // Pick-up balancing settling: at Ceq = ACOF / BCOF the concentration stays; from below it

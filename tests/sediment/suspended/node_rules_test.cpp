@@ -126,15 +126,18 @@ TEST_F(NodeRules, DispersionForm) {
   }
 }
 
-// Junction mixing at the Y node: the three ends take their mean weighted by the tube
-// discharge of each end (the plain mean where no end carries discharge), gradients stay; the
-// boundary nodes with one link keep their values.
+// Junction mixing at the Y node: the three ends take their mean weighted by the water each
+// holds (tube area over the length it stands for; the plain mean where none holds any), so
+// the sediment they hold is kept; gradients stay; the boundary nodes with one link keep their
+// values.
 TEST_F(NodeRules, JunctionMixingAtY) {
   const struct {
-    float q1, q2, q3, mixed;
-  } cases[] = {{0.0f, 0.0f, 0.0f, 30.0f},
-               // 600 x 10 + 400 x 20 + 1000 x 60 over 2000: the inflows' flux is kept
-               {600.0f, -400.0f, 1000.0f, 37.0f}};
+    float a1, a2, a3, reach3, mixed;
+  } cases[] = {{0.0f, 0.0f, 0.0f, 500.0f, 30.0f},
+               // 600 x 10 + 400 x 20 + 1000 x 60 over 2000
+               {600.0f, 400.0f, 1000.0f, 500.0f, 37.0f},
+               // link 3's end stands for twice the length: 6000 + 8000 + 120000 over 3000
+               {600.0f, 400.0f, 1000.0f, 1000.0f, 134000.0f / 3000.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mixed);
     Model& m = y_network(3);
@@ -143,9 +146,10 @@ TEST_F(NodeRules, JunctionMixingAtY) {
     m.CON(3, 3, 1, 1) = 60.0f;  // link 3 leaves node 2 at its section 3
     m.CON(3, 1, 1, 1) = 7.0f;   // inflow end of link 1 at node 3
     m.CONX(1, 1, 1, 1) = 0.5f;
-    m.Q4(1, 1, 1) = c.q1;
-    m.Q4(1, 2, 1) = c.q2;  // the magnitude counts
-    m.Q4(3, 3, 1) = c.q3;
+    m.AREA4(1, 1, 1) = c.a1;
+    m.AREA4(1, 2, 1) = c.a2;
+    m.AREA4(3, 3, 1) = c.a3;
+    m.REACH(2, 3) = c.reach3;
     junction_averaging(m, 1, 1);
     EXPECT_FLOAT_EQ(m.CON(1, 1, 1, 1), c.mixed);
     EXPECT_FLOAT_EQ(m.CON(1, 2, 1, 1), c.mixed);

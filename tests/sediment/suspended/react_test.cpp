@@ -213,51 +213,48 @@ TEST_F(React, Release36) {
 
 // With the bed paying, the gradient the exchange leaves is that of the concentrations it
 // leaves: the rates' own gradient (here that of the change the rates want, ACOF rising
-// linearly) changed by the along-stream difference of the cuts to the change (the limiter, the
-// room of the bed, an inflow end held, which here nothing carries past) over their reach, the
-// upstream end by the reach below it.
+// linearly) changed by the along-stream difference of the cuts to the change (the limiter,
+// which a fixed bed keeps, and the room of the bed) over their reach, the upstream end by the
+// reach below it.
 TEST_F(React, ExchangeFormGradientFollowsTheChangeMade) {
-  for (bool held : {false, true}) {
-    SCOPED_TRACE(held);
-    Model& m = section();
-    m.ISEDI = 1;
-    m.ICONFRM = 1;
-    const float conp[] = {1.0f, 1.0f, 1.0f}, conxp[] = {0.01f, -0.02f, 0.03f};
-    for (int32_t I = 1; I <= 3; ++I) {
-      m.CON(I, 1, 1, 1) = conp[I - 1];
-      m.CONX(I, 1, 1, 1) = conxp[I - 1];
-      m.ACOF(I, 1, 1, 1) = 0.4f * static_cast<float>(I);  // 1.4, 1.8, 2.2 before the cuts
-      m.VEL4(I, 1, 1) = 0.0f;
-      m.exchange_room(I, 1, 1, 1) = 1e9f;
-    }
-    m.exchange_room(2, 1, 1, 1) = 0.1f * 500.0f;  // 0.1 of concentration over its reach
-    bed_exchange_link(m, 1, 1, 1, held ? InflowEnd::held : InflowEnd::exchanged);
-    const double change[] = {0.4, 0.1, held ? 0.0 : 1.0};  // the limiter keeps 2 at most
-    for (int32_t I = 1; I <= 3; ++I)
-      EXPECT_NEAR(m.CON(I, 1, 1, 1), conp[I - 1] + change[I - 1], 1e-6) << I;
-    EXPECT_NEAR(m.CONX(1, 1, 1, 1), 0.01 + (0.4 - 0.1) / 500.0, 1e-8);
-    EXPECT_NEAR(m.CONX(2, 1, 1, 1), -0.02 + (0.1 - change[2]) / 500.0, 1e-8);
-    // At the upstream end the rates have no gradient: only the cuts, 0.7 and 0.2, move it.
-    EXPECT_NEAR(m.CONX(3, 1, 1, 1), held ? 0.03 : 0.03 + (-0.7 + 0.2) / 500.0, 1e-8);
+  Model& m = section();
+  m.ISEDI = 1;
+  m.FIXBED = 1;
+  m.ICONFRM = 1;
+  const float conp[] = {1.0f, 1.0f, 1.0f}, conxp[] = {0.01f, -0.02f, 0.03f};
+  for (int32_t I = 1; I <= 3; ++I) {
+    m.CON(I, 1, 1, 1) = conp[I - 1];
+    m.CONX(I, 1, 1, 1) = conxp[I - 1];
+    m.ACOF(I, 1, 1, 1) = 0.4f * static_cast<float>(I);  // 1.4, 1.8, 2.2 before the cuts
+    m.VEL4(I, 1, 1) = 0.0f;
+    m.exchange_room(I, 1, 1, 1) = 1e9f;
   }
+  m.exchange_room(2, 1, 1, 1) = 0.1f * 500.0f;  // 0.1 of concentration over its reach
+  bed_exchange_link(m, 1, 1, 1, InflowEnd::exchanged);
+  const double change[] = {0.4, 0.1, 1.0};  // the limiter keeps 2 at most
+  for (int32_t I = 1; I <= 3; ++I)
+    EXPECT_NEAR(m.CON(I, 1, 1, 1), conp[I - 1] + change[I - 1], 1e-6) << I;
+  EXPECT_NEAR(m.CONX(1, 1, 1, 1), 0.01 + (0.4 - 0.1) / 500.0, 1e-8);
+  EXPECT_NEAR(m.CONX(2, 1, 1, 1), -0.02 + (0.1 - change[2]) / 500.0, 1e-8);
+  // At the upstream end the rates have no gradient: only the cuts, 0.7 and 0.2, move it.
+  EXPECT_NEAR(m.CONX(3, 1, 1, 1), 0.03 + (-0.7 + 0.2) / 500.0, 1e-8);
 }
 
 // Along a link long enough for its sections to go four at a time, each section's gradient is
 // still the rates' own, CONXP + DT dA (ACOF over A = 1 ft2, DT = 1 s, the sink 0), changed by
-// the difference of the cuts over its reach (420 ft to 660 ft): the limiter (a change held to
-// 2x), the floor at 0 (section 7 asks for -2 and keeps 0.5), the bed's room (sections 5 and 10
-// hold 0.1 of concentration over the length they stand for) and a held upstream end, which asks
-// for 1 + ACOF.
+// the difference of the cuts over its reach (420 ft to 660 ft): the limiter of a fixed bed (a
+// change held to 2x), the floor at 0 (section 7 asks for -2 and keeps 0.5) and the bed's room
+// (sections 5 and 10 hold 0.1 of concentration over the length they stand for).
 TEST_F(React, ExchangeGradientFollowsTheCutsAlongALongLink) {
   constexpr int32_t n = 14;
   const auto acof = [](int32_t I) { return I == 7 ? -3.0 : 0.4 * I; };
   const auto roomy = [](int32_t I) { return I != 5 && I != 10; };
   const auto reach = [](int32_t I) { return 400.0 + 20.0 * I; };
-  for (bool held : {false, true}) {
-    SCOPED_TRACE(held);
+  {
     Model& m = one_link(n);
     m.DTSUB = 1.0f;
     m.ISEDI = 1;
+    m.FIXBED = 1;
     for (int32_t I = 1; I <= n; ++I) {
       m.AREA4(I, 1, 1) = 1.0f;
       m.VEL4(I, 1, 1) = 0.0f;
@@ -267,9 +264,8 @@ TEST_F(React, ExchangeGradientFollowsTheCutsAlongALongLink) {
       if (I < n) m.REACH(I, 1) = static_cast<float>(reach(I));
       m.exchange_room(I, 1, 1, 1) = roomy(I) ? 1e9f : static_cast<float>(0.1 * (reach(I) - 10.0));
     }
-    bed_exchange_link(m, 1, 1, 1, held ? InflowEnd::held : InflowEnd::exchanged);
+    bed_exchange_link(m, 1, 1, 1, InflowEnd::exchanged);
     const auto made = [&](int32_t I) {
-      if (held && I == n) return 1.0;
       if (!roomy(I)) return 1.1;
       return I == 7 ? 0.5 : std::min(1.0 + acof(I), 2.0);
     };
@@ -280,31 +276,64 @@ TEST_F(React, ExchangeGradientFollowsTheCutsAlongALongLink) {
       EXPECT_NEAR(m.CONX(I, 1, 1, 1), rates + (cut(I) - cut(I + 1)) / reach(I), 1e-8) << I;
     }
     const double top = 0.001 + (cut(n - 1) - cut(n)) / reach(n - 1);
-    EXPECT_NEAR(m.CONX(n, 1, 1, 1), held ? 0.001 : top, 1e-8);
+    EXPECT_NEAR(m.CONX(n, 1, 1, 1), top, 1e-8);
   }
 }
 
 // A sink the bed pays for whole leaves the rates' gradient, not the difference of the changes
-// over the reach; a held inflow end's neighbour feels the change the held value did not make
-// in the share its profile falls over the reach in steady flow, 1 - (1 + DT rB)^(-reach / (u
-// DT)): a tenth at a Courant number of 1 and DT rB 0.1, the whole with the water standing.
+// over the reach; what the held inflow end drops, the water below it pays, and the gradients
+// beside that section follow the drop over their reaches (the end's water, half a reach, drops
+// 1 - 1/1.1 of it: 0.04545 of section 2's concentration).
 TEST_F(React, ExchangeGradientKeepsAResolvedProfile) {
-  for (float u : {500.0f, 0.0f}) {
-    SCOPED_TRACE(u);
+  Model& m = section();
+  m.ISEDI = 1;
+  m.IPROC = 7;
+  const float con[] = {0.81f, 0.9f, 1.0f};
+  for (int32_t I = 1; I <= 3; ++I) {
+    m.CON(I, 1, 1, 1) = con[I - 1];
+    m.CONX(I, 1, 1, 1) = -0.1f * con[I - 1] / 500.0f;
+    m.BCOF(I, 1, 1, 1) = 0.1f;
+    m.VEL4(I, 1, 1) = 500.0f;
+    m.exchange_room(I, 1, 1, 1) = 1e9f;
+  }
+  bed_exchange_link(m, 1, 1, 1, InflowEnd::held);
+  const double paid = (1.0 - 1.0 / 1.1) * 250.0 / 500.0;
+  EXPECT_NEAR(m.CON(2, 1, 1, 1), 0.9 / 1.1 - paid, 1e-6);
+  EXPECT_NEAR(m.CONX(1, 1, 1, 1), -0.1 * 0.81 / 500.0 / 1.1 + paid / 500.0, 1e-9);
+  EXPECT_NEAR(m.CONX(2, 1, 1, 1), -0.1 * 0.9 / 500.0 / 1.1 - paid / 500.0, 1e-9);
+}
+
+// A held inflow end keeps the inflow's value; its bed takes what the inflow's water drops over
+// the water the end holds, and the water that has passed into the reach below pays for it, so
+// that water and bed together keep what they held. Without advection (settled) nothing below
+// pays: the inflow brings what the end's bed takes. The deposit: 1 - 1/1.1 of the end's water.
+TEST_F(React, HeldInflowEndTradesWithItsBed) {
+  for (InflowEnd end : {InflowEnd::held, InflowEnd::settled}) {
     Model& m = section();
     m.ISEDI = 1;
-    const float con[] = {0.81f, 0.9f, 1.0f};
+    m.IPROC = end == InflowEnd::held ? 7 : 4;
     for (int32_t I = 1; I <= 3; ++I) {
-      m.CON(I, 1, 1, 1) = con[I - 1];
-      m.CONX(I, 1, 1, 1) = -0.1f * con[I - 1] / 500.0f;
-      m.BCOF(I, 1, 1, 1) = 0.1f;
-      m.VEL4(I, 1, 1) = u;
+      m.CON(I, 1, 1, 1) = 1.0f;
+      m.BCOF(I, 1, 1, 1) = 0.1f;  // DT rB = 0.1 with DT 1 s over 1 ft2
+      m.AREA4(I, 1, 1) = 1.0f;
       m.exchange_room(I, 1, 1, 1) = 1e9f;
     }
-    bed_exchange_link(m, 1, 1, 1, InflowEnd::held);
-    const double unmade = 1.0 - 1.0 / 1.1, share = u > 0.0f ? unmade : 1.0;
-    EXPECT_NEAR(m.CONX(1, 1, 1, 1), -0.1 * 0.81 / 500.0 / 1.1, 1e-9);
-    EXPECT_NEAR(m.CONX(2, 1, 1, 1), -0.1 * 0.9 / 500.0 / 1.1 - share * unmade / 500.0, 1e-9);
+    m.DTSUB = 1.0f;
+    const ExchangeBill bill = bed_exchange_link(m, 1, 1, 1, end);
+    EXPECT_EQ(m.CON(3, 1, 1, 1), 1.0f);
+    const double water3 = end == InflowEnd::held ? 250.0 : 500.0;  // half its reach, or all
+    const double dropped = (1.0 - 1.0 / 1.1) * water3;
+    EXPECT_NEAR(m.exchange_taken(3, 1, 1, 1), -dropped, 1e-3);
+    if (end == InflowEnd::held) {
+      // section 2 holds 500 ft of water: its own settling, then what the end dropped
+      EXPECT_NEAR(m.CON(2, 1, 1, 1), 1.0 / 1.1 - dropped / 500.0, 1e-6);
+      EXPECT_NEAR(bill.water, m.exchange_taken(1, 1, 1, 1) + m.exchange_taken(2, 1, 1, 1) - dropped,
+                  1e-3);
+      EXPECT_EQ(bill.inflow, 0.0);
+    } else {
+      EXPECT_NEAR(m.CON(2, 1, 1, 1), 1.0 / 1.1, 1e-6);
+      EXPECT_NEAR(bill.inflow, dropped, 1e-3);
+    }
   }
 }
 

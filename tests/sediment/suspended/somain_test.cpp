@@ -323,10 +323,12 @@ TEST_F(Somain, ShieldsCurvePieces) {
 }
 
 // Six classes, each with its own size, fall velocity and fraction (one of them negative): every
-// class takes the coefficients of its own values, CE in proportion to D PN, CD from the
-// logarithm of its own fall velocity whatever its share of the bed, the rates CE W FV and CD W FV;
-// a coefficient below zero is 0, a rate without a finite value (a class whose size overflows them)
-// is 0 and reported once, and nothing past the last class is written.
+// class takes the coefficients of its own values, CE in proportion to D PN times its transport
+// stage over its own threshold of motion raised to 1.5 (van Rijn's critical Shields number of
+// its own size), CD from the logarithm of its own fall velocity whatever its share of the bed,
+// the rates CE W FV and CD W FV; a coefficient below zero is 0, a rate without a finite value (a
+// class whose size overflows them) is 0 and reported once, and nothing past the last class is
+// written.
 TEST_F(Somain, EveryClassTakesItsOwnValues) {
   constexpr int32_t kClasses = 6;
   constexpr float kUntouched = -7.0f;
@@ -347,7 +349,26 @@ TEST_F(Somain, EveryClassTakesItsOwnValues) {
     SOMAIN(m, 2, 1);
     // CE, CD and the rates are those of the last tube.
     const double u = std::sqrt(2e-4 * 9.81 * 0.3048 * 3.0);
-    const double pick_up = m.CE(1) / (static_cast<double>(m.DD(1)) * fraction[0]);
+    // The grain shear velocity squared is the same for every class: the stage of class 4 gives it.
+    const double delta = 1.65 * 9.81, nu = 0.3048 * 0.3048 * m.VISCW;
+    const auto ucr2 = [&](int32_t k) {
+      const double d = 0.3048 * m.DD(k);
+      return delta * critical_shields(static_cast<float>(d * std::cbrt(delta / (nu * nu)))) * d;
+    };
+    const auto stage15 = [&](int32_t k, double ug2) {
+      const double T = (ug2 - ucr2(k)) / ucr2(k);
+      return T > 0.0 ? std::pow(T, 1.5) : 0.0;
+    };
+    const double per_stage = m.CE(1) / (m.DD(1) * fraction[0]);  // D PN times stage^1.5 over it
+    // Solve class 1's stage for the grain shear velocity squared, then every class's stage.
+    double lo = ucr2(1), hi = 1.0;
+    const double target = m.CE(4) / (m.DD(4) * fraction[3]) / per_stage;  // stage4^1.5 / stage1^1.5
+    for (int i = 0; i < 200; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (stage15(4, mid) / stage15(1, mid) < target ? lo : hi) = mid;
+    }
+    const double ug2 = 0.5 * (lo + hi);
+    const double pick_up = per_stage / stage15(1, ug2);
     for (int32_t k = 1; k <= kClasses; ++k) {
       SCOPED_TRACE(k);
       if (not_finite && k == 5) {
@@ -357,7 +378,8 @@ TEST_F(Somain, EveryClassTakesItsOwnValues) {
       }
       const double p = std::max(0.0f, fraction[k - 1]);
       const double cd = std::max(0.0, 3.25 + 0.55 * std::log(0.3048 * m.FV(k) / (0.4 * u)));
-      EXPECT_NEAR(m.CE(k), pick_up * m.DD(k) * p, 1e-6 * std::fabs(pick_up * m.DD(k)));
+      const double ce = pick_up * m.DD(k) * p * stage15(k, ug2);
+      EXPECT_NEAR(m.CE(k), ce, 1e-4 * std::fabs(pick_up * m.DD(k) * stage15(k, ug2)) + 1e-12);
       EXPECT_NEAR(m.CD(k), cd, 1e-5 * std::fabs(cd) + 1e-12);
       EXPECT_EQ(m.ACOF(4, 1, k, 2), m.CE(k) * m.WTUBE * m.FV(k));
       EXPECT_EQ(m.BCOF(4, 1, k, 2), m.CD(k) * m.WTUBE * m.FV(k));
