@@ -21,7 +21,7 @@ struct CipDeparture {
 };
 
 struct SuspendedKeep {
-  FArray<int32_t, 3> suspended_warned_it;  // IT of the last report of warnings 23, 24, 25
+  FArray<int32_t, 2> suspended_warned_it;  // IT of the last report of warnings 23, 24
   // Per section, link, tube and upwind side and direction; entries formed under a generation
   // before cip_generation, the last one given out, are stale.
   FArray<CipDeparture, JIMAX, JLINKS, JNTUBE, 4> cip_departures;

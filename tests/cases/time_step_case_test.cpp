@@ -21,6 +21,7 @@
 #include "support/card_fields.h"
 #include "support/case_run.h"
 #include "support/listings.h"
+#include "support/sediment_balance.h"
 
 namespace corvala {
 namespace {
@@ -132,16 +133,8 @@ std::map<int, double> inflows(const Deck& d) {
   std::map<int, double> out;
   for (const Deck::Node& n : d.nodes) {
     if (n.ninq <= 0 || n.ninqs <= 0) continue;
-    const std::size_t s = n.ninq;  // the load series follows the discharge series
-    double tons = 0.0;
-    for (std::size_t k = 1; k < d.records.size(); ++k) {
-      const auto& [t0, v0] = d.records[k - 1];
-      const auto& [t1, v1] = d.records[k];
-      const double a = std::max(t0, d.tbeg), b = std::min(t1, d.tend);
-      if (b <= a) continue;
-      const auto at = [&](double t) { return v0[s] + (v1[s] - v0[s]) * (t - t0) / (t1 - t0); };
-      tons += 0.5 * (at(a) + at(b)) * (b - a) * d.unit / 86400.0;
-    }
+    // the load series follows the discharge series
+    const double tons = testing::series_tons(d.records, d.tbeg, d.tend, d.unit, n.ninq);
     for (int link : n.links)
       if (link > 0) {
         out[link] += tons * d.solid;

@@ -23,6 +23,9 @@
 
 namespace corvala::testing {
 
+// Boundary records: time (deck unit) and the values of every series.
+using BoundaryRecords = std::vector<std::pair<double, std::vector<double>>>;
+
 // What the balance needs of a main deck: its units, times and porosity, each section's link,
 // index, cross-section record and river station, the records' shapes, and the loads of the
 // boundary records (the series after each inflow discharge that carries a load, an interior
@@ -38,7 +41,7 @@ struct BalanceDeck {
   std::vector<int> links;  // names, in the order of the link cards
   std::map<int, Shape> shapes;
   std::vector<int> load_series;  // each load's discharge is the series before it
-  std::vector<std::pair<double, std::vector<double>>> records;
+  BoundaryRecords records;
 
   // Volume of solids of a (short) ton in the deck's unit (ft3, m3).
   double solid_per_ton() const {
@@ -101,21 +104,26 @@ inline std::ostream& operator<<(std::ostream& o, const BalanceTerms& t) {
            << 100.0 * t.residual() << " % (resolved to " << 100.0 * t.resolved() << " %)";
 }
 
-// Tons over the run of the load series, linear between records.
+// Tons over [tbeg, tend] of series s (its place in a record, from 0), linear between records.
+inline double series_tons(const BoundaryRecords& records, double tbeg, double tend,
+                          double unit_seconds, std::size_t s) {
+  double tons = 0.0;
+  for (std::size_t k = 1; k < records.size(); ++k) {
+    const auto& [t0, v0] = records[k - 1];
+    const auto& [t1, v1] = records[k];
+    const double a = std::max(t0, tbeg), b = std::min(t1, tend);
+    if (b <= a) continue;
+    const auto at = [&](double t) { return v0[s] + (v1[s] - v0[s]) * (t - t0) / (t1 - t0); };
+    tons += 0.5 * (at(a) + at(b)) * (b - a) * unit_seconds / 86400.0;
+  }
+  return tons;
+}
+
+// Tons over the run of the load series.
 inline double tons_in(const BalanceDeck& d) {
   double tons = 0.0;
-  for (std::size_t k = 1; k < d.records.size(); ++k) {
-    const auto& [t0, v0] = d.records[k - 1];
-    const auto& [t1, v1] = d.records[k];
-    const double a = std::max(t0, d.tbeg), b = std::min(t1, d.tend);
-    if (b <= a) continue;
-    for (int s : d.load_series) {
-      const auto at = [&](double t) {
-        return v0[s - 1] + (v1[s - 1] - v0[s - 1]) * (t - t0) / (t1 - t0);
-      };
-      tons += 0.5 * (at(a) + at(b)) * (b - a) * d.unit_seconds / 86400.0;
-    }
-  }
+  for (int s : d.load_series)
+    tons += series_tons(d.records, d.tbeg, d.tend, d.unit_seconds, static_cast<std::size_t>(s - 1));
   return tons;
 }
 

@@ -29,7 +29,7 @@ size_t AdvectionBalance::at(int32_t L, int32_t K, int32_t M) const {
          (static_cast<size_t>((K - 1) * tubes_ + (M - 1))) * (first_[L] - first_[L - 1]);
 }
 
-void AdvectionBalance::before(const Model& m) {
+void AdvectionBalance::lay_out(const Model& m) {
   links_ = std::clamp(m.LINKS, 0, JLINKS);
   fractions_ = std::clamp(m.NFRAC, 0, JNFRAC);
   tubes_ = std::clamp(m.nstube, 0, JNTUBE);
@@ -51,6 +51,9 @@ void AdvectionBalance::before(const Model& m) {
         volume_[water_at(L, M) + static_cast<size_t>(I - 1)] =
             static_cast<double>(m.AREA4(I, L, M)) * length;
     }
+}
+
+void AdvectionBalance::before(const Model& m) {
   start_.resize(first_[links_] * static_cast<size_t>(fractions_ * tubes_));
   for (int32_t L = 1; L <= links_; ++L)
     for (int32_t K = 1; K <= fractions_; ++K)
@@ -58,9 +61,8 @@ void AdvectionBalance::before(const Model& m) {
         std::copy_n(&m.CON(1, L, K, M), sections(m, L), start_.data() + at(L, K, M));
 }
 
-double AdvectionBalance::after(Model& m) {
+void AdvectionBalance::after(Model& m) {
   const double T = m.DTSUB;
-  double all = 0.0;
   for (int32_t L = 1; L <= links_; ++L) {
     const int32_t n = sections(m, L);
     if (n < 1) continue;
@@ -117,10 +119,8 @@ double AdvectionBalance::after(Model& m) {
           }
         }
         owed = made - taken;
-        all += taken;
       }
   }
-  return all;
 }
 
 }  // namespace corvala

@@ -19,11 +19,13 @@ namespace corvala {
 
 class AdvectionBalance {
  public:
-  // Before the advection of a sub-step: every section's concentration and the water's lengths.
+  // Once a step, before its sub-steps (which share its flow): the links' ends and the water
+  // each section of a tube holds.
+  void lay_out(const Model& m);
+  // Before the advection of a sub-step: every section's concentration.
   void before(const Model& m);
-  // After it: each link, class and tube brought to its balance. Returns what was taken from
-  // the water in all (ft3 of solids, negative for what was given back).
-  double after(Model& m);
+  // After it: each link, class and tube brought to its balance.
+  void after(Model& m);
 
  private:
   size_t at(int32_t L, int32_t K, int32_t M) const;

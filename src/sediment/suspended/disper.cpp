@@ -187,8 +187,9 @@ void transverse_block(Model& m, float* WORK1) {
 }
 
 // The boundary sets an inflow end's concentration afresh every step, with or without
-// advection: an exchange there would be discarded after its bed had paid for it. Where nothing
-// carries the inflow along the link, its suspended load settles on that end's bed.
+// advection: the end keeps it, and its bed trades with the inflow's water there, which the water
+// below pays for where something carries the inflow along the link (held) and which passes on
+// where nothing does (settled).
 InflowEnd inflow_end(const Model& m, int32_t L) {
   if (!boundary_inflow(m, m.MU(L))) return InflowEnd::exchanged;
   const bool carried = process_includes(m.IPROC, ProcessBlock::advection) ||
@@ -309,6 +310,10 @@ namespace {
 // What the sub-steps of a step share: their books, the advection's balance, and the dispersion
 // systems (the step's flow and sub-step length are the same for all of them).
 struct SubStepShared {
+  explicit SubStepShared(const Model& m) {
+    books.lay_out(m);
+    balance.lay_out(m);
+  }
   SubStepBooks books;
   AdvectionBalance balance;
   std::unique_ptr<DispersionSystems[]> systems;
@@ -346,8 +351,7 @@ void run_sub_step(Model& m, CipMemo& memo, SubStepShared& shared, bool renew, fl
 
 // The section vectors WORA and WORB are spare: no operator needs them now.
 void suspended_sub_step(Model& m, CipMemo& memo, float* WORK1, float*, float*) {
-  SubStepShared shared;
-  shared.books.lay_out(m);
+  SubStepShared shared(m);
   run_sub_step(m, memo, shared, true, WORK1);
 }
 
@@ -355,14 +359,12 @@ void suspended_sub_steps(Model& m, float* WORK1, float*, float*) {
   const SubStepPlan plan = sub_step_plan(m.DELT, crossing_rate(m));
   if (plan.capped) report_fast_links(m, plan.length);
   CipMemo memo(m);
-  SubStepShared shared;
-  shared.books.lay_out(m);
+  SubStepShared shared(m);
   m.DTSUB = plan.length;
   for (int32_t s = 1; s <= plan.count; ++s) {
     m.exchange_step_left = static_cast<float>(plan.count - s) / static_cast<float>(plan.count);
     run_sub_step(m, memo, shared, s == 1, WORK1);
   }
-
   m.exchange_step_left = 0.0f;
   m.DTSUB = m.DT * m.SPU;
 }

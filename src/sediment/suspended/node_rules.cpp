@@ -250,7 +250,7 @@ float guarded_div(float num, float den, bool& ok) {
 }
 
 void suspended_warning(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM) {
-  const int32_t kind = std::clamp(e.no - err::SuspendedStillTube.no + 1, 1, 3);
+  const int32_t kind = std::clamp(e.no - err::SuspendedStillTube.no + 1, 1, 2);
   if (m.suspended_warned_it(kind) == m.IT) return;
   m.suspended_warned_it(kind) = m.IT;
   ERRWAR(m, e, m.IT, ID1, ID2, PARAM);

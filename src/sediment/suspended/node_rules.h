@@ -62,7 +62,7 @@ bool inflow_node(const Model& m, int32_t N);
 // An interior node's own inflow is mixed into the water leaving it instead.
 bool boundary_inflow(const Model& m, int32_t N);
 
-// Reports warning `e` (23, 24 or 25 of the suspended step) at most once per time step.
+// Reports warning `e` (23 or 24 of the suspended step) at most once per time step.
 void suspended_warning(Model& m, const ErrorNumber& e, int32_t ID1, int32_t ID2, float PARAM);
 
 // num / den when den is not zero and the quotient is finite; otherwise `ok` becomes false

@@ -35,6 +35,7 @@ TEST_F(AdvectionBalanceTest, TakesWhatTheAdvectionMadeWhereItMovedTheConcentrati
   const float before[] = {1.0f, 1.0f, 2.0f, 2.0f, 2.0f, 3.0f};
   for (int32_t I = 1; I <= 6; ++I) m.CON(I, 1, 1, 1) = before[I - 1];
   AdvectionBalance balance;
+  balance.lay_out(m);
   balance.before(m);
   // An advection that moved sections 3 and 4 by 0.4 and 0.2 and the outlet end to 1.2: the
   // water gained 350 A where 100 s x 2 ft/s x A brought 3 in (600 A) and took the mean 1.1 out
@@ -62,6 +63,7 @@ TEST_F(AdvectionBalanceTest, WhatTheInnerWaterCannotTakeGoesToTheEndsOrIsOwed) {
   Model& m = link6();
   for (int32_t I = 1; I <= 6; ++I) m.CON(I, 1, 1, 1) = 1.0f;
   AdvectionBalance balance;
+  balance.lay_out(m);
   balance.before(m);
   m.CON(1, 1, 1, 1) = 1.5f;  // only the outlet end moved: it gained 125 A, 50 A went out net
   balance.after(m);
