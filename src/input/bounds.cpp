@@ -46,6 +46,10 @@ constexpr FieldBound kBounds[] = {
      false, false, -kNone, 2.0, Unjudged::not_positive, false},
     {Bounded::LossCoefficient, "loss coefficient", "cross-section header card, columns 65-72", "",
      0.0, 10.0, false, false, 0.0, 2.0, Unjudged::none, false},
+    // The link's sediment inflow is its loads times this factor: a negative load is none a
+    // river brings, and ten times every measured load is more likely a slip than a calibration.
+    {Bounded::RateFactor, "RATEP", "link card, columns 33-40", "", 0.0, kNone, false, false, 0.0,
+     10.0, Unjudged::none, false},
     {Bounded::Discharge, "discharge (magnitude)",
      "second section card, columns 25-32; boundary records, discharge series", "cfs", -kNone, 3.5e7,
      false, false, -kNone, 1.0e6, Unjudged::none, true},

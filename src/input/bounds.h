@@ -28,6 +28,7 @@ enum class Bounded : int32_t {
   EnergyCoefficient,
   MomentumCoefficient,
   LossCoefficient,
+  RateFactor,
   Discharge,
   Stage,
   WaterTemperature,

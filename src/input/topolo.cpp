@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "input/bounds.h"
 #include "input/card_error.h"
 #include "input/errwar.h"
 #include "state/file_units.h"
@@ -52,6 +53,7 @@ int32_t read_link(Model& m, int32_t L) {
   m.MU(L) = mu;
   m.MD(L) = md;
   m.RATEP(L) = ratep;
+  check_bound(m, Bounded::RateFactor, kMainDeck, card_field(5), ratep, ratep);
   m.ALTLK(L) = altlk;
   m.ISEDL(L) = truncate_code(code);
   if (m.IPLINK != 0) textio::write(io, kMainListing, "(T2,6I10)", L, name, ii, mu, md);

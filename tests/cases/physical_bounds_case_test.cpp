@@ -219,6 +219,48 @@ TEST_P(PhysicalBounds, AnOutputPointOutsideTheNetworkIsNamedAtItsCard) {
   stop_at_their_cards(slips, GetParam(), 79);
 }
 
+// A link's rate factor scales the loads it brings: a negative one (a load no river brings)
+// stops at the link card in both unit systems, one above ten is listed there and the run goes
+// on. Before, the river example ran to a normal end with -1 (its top section scoured deeper
+// than with 0) and with -99,999.99 (beds 30 to 200 ft below the survey).
+TEST_P(PhysicalBounds, ARateFactorBelowZeroStopsAtTheLinkCardAndOneAboveTenIsListed) {
+  const std::string river =
+      (std::filesystem::path(CORVALA_SOURCE_DIR) / "examples" / "river").string();
+  const std::string rect = "rect_m";  // a metric deck
+  const std::string river_lk = "LK     1       5       1       3    1.00";
+  const std::string rect_lk = "LK    -1       6       1       2    1.00";
+  const struct {
+    std::string folder, deck, listing, card, factor;
+    int no;
+    const char* message;
+  } cases[] = {
+      {river, "river.hyd", "river.out", river_lk, "   -1.00", 89,
+       "ERROR NO. 89 in the main deck \"river.hyd\", record 28, columns 33-40: -1"},
+      // F8.2 reads eight digits without a point as -99999.99 (the console gives six digits).
+      {river, "river.hyd", "river.out", river_lk, "-9999999", 89,
+       "ERROR NO. 89 in the main deck \"river.hyd\", record 28, columns 33-40: -100000"},
+      {river, "river.hyd", "river.out", river_lk, "   12.00", 37,
+       "WARNING NO. 37 in the main deck \"river.hyd\", record 28, columns 33-40: 12"},
+      {rect, "main.dat", "main.out", rect_lk, "   -0.50", 89,
+       "ERROR NO. 89 in the main deck \"main.dat\", record 27, columns 33-40: -0.5"},
+      {rect, "main.dat", "main.out", rect_lk, "  100.00", 37,
+       "WARNING NO. 37 in the main deck \"main.dat\", record 27, columns 33-40: 100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder + ": " + c.factor);
+    const std::string card = c.card.substr(0, 32) + c.factor;
+    const testing::CaseRun r = testing::run_edited(c.folder, {{c.card, card}}, GetParam(), c.deck);
+    EXPECT_TRUE(has(r.console, c.message)) << r.console;
+    EXPECT_EQ(count_lines(r.file(c.listing), c.no == 89 ? "ERROR" : "WARNING", c.no), 1);
+    if (c.no == 89) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_TRUE(has(r.console, "STOP 1000")) << r.console;
+    } else {
+      EXPECT_EQ(r.status, 0) << r.console;
+    }
+  }
+}
+
 // Slips of two kinds in two boundary records, each in its own series: water at 31 F in every
 // record and an inflow of 2,000,000 cfs in a later one. Each is listed at its first record.
 TEST_P(PhysicalBounds, EachSeriesListsItsOwnSlip) {

@@ -334,6 +334,32 @@ TEST(WaterSurfaceModes, NoSectionRunsDryUnderItsFlow) {
   }
 }
 
+// The pairs of mirror images about `axis` of the sections of print `b` that part beyond what
+// geometry.out prints (the first point of a record to tenths, the others to hundredths), as
+// "section at station", and the number of pairs compared.
+struct Parting {
+  std::vector<std::string> pairs;
+  int compared = 0;
+};
+Parting mirror_parting(const testing::SectionBlock& b, double axis) {
+  Parting out;
+  for (const auto& [label, pts] : b.sections) {
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const std::size_t j = pts.size() - 1 - i;  // the mirror image of point i
+      if (j <= i) break;
+      EXPECT_NEAR(pts[i].second + pts[j].second, 2.0 * axis, 1e-6) << label;
+      const double printed = (i % 5 == 0 || j % 5 == 0) ? 0.055 : 0.01;
+      if (std::fabs(pts[i].first - pts[j].first) > printed + 1e-6) {
+        std::ostringstream o;
+        o << label << " at " << pts[i].second << ": " << pts[i].first << " / " << pts[j].first;
+        out.pairs.push_back(o.str());
+      }
+      ++out.compared;
+    }
+  }
+  return out;
+}
+
 // A prismatic reach whose section is symmetric about station 500 (tube_mirror,
 // tube_mirror_decks.py), fed 30,000 tons a day on hourly steps of four sub-steps for a day: the
 // tubes split it into mirror images, and every boundary's exchange of bed across the tubes is
@@ -352,19 +378,71 @@ TEST(MirrorSection, SymmetricSectionKeepsASymmetricBedOnThreeAndFiveTubes) {
       ASSERT_EQ(blocks.size(), 5u);  // the deck and four prints
       int pairs = 0;
       for (const auto& b : blocks) {
-        for (const auto& [label, pts] : b.sections) {
-          for (std::size_t i = 0; i < pts.size(); ++i) {
-            const std::size_t j = pts.size() - 1 - i;  // the mirror image of point i
-            if (j <= i) break;
-            ASSERT_NEAR(pts[i].second + pts[j].second, 1000.0, 1e-6) << label;
-            const double printed = (i % 5 == 0 || j % 5 == 0) ? 0.055 : 0.01;
-            EXPECT_NEAR(pts[i].first, pts[j].first, printed + 1e-6)
-                << "section " << label << " at " << b.time << ", station " << pts[i].second;
-            ++pairs;
-          }
-        }
+        const Parting p = mirror_parting(b, 500.0);
+        EXPECT_EQ(joined(p.pairs), "") << "at " << b.time;
+        pairs += p.compared;
       }
       EXPECT_EQ(pairs, 5 * 11 * 8);
+    }
+  }
+}
+
+// The steps, from the first, whose stream-tube split gives every tube the width of its mirror
+// image, as the echo log's tube lines print it (m to three decimals): the lines of a step are
+// those of its `nsec` sections, `ntube` each.
+int steps_with_mirrored_tubes(const std::string& echo, int nsec, int ntube) {
+  std::vector<double> width;
+  for (const std::string& l : testing::lines_of(echo)) {
+    const std::size_t at = l.find(" width=");
+    if (l.rfind("stream stube:", 0) == 0 && at != std::string::npos)
+      width.push_back(std::stod(l.substr(at + 7)));
+  }
+  const std::size_t per_step = static_cast<std::size_t>(nsec * ntube);
+  EXPECT_EQ(width.size() % per_step, 0u);
+  int steps = 0;
+  for (std::size_t s = 0; s + per_step <= width.size(); s += per_step, ++steps) {
+    for (std::size_t k = s; k < s + per_step; k += static_cast<std::size_t>(ntube))
+      for (int t = 0; t < ntube; ++t)
+        if (std::fabs(width[k + t] - width[k + ntube - 1 - t]) > 0.0011) return steps;
+  }
+  return steps;
+}
+
+// A prismatic sand reach of three size classes whose section is symmetric about station 100
+// (mirror_classes, mirror_heavy: mirror_classes_decks.py), fed 30,000 and 200,000 tons a day
+// for 72 hourly steps, printed every six hours, on 3 and 5 tubes: every tube gives its classes
+// from the bed the step left before it takes its neighbours', so every point keeps the bed of
+// its mirror image at every print while the split into tubes mirrors the section. Moved one
+// boundary after another from the first tube, the classes parted the beds from the first print
+// (0.3 ft on five tubes at 200,000 tons a day; 0.1 at 30,000). Under the heavy load the bed
+// reaches within a foot of the water surface by the second day, where the split into tubes
+// itself no longer mirrors the section (the options page says why): from there on nothing
+// holds the beds together, and they part.
+TEST(MirrorSection, ThreeClassesKeepAMirroredBedWhileTheTubesMirrorTheSection) {
+  struct Case {
+    const char* folder;
+    int least_mirrored_steps;  // of the 72
+  };
+  for (const Case& c : {Case{"mirror_classes", 72}, Case{"mirror_heavy", 24}}) {
+    for (int ntube : {5, 3}) {
+      for (int release : {38, 36}) {
+        SCOPED_TRACE(std::string(c.folder) + ", " + std::to_string(ntube) + " tubes, release " +
+                     std::to_string(release));
+        const CaseRun r = testing::run_edited(
+            c.folder, {{"NT  5.00", "NT  " + std::to_string(ntube) + ".00"}}, release, "sed.dat");
+        ASSERT_EQ(r.status, 0) << r.console;
+        const int mirrored = steps_with_mirrored_tubes(r.file("echo.out"), 12, ntube);
+        EXPECT_GE(mirrored, c.least_mirrored_steps);
+        const auto blocks = testing::section_blocks(r.file("geometry.out"));
+        ASSERT_EQ(blocks.size(), 13u);  // the deck and twelve prints
+        int checked = 0;
+        for (const auto& b : blocks) {
+          if (b.time > mirrored + 1e-6) continue;  // hours: a step an hour
+          EXPECT_EQ(joined(mirror_parting(b, 100.0).pairs), "") << "at hour " << b.time;
+          ++checked;
+        }
+        EXPECT_GE(checked, 1 + c.least_mirrored_steps / 6);
+      }
     }
   }
 }

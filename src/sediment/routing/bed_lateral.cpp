@@ -70,36 +70,47 @@ float room_to_sink(const Model& m, int32_t J, const TubePoints& s) {
   return sink * s.width;
 }
 
-// Bed of area `area` (ft2 of the section) leaves the points of `from` evenly and enters those
-// of `to`, the classes taken off the giving points' tops put on the receiving points' tops.
-void move_bed(Model& m, int32_t J, const TubePoints& from, const TubePoints& to, float area) {
+// The points of tube s give bed of area `area` (ft2 of the section) evenly, sinking; returns
+// the area of each class taken off their tops.
+Classes lower_tube(Model& m, int32_t J, const TubePoints& s, float area) {
   const RestPlace at = rest_place(m, J);
   const int32_t n = class_count(m);
-  const float sink = area / from.width, rise = area / to.width;
+  const float sink = area / s.width;
   const float althk = active_layer_thickness(m, J);
   const bool layers = n >= 1 && althk > 0.0f;
   const Classes below = bed_below(m, J);
   const int32_t last = last_point_cell(m, J);
-  Classes moved{};  // ft2 of each class
-  for (int32_t i = 0; i < from.n; ++i) {
-    const int32_t p = from.cells[static_cast<std::size_t>(i)];
+  Classes taken{};  // ft2 of each class
+  for (int32_t i = 0; i < s.n; ++i) {
+    const int32_t p = s.cells[static_cast<std::size_t>(i)];
     set_point_level(m, at, J, p, shifted_level(point_level(m, at, J, p), -sink));
     if (!layers) continue;
     Column c = column(m, J, p, n);
-    const Classes taken = take_top(c, sink, below, n);
+    const Classes top = take_top(c, sink, below, n);
     store(m, J, p, c, althk, n);
     const float w = point_width(m, J, p, last);
-    for (int32_t k = 0; k < n; ++k) moved[k] = moved[k] + taken[k] * w;
+    for (int32_t k = 0; k < n; ++k) taken[k] = taken[k] + top[k] * w;
   }
-  const float sum = total(moved, n);
-  for (int32_t i = 0; i < to.n; ++i) {
-    const int32_t p = to.cells[static_cast<std::size_t>(i)];
+  return taken;
+}
+
+// The points of tube s take bed of area `area` (ft2 of the section) evenly, rising, the classes
+// in the shares of `put` laid on their tops.
+void raise_tube(Model& m, int32_t J, const TubePoints& s, float area, const Classes& put) {
+  const RestPlace at = rest_place(m, J);
+  const int32_t n = class_count(m);
+  const float rise = area / s.width;
+  const float althk = active_layer_thickness(m, J);
+  const float sum = total(put, n);
+  const bool layers = n >= 1 && althk > 0.0f && sum > 0.0f;
+  for (int32_t i = 0; i < s.n; ++i) {
+    const int32_t p = s.cells[static_cast<std::size_t>(i)];
     set_point_level(m, at, J, p, shifted_level(point_level(m, at, J, p), rise));
-    if (!layers || !(sum > 0.0f)) continue;
+    if (!layers) continue;
     Column c = column(m, J, p, n);
-    Classes put{};
-    for (int32_t k = 0; k < n; ++k) put[k] = rise * moved[k] / sum;
-    put_top(c, put, rise, n);
+    Classes top{};
+    for (int32_t k = 0; k < n; ++k) top[k] = rise * put[k] / sum;
+    put_top(c, top, rise, n);
     store(m, J, p, c, althk, n);
   }
 }
@@ -148,34 +159,68 @@ void exchange_areas(const std::array<TubePoints, JNTUBE + 1>& tube,
   for (int32_t t = 1; t < ntube; ++t) area[t] = 0.5f * (down[t] + up[t]);
 }
 
-// Every boundary of working section J exchanges bed formed from the same bed, the one the step
-// left, so that a section symmetric about its axis stays so. A tube's room to give and to take is
-// also read from that bed and shared among its boundaries in proportion to what each asks.
-void slide_section(Model& m, int32_t J, int32_t ntube, int32_t I, int32_t L) {
-  std::array<TubePoints, JNTUBE + 1> tube;
-  std::array<Boundary, JNTUBE + 1> rate{};
-  std::array<float, JNTUBE + 1> area{}, gives{}, takes{}, sink{}, rise{};
-  for (int32_t t = 1; t <= ntube; ++t) {
-    tube[t] = tube_points(m, J, t, I, L);
-    sink[t] = room_to_sink(m, J, tube[t]);
-    rise[t] = room_to_rise(m, J, tube[t]);
-  }
-  for (int32_t t = 1; t < ntube; ++t) rate[t] = boundary_rate(m, J, t, I, L, tube[t], tube[t + 1]);
-  exchange_areas(tube, rate, ntube, area);
+// Tube t gives to or takes from its neighbour over boundary t: the giver where area[t] > 0 is t.
+int32_t giver(const std::array<float, JNTUBE + 1>& area, int32_t t) {
+  return area[t] > 0.0f ? t : t + 1;
+}
+int32_t taker(const std::array<float, JNTUBE + 1>& area, int32_t t) {
+  return area[t] > 0.0f ? t + 1 : t;
+}
+
+// The area (ft2, >= 0) each boundary moves: what it asks, within the room of its two tubes to
+// give and to take, each room read from the bed the step left and shared among a tube's
+// boundaries in proportion to what each asks.
+std::array<float, JNTUBE + 1> bounded_areas(const Model& m, int32_t J,
+                                            const std::array<TubePoints, JNTUBE + 1>& tube,
+                                            const std::array<float, JNTUBE + 1>& area,
+                                            int32_t ntube) {
+  std::array<float, JNTUBE + 1> gives{}, takes{}, moved{};
   for (int32_t t = 1; t < ntube; ++t) {
-    const int32_t from = area[t] > 0.0f ? t : t + 1, to = area[t] > 0.0f ? t + 1 : t;
-    gives[from] = gives[from] + std::fabs(area[t]);
-    takes[to] = takes[to] + std::fabs(area[t]);
+    gives[giver(area, t)] = gives[giver(area, t)] + std::fabs(area[t]);
+    takes[taker(area, t)] = takes[taker(area, t)] + std::fabs(area[t]);
   }
   for (int32_t t = 1; t < ntube; ++t) {
     const float asked = std::fabs(area[t]);
     if (!(asked > 0.0f)) continue;
-    const int32_t from = area[t] > 0.0f ? t : t + 1, to = area[t] > 0.0f ? t + 1 : t;
-    const float moved = std::max(
-        std::min({asked, sink[from] * (asked / gives[from]), rise[to] * (asked / takes[to])}),
-        0.0f);
-    if (moved > 0.0f) move_bed(m, J, tube[from], tube[to], moved);
+    const int32_t from = giver(area, t), to = taker(area, t);
+    const float sink = room_to_sink(m, J, tube[from]) * (asked / gives[from]);
+    const float rise = room_to_rise(m, J, tube[to]) * (asked / takes[to]);
+    moved[t] = std::max(std::min({asked, sink, rise}), 0.0f);
   }
+  return moved;
+}
+
+// Every boundary of working section J exchanges bed formed from the same bed, the one the step
+// left, so that a section symmetric about its axis stays so: every tube first gives from the
+// top of that bed, and only then takes what its neighbours gave, so the order of the
+// boundaries changes nothing.
+void slide_section(Model& m, int32_t J, int32_t ntube, int32_t I, int32_t L) {
+  std::array<TubePoints, JNTUBE + 1> tube;
+  for (int32_t t = 1; t <= ntube; ++t) tube[t] = tube_points(m, J, t, I, L);
+  std::array<Boundary, JNTUBE + 1> rate{};
+  for (int32_t t = 1; t < ntube; ++t) rate[t] = boundary_rate(m, J, t, I, L, tube[t], tube[t + 1]);
+  std::array<float, JNTUBE + 1> area{};
+  exchange_areas(tube, rate, ntube, area);
+  const std::array<float, JNTUBE + 1> moved = bounded_areas(m, J, tube, area, ntube);
+
+  std::array<float, JNTUBE + 1> given{}, taken{};
+  for (int32_t t = 1; t < ntube; ++t) {
+    given[giver(area, t)] = given[giver(area, t)] + moved[t];
+    taken[taker(area, t)] = taken[taker(area, t)] + moved[t];
+  }
+  std::array<Classes, JNTUBE + 1> off{};  // ft2 of each class each tube gives
+  for (int32_t t = 1; t <= ntube; ++t)
+    if (given[t] > 0.0f) off[t] = lower_tube(m, J, tube[t], given[t]);
+  // Each boundary carries its share of what its giving tube gave.
+  const int32_t n = class_count(m);
+  std::array<Classes, JNTUBE + 1> on{};
+  for (int32_t t = 1; t < ntube; ++t) {
+    if (!(moved[t] > 0.0f)) continue;
+    const int32_t from = giver(area, t), to = taker(area, t);
+    for (int32_t k = 0; k < n; ++k) on[to][k] = on[to][k] + off[from][k] * (moved[t] / given[from]);
+  }
+  for (int32_t t = 1; t <= ntube; ++t)
+    if (taken[t] > 0.0f) raise_tube(m, J, tube[t], taken[t], on[t]);
 }
 
 }  // namespace
