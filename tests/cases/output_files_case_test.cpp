@@ -2,12 +2,14 @@
 // or a new name in a writable folder is an output (a link to no file and a named pipe stop the
 // run before any output of an earlier run is touched, and a pipe holds no run); a run that
 // stops after a good one leaves none of the good run's end-of-run files beside its own
-// outputs; a write that fails names the file, its record of the file list and the cause.
+// outputs; a write that fails names the file, its record of the file list and the cause, and
+// so does every other file left cut, under a file-size limit whatever SIGXFSZ is set to.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -187,6 +189,8 @@ TEST(OutputFiles, AFileSizeLimitNamesEveryFileItCutWhateverItsSignalIsSetTo) {
     const char* shell;
   };
   const Signal signals[] = {{"SIGXFSZ ignored", "trap '' XFSZ; "}, {"SIGXFSZ by default", ""}};
+  // A shell cannot undo a signal ignored when it started: the runs start from the default.
+  std::signal(SIGXFSZ, SIG_DFL);
   const std::regex named_line(R"re( cannot write the [a-z -]+ "([^"]+)" .*, unit (\d+)\): .*)re");
   for (int release : {38, 36}) {
     for (const Case& c : cases) {
