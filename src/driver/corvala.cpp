@@ -43,8 +43,14 @@ int run_model(Model& m) {
   }
   try {
     io.close_all();
-  } catch (const textio::StopRun& failed_close) {
-    if (textio::exit_status(s) == 0) s = failed_close;  // a lost listing is no normal end
+  } catch (const textio::StopRun& cut) {
+    // Files cut while closing are named after whatever stopped the run; a lost listing is no
+    // normal end, but any other stop keeps its code.
+    if (textio::exit_status(s) == 0) {
+      s = cut;
+    } else {
+      textio::add_lines(s, cut.message);
+    }
   }
   textio::report_stop(io.console(), s);
   io.console().flush();
@@ -53,6 +59,7 @@ int run_model(Model& m) {
 
 int run_program(Release release) {
   catch_stop_signals();
+  ignore_file_size_signal();
   ModelPtr m;
   try {
     m = new_model();

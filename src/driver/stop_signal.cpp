@@ -31,6 +31,13 @@ void catch_stop_signals() {
   for (int sig : {SIGINT, SIGTERM}) sigaction(sig, &sa, nullptr);
 }
 
+void ignore_file_size_signal() {
+  struct sigaction sa {};
+  sa.sa_handler = SIG_IGN;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGXFSZ, &sa, nullptr);
+}
+
 void stop_if_signalled(Model& m) {
   const int sig = g_stop_signal;
   if (sig == 0) return;

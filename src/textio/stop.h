@@ -11,7 +11,7 @@ namespace corvala::textio {
 struct StopRun {
   int code = 0;         // numeric stop code (1 for a failure, 0 for a text stop)
   std::string text;     // a stop text such as "nu1.gt.itexil"; empty for a numeric stop
-  std::string message;  // explanatory line for a failure; empty otherwise
+  std::string message;  // explanatory lines for a failure, split by '\n'; empty otherwise
 };
 
 // Ends the run with a numeric stop code (9999 is the normal end).
@@ -21,8 +21,11 @@ struct StopRun {
 // Ends the run for a malformed or missing input: code 1 with an explanatory message.
 [[noreturn]] void fail(std::string message);
 
-// The console lines that show a stop: the message (if any), then "STOP <code>" or
-// "STOP <text>".
+// Puts the lines of `more` (another stop's message) below the message of `s`.
+void add_lines(StopRun& s, std::string_view more);
+
+// The console lines that show a stop: each line of the message (if any) after a blank, then
+// "STOP <code>" or "STOP <text>".
 void report_stop(std::ostream& os, const StopRun& s);
 // Exit status of the program for a stop: 0 for the normal end 9999, 1 for any other.
 int exit_status(const StopRun& s);

@@ -21,6 +21,7 @@ struct Unit {
   Mode mode = Mode::idle;
   std::string* mem = nullptr;  // the in-memory file behind the unit, or null for a disk file
   int fd = -1;                 // the disk file being written
+  bool cut = false;            // a write to it failed: the stop named it, nothing more reaches it
 
   std::string in;          // input: the whole file
   std::size_t in_pos = 0;  // start of the next record in `in`

@@ -27,6 +27,7 @@ std::size_t StringHash::operator()(std::string_view s) const noexcept {
 }
 
 void flush_output(Unit& u) {
+  if (u.cut) u.out.clear();
   if (u.out.empty()) return;
   if (u.mem != nullptr) {
     u.mem->append(u.out);
@@ -40,6 +41,7 @@ void flush_output(Unit& u) {
       if (n <= 0) {
         const int error = n < 0 ? errno : ENOSPC;
         u.out.clear();
+        u.cut = true;
         fail_writing(u, "write", error);
       }
       p += n;
@@ -326,20 +328,22 @@ void UnitTable::close(int unit) {
 bool UnitTable::is_open(int unit) const { return find(unit) != nullptr; }
 
 void UnitTable::close_all() {
-  // Every unit is closed even when one of them fails; the first failure is reported.
+  // Every unit is closed even when some fail; each file cut is named, in the order of units.
   std::unordered_map<int, std::unique_ptr<Unit>> all;
   all.swap(units_);
-  bool failed = false;
-  StopRun first;
-  for (auto& [n, u] : all) {
+  std::vector<int> numbers;
+  numbers.reserve(all.size());
+  for (const auto& [n, u] : all) numbers.push_back(n);
+  std::sort(numbers.begin(), numbers.end());
+  StopRun cut{1, {}, {}};
+  for (int n : numbers) {
     try {
-      release(*u);
+      release(*all.at(n));
     } catch (const StopRun& s) {
-      if (!failed) first = s;
-      failed = true;
+      add_lines(cut, s.message);
     }
   }
-  if (failed) throw first;
+  if (!cut.message.empty()) throw cut;
 }
 
 void UnitTable::flush_all() {

@@ -86,7 +86,8 @@ class UnitTable {
   // Closes the unit (flushing its output); closing a unit that is not open does nothing.
   void close(int unit);
   bool is_open(int unit) const;
-  // Flushes and closes every unit (the end of a run).
+  // Flushes and closes every unit (the end of a run). Units whose files cannot take what they
+  // hold end the run afterwards with one message line for each, in the order of unit numbers.
   void close_all();
   // Writes every buffered output to its file (the units stay open).
   void flush_all();

@@ -28,5 +28,21 @@ TEST(Stops, CodesTextsAndExitStatus) {
   EXPECT_EQ(os.str(), " bad deck\nSTOP 1\nSTOP nu1.gt.itexil\n");
 }
 
+// Lines added below a stop's message (files cut while closing) each get their own console
+// line after a blank; a stop without a message gets them as its message, its code kept.
+TEST(Stops, AddedLinesAreShownOneALine) {
+  StopRun failed{1, {}, "cannot write the main listing"};
+  add_lines(failed, "cannot write the echo log\ncannot write the envelope file");
+  StopRun numeric{1000, {}, {}};
+  add_lines(numeric, "cannot write the echo log");
+  add_lines(numeric, "");
+  std::ostringstream os;
+  report_stop(os, failed);
+  report_stop(os, numeric);
+  EXPECT_EQ(os.str(),
+            " cannot write the main listing\n cannot write the echo log\n cannot write the "
+            "envelope file\nSTOP 1\n cannot write the echo log\nSTOP 1000\n");
+}
+
 }  // namespace
 }  // namespace corvala::textio

@@ -1,7 +1,9 @@
 #include "textio/units.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +73,48 @@ TEST_F(DiskUnits, OutputsAreCreatedOrReplacedAndFlushedOnClose) {
   EXPECT_EQ(list.substr(list.size() - 15), " 20000    0.50\n");
   EXPECT_EQ(slurp(path("old.out")), "new\n");
   EXPECT_EQ(slurp(path("kept.out")), "");
+}
+
+// Files too large for the file-size limit (its signal ignored, so the write fails as on a full
+// disk) while every unit is closed: each is named once, in the order of units, with its record
+// of the file list; the file that fits is whole and every unit is closed.
+TEST_F(DiskUnits, ClosingNamesEveryFileItCouldNotWrite) {
+  struct Limit {
+    rlimit old{};
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    explicit Limit(rlim_t bytes) {
+      ::getrlimit(RLIMIT_FSIZE, &old);
+      const rlimit lower{bytes, old.rlim_max};
+      ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~Limit() {
+      ::setrlimit(RLIMIT_FSIZE, &old);
+      std::signal(SIGXFSZ, old_handler);
+    }
+  };
+  UnitTable io;
+  io.open(9, path("cross.out"), Status::unknown, "cross-section listing", 6);
+  io.open(7, path("small.out"), Status::unknown, "point listing", 7);
+  io.open(4, path("main.out"), Status::unknown, "main listing", 2);
+  const std::string row(99, 'x');
+  StopRun s;
+  {
+    const Limit limit(4096);
+    for (int k = 0; k < 60; ++k) {  // 6,000 bytes each: more than the limit, less than a block
+      io.write_record(9, row);
+      io.write_record(4, row);
+    }
+    io.write_record(7, row);
+    s = stop_of([&] { io.close_all(); });
+  }
+  EXPECT_EQ(s.code, 1);
+  EXPECT_EQ(s.message, "cannot write the main listing \"" + path("main.out") +
+                           "\" (file list record 2, unit 4): File too large\n"
+                           "cannot write the cross-section listing \"" +
+                           path("cross.out") + "\" (file list record 6, unit 9): File too large");
+  EXPECT_EQ(slurp(path("small.out")), row + "\n");
+  EXPECT_EQ(fs::file_size(path("main.out")), 4096u);
+  for (int unit : {4, 7, 9}) EXPECT_FALSE(io.is_open(unit)) << unit;
 }
 
 TEST_F(DiskUnits, WorkFileRoundTripThroughUnknownStatus) {
