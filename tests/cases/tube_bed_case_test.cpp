@@ -413,11 +413,11 @@ int steps_with_mirrored_tubes(const std::string& echo, int nsec, int ntube) {
 // for 72 hourly steps, printed every six hours, on 3 and 5 tubes: every tube gives its classes
 // from the bed the step left before it takes its neighbours', so every point keeps the bed of
 // its mirror image at every print while the split into tubes mirrors the section. Moved one
-// boundary after another from the first tube, the classes parted the beds from the first print
-// (0.3 ft on five tubes at 200,000 tons a day; 0.1 at 30,000). Under the heavy load the bed
-// reaches within a foot of the water surface by the second day, where the split into tubes
-// itself no longer mirrors the section (the options page says why): from there on nothing
-// holds the beds together, and they part.
+// boundary after another from the first tube, the classes parted the beds (on five tubes 0.3 ft
+// from the first print at 200,000 tons a day, 0.06 ft by hour 42 at 30,000). Under the heavy load
+// the top sections fill to their water surface within the first day, where the rounding of the
+// split into tubes tips the section to one side (the options page says why): the tubes part from
+// step 26 (five tubes) and 28 (three), and from there on nothing holds the beds together.
 TEST(MirrorSection, ThreeClassesKeepAMirroredBedWhileTheTubesMirrorTheSection) {
   struct Case {
     const char* folder;
