@@ -103,13 +103,14 @@ void raise_tube(Model& m, int32_t J, const TubePoints& s, float area, const Clas
   const float althk = active_layer_thickness(m, J);
   const float sum = total(put, n);
   const bool layers = n >= 1 && althk > 0.0f && sum > 0.0f;
+  Classes top{};  // what each point's top takes of each class
+  if (layers)
+    for (int32_t k = 0; k < n; ++k) top[k] = rise * put[k] / sum;
   for (int32_t i = 0; i < s.n; ++i) {
     const int32_t p = s.cells[static_cast<std::size_t>(i)];
     set_point_level(m, at, J, p, shifted_level(point_level(m, at, J, p), rise));
     if (!layers) continue;
     Column c = column(m, J, p, n);
-    Classes top{};
-    for (int32_t k = 0; k < n; ++k) top[k] = rise * put[k] / sum;
     put_top(c, top, rise, n);
     store(m, J, p, c, althk, n);
   }
